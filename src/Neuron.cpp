@@ -1,0 +1,2 @@
+#include "Neuron.h"
+// Implemented with the foundation work.

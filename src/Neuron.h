@@ -1,0 +1,30 @@
+#pragma once
+
+// One logistic neuron with 1024 inputs. Indexes run from 1 to 1024.
+// Arithmetic is done in x87 extended precision and rounded to double where a
+// value is stored, so results are fixed to the last bit.
+class TNeuron {
+public:
+    static constexpr int Size = 1024;
+
+    // Draws the 1024 weights (integers 0 to 9) from the program's generator.
+    explicit TNeuron(double rate);
+
+    // Sets all 1024 inputs to value.
+    void SetInputs(double value);
+    // Sets weight index (1..1024) bit for bit.
+    void SetWeight(int index, double value);
+    // Weight index (1..1024) bit for bit.
+    double GetWeight(int index) const;
+    // Sigmoid of the weighted sum, computed afresh.
+    double Output() const;
+    // 1 / (1 + e^-x) in extended precision, rounded once.
+    static double Sigmoid(double x);
+    // One delta-rule step toward target; true when the output differed.
+    bool Teach(double target);
+
+private:
+    double Inputs[Size] = {};
+    double Weights[Size] = {};
+    double Rate = 0.0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A colour as the platform writes it: 0x00BBGGRR (blue in the high byte).
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// A 24-bit picture held by value. A new bitmap, or the pixels a resize adds,
+// are white; an empty bitmap is 0 by 0.
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+
+    // Makes the bitmap width by height, all white.
+    void SetSize(int width, int height);
+
+    // The colour of pixel (x, y); white outside the picture.
+    TColor Pixel(int x, int y) const;
+    // Sets pixel (x, y); a position outside the picture changes nothing.
+    void SetPixel(int x, int y, TColor color);
+    // Fills left..right-1 by top..bottom-1, clipped to the picture.
+    void FillRect(int left, int top, int right, int bottom, TColor color);
+
+    // Row y as width 0x00BBGGRR values.
+    const TColor *ScanLine(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+    TColor *ScanLine(int y) { return pixels_.data() + std::size_t(y) * width_; }
+
+    bool operator==(const TBitmap &other) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<TColor> pixels_;
+};
