@@ -299,7 +299,7 @@ TEST(NeuronWeights, SetAndGetKeepEveryBit)
     for (double v : values) {
         neuron.SetWeight(index, v);
         EXPECT_EQ(bits(neuron.GetWeight(index)), bits(v)) << index;
-        index += 200;
+        index += 150;
     }
 }
 
