@@ -6,7 +6,9 @@ python3-numpy, librsvg2-bin and the DejaVu font packages.
 """
 import sys
 
+import banners
 import buttons
+import theory
 
 
 def main():
@@ -16,6 +18,10 @@ def main():
     buttons.make_ball("ball_green.bmp", 0xF4FFF2, 0xA6E6A0, 0x55AE5A)
     buttons.make_recognize()
     buttons.make_teach()
+    theory.make_theory()
+    banners.make_banner()
+    banners.make_about_banner()
+    banners.make_icon_png()
 
 
 if __name__ == "__main__":
