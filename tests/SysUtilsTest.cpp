@@ -12,6 +12,11 @@ struct IntCase {
     std::optional<int> value;
 };
 
+void PrintTo(const IntCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class StrToIntTest : public testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToIntTest, ParsesAsTheRunTimeLibrary)
