@@ -130,6 +130,7 @@ void TMainForm::OpenButtonClick()
 
 void TMainForm::CreateNetButtonClick()
 {
+    CreateNetLabel->setText(CreateNet(Net));
     for (QWidget *control : {static_cast<QWidget *>(RecognizeButton), static_cast<QWidget *>(ArrayTeachButton),
                              static_cast<QWidget *>(StopButton), static_cast<QWidget *>(SaveNetButton),
                              static_cast<QWidget *>(LoadNetButton), static_cast<QWidget *>(ResultEdit),
@@ -151,6 +152,7 @@ void TMainForm::N4Click()
 
 void TMainForm::RecognizeButtonClick()
 {
+    ResultEdit->setText(RecognizeImage(Net, Image->bitmap()));
 }
 
 // The teaching run and the network file plug in here.

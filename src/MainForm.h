@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/Network.h"
 #include "platform/Bitmap.h"
 #include "platform/widgets/FileDialog.h"
 #include "ui_MainForm.h"
@@ -29,6 +30,8 @@ public:
     // Shared by opening a glyph and loading a network; the other saves.
     TFileDialog OpenDialog;
     TFileDialog SaveDialog;
+
+    TNet Net;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds.
