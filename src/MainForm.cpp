@@ -38,7 +38,7 @@ TMainForm::TMainForm(QWidget *parent)
     setFixedSize(ClientWidth, MainMenu1->sizeHint().height() + ClientHeight);
 
     // Without its built-in picture the glyph starts blank, still drawable.
-    if (Image->bitmap().Empty())
+    if (!Image->picture().IsBitmap())
         NewPicture();
 
     ConnectHandlers();
@@ -93,15 +93,18 @@ void TMainForm::FormCreate()
 
 void TMainForm::ShowBigImage(TImage *source, TImage *target)
 {
-    target->setBitmap(MagnifyGlyph(source->bitmap(), source->width(), source->height(), target->width(),
-                                   target->height()));
+    // The view turns white first, so it stays white when the glyph cannot
+    // be read.
+    target->setPicture(TBitmap(target->width(), target->height()));
+    target->setPicture(MagnifyGlyph(source->picture().Canvas(), source->width(), source->height(),
+                                    target->width(), target->height()));
 }
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
 {
-    TBitmap glyph = Image->bitmap();
+    TBitmap &glyph = Image->picture().Canvas();
     PressGlyphPixel(glyph, shift.testFlag(Qt::LeftButton), shift.testFlag(Qt::RightButton), x, y);
-    Image->setBitmap(glyph);
+    Image->changed();
 }
 
 void TMainForm::ImageClick()
@@ -111,7 +114,7 @@ void TMainForm::ImageClick()
 
 void TMainForm::NewPicture()
 {
-    Image->setBitmap(TBitmap(Image->width(), Image->height()));
+    Image->setPicture(TBitmap(Image->width(), Image->height()));
 }
 
 void TMainForm::N2Click()
@@ -123,6 +126,7 @@ void TMainForm::OpenButtonClick()
 {
     OpenDialog.InitialDir = AppDir() + QStringLiteral("Images/");
     if (OpenDialog.Execute()) {
+        Image->LoadFromFile(OpenDialog.FileName);
         RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
     }
     ShowBigImage(Image, BigImage);
@@ -152,7 +156,11 @@ void TMainForm::N4Click()
 
 void TMainForm::RecognizeButtonClick()
 {
-    ResultEdit->setText(RecognizeImage(Net, Image->bitmap()));
+    // Taking the glyph's bitmap turns a picture of another kind into an
+    // empty bitmap, which the control then shows.
+    const TBitmap &glyph = Image->picture().Bitmap();
+    Image->changed();
+    ResultEdit->setText(RecognizeImage(Net, glyph));
 }
 
 // The teaching run and the network file plug in here.

@@ -100,7 +100,7 @@ TEST(GlyphTest, PressOutsideThePictureChangesNothing)
 TEST_F(MainFormTest, InitialGlyphIsTheLetterAOf276BlackPixels)
 {
     const TBitmap expected = glyphFromRows(InitialGlyphRows, 32, 32);
-    EXPECT_EQ(form->Image->bitmap(), expected);
+    EXPECT_EQ(form->Image->picture().Canvas(), expected);
     int black = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)

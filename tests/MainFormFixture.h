@@ -6,6 +6,12 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A main window and its About window as start-up makes them, with the error
 // box replaced by a list of the texts it would have shown.

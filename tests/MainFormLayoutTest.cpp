@@ -178,8 +178,8 @@ TEST_F(MainFormTest, FontsHaveTheLayoutsPixelHeightsAndLetterFieldsAreLightYello
 
 TEST_F(MainFormTest, MagnifiedViewShowsTheInitialGlyphFromTheStart)
 {
-    const TBitmap &glyph = form->Image->bitmap();
+    const TBitmap &glyph = form->Image->picture().Canvas();
     EXPECT_EQ(glyph.Width(), 32);
     EXPECT_EQ(glyph.Height(), 32);
-    EXPECT_EQ(form->BigImage->bitmap(), MagnifyGlyph(glyph, 32, 32, 288, 288));
+    EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(glyph, 32, 32, 288, 288));
 }

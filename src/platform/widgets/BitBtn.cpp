@@ -1,5 +1,7 @@
 #include "platform/widgets/BitBtn.h"
 
+#include "platform/widgets/Image.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -54,7 +56,7 @@ TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent) {}
 void TBitBtn::setGlyph(const QString &path)
 {
     glyph_ = path;
-    setGlyphImage(QImage(path));
+    setGlyphImage(LoadResourcePicture(path).toQImage());
 }
 
 void TBitBtn::setGlyphImage(const QImage &image)

@@ -1,31 +1,21 @@
 #include "platform/widgets/Image.h"
 
+#include "platform/PictureLoader.h"
+
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 
-static QImage BitmapToQImage(const TBitmap &bitmap)
+TPicture LoadResourcePicture(const QString &path)
 {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const TColor *from = bitmap.ScanLine(y);
-        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x)
-            to[x] = qRgb(from[x] & 0xFF, (from[x] >> 8) & 0xFF, (from[x] >> 16) & 0xFF);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        return LoadPictureFromBytes(file.readAll(), PictureKindOfFileName(path.toStdString()));
+    } catch (const std::exception &) {
+        return {};
     }
-    return image;
-}
-
-static TBitmap BitmapFromQImage(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TBitmap bitmap(rgb.width(), rgb.height());
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        TColor *to = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x)
-            to[x] = TColor(qRed(from[x])) | TColor(qGreen(from[x])) << 8 | TColor(qBlue(from[x])) << 16;
-    }
-    return bitmap;
 }
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
@@ -39,14 +29,25 @@ void TImage::setStretch(bool on)
 void TImage::setResource(const QString &path)
 {
     resource_ = path;
-    setBitmap(BitmapFromQImage(QImage(path)));
+    setPicture(LoadResourcePicture(path));
 }
 
-void TImage::setBitmap(const TBitmap &bitmap)
+void TImage::changed()
 {
-    bitmap_ = bitmap;
-    image_ = BitmapToQImage(bitmap_);
+    image_ = picture_.toQImage();
     update();
+}
+
+void TImage::setPicture(TPicture picture)
+{
+    picture_ = std::move(picture);
+    changed();
+}
+
+void TImage::LoadFromFile(const QString &fileName)
+{
+    picture_.LoadFromFile(fileName.toStdString());
+    changed();
 }
 
 void TImage::paintEvent(QPaintEvent *)

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "platform/Picture.h"
 
 #include <QImage>
 #include <QWidget>
 
-// An image control: shows a picture unscaled from its top-left corner and
-// clipped to the control, or stretched to the control when Stretch is on.
-// Reports presses of any mouse button and, like a push button, a click when
-// the left button is pressed and released over it.
+// A picture built into the program (":/name"), decoded by the kind its
+// extension names; nothing when it is missing or cannot be decoded.
+TPicture LoadResourcePicture(const QString &path);
+
+// An image control: holds a picture by value and shows it unscaled from its
+// top-left corner, clipped to the control, or stretched to the control when
+// Stretch is on. Reports presses of any mouse button and, like a push
+// button, a click when the left button is pressed and released over it.
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
@@ -20,14 +24,21 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool on);
 
-    // A picture built into the program (":/name"); a missing one shows nothing.
+    // The picture the layout gives the control.
     QString resource() const { return resource_; }
     void setResource(const QString &path);
 
-    // The control's picture, held by value: later changes to the bitmap it
-    // was set from do not reach the control.
-    const TBitmap &bitmap() const { return bitmap_; }
-    void setBitmap(const TBitmap &bitmap);
+    const TPicture &picture() const { return picture_; }
+    // For changing the picture in place; call changed() afterwards, also
+    // when the change failed half-way, so that the control shows it.
+    TPicture &picture() { return picture_; }
+    void changed();
+    // Stores a copy: later changes to the source do not reach the control.
+    void setPicture(TPicture picture);
+
+    // The picture loader on this control: kind by the name's extension; on
+    // any failure the control keeps its picture and the failure is raised.
+    void LoadFromFile(const QString &fileName);
 
     // What the control shows; a null image shows the parent's background.
     const QImage &shownImage() const { return image_; }
@@ -48,6 +59,6 @@ private:
     bool stretch_ = false;
     bool leftPressed_ = false;
     QString resource_;
-    TBitmap bitmap_;
+    TPicture picture_;
     QImage image_;
 };
