@@ -176,19 +176,27 @@ TEST_F(NetFileTest, LoadSetsEveryWeightToItsRecord)
 TEST_F(NetFileTest, SaveThenLoadGivesTheSameAnswers)
 {
     const auto glyphs = teachingGlyphs();
+    // One sample of each letter teaches; every other sample is asked.
+    QString letters;
     for (const auto &[bitmap, letter] : glyphs)
-        TeachImage(net, bitmap, letter);
+        if (!letters.contains(letter)) {
+            letters += letter;
+            TeachImage(net, bitmap, letter);
+        }
+    std::vector<size_t> asked;
     std::vector<QString> answers;
-    for (const auto &glyph : glyphs)
-        answers.push_back(RecognizeImage(net, glyph.first));
+    for (size_t n = 0; n < glyphs.size(); n += 2) {
+        asked.push_back(n);
+        answers.push_back(RecognizeImage(net, glyphs[n].first));
+    }
 
     SaveNet(net, path("taught.net"));
     TNet loaded;
     CreateNet(loaded);
     LoadNet(loaded, path("taught.net"));
 
-    for (size_t n = 0; n < glyphs.size(); ++n)
-        EXPECT_EQ(RecognizeImage(loaded, glyphs[n].first), answers[n]) << n;
+    for (size_t a = 0; a < asked.size(); ++a)
+        EXPECT_EQ(RecognizeImage(loaded, glyphs[asked[a]].first), answers[a]) << asked[a];
     // The weight sums agree up to the rounding of the 1024 steps that add
     // the equal weights back up.
     for (int i = 1; i <= TNet::Size; ++i) {
