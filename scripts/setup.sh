@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only when some are missing.
-# Usage: scripts/setup.sh [build] [run] [test] [bench] [fuzz] [screenshots]
+# Usage: scripts/setup.sh [build] [run] [test] [bench] [fuzz] [screenshots] [art]
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
@@ -11,6 +11,8 @@ for task in "$@"; do
     bench) packages+=(python3-numpy) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     screenshots) packages+=(xvfb xauth imagemagick x11-utils) ;;
+    art) packages+=(python3-cairo python3-pil python3-numpy librsvg2-bin imagemagick
+                    fonts-dejavu-extra fonts-freefont-ttf fonts-paratype) ;;
     *) echo "setup.sh: unknown task '$task'" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,126 @@
+#include "network/Network.h"
+
+#include "platform/Cp1251.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr unsigned char kCapitalA = 0xC0;  // А; А..Е are classes 1 to 6
+constexpr unsigned char kCapitalYo = 0xA8; // Ё, class 7, outside the run
+constexpr unsigned char kCapitalZhe = 0xC6; // Ж; Ж..Я are classes 8 to 33
+constexpr unsigned char kCapitalYa = 0xDF;  // Я
+constexpr int kYoClass = 7;
+constexpr int kClassCount = 33;
+
+void requireNet(const TNet &net)
+{
+    if (!net.Exists())
+        throw Exception("Сеть не создана.");
+}
+
+} // namespace
+
+bool TNet::Exists() const
+{
+    return std::all_of(neurons_.begin(), neurons_.end(), [](const auto &n) { return n != nullptr; });
+}
+
+QString CreateNet(TNet &net)
+{
+    try {
+        for (int i = 1; i <= TNet::Size; ++i)
+            net.Put(i, std::make_unique<TNeuron>(0.5));
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    return QStringLiteral("Размер сети = %1 байт.").arg(qulonglong(TNet::Size) * sizeof(TNeuron));
+}
+
+void SetNetInputs(TNet &net, const TBitmap &bitmap)
+{
+    requireNet(net);
+    const int height = bitmap.Height();
+    const int width = bitmap.Width();
+    if (qint64(width) * height > TNet::Size)
+        throw Exception(QStringLiteral("Рисунок %1×%2 точек больше сети из %3 нейронов.")
+                            .arg(width).arg(height).arg(TNet::Size).toStdString());
+    int n = 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, ++n)
+            net[n].SetInputs(bitmap.Pixel(x, y) == clWhite ? 0.0 : 1.0);
+}
+
+void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
+{
+    SetNetInputs(net, bitmap);
+    if (answerText.isEmpty())
+        throw Exception("Не задан правильный ответ.");
+    TTargets targets;
+    MakeTargets(FirstCharToCp1251(answerText), targets);
+    TeachNet(net, targets);
+}
+
+void TeachNet(TNet &net, const TTargets &targets)
+{
+    requireNet(net);
+    // Whether a neuron's output differed from its target is of no interest here.
+    for (int i = 1; i <= TNet::Size; ++i)
+        net[i].Teach(targets[i - 1]);
+}
+
+QString RecognizeImage(TNet &net, const TBitmap &bitmap)
+{
+    SetNetInputs(net, bitmap);
+    return Cp1251ToString(ClassToLetter(FindWinner(net)));
+}
+
+int FindWinner(const TNet &net)
+{
+    requireNet(net);
+    int best = 1;
+    double max = net[1].Output();
+    for (int i = 1; i <= TNet::Size; ++i) {
+        const double output = net[i].Output();
+        // An ordered comparison with a NaN is an invalid operation.
+        if (std::isnan(output) || std::isnan(max))
+            throw EInvalidOp();
+        if (output > max) {
+            max = output;
+            best = i;
+        }
+    }
+    return best;
+}
+
+unsigned char LetterToClass(unsigned char letter)
+{
+    if (letter == kCapitalYo)
+        return kYoClass;
+    if (letter >= kCapitalA && letter < kCapitalZhe)
+        return letter - kCapitalA + 1;
+    if (letter >= kCapitalZhe && letter <= kCapitalYa)
+        return letter - kCapitalZhe + kYoClass + 1;
+    return 0;
+}
+
+unsigned char ClassToLetter(int index)
+{
+    if (index >= 1 && index < kYoClass)
+        return static_cast<unsigned char>(kCapitalA + index - 1);
+    if (index == kYoClass)
+        return kCapitalYo;
+    if (index > kYoClass && index <= kClassCount)
+        return static_cast<unsigned char>(kCapitalZhe + index - kYoClass - 1);
+    return '?';
+}
+
+void MakeTargets(unsigned char letter, TTargets &targets)
+{
+    const int k = LetterToClass(UpperCp1251(letter));
+    for (int i = 0; i < TNet::Size; ++i)
+        targets[i] = (i == k - 1) ? 1.0 : 0.0;
+}

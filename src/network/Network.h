@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Neuron.h"
+#include "platform/Bitmap.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// The network: 1024 neurons, one per glyph pixel, indexed 1 to 1024. Neurons
+// 1 to 33 also stand for the 33 letter classes; 34 to 1024 for no letter.
+class TNet {
+public:
+    static constexpr int Size = TNeuron::Size;
+
+    // True once all 1024 neurons exist.
+    bool Exists() const;
+    // Neuron i (1..1024); it must exist.
+    TNeuron &operator[](int i) { return *neurons_[i - 1]; }
+    const TNeuron &operator[](int i) const { return *neurons_[i - 1]; }
+    // Puts neuron into place i (1..1024), releasing the one that stood there.
+    void Put(int i, std::unique_ptr<TNeuron> neuron) { neurons_[i - 1] = std::move(neuron); }
+
+private:
+    std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+};
+
+// A target vector: element k - 1 is the target of neuron k.
+using TTargets = double[TNet::Size];
+
+// Replaces all 1024 neurons by new ones (learning rate 0.5, random weights,
+// inputs 0.0) in ascending order, and gives the caption "Размер сети = N байт."
+// stating the neurons' real size in bytes. Throws EOutOfMemory, keeping the
+// neurons already replaced.
+QString CreateNet(TNet &net);
+// Presents bitmap: pixel (x, y) feeds all inputs of neuron y·W + x + 1 with
+// 0.0 for white, 1.0 for any other colour; later neurons keep their inputs.
+// A bitmap of more than 1024 pixels is refused before anything changes.
+void SetNetInputs(TNet &net, const TBitmap &bitmap);
+// Presents bitmap and teaches every neuron toward the targets of the first
+// character of answerText; an empty answer is refused after presenting.
+void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText);
+// Teaches neuron k toward targets[k - 1] for k = 1 to 1024 in ascending order,
+// stopping at the first failure.
+void TeachNet(TNet &net, const TTargets &targets);
+// Presents bitmap and gives the letter of the neuron with the greatest output.
+QString RecognizeImage(TNet &net, const TBitmap &bitmap);
+// The neuron with the greatest output, the lowest index on a tie; a NaN
+// output is an invalid operation.
+int FindWinner(const TNet &net);
+
+// The class (1..33) of a Windows-1251 capital, 0 for any other byte.
+unsigned char LetterToClass(unsigned char letter);
+// The Windows-1251 capital of class index (1..33), '?' for any other index.
+unsigned char ClassToLetter(int index);
+// Fills targets for Windows-1251 letter (small letters folded): 1.0 at its
+// class - 1, 0.0 elsewhere, and all 0.0 for a character that is no letter.
+void MakeTargets(unsigned char letter, TTargets &targets);

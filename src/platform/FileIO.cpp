@@ -1,0 +1,261 @@
+#include "platform/FileIO.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TOpenFunction &openOverride()
+{
+    static TOpenFunction fn;
+    return fn;
+}
+
+int openFile(const QByteArray &path, int flags, mode_t mode = 0)
+{
+    if (const TOpenFunction &fn = openOverride())
+        return fn(path.constData(), flags, mode);
+    int fd;
+    do
+        fd = ::open(path.constData(), flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+[[noreturn]] void raiseErrno(int err, const QByteArray &path)
+{
+    throw EInOutError(SystemErrorCode(err, path));
+}
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Writes all of data, retrying partial writes. Returns 0, or the errno of the
+// failing write, or -1 when the system accepted no more bytes without error.
+int writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return -1;
+        done += n;
+    }
+    return 0;
+}
+
+// Raises for a result of writeAll: -1 is a short write (101).
+[[noreturn]] void raiseWriteFailure(int result, const QByteArray &target)
+{
+    if (result == -1)
+        throw EInOutError(101);
+    raiseErrno(result, target);
+}
+
+// Closes fd unless it is -1, removes the unfinished temporary file, raises.
+[[noreturn]] void abandonTemporary(int fd, const QByteArray &temporary, int result, const QByteArray &target)
+{
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(temporary.constData());
+    raiseWriteFailure(result, target);
+}
+
+void writeInPlace(const QByteArray &target, const QByteArray &data)
+{
+    const int fd = openFile(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        raiseErrno(errno, target);
+    const int result = writeAll(fd, data);
+    if (result != 0) {
+        ::close(fd);
+        raiseWriteFailure(result, target);
+    }
+    if (::close(fd) != 0)
+        raiseErrno(errno, target);
+}
+
+// Creates a new file in folder, readable and writable by all that the umask
+// allows, and returns its descriptor; the name goes to name.
+int createTemporary(const QByteArray &folder, QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/.velmikocr-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+EInOutError::EInOutError(int code) : Exception(TextFor(code)), code_(code) {}
+
+std::string EInOutError::TextFor(int code)
+{
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+int SystemErrorCode(int err, const QByteArray &path)
+{
+    switch (err) {
+    case ENOENT: {
+        struct stat st;
+        const bool folderThere = !path.isEmpty() && ::stat(parentOf(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        return folderThere ? 2 : 3;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return 5;
+    case ENOMEM:
+        return 8;
+    case EAGAIN:
+        return 21; // device not ready
+    case ETXTBSY:
+    case EBUSY:
+        return 32; // sharing violation: the file is in use
+    case ENXIO:
+    case ENODEV:
+        return 55; // device does not exist
+    case EEXIST:
+        return 80;
+    case ENOSPC:
+    case EDQUOT:
+        return 112;
+    case EINVAL:
+        return 123; // a name the file system does not accept
+    case EFBIG:
+        return 223;
+    case EIO:
+        return 1117;
+    default:
+        return 31; // general failure
+    }
+}
+
+bool FileExists(const QString &path)
+{
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    return !name.isEmpty() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+QByteArray ReadFileHead(const QString &path, qsizetype size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a pipe or a terminal never stalls the window.
+    const int fd = openFile(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        raiseErrno(errno, name);
+    QByteArray data(size, '\0');
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data.data() + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            const int err = errno;
+            ::close(fd);
+            raiseErrno(err, name);
+        }
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd); // nothing was written, so closing cannot lose anything
+    if (done < size)
+        throw EInOutError(100);
+    return data;
+}
+
+void WriteFileReplacing(const QString &path, const QByteArray &data)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty())
+        throw EInOutError(3);
+    struct stat st;
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        raiseErrno(errno, target);
+    if (exists) {
+        // The kernel's own answer to "may this file be written", without
+        // changing it: a folder, a read-only file system or missing
+        // permission fails here and the file stays as it is.
+        const int probe = openFile(target, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0)
+            raiseErrno(errno, target);
+        ::close(probe);
+        if (!S_ISREG(st.st_mode))
+            return writeInPlace(target, data);
+        // Replace the file a link points to, not the link.
+        if (char *real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+
+    QByteArray temporary;
+    const int fd = createTemporary(parentOf(target), temporary);
+    if (fd < 0) {
+        // A folder that takes no new files may still hold a writable file:
+        // write that one in place rather than refuse.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(target, data);
+        raiseErrno(errno, target);
+    }
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+    if (const int result = writeAll(fd, data); result != 0)
+        abandonTemporary(fd, temporary, result, target);
+    if (::fsync(fd) != 0)
+        abandonTemporary(fd, temporary, errno, target);
+    if (::close(fd) != 0)
+        abandonTemporary(-1, temporary, errno, target);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        abandonTemporary(-1, temporary, errno, target);
+    const int folder = ::open(parentOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void SetOpenFunctionForTesting(TOpenFunction open)
+{
+    openOverride() = std::move(open);
+}

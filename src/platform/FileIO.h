@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <sys/types.h>
+
+// A failed file operation. The code is the platform's error code (2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied, 32 sharing
+// violation, 112 disk full, ...), or 100 for a read past the end and 101 for
+// a short write.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode() const { return code_; }
+    // The message shown for code: "File not found", ..., "I/O error 112".
+    static std::string TextFor(int code);
+
+private:
+    int code_;
+};
+
+// The platform's error code for errno value err, met while working on path
+// (a missing folder on the path is told from a missing file).
+int SystemErrorCode(int err, const QByteArray &path);
+
+// True when path names an existing entry that is not a folder.
+bool FileExists(const QString &path);
+
+// The first size bytes of the file, opened for reading only. A shorter file
+// raises EInOutError 100; any other failure raises with its code.
+QByteArray ReadFileHead(const QString &path, qsizetype size);
+
+// Replaces the file's content by data as one step: the data goes to a new file
+// in the same folder, flushed to disk, which is then renamed over path, so a
+// failure at any point leaves an existing file as it was. A target that may
+// not be written (a folder, no permission) fails with EInOutError 5 before
+// anything is written. Targets that are not regular files (devices) are
+// written in place, as no rename can replace them.
+void WriteFileReplacing(const QString &path, const QByteArray &data);
+
+// Lets tests stand in for the system's open(2) in the two calls above; an
+// empty function restores the system's.
+using TOpenFunction = std::function<int(const char *path, int flags, mode_t mode)>;
+void SetOpenFunctionForTesting(TOpenFunction open);
