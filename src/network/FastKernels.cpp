@@ -1,5 +1,8 @@
 #include "network/FastKernels.h"
 
+// GCC 12 takes the deliberately undefined vectors inside the AVX-512
+// unpack intrinsics for uninitialised variables.
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
 #include <bit>

@@ -31,6 +31,11 @@ private:
 // TNeuron itself, in neuron order.
 class FastNet {
 public:
+    // Whether the network operations take the fast path; tests and the
+    // benchmark turn it off to run the neuron-by-neuron reference.
+    static bool Enabled() { return enabled_; }
+    static void SetEnabled(bool on) { enabled_ = on; }
+
     // Sets every input of neuron i (1..1024) to value, writing them only when
     // they change.
     static void Present(TNet &net, int i, double value);
@@ -46,6 +51,8 @@ public:
     static void Outputs(const TNet &net, double *outputs);
 
 private:
+    static inline bool enabled_ = true;
+
     struct Neuron;
     static Neuron Look(const TNet &net, int i);
     static int TeachFrom(TNet &net, const double *targets, int from);
