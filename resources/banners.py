@@ -6,7 +6,7 @@ import tempfile
 
 import cairo
 
-from drawing import HERE, new_surface, opaque, rgb, save_bmp
+from drawing import HERE, new_surface, opaque, rgb, rounded_rect, save_bmp
 
 TITLE_FONT = "PT Sans"
 ICON_SVG = os.path.join(HERE, "velmikocr.svg")
@@ -76,8 +76,9 @@ def name_text(cr, x, baseline, size):
 
 def paint_logo(cr, size, x, y):
     """The icon, lifted off the band by a soft shadow."""
-    for grow, alpha in ((2, 0.10), (1, 0.18)):
-        cr.arc(x + size / 2 + 1.5, y + size / 2 + 2, size / 2 + grow - 1, 0, 2 * math.pi)
+    corner = size * 44 / 256
+    for grow, alpha in ((1.5, 0.10), (0.5, 0.18)):
+        rounded_rect(cr, x + 1.5 - grow, y + 2 - grow, size + 2 * grow, size + 2 * grow, corner + grow)
         cr.set_source_rgba(0, 0.1, 0, alpha)
         cr.fill()
     cr.set_source_surface(icon_surface(size), x, y)

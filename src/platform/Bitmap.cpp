@@ -1,6 +1,28 @@
 #include "platform/Bitmap.h"
 
+#include "platform/PictureErrors.h"
+
+#include <QImage>
 #include <algorithm>
+#include <cstdio>
+
+EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height)
+    : EInvalidGraphic([&] {
+          char text[160];
+          std::snprintf(text, sizeof text,
+                        "Picture is too large (%lld x %lld pixels; at most 16384 on a side and "
+                        "64 million in all)",
+                        static_cast<long long>(width), static_cast<long long>(height));
+          return std::string(text);
+      }())
+{
+}
+
+void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLimits &limits)
+{
+    if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels)
+        throw EPictureTooLarge(width, height);
+}
 
 TBitmap::TBitmap(int width, int height)
 {
@@ -36,6 +58,33 @@ void TBitmap::FillRect(int left, int top, int right, int bottom, TColor color)
     top = std::max(top, 0);
     right = std::min(right, width_);
     bottom = std::min(bottom, height_);
+    if (left >= right || top >= bottom)
+        return;
     for (int y = top; y < bottom; ++y)
         std::fill(ScanLine(y) + left, ScanLine(y) + right, color & 0xFFFFFF);
+}
+
+QImage BitmapToQImage(const TBitmap &bitmap)
+{
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const TColor *from = bitmap.ScanLine(y);
+        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            to[x] = qRgb(from[x] & 0xFF, (from[x] >> 8) & 0xFF, (from[x] >> 16) & 0xFF);
+    }
+    return image;
+}
+
+TBitmap BitmapFromQImage(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TBitmap bitmap(rgb.width(), rgb.height());
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        TColor *to = bitmap.ScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            to[x] = TColor(qRed(from[x])) | TColor(qGreen(from[x])) << 8 | TColor(qBlue(from[x])) << 16;
+    }
+    return bitmap;
 }

@@ -3,10 +3,22 @@
 #include <cstdint>
 #include <vector>
 
+class QImage;
+
 // A colour as the platform writes it: 0x00BBGGRR (blue in the high byte).
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+
+// The largest picture any decoder accepts; checked before allocating.
+struct TPictureLimits {
+    int maxSide = 16384;
+    std::int64_t maxPixels = 64'000'000;
+    int maxJpegScans = 500;
+};
+
+// Throws EPictureTooLarge unless width by height fits the limits.
+void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLimits &limits);
 
 // A 24-bit picture held by value. A new bitmap, or the pixels a resize adds,
 // are white; an empty bitmap is 0 by 0.
@@ -40,3 +52,8 @@ private:
     int height_ = 0;
     std::vector<TColor> pixels_;
 };
+
+// The bitmap as an opaque QImage (Format_RGB32), for drawing with Qt.
+QImage BitmapToQImage(const TBitmap &bitmap);
+// A QImage's colours as a bitmap; alpha is dropped, not blended.
+TBitmap BitmapFromQImage(const QImage &image);

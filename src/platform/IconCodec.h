@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <cstdint>
+#include <span>
+
+// Decodes an ICO file (its largest image) with Qt's icon reader, after
+// checking its directory. Throws EInvalidGraphic "Icon image is not valid".
+TIcon DecodeIcon(std::span<const std::uint8_t> data, const TPictureLimits &limits = {});

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <string>
+
+// A picture's content is not what its kind promises ("Bitmap image is not
+// valid", an unknown extension, a broken JPEG, icon or metafile).
+class EInvalidGraphic : public Exception {
+    using Exception::Exception;
+};
+
+// Drawing on, or reading the pixels of, a picture that is not a bitmap.
+class EInvalidGraphicOperation : public Exception {
+public:
+    EInvalidGraphicOperation() : Exception("Can only modify an image if it contains a bitmap") {}
+};
+
+// The data ended before a structure that it announced.
+class EReadError : public Exception {
+public:
+    EReadError() : Exception("Stream read error") {}
+};
+
+class EWriteError : public Exception {
+public:
+    EWriteError() : Exception("Stream write error") {}
+};
+
+// A file that cannot be opened; the reason is the system's own text.
+class EFOpenError : public Exception {
+public:
+    EFOpenError(const std::string &fileName, const std::string &reason)
+        : Exception("Cannot open file \"" + fileName + "\". " + reason) {}
+};
+
+class EFCreateError : public Exception {
+public:
+    EFCreateError(const std::string &fileName, const std::string &reason)
+        : Exception("Cannot create file \"" + fileName + "\". " + reason) {}
+};
+
+// A picture larger than the decoders agree to hold; raised before anything
+// of that size is allocated.
+class EPictureTooLarge : public EInvalidGraphic {
+public:
+    EPictureTooLarge(std::int64_t width, std::int64_t height);
+};
+
+inline const char *const kBitmapNotValid = "Bitmap image is not valid";
