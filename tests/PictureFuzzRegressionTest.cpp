@@ -8,9 +8,9 @@
 
 namespace {
 
-// Inputs the fuzzers once crashed on (tests/data/fuzz/bmp-* and jpeg-*):
-// each must now decode or fail with one of our exceptions. The name after
-// the prefix says what the input does; "ok" inputs must decode.
+// Inputs kept from fuzzing (tests/data/fuzz/bmp-* and jpeg-*): any that once
+// crashed a decoder, and hostile ones from the fuzzers' corpus. Each must
+// decode or fail with one of our exceptions; "-ok-" inputs must decode.
 TEST(PictureFuzzRegression, KeptInputsDecodeOrFailCleanly)
 {
     const QDir dir(QString(VELMIK_TEST_DATA) + "/fuzz");
