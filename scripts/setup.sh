@@ -10,7 +10,7 @@ for task in "$@"; do
     build|run|test) ;;
     bench) packages+=(python3-numpy) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    screenshots) packages+=(xvfb xauth imagemagick x11-utils) ;;
+    screenshots) packages+=(xvfb xauth imagemagick x11-utils xdotool) ;;
     art) packages+=(python3-cairo python3-pil python3-numpy librsvg2-bin imagemagick
                     fonts-dejavu-extra fonts-freefont-ttf fonts-paratype) ;;
     *) echo "setup.sh: unknown task '$task'" >&2; exit 2 ;;

@@ -24,6 +24,9 @@ public:
     bool Teach(double target);
 
 private:
+    // The network's fast path works on the arrays directly.
+    friend class FastNet;
+
     double Inputs[Size] = {};
     double Weights[Size] = {};
     double Rate = 0.0;

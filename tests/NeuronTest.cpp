@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Neuron, SigmoidTest, testing::Values(
     SigmoidRow{"HugeIsOne", DBL_MAX, gives(1.0)},
     SigmoidRow{"MinusSevenHundredFortySixUnderflowsSilently", -746.0, gives(0.0)},
     SigmoidRow{"JustInsideExtendedRange", -11356.5, gives(0.0)},
-    SigmoidRow{"BeyondExtendedRangeOverflows", -11356.53, kOverflow},
+    // The two doubles on either side of -16384 × ln 2, where e^-x leaves the
+    // extended range.
+    SigmoidRow{"LastBeforeExtendedRangeEnds", -11356.523406294144, gives(0.0)},
+    SigmoidRow{"FirstBeyondExtendedRangeOverflows", -11356.523406294145, kOverflow},
     SigmoidRow{"MostNegativeOverflows", -DBL_MAX, kOverflow},
     SigmoidRow{"PlusInfinityIsInvalid", kInf, kInvalid},
     SigmoidRow{"MinusInfinityIsInvalid", -kInf, kInvalid},

@@ -120,6 +120,9 @@ TEST(ProgressRangeTest, PositionStaysInsideTheRange)
     range.SetPosition(12);
     range.SetMax(5); // a nested run's smaller range pulls the position in
     EXPECT_EQ(range.Position(), 5);
+
+    const TProgressRange fromBar(1, 20, -1); // a bar that was reset
+    EXPECT_EQ(fromBar.Position(), 1);
 }
 
 } // namespace

@@ -50,8 +50,13 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap)
                             .arg(width).arg(height).arg(TNet::Size).toStdString());
     int n = 1;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, ++n)
-            net[n].SetInputs(bitmap.Pixel(x, y) == clWhite ? 0.0 : 1.0);
+        for (int x = 0; x < width; ++x, ++n) {
+            const double value = bitmap.Pixel(x, y) == clWhite ? 0.0 : 1.0;
+            if (FastNet::Enabled())
+                FastNet::Present(net, n, value);
+            else
+                net[n].SetInputs(value);
+        }
 }
 
 void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
@@ -67,6 +72,10 @@ void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
 void TeachNet(TNet &net, const TTargets &targets)
 {
     requireNet(net);
+    if (FastNet::Enabled()) {
+        FastNet::Teach(net, targets);
+        return;
+    }
     // Whether a neuron's output differed from its target is of no interest here.
     for (int i = 1; i <= TNet::Size; ++i)
         net[i].Teach(targets[i - 1]);
@@ -81,6 +90,9 @@ QString RecognizeImage(TNet &net, const TBitmap &bitmap)
 int FindWinner(const TNet &net)
 {
     requireNet(net);
+    if (FastNet::Enabled())
+        if (const int winner = FastNet::FindWinner(net))
+            return winner;
     int best = 1;
     double max = net[1].Output();
     for (int i = 1; i <= TNet::Size; ++i) {

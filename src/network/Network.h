@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Neuron.h"
+#include "network/FastNet.h"
 #include "platform/Bitmap.h"
 
 #include <QString>
@@ -16,14 +17,26 @@ public:
 
     // True once all 1024 neurons exist.
     bool Exists() const;
-    // Neuron i (1..1024); it must exist.
-    TNeuron &operator[](int i) { return *neurons_[i - 1]; }
+    // Neuron i (1..1024); it must exist. A neuron handed out for changing is
+    // looked at afresh by the next network operation, so keep the reference
+    // no longer than until then.
+    TNeuron &operator[](int i) { fast_.Forget(i); return *neurons_[i - 1]; }
     const TNeuron &operator[](int i) const { return *neurons_[i - 1]; }
     // Puts neuron into place i (1..1024), releasing the one that stood there.
-    void Put(int i, std::unique_ptr<TNeuron> neuron) { neurons_[i - 1] = std::move(neuron); }
+    void Put(int i, std::unique_ptr<TNeuron> neuron)
+    {
+        fast_.Forget(i);
+        neurons_[i - 1] = std::move(neuron);
+    }
 
 private:
+    friend class FastNet;
+    // For the fast path, which keeps its own account of what it changes.
+    TNeuron *Peek(int i) const { return neurons_[i - 1].get(); }
+    FastNetState &Fast() const { return fast_; }
+
     std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    mutable FastNetState fast_;
 };
 
 // A target vector: element k - 1 is the target of neuron k.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 // Letters of the network are single bytes in the Windows-1251 code page; the

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+TProgressRange::TProgressRange(int min, int max, int position)
+{
+    SetParams(min, max);
+    SetPosition(position);
+}
+
 void TProgressRange::SetParams(int min, int max)
 {
     if (max < min)

@@ -12,6 +12,11 @@ class EInvalidOperation : public Exception {
 // range", nothing changed), and Position is kept inside the range.
 class TProgressRange {
 public:
+    // A new bar: Min 0, Max 100, Position 0.
+    TProgressRange() = default;
+    // A bar in the given state (min <= max), Position clamped to the range.
+    TProgressRange(int min, int max, int position);
+
     int Min() const { return min_; }
     int Max() const { return max_; }
     int Position() const { return position_; }

@@ -1,0 +1,177 @@
+#include "MainForm.h"
+
+#include "AboutForm.h"
+#include "glyph/Glyph.h"
+#include "platform/Random.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+const QString OpenFilter = QStringLiteral(
+    "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+constexpr int StatusPanelWidth = 50;
+}
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent),
+      OpenDialog(TFileDialog::Open, OpenFilter, this),
+      SaveDialog(TFileDialog::Save, SaveFilter, this)
+{
+    InitResources();
+    setupUi(this);
+    ApplyLayoutFonts(this);
+
+    auto *panel = new QLabel(StatusBar1);
+    panel->setObjectName(QStringLiteral("StatusPanel"));
+    panel->setFixedWidth(StatusPanelWidth);
+    StatusBar1->addWidget(panel);
+    StatusBar1->setFixedHeight(ClientHeight - 601);
+
+    // A single fixed border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, MainMenu1->sizeHint().height() + ClientHeight);
+
+    // Without its built-in picture the glyph starts blank, still drawable.
+    if (!Image->picture().IsBitmap())
+        NewPicture();
+
+    ConnectHandlers();
+    Guard([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::ConnectHandlers()
+{
+    auto bind = [this](auto *sender, auto signal, void (TMainForm::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    };
+    bind(OpenButton, &QPushButton::clicked, &TMainForm::OpenButtonClick);
+    bind(Image, &TImage::clicked, &TMainForm::ImageClick);
+    bind(RecognizeButton, &QPushButton::clicked, &TMainForm::RecognizeButtonClick);
+    bind(CreateNetButton, &QPushButton::clicked, &TMainForm::CreateNetButtonClick);
+    bind(SaveNetButton, &QPushButton::clicked, &TMainForm::SaveNetButtonClick);
+    bind(LoadNetButton, &QPushButton::clicked, &TMainForm::LoadNetButtonClick);
+    bind(ArrayTeachButton, &QPushButton::clicked, &TMainForm::ArrayTeachButtonClick);
+    bind(StopButton, &QPushButton::clicked, &TMainForm::StopButtonClick);
+    bind(N2, &QAction::triggered, &TMainForm::N2Click);
+    bind(N4, &QAction::triggered, &TMainForm::N4Click);
+    connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
+        Guard([&] { ImageMouseDown(buttons, x, y); });
+    });
+    // "Выход" has no handler of its own; closing the window is what it means.
+    connect(N1, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // A handler that lets pending events run (a teaching run) may be below
+    // us on the stack: the window stays until it has returned, then closes.
+    if (GuardDepth() > 0) {
+        event->ignore();
+        if (!closeRequested_) {
+            closeRequested_ = true;
+            WhenIdle([this] { close(); });
+        }
+        return;
+    }
+    closeRequested_ = false;
+    event->accept();
+}
+
+void TMainForm::FormCreate()
+{
+    Randomize();
+    ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::ShowBigImage(TImage *source, TImage *target)
+{
+    // The view turns white first, so it stays white when the glyph cannot
+    // be read.
+    target->setPicture(TBitmap(target->width(), target->height()));
+    target->setPicture(MagnifyGlyph(source->picture().Canvas(), source->width(), source->height(),
+                                    target->width(), target->height()));
+}
+
+void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
+{
+    TBitmap &glyph = Image->picture().Canvas();
+    PressGlyphPixel(glyph, shift.testFlag(Qt::LeftButton), shift.testFlag(Qt::RightButton), x, y);
+    Image->changed();
+}
+
+void TMainForm::ImageClick()
+{
+    ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::NewPicture()
+{
+    Image->setPicture(TBitmap(Image->width(), Image->height()));
+}
+
+void TMainForm::N2Click()
+{
+    NewPicture();
+}
+
+void TMainForm::OpenButtonClick()
+{
+    OpenDialog.InitialDir = AppDir() + QStringLiteral("Images/");
+    if (OpenDialog.Execute()) {
+        Image->LoadFromFile(OpenDialog.FileName);
+        RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
+    }
+    ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::CreateNetButtonClick()
+{
+    CreateNetLabel->setText(CreateNet(Net));
+    for (QWidget *control : {static_cast<QWidget *>(RecognizeButton), static_cast<QWidget *>(ArrayTeachButton),
+                             static_cast<QWidget *>(StopButton), static_cast<QWidget *>(SaveNetButton),
+                             static_cast<QWidget *>(LoadNetButton), static_cast<QWidget *>(ResultEdit),
+                             static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label3),
+                             static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2),
+                             static_cast<QWidget *>(ArrTeachEdit), static_cast<QWidget *>(TeachLabel),
+                             static_cast<QWidget *>(TeachProgressBar)})
+        control->setEnabled(true);
+}
+
+void TMainForm::N4Click()
+{
+    if (!AboutForm)
+        return;
+    AboutForm->show();
+    AboutForm->raise();
+    AboutForm->activateWindow();
+}
+
+void TMainForm::RecognizeButtonClick()
+{
+    // Taking the glyph's bitmap turns a picture of another kind into an
+    // empty bitmap, which the control then shows.
+    const TBitmap &glyph = Image->picture().Bitmap();
+    Image->changed();
+    ResultEdit->setText(RecognizeImage(Net, glyph));
+}
+
+// The teaching run and the network file plug in here.
+
+void TMainForm::ArrayTeachButtonClick() {}
+
+void TMainForm::StopButtonClick()
+{
+    StopButton->Tag = 1;
+}
+
+void TMainForm::SaveNetButtonClick() {}
+
+void TMainForm::LoadNetButtonClick() {}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "network/Network.h"
+#include "platform/Bitmap.h"
+#include "platform/widgets/FileDialog.h"
+#include "ui_MainForm.h"
+
+#include <QMainWindow>
+
+class TAboutForm;
+
+// The main window: the glyph editor, the network's commands and the theory
+// sheet. The layout, and with it every control under its own name, comes
+// from MainForm.ui; this class wires each control's event to its handler and
+// runs every handler inside the error guard.
+class TMainForm : public QMainWindow, public Ui::TMainForm {
+    Q_OBJECT
+
+public:
+    // The client area under the menu bar.
+    static constexpr int ClientWidth = 777;
+    static constexpr int ClientHeight = 620;
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The About window that N4Click shows, created hidden after this one.
+    void SetAboutForm(TAboutForm *form) { AboutForm = form; }
+
+    // Shared by opening a glyph and loading a network; the other saves.
+    TFileDialog OpenDialog;
+    TFileDialog SaveDialog;
+
+    TNet Net;
+
+    // Repaints the magnified view in target from the picture of source: one
+    // 9 by 9 cell per pixel, over the source control's bounds.
+    void ShowBigImage(TImage *source, TImage *target);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void OpenButtonClick();
+    void FormCreate();
+    void ImageMouseDown(Qt::MouseButtons shift, int x, int y);
+    void ImageClick();
+    void SaveNetButtonClick();
+    void LoadNetButtonClick();
+    void RecognizeButtonClick();
+    void StopButtonClick();
+    void ArrayTeachButtonClick();
+    void CreateNetButtonClick();
+    void N2Click();
+    void N4Click();
+
+    void NewPicture();
+    void ConnectHandlers();
+
+    TAboutForm *AboutForm = nullptr;
+    bool closeRequested_ = false;
+};

@@ -1,0 +1,408 @@
+#include "network/FastKernels.h"
+
+// GCC 12 takes the deliberately undefined vectors inside the AVX-512
+// unpack intrinsics for uninitialised variables.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+// How the kernels stay exact.
+//
+// TNeuron rounds x = a + b first to 64 bits and then to a double. Against the
+// double sum s = RN53(x), with e = x - s exact (TwoSum), that differs only when
+// the 64-bit rounding lands on the midpoint between s and its neighbour and
+// the tie then goes to the neighbour: s has an odd last bit and, E being the
+// exponent of s, |e| >= 2^E * (2^-53 - 2^-64). Below E = -1010 the 64-bit grid
+// is finer than the smallest double step, x itself is a 64-bit number and no
+// double rounding happens at all; there the test may fire needlessly.
+//
+// The running sums keep the plain double chain, whose latency decides the
+// speed, test that condition beside it, and redo a block of steps in extended
+// precision for the rare lane where it fired. The corrections, independent of
+// each other, instead compute the 64-bit rounding directly: RN64(x) = s +
+// RN_q(e) with q = 2^(E-63) the 64-bit step of s's binade, and RN_q(e) = (e + M)
+// - M for M = 1.5 * 2^(E-11), whose last bit is worth q; an even multiple of q,
+// M keeps the ties-to-even of the 64-bit grid. Where x falls just below a power
+// of two s the 64-bit grid is finer, but both roundings then give s back.
+// Where M is no longer normal (E < -1011) the addition and subtraction are
+// exact, as x needs no 64-bit rounding there.
+
+namespace fastkernels {
+namespace {
+
+constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
+constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+constexpr std::uint64_t SignBit = 0x8000000000000000;
+constexpr double NearHalfStep = 0x1p-53 - 0x1p-64; // times 2^E: the test's limit
+constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
+
+alignas(64) const double ZeroRow[RowSize] = {};
+
+// One step of TNeuron's running sum for an input of 1.0.
+inline double ExtendedStep(double sum, double weight)
+{
+    return static_cast<double>(static_cast<long double>(weight) + sum);
+}
+
+double ExtendedSum(const double *row)
+{
+    double sum = +0.0;
+    for (int i = 0; i < RowSize; ++i)
+        sum = ExtendedStep(sum, row[i]);
+    return sum;
+}
+
+// Redoes `steps` steps from column `first` in extended precision for the lanes
+// of `lanes`, starting from start[k], into sums[k].
+[[gnu::noinline]] void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps,
+                                 const double *start, double *sums)
+{
+    for (int k = 0; lanes != 0; ++k, lanes >>= 1) {
+        if (!(lanes & 1))
+            continue;
+        double sum = start[k];
+        for (int j = 0; j < steps; ++j)
+            sum = ExtendedStep(sum, rows[k][first + j]);
+        sums[k] = sum;
+    }
+}
+
+// Groups count rows by `width`, padding the last group with a row of zeros.
+template <int Width, typename Kernel>
+void InGroups(const double *const *rows, int count, double *sums, Kernel kernel)
+{
+    for (int first = 0; first < count; first += Width) {
+        const double *group[Width];
+        double out[Width];
+        const int n = count - first < Width ? count - first : Width;
+        for (int k = 0; k < Width; ++k)
+            group[k] = k < n ? rows[first + k] : ZeroRow;
+        kernel(group, out);
+        for (int k = 0; k < n; ++k)
+            sums[first + k] = out[k];
+    }
+}
+
+// ---------------------------------------------------------------- AVX-512
+
+#define VELMIK_AVX512 __attribute__((target("avx512f,avx512dq")))
+
+VELMIK_AVX512 inline void Transpose8(const double *const *r, int i, __m512d c[8])
+{
+    const __m512d t0 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[0] + i), _mm512_loadu_pd(r[1] + i));
+    const __m512d t1 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[0] + i), _mm512_loadu_pd(r[1] + i));
+    const __m512d t2 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[2] + i), _mm512_loadu_pd(r[3] + i));
+    const __m512d t3 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[2] + i), _mm512_loadu_pd(r[3] + i));
+    const __m512d t4 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[4] + i), _mm512_loadu_pd(r[5] + i));
+    const __m512d t5 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[4] + i), _mm512_loadu_pd(r[5] + i));
+    const __m512d t6 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[6] + i), _mm512_loadu_pd(r[7] + i));
+    const __m512d t7 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[6] + i), _mm512_loadu_pd(r[7] + i));
+    // Pairs of 128-bit lanes 0, 2 and 1, 3 of two vectors.
+    const __m512i lo = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
+    const __m512i hi = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
+    const __m512d u0 = _mm512_permutex2var_pd(t0, lo, t2); // columns 0 and 4, rows 0-3
+    const __m512d u2 = _mm512_permutex2var_pd(t0, hi, t2); // columns 2 and 6
+    const __m512d u1 = _mm512_permutex2var_pd(t1, lo, t3); // columns 1 and 5
+    const __m512d u3 = _mm512_permutex2var_pd(t1, hi, t3); // columns 3 and 7
+    const __m512d v0 = _mm512_permutex2var_pd(t4, lo, t6); // the same for rows 4-7
+    const __m512d v2 = _mm512_permutex2var_pd(t4, hi, t6);
+    const __m512d v1 = _mm512_permutex2var_pd(t5, lo, t7);
+    const __m512d v3 = _mm512_permutex2var_pd(t5, hi, t7);
+    c[0] = _mm512_shuffle_f64x2(u0, v0, 0x44);
+    c[4] = _mm512_shuffle_f64x2(u0, v0, 0xEE);
+    c[1] = _mm512_shuffle_f64x2(u1, v1, 0x44);
+    c[5] = _mm512_shuffle_f64x2(u1, v1, 0xEE);
+    c[2] = _mm512_shuffle_f64x2(u2, v2, 0x44);
+    c[6] = _mm512_shuffle_f64x2(u2, v2, 0xEE);
+    c[3] = _mm512_shuffle_f64x2(u3, v3, 0x44);
+    c[7] = _mm512_shuffle_f64x2(u3, v3, 0xEE);
+}
+
+VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
+{
+    const __m512i exponent = _mm512_set1_epi64(ExponentBits);
+    const __m512i lastBit = _mm512_set1_epi64(1);
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    const __m512d nearHalf = _mm512_set1_pd(NearHalfStep);
+    __m512d sum = _mm512_setzero_pd();
+    for (int i = 0; i < RowSize; i += 8) {
+        __m512d column[8];
+        Transpose8(rows, i, column);
+        const __m512d start = sum;
+        __mmask8 risky = 0;
+        for (int j = 0; j < 8; ++j) {
+            const __m512d a = sum;
+            const __m512d b = column[j];
+            sum = _mm512_add_pd(a, b);
+            const __m512d bPart = _mm512_sub_pd(sum, a);
+            const __m512d aPart = _mm512_sub_pd(sum, bPart);
+            const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
+            const __m512i bits = _mm512_castpd_si512(sum);
+            const __m512d limit =
+                _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(bits, exponent)), nearHalf);
+            const __mmask8 odd = _mm512_test_epi64_mask(bits, lastBit);
+            risky |= _mm512_mask_cmp_pd_mask(odd, _mm512_and_pd(error, magnitude), limit, _CMP_GE_OQ);
+        }
+        if (risky) {
+            alignas(64) double from[8], to[8];
+            _mm512_store_pd(from, start);
+            _mm512_store_pd(to, sum);
+            RedoLanes(rows, risky, i, 8, from, to);
+            sum = _mm512_load_pd(to);
+        }
+    }
+    _mm512_storeu_pd(out, sum);
+}
+
+VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum)
+{
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    __m512d s[4], a[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = a[k] = _mm512_setzero_pd();
+    for (int i = 0; i < RowSize; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            const __m512d w = _mm512_loadu_pd(row + i + 8 * k);
+            s[k] = _mm512_add_pd(s[k], w);
+            a[k] = _mm512_add_pd(a[k], _mm512_and_pd(w, magnitude));
+        }
+    }
+    *sum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(s[0], s[1]), _mm512_add_pd(s[2], s[3])));
+    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(a[0], a[1]), _mm512_add_pd(a[2], a[3])));
+}
+
+VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
+{
+    const __m512i exponent = _mm512_set1_epi64(ExponentBits);
+    const __m512d magic = _mm512_set1_pd(RoundingMagic);
+    const __m512d b = _mm512_set1_pd(c);
+    for (int i = 0; i < RowSize; i += 8) {
+        const __m512d a = _mm512_loadu_pd(row + i);
+        const __m512d s = _mm512_add_pd(a, b);
+        const __m512d bPart = _mm512_sub_pd(s, a);
+        const __m512d aPart = _mm512_sub_pd(s, bPart);
+        const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
+        const __m512d m = _mm512_mul_pd(
+            _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
+        const __m512d rounded = _mm512_sub_pd(_mm512_add_pd(error, m), m);
+        _mm512_storeu_pd(row + i, _mm512_add_pd(s, rounded));
+    }
+}
+
+// ---------------------------------------------------------------- AVX2
+
+#define VELMIK_AVX2 __attribute__((target("avx2")))
+
+VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
+{
+    const __m256d a0 = _mm256_loadu_pd(r[0] + i);
+    const __m256d a1 = _mm256_loadu_pd(r[1] + i);
+    const __m256d a2 = _mm256_loadu_pd(r[2] + i);
+    const __m256d a3 = _mm256_loadu_pd(r[3] + i);
+    const __m256d t0 = _mm256_unpacklo_pd(a0, a1); // r0_0 r1_0 r0_2 r1_2
+    const __m256d t1 = _mm256_unpackhi_pd(a0, a1); // r0_1 r1_1 r0_3 r1_3
+    const __m256d t2 = _mm256_unpacklo_pd(a2, a3);
+    const __m256d t3 = _mm256_unpackhi_pd(a2, a3);
+    c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    c[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+struct Avx2Consts {
+    __m256d exponent, magnitude, nearHalf;
+};
+
+// One step of a running sum; ORs into risky the sign bit of each lane whose
+// double sum may differ from the extended one.
+VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, __m256d &risky)
+{
+    const __m256d sum = _mm256_add_pd(a, b);
+    const __m256d bPart = _mm256_sub_pd(sum, a);
+    const __m256d aPart = _mm256_sub_pd(sum, bPart);
+    const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+    const __m256d limit = _mm256_mul_pd(_mm256_and_pd(sum, k.exponent), k.nearHalf);
+    const __m256d near = _mm256_cmp_pd(_mm256_and_pd(error, k.magnitude), limit, _CMP_GE_OQ);
+    const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(sum), 63));
+    risky = _mm256_or_pd(risky, _mm256_and_pd(near, odd));
+    return sum;
+}
+
+VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
+{
+    const Avx2Consts k{_mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits)),
+                       _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits)),
+                       _mm256_set1_pd(NearHalfStep)};
+    __m256d lowSum = _mm256_setzero_pd();
+    __m256d highSum = _mm256_setzero_pd();
+    for (int i = 0; i < RowSize; i += 4) {
+        __m256d low[4], high[4];
+        Transpose4(rows, i, low);
+        Transpose4(rows + 4, i, high);
+        const __m256d lowStart = lowSum;
+        const __m256d highStart = highSum;
+        __m256d lowRisky = _mm256_setzero_pd();
+        __m256d highRisky = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            lowSum = Avx2Step(lowSum, low[j], k, lowRisky);
+            highSum = Avx2Step(highSum, high[j], k, highRisky);
+        }
+        const unsigned risky = unsigned(_mm256_movemask_pd(lowRisky))
+                               | unsigned(_mm256_movemask_pd(highRisky)) << 4;
+        if (risky) {
+            alignas(32) double from[8], to[8];
+            _mm256_store_pd(from, lowStart);
+            _mm256_store_pd(from + 4, highStart);
+            _mm256_store_pd(to, lowSum);
+            _mm256_store_pd(to + 4, highSum);
+            RedoLanes(rows, risky, i, 4, from, to);
+            lowSum = _mm256_load_pd(to);
+            highSum = _mm256_load_pd(to + 4);
+        }
+    }
+    _mm256_storeu_pd(out, lowSum);
+    _mm256_storeu_pd(out + 4, highSum);
+}
+
+VELMIK_AVX2 double HorizontalSum(__m256d v)
+{
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, v);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+VELMIK_AVX2 void RoughSumAvx2(const double *row, double *sum, double *absSum)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
+    __m256d s[4], a[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = a[k] = _mm256_setzero_pd();
+    for (int i = 0; i < RowSize; i += 16) {
+        for (int k = 0; k < 4; ++k) {
+            const __m256d w = _mm256_loadu_pd(row + i + 4 * k);
+            s[k] = _mm256_add_pd(s[k], w);
+            a[k] = _mm256_add_pd(a[k], _mm256_and_pd(w, magnitude));
+        }
+    }
+    *sum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(s[0], s[1]), _mm256_add_pd(s[2], s[3])));
+    *absSum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(a[0], a[1]), _mm256_add_pd(a[2], a[3])));
+}
+
+VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
+{
+    const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
+    const __m256d magic = _mm256_set1_pd(RoundingMagic);
+    const __m256d b = _mm256_set1_pd(c);
+    for (int i = 0; i < RowSize; i += 4) {
+        const __m256d a = _mm256_loadu_pd(row + i);
+        const __m256d s = _mm256_add_pd(a, b);
+        const __m256d bPart = _mm256_sub_pd(s, a);
+        const __m256d aPart = _mm256_sub_pd(s, bPart);
+        const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+        const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
+        const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(error, m), m);
+        _mm256_storeu_pd(row + i, _mm256_add_pd(s, rounded));
+    }
+}
+
+// ---------------------------------------------------------------- plain
+
+void RoughSumPlain(const double *row, double *sum, double *absSum)
+{
+    double s = 0.0, a = 0.0;
+    for (int i = 0; i < RowSize; ++i) {
+        s += row[i];
+        a += std::fabs(row[i]);
+    }
+    *sum = s;
+    *absSum = a;
+}
+
+void AddToRowPlain(double *row, double c)
+{
+    const long double correction = c;
+    for (int i = 0; i < RowSize; ++i)
+        row[i] = static_cast<double>(correction + row[i]);
+}
+
+Isa DetectIsa()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+        return Isa::Avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return Isa::Avx2;
+    return Isa::Plain;
+}
+
+const Isa Supported = DetectIsa();
+Isa Active = Supported;
+
+} // namespace
+
+Isa SupportedIsa() { return Supported; }
+Isa ActiveIsa() { return Active; }
+
+Isa SetActiveIsa(Isa isa)
+{
+    Active = isa < Supported ? isa : Supported;
+    return Active;
+}
+
+const char *IsaName(Isa isa)
+{
+    switch (isa) {
+    case Isa::Avx512: return "avx512";
+    case Isa::Avx2: return "avx2";
+    case Isa::Plain: break;
+    }
+    return "plain";
+}
+
+void ExactSums(const double *const *rows, int count, double *sums)
+{
+    switch (Active) {
+    case Isa::Avx512: InGroups<8>(rows, count, sums, ExactSums8Avx512); return;
+    case Isa::Avx2: InGroups<8>(rows, count, sums, ExactSums8Avx2); return;
+    case Isa::Plain: break;
+    }
+    for (int k = 0; k < count; ++k)
+        sums[k] = ExtendedSum(rows[k]);
+}
+
+void RoughSums(const double *const *rows, int count, double *sums, double *absSums)
+{
+    auto *rough = Active == Isa::Avx512 ? RoughSumAvx512 : Active == Isa::Avx2 ? RoughSumAvx2 : RoughSumPlain;
+    for (int k = 0; k < count; ++k)
+        rough(rows[k], &sums[k], &absSums[k]);
+}
+
+void AddToRow(double *row, double c)
+{
+    switch (Active) {
+    case Isa::Avx512: AddToRowAvx512(row, c); return;
+    case Isa::Avx2: AddToRowAvx2(row, c); return;
+    case Isa::Plain: break;
+    }
+    AddToRowPlain(row, c);
+}
+
+void ClearNegativeZeros(double *row)
+{
+    for (int i = 0; i < RowSize; ++i)
+        if (std::bit_cast<std::uint64_t>(row[i]) == SignBit)
+            row[i] = +0.0;
+}
+
+bool RowFinite(const double *row)
+{
+    std::uint64_t infinite = 0;
+    for (int i = 0; i < RowSize; ++i)
+        infinite |= (~std::bit_cast<std::uint64_t>(row[i]) & ExponentBits) == 0;
+    return infinite == 0;
+}
+
+} // namespace fastkernels

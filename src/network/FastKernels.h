@@ -1,0 +1,48 @@
+#pragma once
+
+// Vector kernels behind the fast network path. Each reproduces, bit for bit,
+// the extended-precision arithmetic of TNeuron for a neuron whose inputs are
+// all 1.0: a weighted sum is then the running sum of the weights, every step
+// rounded to 64 bits and then stored as a double, and a correction adds the
+// same value to every weight.
+//
+// The instruction set is chosen once at run time from what the processor
+// offers; tests may lower it to reach every variant.
+
+namespace fastkernels {
+
+constexpr int RowSize = 1024;
+
+enum class Isa { Plain, Avx2, Avx512 };
+
+// The best instruction set this processor supports.
+Isa SupportedIsa();
+// The instruction set the kernels use now.
+Isa ActiveIsa();
+// Uses isa, or the best supported one below it; gives the one now in use.
+Isa SetActiveIsa(Isa isa);
+// "plain", "avx2" or "avx512".
+const char *IsaName(Isa isa);
+
+// sums[k] := the weighted sum that TNeuron::Output forms for weights rows[k]
+// and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0.
+void ExactSums(const double *const *rows, int count, double *sums);
+
+// Sums of the rows in any order with the sums of their magnitudes; each
+// differs from the exact sum above by less than RoughSlack(absSums[k]). A
+// weight that is not finite makes absSums[k] infinite or NaN.
+void RoughSums(const double *const *rows, int count, double *sums, double *absSums);
+// A bound, with a wide margin, on how far a rough sum of a row whose
+// magnitudes sum to absSum lies from its exact sum.
+inline double RoughSlack(double absSum) { return absSum * 0x1p-40 + 0x1p-1000; }
+
+// row[i] := (double)((long double)c + row[i]) for the whole row; c is a double,
+// so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.
+void AddToRow(double *row, double c);
+
+// row[i] := +0.0 where row[i] is -0.0.
+void ClearNegativeZeros(double *row);
+// True when every element of row is finite.
+bool RowFinite(const double *row);
+
+} // namespace fastkernels

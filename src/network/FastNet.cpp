@@ -1,0 +1,247 @@
+#include "network/FastNet.h"
+
+#include "Neuron.h"
+#include "network/FastKernels.h"
+#include "network/Network.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+// Why the shortcuts give TNeuron's results to the bit.
+//
+// A neuron whose inputs are all +0.0 and whose weights are all finite has the
+// sum +0.0 (every product is a zero and +0 + -0 = +0), hence the output
+// Sigmoid(0) = 0.5, and its corrections are zeros of the error's sign: they
+// change nothing but a weight of -0.0, which a correction of +0.0 makes +0.0.
+//
+// A neuron whose inputs are all 1.0 has as products its weights themselves,
+// so its sum is what the kernels compute, and a correction (Rate * 1.0) *
+// error added to every weight. A finite sum proves every weight finite; from
+// -11356 up, Sigmoid cannot overflow; a correction of at most 1 cannot carry a
+// finite weight out of range. Nothing the kernels take can therefore fault,
+// and whatever could is left to TNeuron, in neuron order, after the neurons
+// before it and before the ones after it.
+
+namespace {
+
+constexpr int Size = 1024;
+constexpr int Batch = 16;              // rows summed and then corrected while in cache
+constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
+constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
+
+// Bounds on TNeuron::Sigmoid(x), whatever its last-bit errors, from the
+// logistic function in doubles with a margin far beyond their rounding.
+double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
+double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+} // namespace
+
+enum class Kind { White, Ink, Other };
+
+struct FastNet::Neuron {
+    Kind kind;
+    TNeuron *neuron;
+};
+
+FastNet::Neuron FastNet::Look(const TNet &net, int i)
+{
+    FastNetState &state = net.Fast();
+    TNeuron *neuron = net.Peek(i);
+    const int k = i - 1;
+    if (!state.known_[k]) {
+        // SetInputs is the only way to set inputs, so the first stands for all.
+        state.input_[k] = neuron->Inputs[0];
+        state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
+        state.finite_[k] = fastkernels::RowFinite(neuron->Weights);
+        state.known_[k] = true;
+    }
+    Kind kind = Kind::Other;
+    if (state.rateOk_[k] && SameBits(state.input_[k], 1.0))
+        kind = Kind::Ink;
+    else if (state.rateOk_[k] && SameBits(state.input_[k], +0.0) && state.finite_[k])
+        kind = Kind::White;
+    return {kind, neuron};
+}
+
+void FastNet::Present(TNet &net, int i, double value)
+{
+    FastNetState &state = net.Fast();
+    if (state.known_[i - 1] && SameBits(state.input_[i - 1], value))
+        return;
+    net.Peek(i)->SetInputs(value);
+    state.input_[i - 1] = value;
+}
+
+void FastNet::Teach(TNet &net, const double *targets)
+{
+    for (int from = 1; from <= Size;) {
+        const int stop = TeachFrom(net, targets, from);
+        if (stop > Size)
+            return;
+        // Its weights may change, and a failure may leave it half corrected.
+        net.Fast().Forget(stop);
+        net.Peek(stop)->Teach(targets[stop - 1]);
+        from = stop + 1;
+    }
+}
+
+// Teaches neurons from `from` on as TNeuron would, and gives the first one
+// that TNeuron itself must teach (Size + 1 when none), leaving it and all
+// after it untouched.
+int FastNet::TeachFrom(TNet &net, const double *targets, int from)
+{
+    int ink[Size], white[Size];
+    int inkCount = 0, whiteCount = 0;
+    int stop = from;
+    for (; stop <= Size; ++stop) {
+        const Kind kind = Look(net, stop).kind;
+        if (kind == Kind::Other || !std::isfinite(targets[stop - 1]))
+            break;
+        (kind == Kind::Ink ? ink[inkCount++] : white[whiteCount++]) = stop;
+    }
+
+    bool failed = false;
+    for (int first = 0; first < inkCount && !failed; first += Batch) {
+        const int count = std::min(Batch, inkCount - first);
+        const double *rows[Batch];
+        double sums[Batch];
+        for (int k = 0; k < count; ++k)
+            rows[k] = net.Peek(ink[first + k])->Weights;
+        fastkernels::ExactSums(rows, count, sums);
+        for (int k = 0; k < count; ++k) {
+            const int i = ink[first + k];
+            if (!TeachInk(*net.Peek(i), sums[k], targets[i - 1])) {
+                stop = i;
+                failed = true;
+                break;
+            }
+        }
+    }
+
+    const double whiteOutput = TNeuron::Sigmoid(+0.0);
+    for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
+        TNeuron &neuron = *net.Peek(white[k]);
+        const double target = targets[white[k] - 1];
+        if (target == whiteOutput)
+            continue;
+        const long double error = static_cast<long double>(target) - whiteOutput;
+        const long double correction = static_cast<long double>(neuron.Rate) * neuron.Inputs[0] * error;
+        if (!std::signbit(correction))
+            fastkernels::ClearNegativeZeros(neuron.Weights);
+    }
+    return stop;
+}
+
+bool FastNet::TeachInk(TNeuron &neuron, double sum, double target)
+{
+    if (!(sum >= SigmoidSafe && sum <= DBL_MAX))
+        return false;
+    const double out = TNeuron::Sigmoid(sum);
+    if (target == out)
+        return true;
+    const long double error = static_cast<long double>(target) - out;
+    const long double correction = static_cast<long double>(neuron.Rate) * neuron.Inputs[0] * error;
+    if (!(std::fabs(correction) <= 1.0L))
+        return false;
+    const double exact = static_cast<double>(correction);
+    if (static_cast<long double>(exact) == correction) {
+        fastkernels::AddToRow(neuron.Weights, exact);
+    } else {
+        for (double &weight : neuron.Weights)
+            weight = static_cast<double>(correction + weight);
+    }
+    return true;
+}
+
+int FastNet::FindWinner(const TNet &net)
+{
+    int ink[Size];
+    int inkCount = 0, firstWhite = 0;
+    for (int i = 1; i <= Size; ++i) {
+        const Kind kind = Look(net, i).kind;
+        if (kind == Kind::Other)
+            return 0;
+        if (kind == Kind::Ink)
+            ink[inkCount++] = i;
+        else if (firstWhite == 0)
+            firstWhite = i;
+    }
+
+    // Rough sums bound every output; only the neurons that might reach the
+    // greatest output need their exact one. Outputs proven lower can neither
+    // win nor tie.
+    const double *rows[Size];
+    double sums[Size], absSums[Size], low[Size], high[Size];
+    for (int k = 0; k < inkCount; ++k)
+        rows[k] = net.Peek(ink[k])->Weights;
+    fastkernels::RoughSums(rows, inkCount, sums, absSums);
+    double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
+    for (int k = 0; k < inkCount; ++k) {
+        if (!(absSums[k] <= 1e300))
+            return 0;
+        const double slack = fastkernels::RoughSlack(absSums[k]);
+        low[k] = sums[k] - slack;
+        high[k] = sums[k] + slack;
+        if (!(low[k] >= SigmoidSafe + 1000.0))
+            return 0;
+        floor = std::max(floor, SigmoidBelow(low[k]));
+    }
+
+    int best = firstWhite;
+    double bestOutput = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
+    const auto consider = [&](int i, double output) {
+        if (output > bestOutput || (output == bestOutput && i < best)) {
+            bestOutput = output;
+            best = i;
+        }
+    };
+    int exactIndex[Size];
+    int exactCount = 0;
+    for (int k = 0; k < inkCount; ++k) {
+        if (SigmoidAbove(high[k]) < floor)
+            continue;
+        if (low[k] >= SigmoidOne)
+            consider(ink[k], 1.0);
+        else {
+            rows[exactCount] = rows[k];
+            exactIndex[exactCount++] = ink[k];
+        }
+    }
+    fastkernels::ExactSums(rows, exactCount, sums);
+    for (int k = 0; k < exactCount; ++k)
+        consider(exactIndex[k], TNeuron::Sigmoid(sums[k]));
+    return best;
+}
+
+void FastNet::Outputs(const TNet &net, double *outputs)
+{
+    int ink[Size];
+    Kind kinds[Size];
+    int inkCount = 0;
+    for (int i = 1; i <= Size; ++i) {
+        kinds[i - 1] = Look(net, i).kind;
+        if (kinds[i - 1] == Kind::Ink)
+            ink[inkCount++] = i;
+    }
+    const double *rows[Size];
+    double sums[Size];
+    for (int k = 0; k < inkCount; ++k)
+        rows[k] = net.Peek(ink[k])->Weights;
+    fastkernels::ExactSums(rows, inkCount, sums);
+
+    for (int i = 1, k = 0; i <= Size; ++i) {
+        if (kinds[i - 1] == Kind::White) {
+            outputs[i - 1] = TNeuron::Sigmoid(+0.0);
+        } else if (kinds[i - 1] == Kind::Ink && std::isfinite(sums[k])) {
+            outputs[i - 1] = TNeuron::Sigmoid(sums[k++]);
+        } else {
+            k += kinds[i - 1] == Kind::Ink;
+            outputs[i - 1] = net.Peek(i)->Output();
+        }
+    }
+}

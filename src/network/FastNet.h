@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class TNet;
+class TNeuron;
+
+// What the fast path has learned about each neuron of one network: the value
+// on its inputs, whether its rate suits the fast path and whether its weights
+// are all finite. The network forgets a neuron whenever it hands it out for
+// changing, and the fast path looks at it afresh before using it again.
+class FastNetState {
+public:
+    // Neuron i (1..1024) may have changed in any way.
+    void Forget(int i) { known_[i - 1] = false; }
+
+private:
+    friend class FastNet;
+    std::array<bool, 1024> known_{};
+    std::array<bool, 1024> finite_{};
+    std::array<bool, 1024> rateOk_{};
+    std::array<double, 1024> input_{};
+};
+
+// Teaching and recognition over a whole network, bit for bit as TNeuron does
+// them neuron by neuron: the same weights, outputs, answers and failures, and
+// the same state left behind by a failure. Neurons whose inputs are 0.0 are
+// settled without arithmetic; those whose inputs are 1.0 go through the vector
+// kernels; any neuron that could fault, and any other neuron, goes through
+// TNeuron itself, in neuron order.
+class FastNet {
+public:
+    // Whether the network operations take the fast path; tests and the
+    // benchmark turn it off to run the neuron-by-neuron reference.
+    static bool Enabled() { return enabled_; }
+    static void SetEnabled(bool on) { enabled_ = on; }
+
+    // Sets every input of neuron i (1..1024) to value, writing them only when
+    // they change.
+    static void Present(TNet &net, int i, double value);
+    // Neuron k is taught targets[k - 1] for k = 1 to 1024, as by TNeuron::Teach
+    // in ascending order, stopping at the first failure.
+    static void Teach(TNet &net, const double *targets);
+    // The neuron with the greatest output, the lowest index on a tie, as by
+    // comparing every TNeuron::Output in ascending order; 0 when some neuron
+    // could fault or is of another kind, and only that comparison can tell.
+    static int FindWinner(const TNet &net);
+    // outputs[i - 1] := the output of neuron i, failing as the first failing
+    // TNeuron::Output in ascending order would.
+    static void Outputs(const TNet &net, double *outputs);
+
+private:
+    static inline bool enabled_ = true;
+
+    struct Neuron;
+    static Neuron Look(const TNet &net, int i);
+    static int TeachFrom(TNet &net, const double *targets, int from);
+    // Teaches a neuron whose inputs are 1.0 and whose sum is `sum`; false,
+    // having changed nothing, when only TNeuron may teach it.
+    static bool TeachInk(TNeuron &neuron, double sum, double target);
+};

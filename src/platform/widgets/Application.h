@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The application's title: the task-bar text and the caption of every error box.
+inline const QString AppTitle = QStringLiteral("VelmikOCR");
+
+// The directory of the running executable, with a trailing "/".
+QString AppDir();
+
+// Lets the event loop handle every pending event (repaints, clicks), then
+// returns; used between the samples of a long operation.
+void ProcessMessages();
+
+// The installed sans font closest in metrics to the layout's "MS Sans Serif".
+QString LayoutFontFamily();
+
+// Gives root and every descendant that carries the dynamic property
+// "fontPixelHeight" the layout font at that pixel height. Pixel heights keep
+// texts fitting their boxes whatever the screen's logical DPI is.
+void ApplyLayoutFonts(QWidget *root);
+
+// Registers the pictures built into the program; the forms call it before
+// building their layouts (a static library's resources need this).
+void InitResources();

@@ -1,0 +1,84 @@
+#include "platform/widgets/ErrorBox.h"
+
+#include "platform/widgets/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <new>
+#include <vector>
+
+namespace {
+ErrorBoxHook &hook()
+{
+    static ErrorBoxHook instance;
+    return instance;
+}
+int depth = 0;
+std::vector<std::function<void()>> &idleQueue()
+{
+    static std::vector<std::function<void()>> queue;
+    return queue;
+}
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBox(const QString &message)
+{
+    const QString text = ErrorBoxText(message);
+    if (hook()) {
+        hook()(AppTitle, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void SetErrorBoxHook(ErrorBoxHook newHook)
+{
+    hook() = std::move(newHook);
+}
+
+QString ExceptionMessage(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(error.what());
+}
+
+void Guard(const std::function<void()> &handler)
+{
+    ++depth;
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowErrorBox(ExceptionMessage(error));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+    --depth;
+    if (depth == 0 && !idleQueue().empty()) {
+        auto pending = std::move(idleQueue());
+        idleQueue().clear();
+        for (auto &fn : pending)
+            fn();
+    }
+}
+
+int GuardDepth()
+{
+    return depth;
+}
+
+void WhenIdle(std::function<void()> fn)
+{
+    if (depth == 0)
+        fn();
+    else
+        idleQueue().push_back(std::move(fn));
+}

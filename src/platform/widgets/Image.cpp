@@ -1,0 +1,88 @@
+#include "platform/widgets/Image.h"
+
+#include "platform/PictureLoader.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+
+TPicture LoadResourcePicture(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        return LoadPictureFromBytes(file.readAll(), PictureKindOfFileName(path.toStdString()));
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+void TImage::setStretch(bool on)
+{
+    stretch_ = on;
+    update();
+}
+
+void TImage::setResource(const QString &path)
+{
+    resource_ = path;
+    setPicture(LoadResourcePicture(path));
+}
+
+void TImage::changed()
+{
+    image_ = picture_.toQImage();
+    update();
+}
+
+void TImage::setPicture(TPicture picture)
+{
+    picture_ = std::move(picture);
+    changed();
+}
+
+void TImage::LoadFromFile(const QString &fileName)
+{
+    picture_.LoadFromFile(fileName.toStdString());
+    changed();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    if (stretch_)
+        painter.drawImage(rect(), image_);
+    else
+        painter.drawImage(0, 0, image_);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->buttons(), event->modifiers(), false, at.x(), at.y());
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click reports a press but never a click.
+    leftPressed_ = false;
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->buttons(), event->modifiers(), true, at.x(), at.y());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    if (click)
+        emit clicked();
+}

@@ -1,0 +1,256 @@
+#include "network/FastKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+// The kernels against the extended-precision arithmetic they stand for, on
+// rows built to reach the rare cases where rounding first to 64 bits and then
+// to a double differs from rounding once.
+
+namespace {
+
+using fastkernels::Isa;
+using fastkernels::RowSize;
+using Row = std::vector<double>;
+
+double ExtendedStep(double sum, double weight)
+{
+    return static_cast<double>(static_cast<long double>(weight) + sum);
+}
+
+double ReferenceSum(const Row &row)
+{
+    double sum = +0.0;
+    for (double w : row)
+        sum = ExtendedStep(sum, w);
+    return sum;
+}
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+double RandomMantissa(std::mt19937_64 &rng, int exponent)
+{
+    const double m = 1.0 + double(rng() >> 12) * 0x1p-52;
+    return std::ldexp((rng() & 1) ? -m : m, exponent);
+}
+
+// The step of the double grid at v.
+double Ulp(double v)
+{
+    const double a = std::fabs(v);
+    return std::nextafter(a, INFINITY) - a;
+}
+
+// A row whose running sum keeps landing near a midpoint of the double grid:
+// some weights put the exact sum within a few 64-bit steps of it, on either
+// side, so both the cases that round differently and the near misses occur.
+Row NearMidpoints(std::mt19937_64 &rng, double scale)
+{
+    Row row(RowSize);
+    double sum = 0.0;
+    for (int i = 0; i < RowSize; ++i) {
+        double w = RandomMantissa(rng, int(rng() % 6)) * scale;
+        if (i > 4 && rng() % 3 != 0 && sum != 0.0) {
+            const double ulp = Ulp(sum);
+            const double k = double(int(rng() % 7) - 3);
+            // Quarters of the 64-bit step at the sum's binade around the midpoint.
+            const double offset = double(int(rng() % 13) - 6) * std::ldexp(ulp, -13);
+            w = (k + ((rng() & 1) ? 0.5 : -0.5)) * ulp + offset;
+        }
+        row[i] = w;
+        sum = ExtendedStep(sum, w);
+    }
+    return row;
+}
+
+struct RowKind {
+    const char *name;
+    std::function<Row(std::mt19937_64 &)> make;
+};
+
+const RowKind RowKinds[] = {
+    {"NewNeuronIntegers",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = double(rng() % 10);
+         return row;
+     }},
+    {"TrainedLike",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = double(rng() % 10) - 4.5 - 0.5 / (1.0 + std::exp(double(rng() % 4000) / 100.0 - 20.0));
+         return row;
+     }},
+    {"WideRandom",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = RandomMantissa(rng, int(rng() % 17) - 8);
+         return row;
+     }},
+    {"FineGrid",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = std::ldexp(double(std::int64_t(rng() % 2000001) - 1000000), -int(rng() % 72));
+         return row;
+     }},
+    {"NearMidpoints", [](std::mt19937_64 &rng) { return NearMidpoints(rng, 1.0); }},
+    {"NearMidpointsLarge", [](std::mt19937_64 &rng) { return NearMidpoints(rng, 0x1p900); }},
+    {"NearMidpointsTiny", [](std::mt19937_64 &rng) { return NearMidpoints(rng, 0x1p-1006); }},
+    {"NearMidpointsSubnormalRange", [](std::mt19937_64 &rng) { return NearMidpoints(rng, 0x1p-1015); }},
+    {"SubnormalsAndZeros",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row) {
+             switch (rng() % 4) {
+             case 0: w = -0.0; break;
+             case 1: w = std::ldexp(double(std::int64_t(rng() % 4001) - 2000), -1074); break;
+             case 2: w = RandomMantissa(rng, -1022 + int(rng() % 60)); break;
+             default: w = 0.0;
+             }
+         }
+         return row;
+     }},
+    {"HugeAndOverflowing",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = (rng() % 64 == 0) ? std::nextafter(INFINITY, 0.0) * ((rng() & 1) ? 1 : -1)
+                                   : RandomMantissa(rng, 1010 + int(rng() % 13));
+         return row;
+     }},
+    {"NonFinite",
+     [](std::mt19937_64 &rng) {
+         Row row(RowSize);
+         for (double &w : row)
+             w = double(rng() % 10);
+         row[rng() % RowSize] = (rng() & 1) ? INFINITY : std::numeric_limits<double>::quiet_NaN();
+         return row;
+     }},
+};
+
+class FastKernelsTest : public testing::TestWithParam<std::tuple<Isa, RowKind>> {
+protected:
+    void SetUp() override
+    {
+        isa_ = std::get<0>(GetParam());
+        if (fastkernels::SetActiveIsa(isa_) != isa_)
+            GTEST_SKIP() << "this processor lacks " << fastkernels::IsaName(isa_);
+    }
+    void TearDown() override { fastkernels::SetActiveIsa(fastkernels::SupportedIsa()); }
+
+    std::vector<Row> MakeRows(int count, std::uint64_t seed) const
+    {
+        std::mt19937_64 rng(seed);
+        std::vector<Row> rows;
+        for (int k = 0; k < count; ++k)
+            rows.push_back(std::get<1>(GetParam()).make(rng));
+        return rows;
+    }
+
+    Isa isa_ = Isa::Plain;
+};
+
+// Every sum that is finite matches to the bit; a sum that is not finite (a
+// weight that is not, or an overflow) is not finite in the kernel either.
+TEST_P(FastKernelsTest, ExactSumsMatchExtendedPrecision)
+{
+    // 61 rows: full groups of eight and a padded last one.
+    const std::vector<Row> rows = MakeRows(61, 1);
+    std::vector<const double *> pointers;
+    for (const Row &row : rows)
+        pointers.push_back(row.data());
+    std::vector<double> sums(rows.size());
+    fastkernels::ExactSums(pointers.data(), int(rows.size()), sums.data());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double expected = ReferenceSum(rows[k]);
+        if (std::isfinite(expected))
+            ASSERT_EQ(Bits(sums[k]), Bits(expected)) << "row " << k << ": " << sums[k] << " vs " << expected;
+        else
+            ASSERT_FALSE(std::isfinite(sums[k])) << "row " << k;
+    }
+}
+
+TEST_P(FastKernelsTest, RoughSumsStayWithinTheirSlack)
+{
+    const std::vector<Row> rows = MakeRows(20, 2);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double *row = rows[k].data();
+        double sum = 0, absSum = 0;
+        fastkernels::RoughSums(&row, 1, &sum, &absSum);
+        const double expected = ReferenceSum(rows[k]);
+        if (!std::isfinite(expected) || !(absSum <= 1e300)) {
+            ASSERT_FALSE(absSum <= 1e300 && std::isfinite(expected)) << "row " << k;
+            continue;
+        }
+        ASSERT_LE(std::fabs(sum - expected), fastkernels::RoughSlack(absSum)) << "row " << k;
+    }
+}
+
+// Corrections as TNeuron::Teach makes them for an input of 1.0, with values
+// of c that put many sums near a midpoint of the double grid.
+TEST_P(FastKernelsTest, AddToRowMatchesExtendedPrecision)
+{
+    std::vector<Row> rows = MakeRows(24, 3);
+    std::mt19937_64 rng(4);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Row &row = rows[k];
+        bool finite = true;
+        for (double w : row)
+            finite = finite && std::isfinite(w) && std::fabs(w) < 0x1p1020;
+        if (!finite)
+            continue;
+        double c;
+        switch (k % 4) {
+        case 0: c = -0.5 / (1.0 + std::exp(double(rng() % 8000) / 100.0 - 40.0)); break;
+        case 1: c = std::ldexp(1.0 - std::ldexp(1.0, -int(9 + rng() % 20)), -int(rng() % 60)); break;
+        case 2: c = -std::ldexp(1.0 + double(rng() % 64) * 0x1p-52, -1074 + int(rng() % 80)); break;
+        default: c = RandomMantissa(rng, -int(rng() % 30));
+        }
+        Row expected = row;
+        for (double &w : expected)
+            w = ExtendedStep(w, c);
+        fastkernels::AddToRow(row.data(), c);
+        for (int i = 0; i < RowSize; ++i)
+            ASSERT_EQ(Bits(row[i]), Bits(expected[i])) << "row " << k << " weight " << i << " c " << c;
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<Isa, RowKind>> &info)
+{
+    return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllIsas, FastKernelsTest,
+                         testing::Combine(testing::Values(Isa::Avx512, Isa::Avx2, Isa::Plain),
+                                          testing::ValuesIn(RowKinds)),
+                         CaseName);
+
+TEST(FastKernels, RowFiniteAndNegativeZeros)
+{
+    std::vector<double> row(RowSize, 1.0);
+    row[17] = -0.0;
+    row[1000] = -0.0;
+    EXPECT_TRUE(fastkernels::RowFinite(row.data()));
+    fastkernels::ClearNegativeZeros(row.data());
+    EXPECT_EQ(Bits(row[17]), Bits(+0.0));
+    EXPECT_EQ(Bits(row[1000]), Bits(+0.0));
+    for (double bad : {double(INFINITY), -double(INFINITY), std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::signaling_NaN()}) {
+        row[1023] = bad;
+        EXPECT_FALSE(fastkernels::RowFinite(row.data())) << bad;
+    }
+}
+
+} // namespace

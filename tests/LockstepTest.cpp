@@ -1,0 +1,330 @@
+#include "network/FastKernels.h"
+#include "network/FastNet.h"
+#include "network/Network.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+// The fast path in lockstep with the neuron-by-neuron reference: two networks
+// made alike go through the same teaching and recognition, one each way, and
+// after every step every answer, every failure (class and message), every
+// output and every weight must agree to the bit.
+
+namespace {
+
+using Poison = void (*)(TNet &, std::mt19937_64 &);
+
+struct Scenario {
+    const char *name;
+    int steps;        // teaching and recognition steps, in turn
+    Poison poison;    // done to both networks before the first step
+    Poison meddle;    // done to both networks before every step, if any
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int StepDivisor = 8; // the sanitizers slow the x87 reference down
+#else
+constexpr int StepDivisor = 1;
+#endif
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+double RandomMantissa(std::mt19937_64 &rng, int exponent)
+{
+    const double m = 1.0 + double(rng() >> 12) * 0x1p-52;
+    return std::ldexp((rng() & 1) ? -m : m, exponent);
+}
+
+int RandomNeuron(std::mt19937_64 &rng) { return int(rng() % TNet::Size) + 1; }
+
+// Fills some neurons' weights from make(rng, weight index).
+template <typename Make>
+void FillNeurons(TNet &net, std::mt19937_64 &rng, int neurons, Make make)
+{
+    for (int k = 0; k < neurons; ++k) {
+        TNeuron &neuron = net[RandomNeuron(rng)];
+        for (int i = 1; i <= TNet::Size; ++i)
+            neuron.SetWeight(i, make(rng, i));
+    }
+}
+
+// Some neurons get a weight that is no finite number at a random place.
+void PutNonFinite(TNet &net, std::mt19937_64 &rng, double value)
+{
+    for (int k = 0; k < 6; ++k)
+        net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), value);
+}
+
+const Scenario Scenarios[] = {
+    {"OrdinaryGlyphs", 400, nullptr, nullptr},
+    {"NegativeZeros", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 300, [](std::mt19937_64 &r, int) { return (r() % 3) ? -0.0 : double(r() % 10); });
+     },
+     nullptr},
+    {"Subnormals", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 200, [](std::mt19937_64 &r, int) {
+             return (r() & 1) ? std::ldexp(double(std::int64_t(r() % 2001) - 1000), -1074)
+                              : RandomMantissa(r, -1022 + int(r() % 40));
+         });
+     },
+     nullptr},
+    {"FineGridWeights", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 400, [](std::mt19937_64 &r, int) {
+             return double(std::int64_t(r() % 20001) - 10000) * 0x1p-12 + double(r() % 4096) * 0x1p-60;
+         });
+     },
+     nullptr},
+    {"WideRandomWeights", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 400, [](std::mt19937_64 &r, int) { return RandomMantissa(r, int(r() % 12) - 6); });
+     },
+     nullptr},
+    {"HugeSums", 60,
+     [](TNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 6, [](std::mt19937_64 &r, int) { return RandomMantissa(r, 1013 + int(r() % 10)); });
+         FillNeurons(net, rng, 30, [](std::mt19937_64 &r, int) { return RandomMantissa(r, 990); });
+     },
+     nullptr},
+    {"VeryNegativeSums", 60,
+     [](TNet &net, std::mt19937_64 &rng) {
+         // Around the sum where e^-sum leaves the extended range, and far below.
+         for (double w : {-11356.52 / 1024, -11356.0 / 1024, -11357.0 / 1024, -13.0, -745.5 / 1024, -746.2 / 1024})
+             FillNeurons(net, rng, 4, [w](std::mt19937_64 &r, int) { return w + double(r() % 3) * 0x1p-40; });
+     },
+     nullptr},
+    {"SaturatedAndTied", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         // Equal weights give equal outputs; sums near 37 and 38 reach 1.0 or stop just below it.
+         for (double w : {37.0 / 1024, 37.5 / 1024, 38.0 / 1024, 1.0, 0.01})
+             FillNeurons(net, rng, 12, [w](std::mt19937_64 &, int) { return w; });
+     },
+     nullptr},
+    {"Infinities", 60,
+     [](TNet &net, std::mt19937_64 &rng) {
+         PutNonFinite(net, rng, INFINITY);
+         PutNonFinite(net, rng, -INFINITY);
+     },
+     nullptr},
+    {"QuietNaNs", 60, [](TNet &net, std::mt19937_64 &rng) { PutNonFinite(net, rng, std::numeric_limits<double>::quiet_NaN()); },
+     nullptr},
+    {"SignallingNaNs", 60,
+     [](TNet &net, std::mt19937_64 &rng) { PutNonFinite(net, rng, std::numeric_limits<double>::signaling_NaN()); },
+     nullptr},
+    {"ChangesBetweenSteps", 200, nullptr,
+     [](TNet &net, std::mt19937_64 &rng) {
+         switch (rng() % 6) {
+         case 0: net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), -0.0); break;
+         case 1: net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), RandomMantissa(rng, int(rng() % 20) - 10)); break;
+         case 2: net[RandomNeuron(rng)].SetInputs((rng() & 1) ? 1.0 : 0.25); break;
+         case 3:
+             // The same draws for the new neuron of either network.
+             RandSeed(std::uint32_t(rng()));
+             net.Put(RandomNeuron(rng), std::make_unique<TNeuron>((rng() & 1) ? 0.5 : 3.0));
+             break;
+         case 4:
+             net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng),
+                                              (rng() & 1) ? INFINITY : std::numeric_limits<double>::quiet_NaN());
+             break;
+         default:
+             // Heals what the case above did.
+             for (int n = 1; n <= TNet::Size; ++n)
+                 for (int i = 1; i <= TNet::Size; ++i)
+                     if (!std::isfinite(std::as_const(net)[n].GetWeight(i)))
+                         net[n].SetWeight(i, 1.0);
+         }
+     }},
+};
+
+// A glyph with about a quarter of ink in strokes and blots, now and then one
+// of another size or colour, or all white or all ink.
+TBitmap RandomGlyph(std::mt19937_64 &rng)
+{
+    switch (rng() % 40) {
+    case 0: return TBitmap(32, 32);
+    case 1: {
+        TBitmap b(32, 32);
+        b.FillRect(0, 0, 32, 32, clBlack);
+        return b;
+    }
+    case 2: return TBitmap(16, 16);
+    case 3: return TBitmap();
+    default: break;
+    }
+    const int width = rng() % 10 == 0 ? 64 : 32;
+    const int height = width == 64 ? 16 : 32;
+    TBitmap b(width, height);
+    const TColor ink = rng() % 8 == 0 ? TColor(0xFEFFFF) : clBlack;
+    int inked = 0;
+    while (inked < width * height / 4) {
+        const int x = int(rng() % width), y = int(rng() % height);
+        const int w = 1 + int(rng() % 8), h = 1 + int(rng() % 8);
+        b.FillRect(x, y, x + w, y + h, ink);
+        inked += w * h;
+    }
+    return b;
+}
+
+QString RandomAnswer(std::mt19937_64 &rng)
+{
+    static const QString answers[] = {"А", "Б", "Ё", "ё", "Ж", "М", "Я", "я", "Жук", "Ю", "К", "О",
+                                      "A", "?", "Щ", "Ы", "П", "Р", "С", "Т", ""};
+    return answers[rng() % std::size(answers)];
+}
+
+struct Outcome {
+    std::string failure;
+    QString letter;
+    int winner = 0;
+};
+
+template <typename Action>
+Outcome RunWay(bool fast, Action action)
+{
+    FastNet::SetEnabled(fast);
+    Outcome outcome;
+    try {
+        action(outcome);
+    } catch (const std::exception &e) {
+        outcome.failure = std::string(typeid(e).name()) + ": " + e.what();
+    }
+    FastNet::SetEnabled(true);
+    return outcome;
+}
+
+class LockstepTest : public testing::TestWithParam<std::tuple<fastkernels::Isa, Scenario>> {
+protected:
+    void SetUp() override
+    {
+        const fastkernels::Isa isa = std::get<0>(GetParam());
+        if (fastkernels::SetActiveIsa(isa) != isa)
+            GTEST_SKIP() << "this processor lacks " << fastkernels::IsaName(isa);
+        for (TNet *net : {&reference_, &fast_}) {
+            RandSeed(2026);
+            FastNet::SetEnabled(net == &fast_);
+            CreateNet(*net);
+        }
+        FastNet::SetEnabled(true);
+    }
+    void TearDown() override { fastkernels::SetActiveIsa(fastkernels::SupportedIsa()); }
+
+    // The same change to both networks.
+    void ToBoth(Poison change, std::uint64_t seed)
+    {
+        for (TNet *net : {&reference_, &fast_}) {
+            std::mt19937_64 rng(seed);
+            change(*net, rng);
+        }
+    }
+
+    void ExpectSameWeights(int step)
+    {
+        for (int n = 1; n <= TNet::Size; ++n)
+            for (int i = 1; i <= TNet::Size; ++i) {
+                const double r = std::as_const(reference_)[n].GetWeight(i);
+                const double f = std::as_const(fast_)[n].GetWeight(i);
+                ASSERT_EQ(Bits(r), Bits(f)) << "step " << step << ", neuron " << n << ", weight " << i
+                                            << ": " << r << " vs " << f;
+            }
+    }
+
+    // Every output in neuron order up to the first failure, the reference's
+    // own Output against FastNet's, and now and then against TNeuron::Output on
+    // the fast network's neurons, which also shows their inputs.
+    void ExpectSameOutputs(int step)
+    {
+        std::vector<double> expected(TNet::Size), fast(TNet::Size), direct(TNet::Size);
+        const Outcome byReference = RunWay(false, [&](Outcome &) {
+            for (int n = 1; n <= TNet::Size; ++n)
+                expected[n - 1] = std::as_const(reference_)[n].Output();
+        });
+        const Outcome byFastNet = RunWay(true, [&](Outcome &) { FastNet::Outputs(fast_, fast.data()); });
+        ASSERT_EQ(byReference.failure, byFastNet.failure) << "step " << step;
+        const bool directly = step % 8 == 0;
+        if (directly) {
+            const Outcome byNeurons = RunWay(true, [&](Outcome &) {
+                for (int n = 1; n <= TNet::Size; ++n)
+                    direct[n - 1] = std::as_const(fast_)[n].Output();
+            });
+            ASSERT_EQ(byReference.failure, byNeurons.failure) << "step " << step;
+        }
+        if (!byReference.failure.empty())
+            return;
+        for (int n = 0; n < TNet::Size; ++n) {
+            ASSERT_EQ(Bits(expected[n]), Bits(fast[n])) << "step " << step << ", neuron " << n + 1;
+            if (directly) {
+                ASSERT_EQ(Bits(expected[n]), Bits(direct[n])) << "step " << step << ", neuron " << n + 1;
+            }
+        }
+    }
+
+    TNet reference_;
+    TNet fast_;
+};
+
+TEST_P(LockstepTest, EveryAnswerFailureOutputAndWeightAgrees)
+{
+    const Scenario &scenario = std::get<1>(GetParam());
+    // The other instruction sets repeat a shorter run of the same steps.
+    const bool main = std::get<0>(GetParam()) == fastkernels::SupportedIsa();
+    const int steps = scenario.steps / StepDivisor / (main ? 1 : 4);
+    if (scenario.poison)
+        ToBoth(scenario.poison, 7);
+    std::mt19937_64 rng(11);
+    int failures = 0;
+    for (int step = 0; step < steps; ++step) {
+        if (scenario.meddle)
+            ToBoth(scenario.meddle, rng());
+        const TBitmap glyph = RandomGlyph(rng);
+        const QString answer = RandomAnswer(rng);
+        const bool teach = step % 2 == 0;
+        auto action = [&](TNet &net) {
+            return [&](Outcome &outcome) {
+                if (teach) {
+                    TeachImage(net, glyph, answer);
+                } else {
+                    outcome.letter = RecognizeImage(net, glyph);
+                    outcome.winner = FindWinner(net);
+                }
+            };
+        };
+        const Outcome expected = RunWay(false, action(reference_));
+        const Outcome actual = RunWay(true, action(fast_));
+        ASSERT_EQ(expected.failure, actual.failure) << "step " << step;
+        ASSERT_EQ(expected.letter, actual.letter) << "step " << step;
+        ASSERT_EQ(expected.winner, actual.winner) << "step " << step;
+        failures += !expected.failure.empty();
+        ExpectSameWeights(step);
+        ExpectSameOutputs(step);
+        if (HasFatalFailure())
+            return;
+    }
+    RecordProperty("failures", failures);
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, Scenario>> &info)
+{
+    return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,
+                         testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
+                                                          fastkernels::Isa::Plain),
+                                          testing::ValuesIn(Scenarios)),
+                         CaseName);
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AboutForm.h"
+#include "MainForm.h"
+#include "platform/widgets/ErrorBox.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A main window and its About window as start-up makes them, with the error
+// box replaced by a list of the texts it would have shown.
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorBoxHook([this](const QString &caption, const QString &text) {
+            captions << caption;
+            errors << text;
+        });
+        form = std::make_unique<TMainForm>();
+        about = std::make_unique<TAboutForm>();
+        about->OpenUrl = [this](const QUrl &url) { openedUrls << url; };
+        form->SetAboutForm(about.get());
+    }
+    void TearDown() override { SetErrorBoxHook({}); }
+
+    template <class T> T *control(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TAboutForm> about;
+    QStringList captions;
+    QStringList errors;
+    QList<QUrl> openedUrls;
+};

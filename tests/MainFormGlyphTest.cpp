@@ -1,0 +1,275 @@
+#include "MainFormFixture.h"
+
+#include "glyph/Glyph.h"
+#include "platform/BmpCodec.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Image.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A glyph control's pixel as the magnified view shows it.
+TColor cell(const TImage *view, int x, int y)
+{
+    return view->picture().Canvas().Pixel(9 * x + 4, 9 * y + 4);
+}
+}
+
+class GlyphEditorTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        form->show();
+        form->PracticePage->setCurrentWidget(form->RecognitionPage);
+        form->N2->trigger();
+        ShowView();
+    }
+    void ShowView() { form->ShowBigImage(form->Image, form->BigImage); }
+    TColor glyphPixel(int x, int y) const { return form->Image->picture().Canvas().Pixel(x, y); }
+    void setGlyphPixel(int x, int y, TColor colour)
+    {
+        form->Image->picture().Canvas().SetPixel(x, y, colour);
+        form->Image->changed();
+    }
+};
+
+struct DrawCase {
+    const char *name;
+    std::vector<Qt::MouseButton> pressed; // held down in this order
+    TColor before;
+    TColor after;
+};
+
+class GlyphDrawTest : public GlyphEditorTest, public testing::WithParamInterface<DrawCase> {};
+
+TEST_P(GlyphDrawTest, OnePressChangesOnePixelAndLeavesTheViewAlone)
+{
+    const DrawCase &c = GetParam();
+    setGlyphPixel(7, 9, c.before);
+    ShowView();
+    const TBitmap viewBefore = form->BigImage->picture().Canvas();
+    TBitmap expected = form->Image->picture().Canvas();
+    expected.SetPixel(7, 9, c.after);
+
+    for (Qt::MouseButton button : c.pressed)
+        QTest::mousePress(form->Image, button, {}, QPoint(7, 9));
+
+    EXPECT_EQ(form->Image->picture().Canvas(), expected);
+    EXPECT_EQ(form->BigImage->picture().Canvas(), viewBefore);
+    EXPECT_TRUE(errors.isEmpty());
+    for (auto it = c.pressed.rbegin(); it != c.pressed.rend(); ++it)
+        QTest::mouseRelease(form->Image, *it, {}, QPoint(7, 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GlyphDrawTest,
+    testing::Values(DrawCase{"LeftBlackens", {Qt::LeftButton}, clWhite, clBlack},
+                    DrawCase{"RightWhitens", {Qt::RightButton}, clBlack, clWhite},
+                    DrawCase{"LeftThenRightLeavesWhite", {Qt::LeftButton, Qt::RightButton}, clWhite, clWhite},
+                    DrawCase{"RightThenLeftLeavesWhite", {Qt::RightButton, Qt::LeftButton}, clBlack, clWhite},
+                    DrawCase{"MiddleChangesNothingOnWhite", {Qt::MiddleButton}, clWhite, clWhite},
+                    DrawCase{"MiddleChangesNothingOnBlack", {Qt::MiddleButton}, clBlack, clBlack}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GlyphEditorTest, LeftClickOverTheGlyphRepaintsTheView)
+{
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(3, 30));
+    EXPECT_EQ(glyphPixel(3, 30), clBlack);
+    EXPECT_EQ(cell(form->BigImage, 3, 30), clBlack);
+    EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(form->Image->picture().Canvas(), 32, 32, 288, 288));
+}
+
+TEST_F(GlyphEditorTest, ReleaseOutsideTheGlyphGivesNoClick)
+{
+    QTest::mousePress(form->Image, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(form->Image, Qt::LeftButton, {}, QPoint(40, 3));
+    EXPECT_EQ(glyphPixel(3, 3), clBlack);
+    EXPECT_EQ(cell(form->BigImage, 3, 3), clWhite);
+}
+
+TEST_F(GlyphEditorTest, RightClickNeverRepaintsTheView)
+{
+    setGlyphPixel(4, 4, clBlack);
+    ShowView();
+    QTest::mouseClick(form->Image, Qt::RightButton, {}, QPoint(4, 4));
+    EXPECT_EQ(glyphPixel(4, 4), clWhite);
+    EXPECT_EQ(cell(form->BigImage, 4, 4), clBlack);
+}
+
+TEST_F(GlyphEditorTest, DraggingChangesOnlyThePressedPixel)
+{
+    QTest::mousePress(form->Image, Qt::LeftButton, {}, QPoint(10, 10));
+    for (int x = 11; x < 20; ++x)
+        QTest::mouseMove(form->Image, QPoint(x, 10));
+    QTest::mouseRelease(form->Image, Qt::LeftButton, {}, QPoint(19, 10));
+    TBitmap expected(32, 32);
+    expected.SetPixel(10, 10, clBlack);
+    EXPECT_EQ(form->Image->picture().Canvas(), expected);
+}
+
+TEST_F(GlyphEditorTest, NewPictureBlanksTheGlyphButNotTheViewOrTheAnswer)
+{
+    setGlyphPixel(1, 1, clBlack);
+    ShowView();
+    form->RightAnswerEdit->setText("Ж");
+    form->N2->trigger();
+    EXPECT_EQ(form->Image->picture().Canvas(), TBitmap(32, 32));
+    EXPECT_EQ(cell(form->BigImage, 1, 1), clBlack);
+    EXPECT_EQ(form->RightAnswerEdit->text(), "Ж");
+}
+
+// Opening files: the dialog is played by a runner that confirms a given
+// path, or cancels when it is empty.
+class GlyphOpenTest : public GlyphEditorTest {
+protected:
+    void SetUp() override
+    {
+        GlyphEditorTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        form->OpenDialog.setRunner([this](QFileDialog &dialog) {
+            if (answer.isEmpty())
+                return false;
+            dialog.selectFile(answer);
+            return true;
+        });
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString writeBitmap(const QString &name, const TBitmap &bitmap)
+    {
+        const std::vector<std::uint8_t> bytes = EncodeBmp24(bitmap);
+        return write(name, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    }
+    void open(const QString &path)
+    {
+        answer = path;
+        QTest::mouseClick(form->OpenButton, Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    QString answer;
+};
+
+TEST_F(GlyphOpenTest, OpeningABitmapShowsItAndTakesTheAnswerFromTheName)
+{
+    TBitmap sample(32, 32);
+    sample.FillRect(0, 0, 16, 32, clBlack);
+    open(writeBitmap("жук.bmp", sample));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(form->Image->picture().Canvas(), sample);
+    EXPECT_EQ(form->RightAnswerEdit->text(), "ж");
+    EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(sample, 32, 32, 288, 288));
+    EXPECT_EQ(form->OpenDialog.InitialDir, AppDir() + "Images/");
+
+    open(writeBitmap("7.BMP", TBitmap(32, 32)));
+    EXPECT_EQ(form->RightAnswerEdit->text(), "7");
+    EXPECT_EQ(form->Image->picture().Canvas(), TBitmap(32, 32));
+}
+
+TEST_F(GlyphOpenTest, ALargerBitmapLoadsWholeAndTheViewShowsItsCorner)
+{
+    TBitmap big(40, 40);
+    big.SetPixel(31, 31, clBlack);
+    big.SetPixel(35, 35, clBlack);
+    open(writeBitmap("Б.bmp", big));
+    EXPECT_EQ(form->Image->picture().Canvas(), big);
+    EXPECT_EQ(cell(form->BigImage, 31, 31), clBlack);
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(glyphPixel(30, 30), clBlack);
+}
+
+TEST_F(GlyphOpenTest, CancellingRepaintsTheViewFromTheUnchangedGlyph)
+{
+    setGlyphPixel(2, 2, clBlack); // the view is stale now
+    form->RightAnswerEdit->setText("Я");
+    open(QString());
+    EXPECT_EQ(cell(form->BigImage, 2, 2), clBlack);
+    EXPECT_EQ(form->RightAnswerEdit->text(), "Я");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+struct BrokenFileCase {
+    const char *name;
+    const char *fileName;   // written into the folder unless bytes is null
+    const char *bytes;
+    int size;
+    const char *message;    // %1 stands for the full path
+};
+
+class GlyphOpenFailureTest : public GlyphOpenTest, public testing::WithParamInterface<BrokenFileCase> {};
+
+TEST_P(GlyphOpenFailureTest, ShowsTheLoadersMessageAndChangesNothing)
+{
+    const BrokenFileCase &c = GetParam();
+    setGlyphPixel(5, 6, clBlack);
+    ShowView();
+    form->RightAnswerEdit->setText("Ю");
+    const TBitmap glyph = form->Image->picture().Canvas();
+    const TBitmap view = form->BigImage->picture().Canvas();
+
+    const QString path = c.bytes ? write(QString::fromUtf8(c.fileName), QByteArray(c.bytes, c.size))
+                                 : dir.filePath(QString::fromUtf8(c.fileName));
+    open(path);
+
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(errors, QStringList{message.contains("%1") ? message.arg(path) : message});
+    EXPECT_EQ(captions, QStringList{"VelmikOCR"});
+    EXPECT_EQ(form->Image->picture().Canvas(), glyph);
+    EXPECT_EQ(form->BigImage->picture().Canvas(), view);
+    EXPECT_EQ(form->RightAnswerEdit->text(), "Ю");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GlyphOpenFailureTest,
+    testing::Values(
+        BrokenFileCase{"NoExtension", "Ж", "BM", 2, "Unknown picture file extension (.)"},
+        BrokenFileCase{"TextExtension", "Ж.txt", "BM", 2, "Unknown picture file extension (.txt)"},
+        BrokenFileCase{"Missing", "Нет.bmp", nullptr, 0, "Cannot open file \"%1\". No such file or directory."},
+        BrokenFileCase{"NotABitmap", "Ж.bmp", "GIF89a and then some more bytes", 31, "Bitmap image is not valid."},
+        BrokenFileCase{"ShorterThanTheHeader", "Ж.bmp", "BM\x10\0\0", 5, "Stream read error."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GlyphOpenTest, AJpegLoadsButCannotBeDrawnOnUntilANewPicture)
+{
+    open(QStringLiteral(VELMIK_TEST_DATA "/pictures/baseline_colour.jpg"));
+    EXPECT_EQ(errors, QStringList{"Can only modify an image if it contains a bitmap."});
+    EXPECT_EQ(form->Image->picture().Kind(), TPictureKind::Jpeg);
+    EXPECT_EQ(form->RightAnswerEdit->text(), "b");
+    EXPECT_EQ(form->BigImage->picture().Canvas(), TBitmap(288, 288));
+
+    errors.clear();
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(form->Image, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_EQ(errors.size(), 3); // two presses and one click
+    for (const QString &error : errors)
+        EXPECT_EQ(error, "Can only modify an image if it contains a bitmap.");
+    EXPECT_EQ(form->Image->picture().Kind(), TPictureKind::Jpeg);
+
+    errors.clear();
+    form->N2->trigger();
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(cell(form->BigImage, 1, 1), clBlack);
+}
+
+TEST_F(GlyphOpenTest, RecognizingAJpegGlyphTurnsItIntoAnEmptyBitmap)
+{
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    open(QStringLiteral(VELMIK_TEST_DATA "/pictures/baseline_colour.jpg"));
+    errors.clear();
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_TRUE(form->Image->picture().IsBitmap());
+    EXPECT_TRUE(form->Image->picture().Canvas().Empty());
+    EXPECT_EQ(form->ResultEdit->text().size(), 1);
+}

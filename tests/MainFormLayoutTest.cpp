@@ -1,0 +1,185 @@
+#include "MainFormFixture.h"
+
+#include "glyph/Glyph.h"
+#include "platform/widgets/BitBtn.h"
+#include "platform/widgets/Image.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+struct ControlRow {
+    const char *name;
+    const char *kind;
+    QRect geometry;
+    bool enabled;
+    const char *text; // caption, text or title; nullptr when it has none
+};
+
+// The window's controls as its layout table gives them.
+const ControlRow Controls[] = {
+    {"Image2", "TImage", {0, 0, 777, 65}, true, nullptr},
+    {"PracticePage", "QTabWidget", {0, 64, 777, 537}, true, nullptr},
+    {"GroupBox1", "QGroupBox", {3, 24, 510, 481}, true, "Образ"},
+    {"GroupBox2", "QGroupBox", {520, 24, 244, 481}, true, "Действия"},
+    {"Bevel1", "TBevel", {8, 96, 121, 10}, true, nullptr},
+    {"Bevel5", "TBevel", {312, 16, 10, 457}, true, nullptr},
+    {"Label1", "QLabel", {328, 192, 55, 13}, false, "Результат:"},
+    {"Label2", "QLabel", {180, 84, 98, 13}, true, "Правильный ответ:"},
+    {"Label4", "QLabel", {12, 160, 141, 13}, true, "Увеличенное изображение:"},
+    {"OpenButton", "TBitBtn", {16, 112, 105, 25}, true, "Открыть"},
+    {"ImagePanel", "QFrame", {48, 48, 34, 35}, true, nullptr},
+    {"Image", "TImage", {1, 2, 32, 32}, true, nullptr},
+    {"BigImagePanel", "QFrame", {11, 176, 295, 295}, true, nullptr},
+    {"BigImage", "TImage", {3, 3, 288, 288}, true, nullptr},
+    {"RecognizeButton", "TBitBtn", {328, 24, 169, 153}, false, "Распознать"},
+    {"ResultEdit", "QLineEdit", {328, 208, 169, 37}, false, ""},
+    {"RightAnswerEdit", "QLineEdit", {180, 100, 121, 37}, true, "А"},
+    {"Bevel2", "TBevel", {16, 72, 217, 10}, true, nullptr},
+    {"CreateNetLabel", "QLabel", {24, 56, 112, 13}, true, "Размер сети = 0 байт."},
+    {"Bevel3", "TBevel", {16, 400, 217, 10}, true, nullptr},
+    {"TeachLabel", "QLabel", {24, 368, 101, 13}, false, "Прогресс обучения:"},
+    {"Bevel4", "TBevel", {16, 456, 217, 10}, true, nullptr},
+    {"Label3", "QLabel", {24, 240, 65, 13}, false, "Обучить раз:"},
+    {"CreateNetButton", "TBitBtn", {24, 24, 201, 25}, true, "Создать сеть"},
+    {"SaveNetButton", "TBitBtn", {24, 416, 97, 41}, false, "Сохранить сеть"},
+    {"LoadNetButton", "TBitBtn", {128, 416, 97, 41}, false, "Загрузить сеть"},
+    {"TeachProgressBar", "QProgressBar", {24, 384, 201, 17}, false, nullptr},
+    {"StopButton", "TBitBtn", {24, 288, 57, 73}, false, "Стоп"},
+    {"ArrayTeachButton", "TBitBtn", {24, 88, 201, 145}, false, "Обучение выборкой"},
+    {"ArrTeachEdit", "QLineEdit", {24, 256, 201, 21}, false, "20"},
+    {"BitBtn1", "TBitBtn", {96, 288, 57, 73}, false, "Пусто"},
+    {"BitBtn2", "TBitBtn", {168, 288, 57, 73}, false, "Пусто"},
+    {"Image1", "TImage", {8, 32, 745, 449}, true, nullptr},
+};
+
+QString textOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return box->title();
+    return {};
+}
+}
+
+TEST_F(MainFormTest, EveryControlHasTheLayoutsKindPlaceCaptionAndState)
+{
+    for (const ControlRow &row : Controls) {
+        SCOPED_TRACE(row.name);
+        auto *widget = control<QWidget>(row.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->inherits(row.kind)) << widget->metaObject()->className();
+        EXPECT_EQ(widget->geometry(), row.geometry);
+        EXPECT_EQ(widget->isEnabled(), row.enabled);
+        if (row.text) {
+            EXPECT_EQ(textOf(widget), QString::fromUtf8(row.text));
+        }
+    }
+}
+
+TEST_F(MainFormTest, WindowIsFixedWithTheClientAreaUnderTheMenuBar)
+{
+    EXPECT_EQ(form->windowTitle(), "Velmik OCR");
+    const int menuHeight = form->MainMenu1->sizeHint().height();
+    EXPECT_EQ(form->minimumSize(), QSize(777, menuHeight + 620));
+    EXPECT_EQ(form->maximumSize(), form->minimumSize());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    form->show();
+    EXPECT_EQ(form->centralWidget()->height() + form->StatusBar1->height(), 620);
+    EXPECT_EQ(form->StatusBar1->height(), 19);
+    auto *panel = form->StatusBar1->findChild<QLabel *>("StatusPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 50);
+    EXPECT_TRUE(panel->text().isEmpty());
+}
+
+TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
+{
+    EXPECT_EQ(form->PracticePage->currentWidget(), form->TheoryPage);
+    EXPECT_EQ(form->PracticePage->tabText(0), "Распознование");
+    EXPECT_EQ(form->PracticePage->tabText(1), "Теория");
+    EXPECT_EQ(form->StopButton->Tag, 0);
+    EXPECT_EQ(form->TeachProgressBar->minimum(), 0);
+    EXPECT_EQ(form->TeachProgressBar->maximum(), 100);
+    EXPECT_EQ(form->TeachProgressBar->value(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
+{
+    const auto menus = form->MainMenu1->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "Файл");
+    EXPECT_EQ(menus[1]->text(), "Помощь");
+    const auto file = form->A1->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0], form->N2);
+    EXPECT_EQ(file[1], form->N5);
+    EXPECT_TRUE(form->N5->isSeparator());
+    EXPECT_EQ(file[2], form->N1);
+    EXPECT_EQ(form->N2->text(), "Новый рисунок");
+    EXPECT_EQ(form->N1->text(), "Выход");
+    EXPECT_EQ(form->N3->actions(), QList<QAction *>{form->N4});
+    EXPECT_EQ(form->N4->text(), "О Программе...");
+    for (QAction *action : form->findChildren<QAction *>()) {
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+        EXPECT_FALSE(action->text().contains('&')) << action->objectName().toStdString();
+    }
+}
+
+TEST_F(MainFormTest, TabOrderFollowsTheLayout)
+{
+    const QStringList expected{"OpenButton",    "RecognizeButton", "ResultEdit", "RightAnswerEdit",
+                               "CreateNetButton", "SaveNetButton", "LoadNetButton", "StopButton",
+                               "ArrayTeachButton", "ArrTeachEdit", "BitBtn1",      "BitBtn2"};
+    QStringList chain;
+    QWidget *widget = form->PracticePage;
+    for (int i = 0; i < expected.size(); ++i) {
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || !expected.contains(widget->objectName()))
+            widget = widget->nextInFocusChain();
+        chain << widget->objectName();
+    }
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(MainFormTest, FontsHaveTheLayoutsPixelHeightsAndLetterFieldsAreLightYellow)
+{
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(form->Label2->font().pixelSize(), 11);
+    EXPECT_EQ(form->RecognizeButton->font().pixelSize(), 19);
+    for (QLineEdit *edit : {form->ResultEdit, form->RightAnswerEdit}) {
+        EXPECT_EQ(edit->font().pixelSize(), 24);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 251, 156)) << edit->objectName().toStdString();
+    }
+    EXPECT_EQ(form->ArrTeachEdit->font().pixelSize(), 11);
+    // Every label's text fits the width the layout gives it, give or take a
+    // pixel or two of the replacement font.
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 2)
+            << label->objectName().toStdString();
+    }
+}
+
+TEST_F(MainFormTest, MagnifiedViewShowsTheInitialGlyphFromTheStart)
+{
+    const TBitmap &glyph = form->Image->picture().Canvas();
+    EXPECT_EQ(glyph.Width(), 32);
+    EXPECT_EQ(glyph.Height(), 32);
+    EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(glyph, 32, 32, 288, 288));
+}
