@@ -19,14 +19,14 @@ click 40 $((menu + 64 + 10))           # the "Распознование" tab
 import -window "$main" "$out/recognition.png"
 
 click 70 $((menu / 2))                 # "Помощь"
-click 90 $((menu + 12))                # "О Программе..."
+xdotool key Down Return                # its only item, "О Программе..."
 about=$(xdotool search --sync --onlyvisible --name '^О программе Velmik OCR$' | head -1)
 sleep 0.5
 import -window "$about" "$out/about.png"
 import -window root "$out/desktop.png"
 
 click 20 $((menu / 2))                 # "Файл"
-click 40 $((menu + 12 + 22 + 10))      # "Выход", under the separator
+xdotool key Up Return                  # its last item, "Выход"
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then
     echo "screenshots: the program did not end after Выход" >&2

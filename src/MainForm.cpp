@@ -29,6 +29,7 @@ TMainForm::TMainForm(QWidget *parent)
     auto *panel = new QLabel(StatusBar1);
     panel->setObjectName(QStringLiteral("StatusPanel"));
     panel->setFixedWidth(StatusPanelWidth);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     StatusBar1->addWidget(panel);
     StatusBar1->setFixedHeight(ClientHeight - 601);
 

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <QStringList>
 #include <new>
 
@@ -11,6 +12,11 @@ struct ErrorTextCase {
     const char *message;
     const char *shown;
 };
+
+void PrintTo(const ErrorTextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<ErrorTextCase> {};
 

@@ -4,6 +4,7 @@
 #include "platform/widgets/Image.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 // The initial glyph, row by row: '#' black, '.' white.
@@ -67,6 +68,11 @@ struct PressCase {
     bool left, right;
     TColor before, after;
 };
+
+void PrintTo(const PressCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class GlyphPressTest : public testing::TestWithParam<PressCase> {};
 

@@ -45,6 +45,11 @@ struct DrawCase {
     TColor after;
 };
 
+void PrintTo(const DrawCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class GlyphDrawTest : public GlyphEditorTest, public testing::WithParamInterface<DrawCase> {};
 
 TEST_P(GlyphDrawTest, OnePressChangesOnePixelAndLeavesTheViewAlone)
@@ -205,6 +210,11 @@ struct BrokenFileCase {
     int size;
     const char *message;    // %1 stands for the full path
 };
+
+void PrintTo(const BrokenFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class GlyphOpenFailureTest : public GlyphOpenTest, public testing::WithParamInterface<BrokenFileCase> {};
 

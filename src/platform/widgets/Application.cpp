@@ -30,23 +30,36 @@ QString LayoutFontFamily()
     return QFont().family();
 }
 
-static void applyFont(QWidget *widget, const QString &family)
+// The pixel height the layout gives widget: its own, or its nearest
+// ancestor's within root.
+static int layoutPixelHeight(const QWidget *widget, const QWidget *root)
 {
-    const QVariant height = widget->property("fontPixelHeight");
-    if (!height.isValid())
-        return;
-    QFont font(family);
-    font.setPixelSize(height.toInt());
-    font.setUnderline(widget->font().underline());
-    widget->setFont(font);
+    for (; widget; widget = widget->parentWidget()) {
+        const QVariant height = widget->property("fontPixelHeight");
+        if (height.isValid())
+            return height.toInt();
+        if (widget == root)
+            break;
+    }
+    return 0;
 }
 
 void ApplyLayoutFonts(QWidget *root)
 {
+    // Every widget gets its font explicitly: a style sheet on a parent stops
+    // fonts from being inherited the usual way.
     const QString family = LayoutFontFamily();
-    applyFont(root, family);
-    for (QWidget *child : root->findChildren<QWidget *>())
-        applyFont(child, family);
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : widgets) {
+        const int height = layoutPixelHeight(widget, root);
+        if (height <= 0)
+            continue;
+        QFont font(family);
+        font.setPixelSize(height);
+        font.setUnderline(widget->font().underline());
+        widget->setFont(font);
+    }
 }
 
 static void initResources()

@@ -17,9 +17,9 @@ void ProcessMessages();
 // The installed sans font closest in metrics to the layout's "MS Sans Serif".
 QString LayoutFontFamily();
 
-// Gives root and every descendant that carries the dynamic property
-// "fontPixelHeight" the layout font at that pixel height. Pixel heights keep
-// texts fitting their boxes whatever the screen's logical DPI is.
+// Gives root and every descendant the layout font at the pixel height of the
+// dynamic property "fontPixelHeight" that it or its nearest ancestor carries.
+// Pixel heights keep texts fitting their boxes whatever the screen's DPI is.
 void ApplyLayoutFonts(QWidget *root);
 
 // Registers the pictures built into the program; the forms call it before

@@ -1,0 +1,96 @@
+#include "platform/widgets/FileDialog.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString OpenFilter = "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*";
+
+// What the runner saw of the dialog when it was shown.
+struct Seen {
+    QString filter;
+    QString directory;
+    QFileDialog::AcceptMode mode;
+};
+}
+
+class FileDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(images.isValid());
+        ASSERT_TRUE(nets.isValid());
+    }
+    // Plays one use: records what the dialog showed, then picks filter and
+    // file and confirms, or cancels when file is empty.
+    void play(TFileDialog &dialog, const QString &filter, const QString &file)
+    {
+        dialog.setRunner([=, this](QFileDialog &shown) {
+            seen.push_back({shown.selectedNameFilter(), shown.directory().absolutePath(), shown.acceptMode()});
+            if (file.isEmpty())
+                return false;
+            shown.selectNameFilter(filter);
+            shown.selectFile(file);
+            return true;
+        });
+    }
+
+    QTemporaryDir images, nets;
+    std::vector<Seen> seen;
+};
+
+TEST_F(FileDialogTest, ListsTheFilterEntriesAndStartsWithTheFirst)
+{
+    TFileDialog dialog(TFileDialog::Open, OpenFilter, nullptr);
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{"Точечные рисунки (*.bmp)", "Нейронные сети (*.net)", "Все файлы (*.*)"}));
+    dialog.InitialDir = images.path();
+    play(dialog, {}, {});
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].filter, "Точечные рисунки (*.bmp)");
+    EXPECT_EQ(seen[0].directory, images.path());
+    EXPECT_EQ(seen[0].mode, QFileDialog::AcceptOpen);
+    EXPECT_TRUE(dialog.FileName.isEmpty());
+}
+
+TEST_F(FileDialogTest, RemembersTheConfirmedFileAndFilterButNotACancelledChoice)
+{
+    TFileDialog dialog(TFileDialog::Open, OpenFilter, nullptr);
+    dialog.InitialDir = nets.path();
+    const QString net = nets.filePath("first.net");
+    play(dialog, "Нейронные сети (*.net)", net);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, net);
+    EXPECT_EQ(dialog.FilterIndex, 2);
+
+    // The glyph command sets only its folder: the filter chosen for the
+    // network is the one selected now.
+    dialog.InitialDir = images.path();
+    play(dialog, "Все файлы (*.*)", {});
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].filter, "Нейронные сети (*.net)");
+    EXPECT_EQ(seen[1].directory, images.path());
+    EXPECT_EQ(dialog.FileName, net);
+    EXPECT_EQ(dialog.FilterIndex, 2);
+}
+
+TEST_F(FileDialogTest, SaveDialogHasItsTwoEntriesAndAsksNothingBeforeReplacing)
+{
+    TFileDialog dialog(TFileDialog::Save, "Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*", nullptr);
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Нейронные сети (*.net)", "Все файлы (*.*)"}));
+    dialog.InitialDir = nets.path();
+    bool confirmOverwrite = true;
+    dialog.setRunner([&](QFileDialog &shown) {
+        confirmOverwrite = !shown.testOption(QFileDialog::DontConfirmOverwrite);
+        seen.push_back({shown.selectedNameFilter(), shown.directory().absolutePath(), shown.acceptMode()});
+        shown.selectFile(nets.filePath("net"));
+        return true;
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_FALSE(confirmOverwrite);
+    EXPECT_EQ(seen[0].mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.FileName, nets.filePath("net"));
+}
