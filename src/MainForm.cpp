@@ -14,6 +14,7 @@ namespace {
 const QString OpenFilter = QStringLiteral(
     "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
 }
 
@@ -31,7 +32,7 @@ TMainForm::TMainForm(QWidget *parent)
     panel->setFixedWidth(StatusPanelWidth);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     StatusBar1->addWidget(panel);
-    StatusBar1->setFixedHeight(ClientHeight - 601);
+    StatusBar1->setFixedHeight(StatusBarHeight);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -136,13 +137,9 @@ void TMainForm::OpenButtonClick()
 void TMainForm::CreateNetButtonClick()
 {
     CreateNetLabel->setText(CreateNet(Net));
-    for (QWidget *control : {static_cast<QWidget *>(RecognizeButton), static_cast<QWidget *>(ArrayTeachButton),
-                             static_cast<QWidget *>(StopButton), static_cast<QWidget *>(SaveNetButton),
-                             static_cast<QWidget *>(LoadNetButton), static_cast<QWidget *>(ResultEdit),
-                             static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label3),
-                             static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2),
-                             static_cast<QWidget *>(ArrTeachEdit), static_cast<QWidget *>(TeachLabel),
-                             static_cast<QWidget *>(TeachProgressBar)})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
+             Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})
         control->setEnabled(true);
 }
 
