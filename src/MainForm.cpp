@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 const QString OpenFilter = QStringLiteral(
@@ -79,7 +80,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         if (!closeRequested_) {
             closeRequested_ = true;
-            WhenIdle([this] { close(); });
+            WhenIdle([window = QPointer<TMainForm>(this)] {
+                if (window)
+                    window->close();
+            });
         }
         return;
     }
