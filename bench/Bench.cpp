@@ -1,8 +1,13 @@
 // Microseconds per operation of teaching one 32×32 sample and recognising one
-// glyph, each the median of several runs over a fixed set of glyphs.
-// Usage: velmikocr-bench [runs]
+// glyph, each the median of several runs over a fixed set of glyphs, by the
+// neuron-by-neuron reference and by the fast path side by side, and against
+// the figures of the numpy yardstick when given.
+// Usage: velmikocr-bench [runs] [--numpy TEACH_US RECOGNISE_US]
+//        velmikocr-bench --write-glyphs FILE
 #include "BenchGlyphs.h"
 
+#include "network/FastKernels.h"
+#include "network/FastNet.h"
 #include "network/Network.h"
 #include "platform/Cp1251.h"
 #include "platform/Random.h"
@@ -13,41 +18,57 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
+// Passes of teaching over the glyph set before timing, so that the network is
+// a taught one: most outputs are then neither 0 nor 1.
+constexpr int WarmUpPasses = 10;
+
 // One timed operation on glyph g of the set, whose letter is class g + 1.
 struct BenchCase {
     const char *name;
+    const char *shortName;
     std::function<void(TNet &, const TBitmap &, const QString &letter)> op;
 };
 
 const std::vector<BenchCase> &benchCases()
 {
     static const std::vector<BenchCase> cases = {
-        {"teach one 32x32 sample", [](TNet &net, const TBitmap &glyph, const QString &letter) {
-             TeachImage(net, glyph, letter);
-         }},
-        {"recognise one glyph", [](TNet &net, const TBitmap &glyph, const QString &) {
-             RecognizeImage(net, glyph);
-         }},
+        {"teach one 32x32 sample", "teach",
+         [](TNet &net, const TBitmap &glyph, const QString &letter) { TeachImage(net, glyph, letter); }},
+        {"recognise one glyph", "recognise",
+         [](TNet &net, const TBitmap &glyph, const QString &) { RecognizeImage(net, glyph); }},
     };
     return cases;
 }
 
-// Median microseconds per operation over runs passes of the whole glyph set.
-double medianMicroseconds(const BenchCase &bench, int runs, const std::vector<TBitmap> &glyphs)
+std::vector<QString> benchLetters(std::size_t count)
 {
     std::vector<QString> letters;
-    for (int g = 0; g < int(glyphs.size()); ++g)
+    for (int g = 0; g < int(count); ++g)
         letters.push_back(Cp1251ToString(ClassToLetter(g + 1)));
+    return letters;
+}
 
-    // Every case starts from the same network, so cases can be compared.
+// Median microseconds per operation over runs passes of the whole glyph set,
+// by the fast path or by the reference.
+double medianMicroseconds(const BenchCase &bench, bool fast, int runs, const std::vector<TBitmap> &glyphs)
+{
+    const std::vector<QString> letters = benchLetters(glyphs.size());
+    // Every case starts from the same taught network, so cases can be compared.
     TNet net;
     RandSeed(1);
     CreateNet(net);
+    for (int pass = 0; pass < WarmUpPasses; ++pass)
+        for (std::size_t g = 0; g < glyphs.size(); ++g)
+            TeachImage(net, glyphs[g], letters[g]);
+
+    FastNet::SetEnabled(fast);
     std::vector<double> perOp;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
@@ -56,18 +77,67 @@ double medianMicroseconds(const BenchCase &bench, int runs, const std::vector<TB
         const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
         perOp.push_back(elapsed.count() / glyphs.size());
     }
+    FastNet::SetEnabled(true);
     std::sort(perOp.begin(), perOp.end());
     return perOp[perOp.size() / 2];
+}
+
+// The glyphs for the numpy yardstick: one line of 1024 digits each, 1 for ink.
+int writeGlyphs(const char *path, const std::vector<TBitmap> &glyphs)
+{
+    std::FILE *file = std::fopen(path, "w");
+    if (!file) {
+        std::perror(path);
+        return 1;
+    }
+    for (const TBitmap &glyph : glyphs) {
+        for (int y = 0; y < glyph.Height(); ++y)
+            for (int x = 0; x < glyph.Width(); ++x)
+                std::fputc(glyph.Pixel(x, y) == clWhite ? '0' : '1', file);
+        std::fputc('\n', file);
+    }
+    return std::fclose(file) == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const std::vector<TBitmap> glyphs = BenchGlyphs();
-    std::printf("%zu glyphs of 32x32 with about a quarter ink; median of %d runs\n", glyphs.size(), runs);
-    for (const BenchCase &bench : benchCases())
-        std::printf("%-32s %10.1f us/op\n", bench.name, medianMicroseconds(bench, runs, glyphs));
+    int runs = 7;
+    std::vector<double> numpy;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--write-glyphs") == 0 && a + 1 < argc)
+            return writeGlyphs(argv[a + 1], glyphs);
+        if (std::strcmp(argv[a], "--numpy") == 0 && a + 2 < argc) {
+            numpy = {std::atof(argv[a + 1]), std::atof(argv[a + 2])};
+            a += 2;
+        } else {
+            runs = std::max(1, std::atoi(argv[a]));
+        }
+    }
+
+    std::printf("%zu glyphs of 32x32 with about a quarter ink; network taught %d passes first; median of %d runs\n",
+                glyphs.size(), WarmUpPasses, runs);
+    std::printf("fast path instruction set: %s\n", fastkernels::IsaName(fastkernels::ActiveIsa()));
+    std::printf("%-26s %14s %14s %14s\n", "us/op", "reference", "fast path", "numpy");
+    std::vector<std::string> ratios;
+    for (std::size_t c = 0; c < benchCases().size(); ++c) {
+        const BenchCase &bench = benchCases()[c];
+        const double reference = medianMicroseconds(bench, false, runs, glyphs);
+        const double fast = medianMicroseconds(bench, true, runs, glyphs);
+        char numpyText[32] = "-";
+        if (!numpy.empty())
+            std::snprintf(numpyText, sizeof numpyText, "%.1f", numpy[c]);
+        std::printf("%-26s %14.1f %14.1f %14s\n", bench.name, reference, fast, numpyText);
+        char line[160];
+        int length = std::snprintf(line, sizeof line, "%s: %.0fx faster than reference", bench.shortName,
+                                   reference / fast);
+        if (!numpy.empty())
+            std::snprintf(line + length, sizeof line - length, ", %.1fx faster than numpy", numpy[c] / fast);
+        ratios.push_back(line);
+    }
+    for (const std::string &line : ratios)
+        std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -68,13 +68,31 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
     return {kind, neuron};
 }
 
+void FastNetState::SettleNow(int i, TNeuron &neuron)
+{
+    neuron.SetInputs(input_[i - 1]);
+    pending_[i - 1] = false;
+}
+
+TNeuron &FastNet::Settled(const TNet &net, int i)
+{
+    TNeuron &neuron = *net.Peek(i);
+    net.Fast().Settle(i, neuron);
+    return neuron;
+}
+
 void FastNet::Present(TNet &net, int i, double value)
 {
     FastNetState &state = net.Fast();
-    if (state.known_[i - 1] && SameBits(state.input_[i - 1], value))
+    const int k = i - 1;
+    if (!state.known_[k]) {
+        net.Peek(i)->SetInputs(value);
         return;
-    net.Peek(i)->SetInputs(value);
-    state.input_[i - 1] = value;
+    }
+    if (!SameBits(state.input_[k], value)) {
+        state.input_[k] = value;
+        state.pending_[k] = true;
+    }
 }
 
 void FastNet::Teach(TNet &net, const double *targets)
@@ -84,8 +102,9 @@ void FastNet::Teach(TNet &net, const double *targets)
         if (stop > Size)
             return;
         // Its weights may change, and a failure may leave it half corrected.
-        net.Fast().Forget(stop);
-        net.Peek(stop)->Teach(targets[stop - 1]);
+        TNeuron &neuron = *net.Peek(stop);
+        net.Fast().HandOut(stop, neuron);
+        neuron.Teach(targets[stop - 1]);
         from = stop + 1;
     }
 }
@@ -120,6 +139,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
                 failed = true;
                 break;
             }
+            net.Fast().summed_[i - 1] = false;
         }
     }
 
@@ -130,7 +150,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         if (target == whiteOutput)
             continue;
         const long double error = static_cast<long double>(target) - whiteOutput;
-        const long double correction = static_cast<long double>(neuron.Rate) * neuron.Inputs[0] * error;
+        const long double correction = static_cast<long double>(neuron.Rate) * +0.0 * error;
         if (!std::signbit(correction))
             fastkernels::ClearNegativeZeros(neuron.Weights);
     }
@@ -145,7 +165,7 @@ bool FastNet::TeachInk(TNeuron &neuron, double sum, double target)
     if (target == out)
         return true;
     const long double error = static_cast<long double>(target) - out;
-    const long double correction = static_cast<long double>(neuron.Rate) * neuron.Inputs[0] * error;
+    const long double correction = static_cast<long double>(neuron.Rate) * 1.0 * error;
     if (!(std::fabs(correction) <= 1.0L))
         return false;
     const double exact = static_cast<double>(correction);
@@ -174,19 +194,32 @@ int FastNet::FindWinner(const TNet &net)
 
     // Rough sums bound every output; only the neurons that might reach the
     // greatest output need their exact one. Outputs proven lower can neither
-    // win nor tie.
+    // win nor tie. The rough sums stay known until the weights change.
+    FastNetState &state = net.Fast();
     const double *rows[Size];
     double sums[Size], absSums[Size], low[Size], high[Size];
+    int unsummed[Size];
+    int unsummedCount = 0;
     for (int k = 0; k < inkCount; ++k)
-        rows[k] = net.Peek(ink[k])->Weights;
-    fastkernels::RoughSums(rows, inkCount, sums, absSums);
+        if (!state.summed_[ink[k] - 1]) {
+            rows[unsummedCount] = net.Peek(ink[k])->Weights;
+            unsummed[unsummedCount++] = ink[k];
+        }
+    fastkernels::RoughSums(rows, unsummedCount, sums, absSums);
+    for (int k = 0; k < unsummedCount; ++k) {
+        state.roughSum_[unsummed[k] - 1] = sums[k];
+        state.roughAbsSum_[unsummed[k] - 1] = absSums[k];
+        state.summed_[unsummed[k] - 1] = true;
+    }
     double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
     for (int k = 0; k < inkCount; ++k) {
-        if (!(absSums[k] <= 1e300))
+        rows[k] = net.Peek(ink[k])->Weights;
+        const double absSum = state.roughAbsSum_[ink[k] - 1];
+        if (!(absSum <= 1e300))
             return 0;
-        const double slack = fastkernels::RoughSlack(absSums[k]);
-        low[k] = sums[k] - slack;
-        high[k] = sums[k] + slack;
+        const double slack = fastkernels::RoughSlack(absSum);
+        low[k] = state.roughSum_[ink[k] - 1] - slack;
+        high[k] = state.roughSum_[ink[k] - 1] + slack;
         if (!(low[k] >= SigmoidSafe + 1000.0))
             return 0;
         floor = std::max(floor, SigmoidBelow(low[k]));
@@ -241,7 +274,7 @@ void FastNet::Outputs(const TNet &net, double *outputs)
             outputs[i - 1] = TNeuron::Sigmoid(sums[k++]);
         } else {
             k += kinds[i - 1] == Kind::Ink;
-            outputs[i - 1] = net.Peek(i)->Output();
+            outputs[i - 1] = Settled(net, i).Output();
         }
     }
 }

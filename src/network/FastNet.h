@@ -7,20 +7,51 @@ class TNet;
 class TNeuron;
 
 // What the fast path has learned about each neuron of one network: the value
-// on its inputs, whether its rate suits the fast path and whether its weights
-// are all finite. The network forgets a neuron whenever it hands it out for
-// changing, and the fast path looks at it afresh before using it again.
+// presented on its inputs, whether its rate suits the fast path, whether its
+// weights are all finite, and bounds on its weighted sum. Presenting a value
+// only notes it: a neuron's own inputs take it when the neuron is settled,
+// which the network does before it hands the neuron out. A neuron handed out
+// for changing is forgotten and looked at afresh when next used.
 class FastNetState {
 public:
-    // Neuron i (1..1024) may have changed in any way.
-    void Forget(int i) { known_[i - 1] = false; }
+    // Gives neuron i (1..1024) the inputs presented to it, if it lacks them.
+    void Settle(int i, TNeuron &neuron)
+    {
+        if (pending_[i - 1])
+            SettleNow(i, neuron);
+    }
+    // Settles neuron i, which is about to change in any way.
+    void HandOut(int i, TNeuron &neuron)
+    {
+        Settle(i, neuron);
+        Forget(i);
+    }
+    // Neuron i was replaced by another.
+    void Replace(int i)
+    {
+        pending_[i - 1] = false;
+        Forget(i);
+    }
 
 private:
     friend class FastNet;
+    void SettleNow(int i, TNeuron &neuron);
+    void Forget(int i)
+    {
+        known_[i - 1] = false;
+        summed_[i - 1] = false;
+    }
+
+    // Invariants: pending_ implies known_; summed_ holds only while the
+    // weights are those the sums were taken of.
     std::array<bool, 1024> known_{};
+    std::array<bool, 1024> pending_{};
     std::array<bool, 1024> finite_{};
     std::array<bool, 1024> rateOk_{};
     std::array<double, 1024> input_{};
+    std::array<bool, 1024> summed_{};
+    std::array<double, 1024> roughSum_{};
+    std::array<double, 1024> roughAbsSum_{};
 };
 
 // Teaching and recognition over a whole network, bit for bit as TNeuron does
@@ -36,8 +67,7 @@ public:
     static bool Enabled() { return enabled_; }
     static void SetEnabled(bool on) { enabled_ = on; }
 
-    // Sets every input of neuron i (1..1024) to value, writing them only when
-    // they change.
+    // Presents value on every input of neuron i (1..1024); see FastNetState.
     static void Present(TNet &net, int i, double value);
     // Neuron k is taught targets[k - 1] for k = 1 to 1024, as by TNeuron::Teach
     // in ascending order, stopping at the first failure.
@@ -59,4 +89,6 @@ private:
     // Teaches a neuron whose inputs are 1.0 and whose sum is `sum`; false,
     // having changed nothing, when only TNeuron may teach it.
     static bool TeachInk(TNeuron &neuron, double sum, double target);
+    // Neuron i with the inputs presented to it.
+    static TNeuron &Settled(const TNet &net, int i);
 };

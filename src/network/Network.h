@@ -17,15 +17,23 @@ public:
 
     // True once all 1024 neurons exist.
     bool Exists() const;
-    // Neuron i (1..1024); it must exist. A neuron handed out for changing is
-    // looked at afresh by the next network operation, so keep the reference
-    // no longer than until then.
-    TNeuron &operator[](int i) { fast_.Forget(i); return *neurons_[i - 1]; }
-    const TNeuron &operator[](int i) const { return *neurons_[i - 1]; }
+    // Neuron i (1..1024); it must exist. Keep the reference no longer than
+    // until the next network operation: the fast path may then present new
+    // inputs without the neuron, or change it without the fast path knowing.
+    TNeuron &operator[](int i)
+    {
+        fast_.HandOut(i, *neurons_[i - 1]);
+        return *neurons_[i - 1];
+    }
+    const TNeuron &operator[](int i) const
+    {
+        fast_.Settle(i, *neurons_[i - 1]);
+        return *neurons_[i - 1];
+    }
     // Puts neuron into place i (1..1024), releasing the one that stood there.
     void Put(int i, std::unique_ptr<TNeuron> neuron)
     {
-        fast_.Forget(i);
+        fast_.Replace(i);
         neurons_[i - 1] = std::move(neuron);
     }
 
