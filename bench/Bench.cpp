@@ -43,6 +43,13 @@ const std::vector<BenchCase> &benchCases()
          [](TNet &net, const TBitmap &glyph, const QString &letter) { TeachImage(net, glyph, letter); }},
         {"recognise one glyph", "recognise",
          [](TNet &net, const TBitmap &glyph, const QString &) { RecognizeImage(net, glyph); }},
+        // Teaching changes the weights, so the recognition after it finds no
+        // rough sums kept from before.
+        {"teach, then recognise it", "teach+recognise",
+         [](TNet &net, const TBitmap &glyph, const QString &letter) {
+             TeachImage(net, glyph, letter);
+             RecognizeImage(net, glyph);
+         }},
     };
     return cases;
 }
@@ -127,13 +134,14 @@ int main(int argc, char **argv)
         const double reference = medianMicroseconds(bench, false, runs, glyphs);
         const double fast = medianMicroseconds(bench, true, runs, glyphs);
         char numpyText[32] = "-";
-        if (!numpy.empty())
+        const bool withNumpy = c < numpy.size();
+        if (withNumpy)
             std::snprintf(numpyText, sizeof numpyText, "%.1f", numpy[c]);
         std::printf("%-26s %14.1f %14.1f %14s\n", bench.name, reference, fast, numpyText);
         char line[160];
         int length = std::snprintf(line, sizeof line, "%s: %.0fx faster than reference", bench.shortName,
                                    reference / fast);
-        if (!numpy.empty())
+        if (withNumpy)
             std::snprintf(line + length, sizeof line - length, ", %.1fx faster than numpy", numpy[c] / fast);
         ratios.push_back(line);
     }

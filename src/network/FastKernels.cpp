@@ -3,6 +3,7 @@
 // GCC 12 takes the deliberately undefined vectors inside the AVX-512
 // unpack intrinsics for uninitialised variables.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #include <bit>
