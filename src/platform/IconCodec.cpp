@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +48,13 @@ void checkDirectory(std::span<const std::uint8_t> d, const TPictureLimits &limit
             if (size < 24)
                 notValid();
             CheckPictureSize(be32(image + 16), be32(image + 20), limits);
+        } else {
+            // A device-independent bitmap whose height counts the mask too.
+            if (size < 40)
+                notValid();
+            const auto width = std::int64_t(std::int32_t(le32(image + 4)));
+            const auto height = std::int64_t(std::int32_t(le32(image + 8)));
+            CheckPictureSize(std::abs(width), std::abs(height) / 2, limits);
         }
     }
 }
