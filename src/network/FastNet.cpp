@@ -5,6 +5,10 @@
 #include "network/Network.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -36,6 +40,99 @@ constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 // logistic function in doubles with a margin far beyond their rounding.
 double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
+
+// One helper thread that takes batches of independent work beside the
+// calling thread. A batch goes to whichever thread takes it first; the caller
+// never waits for the helper to wake up, only for a batch it has begun.
+class Helper {
+public:
+    static Helper &Instance()
+    {
+        static Helper helper;
+        return helper;
+    }
+
+    template <typename Body>
+    void Share(int count, Body &body)
+    {
+        std::atomic<int> next{0};
+        auto run = [&] {
+            for (int b; (b = next.fetch_add(1)) < count;)
+                body(b);
+        };
+        if (count < 2 || !thread_.joinable()) {
+            run();
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
+            context_ = &run;
+            state_.store(Posted);
+        }
+        wake_.notify_one();
+        run();
+        int posted = Posted;
+        if (state_.compare_exchange_strong(posted, Idle))
+            return;
+        while (state_.load(std::memory_order_acquire) != Done)
+            std::this_thread::yield();
+        state_.store(Idle);
+    }
+
+private:
+    enum { Idle, Posted, Claimed, Done };
+
+    Helper()
+    {
+        if (std::thread::hardware_concurrency() >= 2)
+            thread_ = std::thread([this] { Loop(); });
+    }
+    ~Helper()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void Loop()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || state_.load() == Posted; });
+            if (stopping_)
+                return;
+            int posted = Posted;
+            if (!state_.compare_exchange_strong(posted, Claimed))
+                continue;
+            void (*job)(void *) = job_;
+            void *context = context_;
+            lock.unlock();
+            job(context);
+            state_.store(Done, std::memory_order_release);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<int> state_{Idle};
+    void (*job_)(void *) = nullptr;
+    void *context_ = nullptr;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+template <typename Body>
+void ShareBatches(int count, Body body)
+{
+    Helper::Instance().Share(count, body);
+}
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
@@ -124,24 +221,33 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         (kind == Kind::Ink ? ink[inkCount++] : white[whiteCount++]) = stop;
     }
 
-    bool failed = false;
-    for (int first = 0; first < inkCount && !failed; first += Batch) {
+    // The sums and what they call for first, then the corrections of the ink
+    // neurons before the first that only TNeuron may teach; each in batches
+    // shared with the helper thread, every neuron touched by one thread only.
+    const double *rows[Size];
+    double sums[Size];
+    InkStep steps[Size];
+    for (int k = 0; k < inkCount; ++k)
+        rows[k] = net.Peek(ink[k])->Weights;
+    const int batches = (inkCount + Batch - 1) / Batch;
+    ShareBatches(batches, [&](int b) {
+        const int first = b * Batch;
         const int count = std::min(Batch, inkCount - first);
-        const double *rows[Batch];
-        double sums[Batch];
-        for (int k = 0; k < count; ++k)
-            rows[k] = net.Peek(ink[first + k])->Weights;
-        fastkernels::ExactSums(rows, count, sums);
-        for (int k = 0; k < count; ++k) {
-            const int i = ink[first + k];
-            if (!TeachInk(*net.Peek(i), sums[k], targets[i - 1])) {
-                stop = i;
-                failed = true;
-                break;
-            }
-            net.Fast().summed_[i - 1] = false;
-        }
-    }
+        fastkernels::ExactSums(rows + first, count, sums + first);
+        for (int k = first; k < first + count; ++k)
+            steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
+    });
+    int taught = 0;
+    while (taught < inkCount && steps[taught].possible)
+        ++taught;
+    if (taught < inkCount)
+        stop = ink[taught];
+    ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
+        for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
+            ApplyInk(*net.Peek(ink[k]), steps[k]);
+    });
+    for (int k = 0; k < taught; ++k)
+        net.Fast().summed_[ink[k] - 1] = false;
 
     const double whiteOutput = TNeuron::Sigmoid(+0.0);
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
@@ -157,25 +263,33 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     return stop;
 }
 
-bool FastNet::TeachInk(TNeuron &neuron, double sum, double target)
+FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double target)
 {
+    InkStep step{};
     if (!(sum >= SigmoidSafe && sum <= DBL_MAX))
-        return false;
+        return step;
+    step.possible = true;
     const double out = TNeuron::Sigmoid(sum);
     if (target == out)
-        return true;
+        return step;
     const long double error = static_cast<long double>(target) - out;
-    const long double correction = static_cast<long double>(neuron.Rate) * 1.0 * error;
-    if (!(std::fabs(correction) <= 1.0L))
-        return false;
-    const double exact = static_cast<double>(correction);
-    if (static_cast<long double>(exact) == correction) {
+    step.correction = static_cast<long double>(neuron.Rate) * 1.0 * error;
+    step.possible = std::fabs(step.correction) <= 1.0L;
+    step.corrects = true;
+    return step;
+}
+
+void FastNet::ApplyInk(TNeuron &neuron, const InkStep &step)
+{
+    if (!step.corrects)
+        return;
+    const double exact = static_cast<double>(step.correction);
+    if (static_cast<long double>(exact) == step.correction) {
         fastkernels::AddToRow(neuron.Weights, exact);
     } else {
         for (double &weight : neuron.Weights)
-            weight = static_cast<double>(correction + weight);
+            weight = static_cast<double>(step.correction + weight);
     }
-    return true;
 }
 
 int FastNet::FindWinner(const TNet &net)

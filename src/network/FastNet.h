@@ -86,9 +86,16 @@ private:
     struct Neuron;
     static Neuron Look(const TNet &net, int i);
     static int TeachFrom(TNet &net, const double *targets, int from);
-    // Teaches a neuron whose inputs are 1.0 and whose sum is `sum`; false,
-    // having changed nothing, when only TNeuron may teach it.
-    static bool TeachInk(TNeuron &neuron, double sum, double target);
+    // What teaching a neuron whose inputs are 1.0 and whose sum is `sum`
+    // calls for: possible unless only TNeuron may teach it; the correction
+    // added to every weight, if any.
+    struct InkStep {
+        bool possible;
+        bool corrects;
+        long double correction;
+    };
+    static InkStep PlanInk(const TNeuron &neuron, double sum, double target);
+    static void ApplyInk(TNeuron &neuron, const InkStep &step);
     // Neuron i with the inputs presented to it.
     static TNeuron &Settled(const TNet &net, int i);
 };
