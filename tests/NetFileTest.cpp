@@ -1,4 +1,5 @@
 #include "network/NetFile.h"
+#include "NetSnapshot.h"
 #include "platform/FileIO.h"
 
 #include <QDir>
@@ -18,22 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Every weight of every neuron, to compare bit for bit.
-std::vector<double> weightsOf(const TNet &net)
-{
-    std::vector<double> weights;
-    weights.reserve(TNet::Size * TNeuron::Size);
-    for (int i = 1; i <= TNet::Size; ++i)
-        for (int j = 1; j <= TNeuron::Size; ++j)
-            weights.push_back(net[i].GetWeight(j));
-    return weights;
-}
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 QByteArray readAll(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "NetSnapshot.h"
 
 #include "network/NetFile.h"
 #include "platform/DirListing.h"
@@ -23,20 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<double> weightsOf(const TNet &net)
-{
-    std::vector<double> weights;
-    for (int i = 1; i <= TNet::Size; ++i)
-        for (int j = 1; j <= TNeuron::Size; ++j)
-            weights.push_back(net[i].GetWeight(j));
-    return weights;
-}
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // The main window with a network, a sample folder of its own and a count of
 // the samples taught (each sets the right-answer field, which starts empty).
