@@ -88,7 +88,7 @@ Channel makeChannel(std::uint32_t mask)
 struct Header {
     std::uint32_t size = 0;  // of the info header
     std::int64_t width = 0;
-    std::int64_t height = 0;  // rows, always positive
+    std::int64_t height = 0;  // rows, never negative: topDown says the order
     bool topDown = false;
     int bits = 0;
     std::uint32_t compression = BI_RGB;
@@ -156,7 +156,7 @@ Header readHeader(Bytes d)
     }
 
     if (bitFields) {
-        std::uint64_t masksAt = at + 40;
+        const std::uint64_t masksAt = at + 40;
         const int count = h.compression == BI_ALPHABITFIELDS || h.size >= 56 ? 4 : 3;
         if (h.size == 40)
             h.paletteAt += 4 * count;
