@@ -2,9 +2,11 @@
 
 #include "AboutForm.h"
 #include "glyph/Glyph.h"
+#include "network/NetFile.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
+#include "teaching/SampleTeaching.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -17,12 +19,40 @@ const QString OpenFilter = QStringLiteral(
 const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
+
+// A teaching run's view of the window. Every call reads the window afresh, so
+// a network created, a glyph opened or a bar changed between two samples is
+// what the run goes on with.
+TTeachingHost teachingHost(TMainForm &form)
+{
+    TTeachingHost host;
+    host.LoadSample = [&form](const QString &path) { form.Image->LoadFromFile(path); };
+    host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
+    host.SetRightAnswer = [&form](const QString &letter) { form.RightAnswerEdit->setText(letter); };
+    host.TeachImage = [&form] {
+        const TBitmap &glyph = form.Image->picture().Bitmap();
+        form.Image->changed();
+        TeachImage(form.Net, glyph, form.RightAnswerEdit->text());
+    };
+    host.Progress = [&form] {
+        const QProgressBar *bar = form.TeachProgressBar;
+        return TProgressRange(bar->minimum(), bar->maximum(), bar->value());
+    };
+    host.SetProgress = [&form](const TProgressRange &range) {
+        form.TeachProgressBar->setRange(range.Min(), range.Max());
+        form.TeachProgressBar->setValue(range.Position());
+    };
+    host.ProcessMessages = ProcessMessages;
+    host.StopTag = &form.StopButton->Tag;
+    return host;
 }
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
       OpenDialog(TFileDialog::Open, OpenFilter, this),
-      SaveDialog(TFileDialog::Save, SaveFilter, this)
+      SaveDialog(TFileDialog::Save, SaveFilter, this),
+      SampleFolder(AppDir() + QStringLiteral("Images/"))
 {
     InitResources();
     setupUi(this);
@@ -165,15 +195,26 @@ void TMainForm::RecognizeButtonClick()
     ResultEdit->setText(RecognizeImage(Net, glyph));
 }
 
-// The teaching run and the network file plug in here.
-
-void TMainForm::ArrayTeachButtonClick() {}
+void TMainForm::ArrayTeachButtonClick()
+{
+    RunSampleTeaching(teachingHost(*this), SampleFolder, ArrTeachEdit->text());
+}
 
 void TMainForm::StopButtonClick()
 {
     StopButton->Tag = 1;
 }
 
-void TMainForm::SaveNetButtonClick() {}
+void TMainForm::SaveNetButtonClick()
+{
+    SaveDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    if (SaveDialog.Execute())
+        SaveNet(Net, NetFileName(SaveDialog.FileName));
+}
 
-void TMainForm::LoadNetButtonClick() {}
+void TMainForm::LoadNetButtonClick()
+{
+    OpenDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    if (OpenDialog.Execute())
+        LoadNet(Net, OpenDialog.FileName);
+}

@@ -33,6 +33,9 @@ public:
 
     TNet Net;
 
+    // The folder a teaching run lists for samples: AppDir() + "Images/".
+    QString SampleFolder;
+
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds.
     void ShowBigImage(TImage *source, TImage *target);
