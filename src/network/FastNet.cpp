@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 // Why the shortcuts give TNeuron's results to the bit.
 //
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int Size = 1024;
-constexpr int Batch = 16;              // rows summed and then corrected while in cache
+constexpr int Batch = 16;                // neurons in one share of the work
 constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
 constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 
@@ -43,7 +43,8 @@ double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-
 
 // One helper thread that takes batches of independent work beside the
 // calling thread. A batch goes to whichever thread takes it first; the caller
-// never waits for the helper to wake up, only for a batch it has begun.
+// never waits for the helper to wake up, only for a batch it has begun. Like
+// the network, it serves one calling thread, the GUI thread.
 class Helper {
 public:
     static Helper &Instance()
