@@ -171,6 +171,8 @@ void TMainForm::OpenButtonClick()
 void TMainForm::CreateNetButtonClick()
 {
     CreateNetLabel->setText(CreateNet(Net));
+    // Labels size themselves to their text; this is the one whose text changes.
+    CreateNetLabel->resize(CreateNetLabel->sizeHint().width(), CreateNetLabel->height());
     for (QWidget *control : std::initializer_list<QWidget *>{
              RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
              Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})

@@ -25,7 +25,11 @@ TEST_F(MainFormTest, CreateNetEnablesTheThirteenNetworkControlsForGood)
     for (const char *name : NetworkControls)
         EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
     const QString caption = form->CreateNetLabel->text();
-    EXPECT_TRUE(caption.startsWith("Размер сети = ")) << caption.toStdString();
+    EXPECT_EQ(caption, QString("Размер сети = %1 байт.").arg(1024 * sizeof(TNeuron)));
+    // The longer caption must still show whole.
+    const QLabel *label = form->CreateNetLabel;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(caption));
+    EXPECT_LE(label->x() + label->width(), form->GroupBox2->width());
 
     const TNeuron *first = &form->Net[1];
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
