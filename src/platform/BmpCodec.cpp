@@ -1,5 +1,6 @@
 #include "platform/BmpCodec.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/PictureErrors.h"
 
 #include <QFile>
@@ -16,16 +17,6 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 
 using Bytes = std::span<const std::uint8_t>;
-
-std::uint32_t le16(const std::uint8_t *p)
-{
-    return p[0] | std::uint32_t(p[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t *p)
-{
-    return le16(p) | le16(p + 2) << 16;
-}
 
 // Callers have checked that at + 2 (at + 4) lies inside d.
 std::uint32_t le16(Bytes d, std::uint64_t at)

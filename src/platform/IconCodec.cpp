@@ -1,5 +1,6 @@
 #include "platform/IconCodec.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/PictureErrors.h"
 
 #include <QBuffer>
@@ -12,16 +13,6 @@ namespace {
 [[noreturn]] void notValid()
 {
     throw EInvalidGraphic("Icon image is not valid");
-}
-
-std::uint32_t le16(const std::uint8_t *p)
-{
-    return p[0] | std::uint32_t(p[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t *p)
-{
-    return le16(p) | le16(p + 2) << 16;
 }
 
 std::uint32_t be32(const std::uint8_t *p)

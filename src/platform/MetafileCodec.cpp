@@ -1,5 +1,6 @@
 #include "platform/MetafileCodec.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/PictureErrors.h"
 
 #include <algorithm>
@@ -15,16 +16,6 @@ constexpr std::size_t kWmfHeaderSize = 18;
 [[noreturn]] void notValid()
 {
     throw EInvalidGraphic("Metafile is not valid");
-}
-
-std::uint32_t le16(const std::uint8_t *p)
-{
-    return p[0] | std::uint32_t(p[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t *p)
-{
-    return le16(p) | le16(p + 2) << 16;
 }
 
 // A length in some unit as screen pixels at 96 dpi, kept within a bitmap's
