@@ -17,6 +17,8 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 
 using Bytes = std::span<const std::uint8_t>;
+using ::le16;
+using ::le32;
 
 // Callers have checked that at + 2 (at + 4) lies inside d.
 std::uint32_t le16(Bytes d, std::uint64_t at)
