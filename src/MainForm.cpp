@@ -28,7 +28,12 @@ TTeachingHost teachingHost(TMainForm &form)
     TTeachingHost host;
     host.LoadSample = [&form](const QString &path) { form.Image->LoadFromFile(path); };
     host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
-    host.SetRightAnswer = [&form](const QString &letter) { form.RightAnswerEdit->setText(letter); };
+    host.SetRightAnswer = [&form](const QString &letter) {
+        // As the platform's edits do, an unchanged text is not set again: it
+        // keeps its selection and costs no repaint.
+        if (form.RightAnswerEdit->text() != letter)
+            form.RightAnswerEdit->setText(letter);
+    };
     host.TeachImage = [&form] {
         const TBitmap &glyph = form.Image->picture().Bitmap();
         form.Image->changed();
@@ -129,11 +134,17 @@ void TMainForm::FormCreate()
 
 void TMainForm::ShowBigImage(TImage *source, TImage *target)
 {
-    // The view turns white first, so it stays white when the glyph cannot
-    // be read.
-    target->setPicture(TBitmap(target->width(), target->height()));
-    target->setPicture(MagnifyGlyph(source->picture().Canvas(), source->width(), source->height(),
-                                    target->width(), target->height()));
+    // A glyph that is no bitmap leaves the view white, and Canvas() raises.
+    // The view is drawn over in place, so a teaching run allocates no new
+    // picture per sample.
+    TBitmap &view = target->picture().Bitmap();
+    if (!source->picture().IsBitmap()) {
+        view.SetSize(target->width(), target->height());
+        target->changed();
+    }
+    DrawMagnifiedGlyph(source->picture().Canvas(), source->width(), source->height(), target->width(),
+                       target->height(), view);
+    target->changed();
 }
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)

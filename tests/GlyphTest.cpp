@@ -63,6 +63,71 @@ TEST(GlyphTest, MagnifiedViewTakesItsBoundsFromTheControlNotThePicture)
     EXPECT_EQ(MagnifyGlyph(TBitmap(), 32, 32, 288, 288), TBitmap(288, 288));
 }
 
+// Every view pixel against the rule: the cell of glyph pixel (x, y) for x
+// below width and y below height, white elsewhere.
+void expectMagnified(const TBitmap &view, const TBitmap &glyph, int width, int height, int viewWidth,
+                     int viewHeight)
+{
+    const TBitmap sized(viewWidth, viewHeight);
+    ASSERT_EQ(view.Width(), sized.Width());
+    ASSERT_EQ(view.Height(), sized.Height());
+    for (int y = 0; y < view.Height(); ++y)
+        for (int x = 0; x < view.Width(); ++x) {
+            const bool inCell = x / BigCellSize < width && y / BigCellSize < height;
+            ASSERT_EQ(view.Pixel(x, y), inCell ? glyph.Pixel(x / BigCellSize, y / BigCellSize) : clWhite)
+                << x << "," << y;
+        }
+}
+
+struct MagnifyCase {
+    const char *name;
+    int glyphWidth, glyphHeight; // of the picture
+    int width, height;           // of the control showing it
+    int viewWidth, viewHeight;
+};
+
+void PrintTo(const MagnifyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MagnifyTest : public testing::TestWithParam<MagnifyCase> {};
+
+// Drawn into a fresh view, into a stale view of the same size and into one
+// of another size: always the same view.
+TEST_P(MagnifyTest, DrawsEveryPixelOfTheView)
+{
+    const MagnifyCase &c = GetParam();
+    TBitmap glyph(c.glyphWidth, c.glyphHeight);
+    for (int y = 0; y < c.glyphHeight; ++y)
+        for (int x = 0; x < c.glyphWidth; ++x)
+            if ((x * 7 + y * 3) % 5 < 2)
+                glyph.SetPixel(x, y, TColor(0x10 * x + 0x1000 * y));
+    const TBitmap fresh = MagnifyGlyph(glyph, c.width, c.height, c.viewWidth, c.viewHeight);
+    expectMagnified(fresh, glyph, c.width, c.height, c.viewWidth, c.viewHeight);
+
+    TBitmap stale(c.viewWidth, c.viewHeight);
+    stale.FillRect(0, 0, c.viewWidth, c.viewHeight, 0x123456);
+    DrawMagnifiedGlyph(glyph, c.width, c.height, c.viewWidth, c.viewHeight, stale);
+    EXPECT_EQ(stale, fresh);
+
+    TBitmap resized(5, 300);
+    resized.FillRect(0, 0, 5, 300, clBlack);
+    DrawMagnifiedGlyph(glyph, c.width, c.height, c.viewWidth, c.viewHeight, resized);
+    EXPECT_EQ(resized, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MagnifyTest,
+    testing::Values(MagnifyCase{"GlyphFillsTheView", 32, 32, 32, 32, 288, 288},
+                    MagnifyCase{"LastCellsCutByTheViewsEdge", 32, 32, 32, 32, 280, 284},
+                    MagnifyCase{"ViewWiderThanTheCells", 32, 32, 32, 32, 300, 290},
+                    MagnifyCase{"PictureSmallerThanTheControl", 5, 3, 32, 32, 288, 288},
+                    MagnifyCase{"ControlSmallerThanThePicture", 40, 40, 10, 20, 288, 288},
+                    MagnifyCase{"NegativeControlSize", 8, 8, -3, -1, 50, 50},
+                    MagnifyCase{"EmptyView", 8, 8, 8, 8, 0, 288}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct PressCase {
     const char *name;
     bool left, right;

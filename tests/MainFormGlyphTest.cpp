@@ -87,6 +87,7 @@ TEST_F(GlyphEditorTest, LeftClickOverTheGlyphRepaintsTheView)
     EXPECT_EQ(glyphPixel(3, 30), clBlack);
     EXPECT_EQ(cell(form->BigImage, 3, 30), clBlack);
     EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(form->Image->picture().Canvas(), 32, 32, 288, 288));
+    EXPECT_EQ(BitmapFromQImage(form->BigImage->shownImage()), form->BigImage->picture().Canvas());
 }
 
 TEST_F(GlyphEditorTest, ReleaseOutsideTheGlyphGivesNoClick)
@@ -251,11 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GlyphOpenTest, AJpegLoadsButCannotBeDrawnOnUntilANewPicture)
 {
+    setGlyphPixel(1, 1, clBlack);
+    ShowView();
+    ASSERT_EQ(cell(form->BigImage, 1, 1), clBlack);
     open(QStringLiteral(VELMIK_TEST_DATA "/pictures/baseline_colour.jpg"));
     EXPECT_EQ(errors, QStringList{"Can only modify an image if it contains a bitmap."});
     EXPECT_EQ(form->Image->picture().Kind(), TPictureKind::Jpeg);
     EXPECT_EQ(form->RightAnswerEdit->text(), "b");
     EXPECT_EQ(form->BigImage->picture().Canvas(), TBitmap(288, 288));
+    EXPECT_EQ(BitmapFromQImage(form->BigImage->shownImage()), TBitmap(288, 288));
 
     errors.clear();
     QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(1, 1));

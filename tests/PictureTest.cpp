@@ -84,6 +84,51 @@ TEST(Bitmap, ConvertsToQImageWithBlueInTheHighByte)
     EXPECT_EQ(BitmapFromQImage(image), b);
 }
 
+TEST(Bitmap, ConvertsEveryPixelOfRowsOfAnyWidth)
+{
+    // Widths below, at and past the eight pixels converted together.
+    for (const int width : {1, 7, 8, 9, 17}) {
+        TBitmap b(width, 2);
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, 1, TColor(0x010203 * (x + 1)));
+        const QImage image = BitmapToQImage(b);
+        ASSERT_EQ(image.format(), QImage::Format_RGB32);
+        for (int x = 0; x < width; ++x) {
+            const TColor c = b.Pixel(x, 1);
+            EXPECT_EQ(image.pixel(x, 1), qRgb(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF)) << width << " " << x;
+            EXPECT_EQ(image.pixel(x, 0), qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(Bitmap, ConvertsIntoAnUnsharedImageOfTheSameSizeOnly)
+{
+    TBitmap b(9, 3);
+    b.SetPixel(8, 2, 0x0000FF);
+
+    QImage reuse(9, 3, QImage::Format_RGB32);
+    reuse.fill(Qt::green);
+    const uchar *pixels = reuse.constBits();
+    const QImage written = BitmapToQImage(b, std::move(reuse));
+    EXPECT_EQ(written.constBits(), pixels);
+    EXPECT_EQ(written.pixel(8, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(written.pixel(0, 0), qRgb(255, 255, 255));
+
+    // A copy held elsewhere keeps its pixels.
+    QImage shared(9, 3, QImage::Format_RGB32);
+    shared.fill(Qt::green);
+    const QImage other = shared;
+    EXPECT_EQ(BitmapToQImage(b, shared).pixel(8, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(other.pixel(8, 2), QColor(Qt::green).rgb());
+
+    for (const QImage &unfit : {QImage(8, 3, QImage::Format_RGB32), QImage(9, 3, QImage::Format_ARGB32), QImage()}) {
+        const QImage image = BitmapToQImage(b, unfit);
+        EXPECT_EQ(image.size(), QSize(9, 3));
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(image.pixel(8, 2), qRgb(255, 0, 0));
+    }
+}
+
 TPicture loaded(const char *name)
 {
     return LoadPictureFromFile(picturePath(name));

@@ -258,6 +258,24 @@ TEST_F(TeachingFormTest, EachFailureEndsTheRunWithItsMessage)
     }
 }
 
+// Setting an edit to the text it holds changes nothing, as on the platform:
+// the letter stays selected, and the sample is still taught.
+TEST_F(TeachingFormTest, AnUnchangedLetterIsNotSetAgain)
+{
+    addSamples("А");
+    {
+        const QSignalBlocker uncounted(form->RightAnswerEdit);
+        form->RightAnswerEdit->setText("А");
+    }
+    form->RightAnswerEdit->selectAll();
+    const std::vector<double> before = weightsOf(form->Net);
+    teach("2");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(taught, 0);
+    EXPECT_EQ(form->RightAnswerEdit->selectedText(), "А");
+    EXPECT_FALSE(sameBits(weightsOf(form->Net), before));
+}
+
 TEST_F(TeachingFormTest, MissingSampleFolderTeachesNothingSilently)
 {
     form->SampleFolder = samples.path() + "/missing/";

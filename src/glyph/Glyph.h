@@ -10,6 +10,10 @@ constexpr int BigCellSize = 9;
 // width and y below height (the bounds of the control showing the glyph, not
 // of the glyph itself; pixels outside the glyph show white).
 TBitmap MagnifyGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight);
+// The same view drawn over view in place: every pixel is written, and its
+// pixels are reused when it already has the view's size. glyph and view must
+// be different bitmaps.
+void DrawMagnifiedGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight, TBitmap &view);
 
 // One mouse press on the glyph at (x, y): the left button blackens the pixel,
 // then the right button whitens it, so both together leave it white. A

@@ -64,15 +64,39 @@ void TBitmap::FillRect(int left, int top, int right, int bottom, TColor color)
         std::fill(ScanLine(y) + left, ScanLine(y) + right, color & 0xFFFFFF);
 }
 
+namespace {
+
+QRgb toQRgb(TColor color)
+{
+    return 0xFF000000u | (color & 0x00FF00u) | (color >> 16 & 0xFFu) | (color & 0xFFu) << 16;
+}
+
+// Eight pixels at a time, so that the compiler turns the loop into vector code
+// at the build's own optimisation level.
+void rowToQRgb(const TColor *__restrict from, QRgb *__restrict to, int width)
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (int k = 0; k < 8; ++k)
+            to[x + k] = toQRgb(from[x + k]);
+    for (; x < width; ++x)
+        to[x] = toQRgb(from[x]);
+}
+
+} // namespace
+
 QImage BitmapToQImage(const TBitmap &bitmap)
 {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const TColor *from = bitmap.ScanLine(y);
-        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x)
-            to[x] = qRgb(from[x] & 0xFF, (from[x] >> 8) & 0xFF, (from[x] >> 16) & 0xFF);
-    }
+    return BitmapToQImage(bitmap, QImage());
+}
+
+QImage BitmapToQImage(const TBitmap &bitmap, QImage reuse)
+{
+    const bool fits = reuse.isDetached() && reuse.format() == QImage::Format_RGB32 &&
+                      reuse.width() == bitmap.Width() && reuse.height() == bitmap.Height();
+    QImage image = fits ? std::move(reuse) : QImage(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        rowToQRgb(bitmap.ScanLine(y), reinterpret_cast<QRgb *>(image.scanLine(y)), bitmap.Width());
     return image;
 }
 

@@ -55,5 +55,8 @@ private:
 
 // The bitmap as an opaque QImage (Format_RGB32), for drawing with Qt.
 QImage BitmapToQImage(const TBitmap &bitmap);
+// The same, written over the pixels of reuse when it is an unshared RGB32
+// image of the same size, so that showing a changed picture allocates nothing.
+QImage BitmapToQImage(const TBitmap &bitmap, QImage reuse);
 // A QImage's colours as a bitmap; alpha is dropped, not blended.
 TBitmap BitmapFromQImage(const QImage &image);

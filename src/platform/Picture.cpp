@@ -53,11 +53,11 @@ void TPicture::LoadFromFile(const std::string &fileName)
     *this = LoadPictureFromFile(fileName);
 }
 
-QImage TPicture::toQImage() const
+QImage TPicture::toQImage(QImage reuse) const
 {
     switch (Kind()) {
-    case TPictureKind::Bitmap: return BitmapToQImage(std::get<TBitmap>(graphic_));
-    case TPictureKind::Jpeg: return BitmapToQImage(Jpeg()->pixels);
+    case TPictureKind::Bitmap: return BitmapToQImage(std::get<TBitmap>(graphic_), std::move(reuse));
+    case TPictureKind::Jpeg: return BitmapToQImage(Jpeg()->pixels, std::move(reuse));
     case TPictureKind::Icon: return Icon()->image;
     case TPictureKind::Metafile:
     case TPictureKind::None: break;

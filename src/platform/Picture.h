@@ -70,7 +70,8 @@ public:
     void LoadFromFile(const std::string &fileName);
 
     // The picture for display with Qt: a null image for none or a metafile.
-    QImage toQImage() const;
+    // A bitmap is converted into the pixels of reuse where BitmapToQImage can.
+    QImage toQImage(QImage reuse = {}) const;
 
 private:
     std::variant<std::monostate, TBitmap, TJPEGImage, TIcon, TMetafile> graphic_;

@@ -23,6 +23,7 @@ TImage::TImage(QWidget *parent) : QWidget(parent) {}
 void TImage::setStretch(bool on)
 {
     stretch_ = on;
+    updateOpaque();
     update();
 }
 
@@ -34,8 +35,23 @@ void TImage::setResource(const QString &path)
 
 void TImage::changed()
 {
-    image_ = picture_.toQImage();
+    image_ = picture_.toQImage(std::move(image_));
+    updateOpaque();
     update();
+}
+
+void TImage::updateOpaque()
+{
+    // A control its picture covers with opaque pixels paints all of itself,
+    // so Qt need not paint the controls beneath it first.
+    const bool covered = !image_.isNull() && !image_.hasAlphaChannel() &&
+                         (stretch_ || (image_.width() >= width() && image_.height() >= height()));
+    setAttribute(Qt::WA_OpaquePaintEvent, covered);
+}
+
+void TImage::resizeEvent(QResizeEvent *)
+{
+    updateOpaque();
 }
 
 void TImage::setPicture(TPicture picture)
