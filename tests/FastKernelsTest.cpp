@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -237,19 +238,29 @@ INSTANTIATE_TEST_SUITE_P(AllIsas, FastKernelsTest,
                                           testing::ValuesIn(RowKinds)),
                          CaseName);
 
-TEST(FastKernels, RowFiniteAndNegativeZeros)
+TEST(FastKernels, RowRangeAndNegativeZeros)
 {
     std::vector<double> row(RowSize, 1.0);
     row[17] = -0.0;
     row[1000] = -0.0;
-    EXPECT_TRUE(fastkernels::RowFinite(row.data()));
+    row[0] = 3.5;
+    row[1023] = -DBL_MAX;
+    double low = 0, high = 0;
+    EXPECT_TRUE(fastkernels::RowRange(row.data(), &low, &high));
+    EXPECT_EQ(low, -DBL_MAX);
+    EXPECT_EQ(high, 3.5);
+    row[1023] = 0x1p-1074;
+    row[0] = 1.0;
+    EXPECT_TRUE(fastkernels::RowRange(row.data(), &low, &high));
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, 1.0);
     fastkernels::ClearNegativeZeros(row.data());
     EXPECT_EQ(Bits(row[17]), Bits(+0.0));
     EXPECT_EQ(Bits(row[1000]), Bits(+0.0));
     for (double bad : {double(INFINITY), -double(INFINITY), std::numeric_limits<double>::quiet_NaN(),
                        std::numeric_limits<double>::signaling_NaN()}) {
         row[1023] = bad;
-        EXPECT_FALSE(fastkernels::RowFinite(row.data())) << bad;
+        EXPECT_FALSE(fastkernels::RowRange(row.data(), &low, &high)) << bad;
     }
 }
 

@@ -122,8 +122,28 @@ VELMIK_AVX512 inline void Transpose8(const double *const *r, int i, __m512d c[8]
     c[7] = _mm512_shuffle_f64x2(u3, v3, 0xEE);
 }
 
+// Some processors add on separate units from those that multiply: an
+// addition done as a fused multiply by 1.0 and add keeps both kinds busy. It
+// rounds once, exactly as the addition, signed zeros and all. The 1.0 is
+// hidden from the compiler so that it cannot fold the multiplication away.
+struct Avx512Ones {
+    __m512d one;
+    VELMIK_AVX512 Avx512Ones() : one(_mm512_set1_pd(1.0)) { asm("" : "+v"(one)); }
+    VELMIK_AVX512 __m512d Add(__m512d a, __m512d b) const { return _mm512_fmadd_pd(a, one, b); }
+    VELMIK_AVX512 __m512d Sub(__m512d a, __m512d b) const { return _mm512_fmsub_pd(a, one, b); }
+};
+
+// The exact error of s = a + b (TwoSum), half of its additions on the FMA units.
+VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx512Ones &f)
+{
+    const __m512d bPart = f.Sub(s, a);
+    const __m512d aPart = _mm512_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
+}
+
 VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
 {
+    const Avx512Ones f;
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512i lastBit = _mm512_set1_epi64(1);
     const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
@@ -134,18 +154,18 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
         Transpose8(rows, i, column);
         const __m512d start = sum;
         __mmask8 risky = 0;
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
             const __m512d a = sum;
             const __m512d b = column[j];
             sum = _mm512_add_pd(a, b);
-            const __m512d bPart = _mm512_sub_pd(sum, a);
-            const __m512d aPart = _mm512_sub_pd(sum, bPart);
-            const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
+            const __m512d error = SumError(a, b, sum, f);
             const __m512i bits = _mm512_castpd_si512(sum);
             const __m512d limit =
                 _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(bits, exponent)), nearHalf);
             const __mmask8 odd = _mm512_test_epi64_mask(bits, lastBit);
-            risky |= _mm512_mask_cmp_pd_mask(odd, _mm512_and_pd(error, magnitude), limit, _CMP_GE_OQ);
+            risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, _mm512_and_pd(error, magnitude), limit,
+                                                              _CMP_GE_OQ));
         }
         if (risky) {
             alignas(64) double from[8], to[8];
@@ -177,19 +197,19 @@ VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum
 
 VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
 {
+    const Avx512Ones f;
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512d magic = _mm512_set1_pd(RoundingMagic);
     const __m512d b = _mm512_set1_pd(c);
+#pragma GCC unroll 2
     for (int i = 0; i < RowSize; i += 8) {
         const __m512d a = _mm512_loadu_pd(row + i);
         const __m512d s = _mm512_add_pd(a, b);
-        const __m512d bPart = _mm512_sub_pd(s, a);
-        const __m512d aPart = _mm512_sub_pd(s, bPart);
-        const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
+        const __m512d error = SumError(a, b, s, f);
         const __m512d m = _mm512_mul_pd(
             _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
-        const __m512d rounded = _mm512_sub_pd(_mm512_add_pd(error, m), m);
-        _mm512_storeu_pd(row + i, _mm512_add_pd(s, rounded));
+        const __m512d rounded = f.Sub(_mm512_add_pd(error, m), m);
+        _mm512_storeu_pd(row + i, f.Add(s, rounded));
     }
 }
 
@@ -398,11 +418,17 @@ void ClearNegativeZeros(double *row)
             row[i] = +0.0;
 }
 
-bool RowFinite(const double *row)
+bool RowRange(const double *row, double *low, double *high)
 {
     std::uint64_t infinite = 0;
-    for (int i = 0; i < RowSize; ++i)
+    double least = row[0], greatest = row[0];
+    for (int i = 0; i < RowSize; ++i) {
         infinite |= (~std::bit_cast<std::uint64_t>(row[i]) & ExponentBits) == 0;
+        least = row[i] < least ? row[i] : least;
+        greatest = row[i] > greatest ? row[i] : greatest;
+    }
+    *low = least;
+    *high = greatest;
     return infinite == 0;
 }
 

@@ -42,7 +42,8 @@ void AddToRow(double *row, double c);
 
 // row[i] := +0.0 where row[i] is -0.0.
 void ClearNegativeZeros(double *row);
-// True when every element of row is finite.
-bool RowFinite(const double *row);
+// True when every element of row is finite; then low and high are the least
+// and the greatest of them (-0.0 and +0.0 count as equal).
+bool RowRange(const double *row, double *low, double *high);
 
 } // namespace fastkernels

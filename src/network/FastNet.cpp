@@ -5,6 +5,7 @@
 #include "network/Network.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <bit>
 #include <cfloat>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int Size = 1024;
 constexpr int Batch = 16;                // neurons in one share of the work
+constexpr int Group = 8;                 // neurons summed and corrected together
 constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
 constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 
@@ -155,7 +157,7 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
         // SetInputs is the only way to set inputs, so the first stands for all.
         state.input_[k] = neuron->Inputs[0];
         state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
-        state.finite_[k] = fastkernels::RowFinite(neuron->Weights);
+        state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
         state.known_[k] = true;
     }
     Kind kind = Kind::Other;
@@ -222,33 +224,52 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         (kind == Kind::Ink ? ink[inkCount++] : white[whiteCount++]) = stop;
     }
 
-    // The sums and what they call for first, then the corrections of the ink
-    // neurons before the first that only TNeuron may teach; each in batches
-    // shared with the helper thread, every neuron touched by one thread only.
+    bool surely = true;
+    for (int k = 0; k < inkCount && surely; ++k)
+        surely = SurelyPossible(net, ink[k], targets[ink[k] - 1]);
     const double *rows[Size];
-    double sums[Size];
-    InkStep steps[Size];
     for (int k = 0; k < inkCount; ++k)
         rows[k] = net.Peek(ink[k])->Weights;
     const int batches = (inkCount + Batch - 1) / Batch;
-    ShareBatches(batches, [&](int b) {
-        const int first = b * Batch;
-        const int count = std::min(Batch, inkCount - first);
-        fastkernels::ExactSums(rows + first, count, sums + first);
-        for (int k = first; k < first + count; ++k)
-            steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
-    });
-    int taught = 0;
-    while (taught < inkCount && steps[taught].possible)
-        ++taught;
-    if (taught < inkCount)
-        stop = ink[taught];
-    ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
-        for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
-            ApplyInk(*net.Peek(ink[k]), steps[k]);
-    });
-    for (int k = 0; k < taught; ++k)
-        net.Fast().summed_[ink[k] - 1] = false;
+    if (surely) {
+        // Every ink neuron can be taught, so each is corrected right after its
+        // sum, while its weights are still in the cache. The batches are shared
+        // with the helper thread; each neuron is touched by one thread only.
+        ShareBatches(batches, [&](int b) {
+            double sums[Group];
+            for (int first = b * Batch; first < std::min(inkCount, (b + 1) * Batch); first += Group) {
+                const int count = std::min(Group, inkCount - first);
+                fastkernels::ExactSums(rows + first, count, sums);
+                for (int k = 0; k < count; ++k) {
+                    const int i = ink[first + k];
+                    const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
+                    assert(step.possible);
+                    ApplyInk(net, i, step);
+                }
+            }
+        });
+    } else {
+        // The sums and what they call for first, then the corrections of the
+        // ink neurons before the first that only TNeuron may teach.
+        double sums[Size];
+        InkStep steps[Size];
+        ShareBatches(batches, [&](int b) {
+            const int first = b * Batch;
+            const int count = std::min(Batch, inkCount - first);
+            fastkernels::ExactSums(rows + first, count, sums + first);
+            for (int k = first; k < first + count; ++k)
+                steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
+        });
+        int taught = 0;
+        while (taught < inkCount && steps[taught].possible)
+            ++taught;
+        if (taught < inkCount)
+            stop = ink[taught];
+        ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
+            for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
+                ApplyInk(net, ink[k], steps[k]);
+        });
+    }
 
     const double whiteOutput = TNeuron::Sigmoid(+0.0);
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
@@ -280,10 +301,16 @@ FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double targ
     return step;
 }
 
-void FastNet::ApplyInk(TNeuron &neuron, const InkStep &step)
+void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
 {
     if (!step.corrects)
         return;
+    TNeuron &neuron = *net.Peek(i);
+    FastNetState &state = net.Fast();
+    state.summed_[i - 1] = false;
+    // Rounding is monotonic, so the bounds move as the weights do.
+    state.low_[i - 1] = static_cast<double>(step.correction + state.low_[i - 1]);
+    state.high_[i - 1] = static_cast<double>(step.correction + state.high_[i - 1]);
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
         fastkernels::AddToRow(neuron.Weights, exact);
@@ -291,6 +318,18 @@ void FastNet::ApplyInk(TNeuron &neuron, const InkStep &step)
         for (double &weight : neuron.Weights)
             weight = static_cast<double>(step.correction + weight);
     }
+}
+
+// Each step of the running sum is monotonic in both operands, so weights of
+// at least -11 give a sum of at least the running sum of 1024 times -11,
+// which is exactly -11264, above SigmoidSafe; weights of at most 2^1000 keep
+// it finite. A target within [0, 1] and a rate of at most 1 keep the
+// correction within 1, as an output is within [0, 1].
+bool FastNet::SurelyPossible(const TNet &net, int i, double target)
+{
+    const FastNetState &state = net.Fast();
+    return state.finite_[i - 1] && state.low_[i - 1] >= -11.0 && state.high_[i - 1] <= 0x1p1000
+           && target >= 0.0 && target <= 1.0 && net.Peek(i)->Rate <= 1.0;
 }
 
 int FastNet::FindWinner(const TNet &net)
