@@ -22,7 +22,11 @@
 //
 // The running sums keep the plain double chain, whose latency decides the
 // speed, test that condition beside it, and redo a block of steps in extended
-// precision for the rare lane where it fired. The corrections, independent of
+// precision for the rare lane where it fired. The AVX-512 kernel tests the
+// limit on |e| with fewer operations: s + e * K, rounded once, differs from s
+// whenever |e| * K exceeds half a step of s; with K = 1 + 2^-11 + 2^-20,
+// (1 - 2^-11) * K > 1, so that covers every |e| at the limit, and fires
+// needlessly for |e| a little below it, about one step in 2^12. The corrections, independent of
 // each other, instead compute the 64-bit rounding directly: RN64(x) = s +
 // RN_q(e) with q = 2^(E-63) the 64-bit step of s's binade, and RN_q(e) = (e + M)
 // - M for M = 1.5 * 2^(E-11), whose last bit is worth q; an even multiple of q,
@@ -39,7 +43,9 @@ constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
 constexpr double NearHalfStep = 0x1p-53 - 0x1p-64; // times 2^E: the test's limit
 constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
+constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
+constexpr int PrefetchAhead = 64; // doubles; a prefetch past the end of a row never faults
 alignas(64) const double ZeroRow[RowSize] = {};
 
 // One step of TNeuron's running sum for an input of 1.0.
@@ -144,12 +150,14 @@ VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx
 VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
 {
     const Avx512Ones f;
-    const __m512i exponent = _mm512_set1_epi64(ExponentBits);
+    const __m512d nudge = _mm512_set1_pd(NudgeFactor);
     const __m512i lastBit = _mm512_set1_epi64(1);
-    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
-    const __m512d nearHalf = _mm512_set1_pd(NearHalfStep);
     __m512d sum = _mm512_setzero_pd();
     for (int i = 0; i < RowSize; i += 8) {
+        // Eight rows are read side by side, more streams than the hardware
+        // prefetcher follows well.
+        for (int k = 0; k < 8; ++k)
+            _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
         const __m512d start = sum;
@@ -159,13 +167,9 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
             const __m512d a = sum;
             const __m512d b = column[j];
             sum = _mm512_add_pd(a, b);
-            const __m512d error = SumError(a, b, sum, f);
-            const __m512i bits = _mm512_castpd_si512(sum);
-            const __m512d limit =
-                _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(bits, exponent)), nearHalf);
-            const __mmask8 odd = _mm512_test_epi64_mask(bits, lastBit);
-            risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, _mm512_and_pd(error, magnitude), limit,
-                                                              _CMP_GE_OQ));
+            const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+            const __mmask8 odd = _mm512_test_epi64_mask(_mm512_castpd_si512(sum), lastBit);
+            risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, nudged, sum, _CMP_NEQ_UQ));
         }
         if (risky) {
             alignas(64) double from[8], to[8];

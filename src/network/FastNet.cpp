@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <atomic>
 #include <bit>
 #include <cfloat>
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int Size = 1024;
 constexpr int Batch = 16;                // neurons in one share of the work
-constexpr int Group = 8;                 // neurons summed and corrected together
+constexpr int Group = 8;                 // neurons summed and corrected together, a share of their own
 constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
 constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 
@@ -45,8 +46,10 @@ double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-
 
 // One helper thread that takes batches of independent work beside the
 // calling thread. A batch goes to whichever thread takes it first; the caller
-// never waits for the helper to wake up, only for a batch it has begun. Like
-// the network, it serves one calling thread, the GUI thread.
+// never waits for the helper to wake up, only for a batch it has begun. After
+// a job the helper watches for the next one for a short while before it goes
+// to sleep, as teaching comes in quick runs. Like the network, it serves one
+// calling thread, the GUI thread.
 class Helper {
 public:
     static Helper &Instance()
@@ -67,24 +70,31 @@ public:
             run();
             return;
         }
-        {
+        job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
+        context_ = &run;
+        state_.store(Posted);
+        if (sleeping_.load()) {
             std::lock_guard lock(mutex_);
-            job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
-            context_ = &run;
-            state_.store(Posted);
+            wake_.notify_one();
         }
-        wake_.notify_one();
         run();
         int posted = Posted;
         if (state_.compare_exchange_strong(posted, Idle))
             return;
-        while (state_.load(std::memory_order_acquire) != Done)
-            std::this_thread::yield();
+        // The helper is finishing its last batch, a few microseconds at most
+        // unless it was put off the processor.
+        for (int spin = 1; state_.load(std::memory_order_acquire) != Done; ++spin) {
+            if (spin < 20000)
+                __builtin_ia32_pause();
+            else
+                std::this_thread::yield();
+        }
         state_.store(Idle);
     }
 
 private:
     enum { Idle, Posted, Claimed, Done };
+    static constexpr std::chrono::microseconds Watch{150};
 
     Helper()
     {
@@ -97,37 +107,55 @@ private:
             return;
         {
             std::lock_guard lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true);
         }
         wake_.notify_one();
         thread_.join();
     }
 
+    // Whether a job came within the watch; false when it is time to stop.
+    bool Watching()
+    {
+        const auto until = std::chrono::steady_clock::now() + Watch;
+        for (int spin = 1; !stopping_.load(std::memory_order_relaxed); ++spin) {
+            if (state_.load(std::memory_order_relaxed) == Posted)
+                return true;
+            __builtin_ia32_pause();
+            if (spin % 64 == 0 && std::chrono::steady_clock::now() > until)
+                return false;
+        }
+        return false;
+    }
+
     void Loop()
     {
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || state_.load() == Posted; });
-            if (stopping_)
+            if (!Watching()) {
+                // A poster sets the state before it looks at sleeping_, and the
+                // helper the other way round, so one of them sees the other.
+                std::unique_lock lock(mutex_);
+                sleeping_.store(true);
+                wake_.wait(lock, [this] { return stopping_.load() || state_.load() == Posted; });
+                sleeping_.store(false);
+            }
+            if (stopping_.load())
                 return;
             int posted = Posted;
             if (!state_.compare_exchange_strong(posted, Claimed))
                 continue;
-            void (*job)(void *) = job_;
-            void *context = context_;
-            lock.unlock();
-            job(context);
+            job_(context_);
             state_.store(Done, std::memory_order_release);
-            lock.lock();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<int> state_{Idle};
+    std::atomic<bool> sleeping_{false};
+    std::atomic<bool> stopping_{false};
+    // Written by the caller before it posts, read by the helper once claimed.
     void (*job_)(void *) = nullptr;
     void *context_ = nullptr;
-    bool stopping_ = false;
     std::thread thread_;
 };
 
@@ -230,22 +258,20 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     const double *rows[Size];
     for (int k = 0; k < inkCount; ++k)
         rows[k] = net.Peek(ink[k])->Weights;
-    const int batches = (inkCount + Batch - 1) / Batch;
     if (surely) {
         // Every ink neuron can be taught, so each is corrected right after its
         // sum, while its weights are still in the cache. The batches are shared
         // with the helper thread; each neuron is touched by one thread only.
-        ShareBatches(batches, [&](int b) {
+        ShareBatches((inkCount + Group - 1) / Group, [&](int g) {
             double sums[Group];
-            for (int first = b * Batch; first < std::min(inkCount, (b + 1) * Batch); first += Group) {
-                const int count = std::min(Group, inkCount - first);
-                fastkernels::ExactSums(rows + first, count, sums);
-                for (int k = 0; k < count; ++k) {
-                    const int i = ink[first + k];
-                    const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
-                    assert(step.possible);
-                    ApplyInk(net, i, step);
-                }
+            const int first = g * Group;
+            const int count = std::min(Group, inkCount - first);
+            fastkernels::ExactSums(rows + first, count, sums);
+            for (int k = 0; k < count; ++k) {
+                const int i = ink[first + k];
+                const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
+                assert(step.possible);
+                ApplyInk(net, i, step);
             }
         });
     } else {
@@ -253,7 +279,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         // ink neurons before the first that only TNeuron may teach.
         double sums[Size];
         InkStep steps[Size];
-        ShareBatches(batches, [&](int b) {
+        ShareBatches((inkCount + Batch - 1) / Batch, [&](int b) {
             const int first = b * Batch;
             const int count = std::min(Batch, inkCount - first);
             fastkernels::ExactSums(rows + first, count, sums + first);
