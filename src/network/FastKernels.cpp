@@ -22,8 +22,8 @@
 //
 // The running sums keep the plain double chain, whose latency decides the
 // speed, test that condition beside it, and redo a block of steps in extended
-// precision for the rare lane where it fired. The AVX-512 kernel tests the
-// limit on |e| with fewer operations: s + e * K, rounded once, differs from s
+// precision for the rare lane where it fired. The limit on |e| is tested
+// with few operations: s + e * K, rounded once, differs from s
 // whenever |e| * K exceeds half a step of s; with K = 1 + 2^-11 + 2^-20,
 // (1 - 2^-11) * K > 1, so that covers every |e| at the limit, and fires
 // needlessly for |e| a little below it, about one step in 2^12. The corrections, independent of
@@ -41,7 +41,6 @@ namespace {
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
 constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
-constexpr double NearHalfStep = 0x1p-53 - 0x1p-64; // times 2^E: the test's limit
 constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
 constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
@@ -219,7 +218,7 @@ VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
 
 // ---------------------------------------------------------------- AVX2
 
-#define VELMIK_AVX2 __attribute__((target("avx2")))
+#define VELMIK_AVX2 __attribute__((target("avx2,fma")))
 
 VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
 {
@@ -237,8 +236,24 @@ VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
     c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
+// As Avx512Ones, four lanes wide.
+struct Avx2Ones {
+    __m256d one;
+    VELMIK_AVX2 Avx2Ones() : one(_mm256_set1_pd(1.0)) { asm("" : "+x"(one)); }
+    VELMIK_AVX2 __m256d Add(__m256d a, __m256d b) const { return _mm256_fmadd_pd(a, one, b); }
+    VELMIK_AVX2 __m256d Sub(__m256d a, __m256d b) const { return _mm256_fmsub_pd(a, one, b); }
+};
+
+VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Avx2Ones &f)
+{
+    const __m256d bPart = f.Sub(s, a);
+    const __m256d aPart = _mm256_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm256_sub_pd(b, bPart));
+}
+
 struct Avx2Consts {
-    __m256d exponent, magnitude, nearHalf;
+    Avx2Ones f;
+    __m256d nudge;
 };
 
 // One step of a running sum; ORs into risky the sign bit of each lane whose
@@ -246,21 +261,16 @@ struct Avx2Consts {
 VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, __m256d &risky)
 {
     const __m256d sum = _mm256_add_pd(a, b);
-    const __m256d bPart = _mm256_sub_pd(sum, a);
-    const __m256d aPart = _mm256_sub_pd(sum, bPart);
-    const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
-    const __m256d limit = _mm256_mul_pd(_mm256_and_pd(sum, k.exponent), k.nearHalf);
-    const __m256d near = _mm256_cmp_pd(_mm256_and_pd(error, k.magnitude), limit, _CMP_GE_OQ);
+    const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum, k.f), k.nudge, sum);
+    const __m256d moved = _mm256_cmp_pd(nudged, sum, _CMP_NEQ_UQ);
     const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(sum), 63));
-    risky = _mm256_or_pd(risky, _mm256_and_pd(near, odd));
+    risky = _mm256_or_pd(risky, _mm256_and_pd(moved, odd));
     return sum;
 }
 
 VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
 {
-    const Avx2Consts k{_mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits)),
-                       _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits)),
-                       _mm256_set1_pd(NearHalfStep)};
+    const Avx2Consts k{Avx2Ones(), _mm256_set1_pd(NudgeFactor)};
     __m256d lowSum = _mm256_setzero_pd();
     __m256d highSum = _mm256_setzero_pd();
     for (int i = 0; i < RowSize; i += 4) {
@@ -318,18 +328,17 @@ VELMIK_AVX2 void RoughSumAvx2(const double *row, double *sum, double *absSum)
 
 VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
 {
+    const Avx2Ones f;
     const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
     const __m256d magic = _mm256_set1_pd(RoundingMagic);
     const __m256d b = _mm256_set1_pd(c);
     for (int i = 0; i < RowSize; i += 4) {
         const __m256d a = _mm256_loadu_pd(row + i);
         const __m256d s = _mm256_add_pd(a, b);
-        const __m256d bPart = _mm256_sub_pd(s, a);
-        const __m256d aPart = _mm256_sub_pd(s, bPart);
-        const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+        const __m256d error = SumError(a, b, s, f);
         const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
-        const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(error, m), m);
-        _mm256_storeu_pd(row + i, _mm256_add_pd(s, rounded));
+        const __m256d rounded = f.Sub(_mm256_add_pd(error, m), m);
+        _mm256_storeu_pd(row + i, f.Add(s, rounded));
     }
 }
 
@@ -358,7 +367,7 @@ Isa DetectIsa()
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
         return Isa::Avx512;
-    if (__builtin_cpu_supports("avx2"))
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
         return Isa::Avx2;
     return Isa::Plain;
 }

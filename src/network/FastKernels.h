@@ -13,6 +13,7 @@ namespace fastkernels {
 
 constexpr int RowSize = 1024;
 
+// Avx2 stands for AVX2 with FMA, Avx512 for AVX-512 F and DQ.
 enum class Isa { Plain, Avx2, Avx512 };
 
 // The best instruction set this processor supports.
