@@ -216,6 +216,16 @@ VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
     }
 }
 
+VELMIK_AVX512 void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index)
+{
+    const __m512d low = _mm512_loadu_pd(palette);
+    const __m512d high = _mm512_loadu_pd(palette + 8);
+    for (int i = 0; i < RowSize; i += 8) {
+        const __m512i places = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(index + i)));
+        _mm512_storeu_pd(row + i, _mm512_permutex2var_pd(low, places, high));
+    }
+}
+
 // ---------------------------------------------------------------- AVX2
 
 #define VELMIK_AVX2 __attribute__((target("avx2,fma")))
@@ -342,6 +352,14 @@ VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
     }
 }
 
+VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index)
+{
+    for (int i = 0; i < RowSize; i += 4) {
+        const __m128i places = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int *>(index + i)));
+        _mm256_storeu_pd(row + i, _mm256_i32gather_pd(palette, places, 8));
+    }
+}
+
 // ---------------------------------------------------------------- plain
 
 void RoughSumPlain(const double *row, double *sum, double *absSum)
@@ -424,9 +442,45 @@ void AddToRow(double *row, double c)
     AddToRowPlain(row, c);
 }
 
-void ClearNegativeZeros(double *row)
+void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
+    switch (Active) {
+    case Isa::Avx512: ExpandPaletteAvx512(row, palette, index); return;
+    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index); return;
+    case Isa::Plain: break;
+    }
     for (int i = 0; i < RowSize; ++i)
+        row[i] = palette[index[i]];
+}
+
+int BuildPalette(const double *row, double *palette, std::uint8_t *index)
+{
+    constexpr int Size = 16;
+    std::uint64_t bits[Size];
+    int count = 0, last = 0;
+    for (int i = 0; i < RowSize; ++i) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(row[i]);
+        // Runs of one value are common; look at the last one found first.
+        if (count == 0 || bits[last] != b) {
+            last = 0;
+            while (last < count && bits[last] != b)
+                ++last;
+            if (last == count) {
+                if (count == Size)
+                    return 0;
+                bits[count++] = b;
+            }
+        }
+        index[i] = std::uint8_t(last);
+    }
+    for (int k = 0; k < Size; ++k)
+        palette[k] = k < count ? std::bit_cast<double>(bits[k]) : 0.0;
+    return count;
+}
+
+void ClearNegativeZeros(double *row, int count)
+{
+    for (int i = 0; i < count; ++i)
         if (std::bit_cast<std::uint64_t>(row[i]) == SignBit)
             row[i] = +0.0;
 }

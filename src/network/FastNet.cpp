@@ -186,6 +186,10 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
         state.input_[k] = neuron->Inputs[0];
         state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
         state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
+        if (!state.palettes_)
+            state.palettes_ = std::make_unique<FastNetState::Palettes>();
+        state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
+            neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
         state.known_[k] = true;
     }
     Kind kind = Kind::Other;
@@ -305,8 +309,13 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
             continue;
         const long double error = static_cast<long double>(target) - whiteOutput;
         const long double correction = static_cast<long double>(neuron.Rate) * +0.0 * error;
-        if (!std::signbit(correction))
+        if (!std::signbit(correction)) {
             fastkernels::ClearNegativeZeros(neuron.Weights);
+            FastNetState &state = net.Fast();
+            const int w = white[k] - 1;
+            if (state.paletteSize_[w] != 0)
+                fastkernels::ClearNegativeZeros(state.palettes_->values[w].data(), state.paletteSize_[w]);
+        }
     }
     return stop;
 }
@@ -337,6 +346,14 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
     // Rounding is monotonic, so the bounds move as the weights do.
     state.low_[i - 1] = static_cast<double>(step.correction + state.low_[i - 1]);
     state.high_[i - 1] = static_cast<double>(step.correction + state.high_[i - 1]);
+    if (const int size = state.paletteSize_[i - 1]) {
+        // Each distinct weight moves as all its copies do.
+        double *values = state.palettes_->values[i - 1].data();
+        for (int j = 0; j < size; ++j)
+            values[j] = static_cast<double>(step.correction + values[j]);
+        fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[i - 1].data());
+        return;
+    }
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
         fastkernels::AddToRow(neuron.Weights, exact);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class TNet;
 class TNeuron;
@@ -40,6 +41,7 @@ private:
     {
         known_[i - 1] = false;
         summed_[i - 1] = false;
+        paletteSize_[i - 1] = 0;
     }
 
     // Invariants: pending_ implies known_; summed_ holds only while the
@@ -52,6 +54,17 @@ private:
     std::array<double, 1024> high_{};
     std::array<bool, 1024> rateOk_{};
     std::array<double, 1024> input_{};
+    // A row of at most PaletteSize distinct weights, as every row of a new
+    // or loaded network is and stays while teaching moves equal weights
+    // alike, is also kept as a palette and an index per weight: weight i has
+    // the bits of values[index[i]]. Only while paletteSize_ is not 0.
+    static constexpr int PaletteSize = 16;
+    struct Palettes {
+        std::array<std::array<double, PaletteSize>, 1024> values;
+        std::array<std::array<std::uint8_t, 1024>, 1024> index;
+    };
+    std::unique_ptr<Palettes> palettes_;
+    std::array<std::uint8_t, 1024> paletteSize_{};
     std::array<bool, 1024> summed_{};
     std::array<double, 1024> roughSum_{};
     std::array<double, 1024> roughAbsSum_{};
