@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -227,6 +229,57 @@ TEST_P(FastKernelsTest, AddToRowMatchesExtendedPrecision)
     }
 }
 
+// A row kept as a palette comes back to the bit; a row of more than 16
+// distinct values has none.
+TEST_P(FastKernelsTest, PaletteGivesTheRowBack)
+{
+    for (const Row &row : MakeRows(8, 5)) {
+        std::vector<std::uint64_t> distinct;
+        for (double w : row)
+            distinct.push_back(Bits(w));
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+
+        double palette[16];
+        std::uint8_t index[RowSize];
+        const int count = fastkernels::BuildPalette(row.data(), palette, index);
+        ASSERT_EQ(count, distinct.size() <= 16 ? int(distinct.size()) : 0);
+        if (count == 0)
+            continue;
+        Row expanded(RowSize, 1.0);
+        fastkernels::ExpandPalette(expanded.data(), palette, index);
+        for (int i = 0; i < RowSize; ++i)
+            ASSERT_EQ(Bits(expanded[i]), Bits(row[i])) << "weight " << i;
+    }
+}
+
+TEST(FastKernels, PaletteTellsValuesApartByTheirBits)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> values; // repeated along the row
+        int expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"one value", {2.5}, 1},
+        {"both zeros", {+0.0, -0.0}, 2},
+        {"NaN and infinities", {nan, INFINITY, -INFINITY, 1.0}, 4},
+        {"sixteen", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 16},
+        {"seventeen", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0},
+    };
+    for (const Case &c : cases) {
+        Row row(RowSize);
+        for (int i = 0; i < RowSize; ++i)
+            row[i] = c.values[(i * 7) % c.values.size()];
+        double palette[16];
+        std::uint8_t index[RowSize];
+        EXPECT_EQ(fastkernels::BuildPalette(row.data(), palette, index), c.expected) << c.name;
+        for (int i = 0; i < RowSize && c.expected != 0; ++i)
+            ASSERT_EQ(Bits(palette[index[i]]), Bits(row[i])) << c.name << ", weight " << i;
+    }
+}
+
 std::string CaseName(const testing::TestParamInfo<std::tuple<Isa, RowKind>> &info)
 {
     return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
@@ -237,19 +290,29 @@ INSTANTIATE_TEST_SUITE_P(AllIsas, FastKernelsTest,
                                           testing::ValuesIn(RowKinds)),
                          CaseName);
 
-TEST(FastKernels, RowFiniteAndNegativeZeros)
+TEST(FastKernels, RowRangeAndNegativeZeros)
 {
     std::vector<double> row(RowSize, 1.0);
     row[17] = -0.0;
     row[1000] = -0.0;
-    EXPECT_TRUE(fastkernels::RowFinite(row.data()));
+    row[0] = 3.5;
+    row[1023] = -DBL_MAX;
+    double low = 0, high = 0;
+    EXPECT_TRUE(fastkernels::RowRange(row.data(), &low, &high));
+    EXPECT_EQ(low, -DBL_MAX);
+    EXPECT_EQ(high, 3.5);
+    row[1023] = 0x1p-1074;
+    row[0] = 1.0;
+    EXPECT_TRUE(fastkernels::RowRange(row.data(), &low, &high));
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, 1.0);
     fastkernels::ClearNegativeZeros(row.data());
     EXPECT_EQ(Bits(row[17]), Bits(+0.0));
     EXPECT_EQ(Bits(row[1000]), Bits(+0.0));
     for (double bad : {double(INFINITY), -double(INFINITY), std::numeric_limits<double>::quiet_NaN(),
                        std::numeric_limits<double>::signaling_NaN()}) {
         row[1023] = bad;
-        EXPECT_FALSE(fastkernels::RowFinite(row.data())) << bad;
+        EXPECT_FALSE(fastkernels::RowRange(row.data(), &low, &high)) << bad;
     }
 }
 

@@ -22,7 +22,11 @@
 //
 // The running sums keep the plain double chain, whose latency decides the
 // speed, test that condition beside it, and redo a block of steps in extended
-// precision for the rare lane where it fired. The corrections, independent of
+// precision for the rare lane where it fired. The limit on |e| is tested
+// with few operations: s + e * K, rounded once, differs from s
+// whenever |e| * K exceeds half a step of s; with K = 1 + 2^-11 + 2^-20,
+// (1 - 2^-11) * K > 1, so that covers every |e| at the limit, and fires
+// needlessly for |e| a little below it, about one step in 2^12. The corrections, independent of
 // each other, instead compute the 64-bit rounding directly: RN64(x) = s +
 // RN_q(e) with q = 2^(E-63) the 64-bit step of s's binade, and RN_q(e) = (e + M)
 // - M for M = 1.5 * 2^(E-11), whose last bit is worth q; an even multiple of q,
@@ -37,9 +41,10 @@ namespace {
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
 constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
-constexpr double NearHalfStep = 0x1p-53 - 0x1p-64; // times 2^E: the test's limit
 constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
+constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
+constexpr int PrefetchAhead = 64; // doubles; a prefetch past the end of a row never faults
 alignas(64) const double ZeroRow[RowSize] = {};
 
 // One step of TNeuron's running sum for an input of 1.0.
@@ -122,30 +127,48 @@ VELMIK_AVX512 inline void Transpose8(const double *const *r, int i, __m512d c[8]
     c[7] = _mm512_shuffle_f64x2(u3, v3, 0xEE);
 }
 
+// Some processors add on separate units from those that multiply: an
+// addition done as a fused multiply by 1.0 and add keeps both kinds busy. It
+// rounds once, exactly as the addition, signed zeros and all. The 1.0 is
+// hidden from the compiler so that it cannot fold the multiplication away.
+struct Avx512Ones {
+    __m512d one;
+    VELMIK_AVX512 Avx512Ones() : one(_mm512_set1_pd(1.0)) { asm("" : "+v"(one)); }
+    VELMIK_AVX512 __m512d Add(__m512d a, __m512d b) const { return _mm512_fmadd_pd(a, one, b); }
+    VELMIK_AVX512 __m512d Sub(__m512d a, __m512d b) const { return _mm512_fmsub_pd(a, one, b); }
+};
+
+// The exact error of s = a + b (TwoSum), half of its additions on the FMA units.
+VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx512Ones &f)
+{
+    const __m512d bPart = f.Sub(s, a);
+    const __m512d aPart = _mm512_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
+}
+
 VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
 {
-    const __m512i exponent = _mm512_set1_epi64(ExponentBits);
+    const Avx512Ones f;
+    const __m512d nudge = _mm512_set1_pd(NudgeFactor);
     const __m512i lastBit = _mm512_set1_epi64(1);
-    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
-    const __m512d nearHalf = _mm512_set1_pd(NearHalfStep);
     __m512d sum = _mm512_setzero_pd();
     for (int i = 0; i < RowSize; i += 8) {
+        // Eight rows are read side by side, more streams than the hardware
+        // prefetcher follows well.
+        for (int k = 0; k < 8; ++k)
+            _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
         const __m512d start = sum;
         __mmask8 risky = 0;
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
             const __m512d a = sum;
             const __m512d b = column[j];
             sum = _mm512_add_pd(a, b);
-            const __m512d bPart = _mm512_sub_pd(sum, a);
-            const __m512d aPart = _mm512_sub_pd(sum, bPart);
-            const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
-            const __m512i bits = _mm512_castpd_si512(sum);
-            const __m512d limit =
-                _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(bits, exponent)), nearHalf);
-            const __mmask8 odd = _mm512_test_epi64_mask(bits, lastBit);
-            risky |= _mm512_mask_cmp_pd_mask(odd, _mm512_and_pd(error, magnitude), limit, _CMP_GE_OQ);
+            const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+            const __mmask8 odd = _mm512_test_epi64_mask(_mm512_castpd_si512(sum), lastBit);
+            risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, nudged, sum, _CMP_NEQ_UQ));
         }
         if (risky) {
             alignas(64) double from[8], to[8];
@@ -177,25 +200,35 @@ VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum
 
 VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
 {
+    const Avx512Ones f;
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512d magic = _mm512_set1_pd(RoundingMagic);
     const __m512d b = _mm512_set1_pd(c);
+#pragma GCC unroll 2
     for (int i = 0; i < RowSize; i += 8) {
         const __m512d a = _mm512_loadu_pd(row + i);
         const __m512d s = _mm512_add_pd(a, b);
-        const __m512d bPart = _mm512_sub_pd(s, a);
-        const __m512d aPart = _mm512_sub_pd(s, bPart);
-        const __m512d error = _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
+        const __m512d error = SumError(a, b, s, f);
         const __m512d m = _mm512_mul_pd(
             _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
-        const __m512d rounded = _mm512_sub_pd(_mm512_add_pd(error, m), m);
-        _mm512_storeu_pd(row + i, _mm512_add_pd(s, rounded));
+        const __m512d rounded = f.Sub(_mm512_add_pd(error, m), m);
+        _mm512_storeu_pd(row + i, f.Add(s, rounded));
+    }
+}
+
+VELMIK_AVX512 void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index)
+{
+    const __m512d low = _mm512_loadu_pd(palette);
+    const __m512d high = _mm512_loadu_pd(palette + 8);
+    for (int i = 0; i < RowSize; i += 8) {
+        const __m512i places = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(index + i)));
+        _mm512_storeu_pd(row + i, _mm512_permutex2var_pd(low, places, high));
     }
 }
 
 // ---------------------------------------------------------------- AVX2
 
-#define VELMIK_AVX2 __attribute__((target("avx2")))
+#define VELMIK_AVX2 __attribute__((target("avx2,fma")))
 
 VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
 {
@@ -213,8 +246,24 @@ VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
     c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
+// As Avx512Ones, four lanes wide.
+struct Avx2Ones {
+    __m256d one;
+    VELMIK_AVX2 Avx2Ones() : one(_mm256_set1_pd(1.0)) { asm("" : "+x"(one)); }
+    VELMIK_AVX2 __m256d Add(__m256d a, __m256d b) const { return _mm256_fmadd_pd(a, one, b); }
+    VELMIK_AVX2 __m256d Sub(__m256d a, __m256d b) const { return _mm256_fmsub_pd(a, one, b); }
+};
+
+VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Avx2Ones &f)
+{
+    const __m256d bPart = f.Sub(s, a);
+    const __m256d aPart = _mm256_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm256_sub_pd(b, bPart));
+}
+
 struct Avx2Consts {
-    __m256d exponent, magnitude, nearHalf;
+    Avx2Ones f;
+    __m256d nudge;
 };
 
 // One step of a running sum; ORs into risky the sign bit of each lane whose
@@ -222,21 +271,16 @@ struct Avx2Consts {
 VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, __m256d &risky)
 {
     const __m256d sum = _mm256_add_pd(a, b);
-    const __m256d bPart = _mm256_sub_pd(sum, a);
-    const __m256d aPart = _mm256_sub_pd(sum, bPart);
-    const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
-    const __m256d limit = _mm256_mul_pd(_mm256_and_pd(sum, k.exponent), k.nearHalf);
-    const __m256d near = _mm256_cmp_pd(_mm256_and_pd(error, k.magnitude), limit, _CMP_GE_OQ);
+    const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum, k.f), k.nudge, sum);
+    const __m256d moved = _mm256_cmp_pd(nudged, sum, _CMP_NEQ_UQ);
     const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(sum), 63));
-    risky = _mm256_or_pd(risky, _mm256_and_pd(near, odd));
+    risky = _mm256_or_pd(risky, _mm256_and_pd(moved, odd));
     return sum;
 }
 
 VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
 {
-    const Avx2Consts k{_mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits)),
-                       _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits)),
-                       _mm256_set1_pd(NearHalfStep)};
+    const Avx2Consts k{Avx2Ones(), _mm256_set1_pd(NudgeFactor)};
     __m256d lowSum = _mm256_setzero_pd();
     __m256d highSum = _mm256_setzero_pd();
     for (int i = 0; i < RowSize; i += 4) {
@@ -294,18 +338,25 @@ VELMIK_AVX2 void RoughSumAvx2(const double *row, double *sum, double *absSum)
 
 VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
 {
+    const Avx2Ones f;
     const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
     const __m256d magic = _mm256_set1_pd(RoundingMagic);
     const __m256d b = _mm256_set1_pd(c);
     for (int i = 0; i < RowSize; i += 4) {
         const __m256d a = _mm256_loadu_pd(row + i);
         const __m256d s = _mm256_add_pd(a, b);
-        const __m256d bPart = _mm256_sub_pd(s, a);
-        const __m256d aPart = _mm256_sub_pd(s, bPart);
-        const __m256d error = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+        const __m256d error = SumError(a, b, s, f);
         const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
-        const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(error, m), m);
-        _mm256_storeu_pd(row + i, _mm256_add_pd(s, rounded));
+        const __m256d rounded = f.Sub(_mm256_add_pd(error, m), m);
+        _mm256_storeu_pd(row + i, f.Add(s, rounded));
+    }
+}
+
+VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index)
+{
+    for (int i = 0; i < RowSize; i += 4) {
+        const __m128i places = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int *>(index + i)));
+        _mm256_storeu_pd(row + i, _mm256_i32gather_pd(palette, places, 8));
     }
 }
 
@@ -334,7 +385,7 @@ Isa DetectIsa()
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
         return Isa::Avx512;
-    if (__builtin_cpu_supports("avx2"))
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
         return Isa::Avx2;
     return Isa::Plain;
 }
@@ -391,18 +442,60 @@ void AddToRow(double *row, double c)
     AddToRowPlain(row, c);
 }
 
-void ClearNegativeZeros(double *row)
+void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
+    switch (Active) {
+    case Isa::Avx512: ExpandPaletteAvx512(row, palette, index); return;
+    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index); return;
+    case Isa::Plain: break;
+    }
     for (int i = 0; i < RowSize; ++i)
+        row[i] = palette[index[i]];
+}
+
+int BuildPalette(const double *row, double *palette, std::uint8_t *index)
+{
+    constexpr int Size = 16;
+    std::uint64_t bits[Size];
+    int count = 0, last = 0;
+    for (int i = 0; i < RowSize; ++i) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(row[i]);
+        // Runs of one value are common; look at the last one found first.
+        if (count == 0 || bits[last] != b) {
+            last = 0;
+            while (last < count && bits[last] != b)
+                ++last;
+            if (last == count) {
+                if (count == Size)
+                    return 0;
+                bits[count++] = b;
+            }
+        }
+        index[i] = std::uint8_t(last);
+    }
+    for (int k = 0; k < Size; ++k)
+        palette[k] = k < count ? std::bit_cast<double>(bits[k]) : 0.0;
+    return count;
+}
+
+void ClearNegativeZeros(double *row, int count)
+{
+    for (int i = 0; i < count; ++i)
         if (std::bit_cast<std::uint64_t>(row[i]) == SignBit)
             row[i] = +0.0;
 }
 
-bool RowFinite(const double *row)
+bool RowRange(const double *row, double *low, double *high)
 {
     std::uint64_t infinite = 0;
-    for (int i = 0; i < RowSize; ++i)
+    double least = row[0], greatest = row[0];
+    for (int i = 0; i < RowSize; ++i) {
         infinite |= (~std::bit_cast<std::uint64_t>(row[i]) & ExponentBits) == 0;
+        least = row[i] < least ? row[i] : least;
+        greatest = row[i] > greatest ? row[i] : greatest;
+    }
+    *low = least;
+    *high = greatest;
     return infinite == 0;
 }
 

@@ -9,10 +9,13 @@
 // The instruction set is chosen once at run time from what the processor
 // offers; tests may lower it to reach every variant.
 
+#include <cstdint>
+
 namespace fastkernels {
 
 constexpr int RowSize = 1024;
 
+// Avx2 stands for AVX2 with FMA, Avx512 for AVX-512 F and DQ.
 enum class Isa { Plain, Avx2, Avx512 };
 
 // The best instruction set this processor supports.
@@ -40,9 +43,18 @@ inline double RoughSlack(double absSum) { return absSum * 0x1p-40 + 0x1p-1000; }
 // so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.
 void AddToRow(double *row, double c);
 
-// row[i] := +0.0 where row[i] is -0.0.
-void ClearNegativeZeros(double *row);
-// True when every element of row is finite.
-bool RowFinite(const double *row);
+// row[i] := palette[index[i]] for the whole row; index[i] < 16.
+void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
+// The distinct values of row, up to 16 of them, into palette (the rest of its
+// 16 entries zeros), with the place of each element's value in index; gives
+// their number, or 0 when there are more. Values are told apart by their bits.
+int BuildPalette(const double *row, double *palette, std::uint8_t *index);
+
+// row[i] := +0.0 where row[i] is -0.0, for the count (a whole row by default)
+// elements of row.
+void ClearNegativeZeros(double *row, int count = RowSize);
+// True when every element of row is finite; then low and high are the least
+// and the greatest of them (-0.0 and +0.0 count as equal).
+bool RowRange(const double *row, double *low, double *high);
 
 } // namespace fastkernels

@@ -5,6 +5,8 @@
 #include "network/Network.h"
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <atomic>
 #include <bit>
 #include <cfloat>
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int Size = 1024;
 constexpr int Batch = 16;                // neurons in one share of the work
+constexpr int Group = 8;                 // neurons summed and corrected together, a share of their own
 constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
 constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 
@@ -43,8 +46,10 @@ double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-
 
 // One helper thread that takes batches of independent work beside the
 // calling thread. A batch goes to whichever thread takes it first; the caller
-// never waits for the helper to wake up, only for a batch it has begun. Like
-// the network, it serves one calling thread, the GUI thread.
+// never waits for the helper to wake up, only for a batch it has begun. After
+// a job the helper watches for the next one for a short while before it goes
+// to sleep, as teaching comes in quick runs. Like the network, it serves one
+// calling thread, the GUI thread.
 class Helper {
 public:
     static Helper &Instance()
@@ -65,24 +70,31 @@ public:
             run();
             return;
         }
-        {
+        job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
+        context_ = &run;
+        state_.store(Posted);
+        if (sleeping_.load()) {
             std::lock_guard lock(mutex_);
-            job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
-            context_ = &run;
-            state_.store(Posted);
+            wake_.notify_one();
         }
-        wake_.notify_one();
         run();
         int posted = Posted;
         if (state_.compare_exchange_strong(posted, Idle))
             return;
-        while (state_.load(std::memory_order_acquire) != Done)
-            std::this_thread::yield();
+        // The helper is finishing its last batch, a few microseconds at most
+        // unless it was put off the processor.
+        for (int spin = 1; state_.load(std::memory_order_acquire) != Done; ++spin) {
+            if (spin < 20000)
+                __builtin_ia32_pause();
+            else
+                std::this_thread::yield();
+        }
         state_.store(Idle);
     }
 
 private:
     enum { Idle, Posted, Claimed, Done };
+    static constexpr std::chrono::microseconds Watch{150};
 
     Helper()
     {
@@ -95,37 +107,55 @@ private:
             return;
         {
             std::lock_guard lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true);
         }
         wake_.notify_one();
         thread_.join();
     }
 
+    // Whether a job came within the watch; false when it is time to stop.
+    bool Watching()
+    {
+        const auto until = std::chrono::steady_clock::now() + Watch;
+        for (int spin = 1; !stopping_.load(std::memory_order_relaxed); ++spin) {
+            if (state_.load(std::memory_order_relaxed) == Posted)
+                return true;
+            __builtin_ia32_pause();
+            if (spin % 64 == 0 && std::chrono::steady_clock::now() > until)
+                return false;
+        }
+        return false;
+    }
+
     void Loop()
     {
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || state_.load() == Posted; });
-            if (stopping_)
+            if (!Watching()) {
+                // A poster sets the state before it looks at sleeping_, and the
+                // helper the other way round, so one of them sees the other.
+                std::unique_lock lock(mutex_);
+                sleeping_.store(true);
+                wake_.wait(lock, [this] { return stopping_.load() || state_.load() == Posted; });
+                sleeping_.store(false);
+            }
+            if (stopping_.load())
                 return;
             int posted = Posted;
             if (!state_.compare_exchange_strong(posted, Claimed))
                 continue;
-            void (*job)(void *) = job_;
-            void *context = context_;
-            lock.unlock();
-            job(context);
+            job_(context_);
             state_.store(Done, std::memory_order_release);
-            lock.lock();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<int> state_{Idle};
+    std::atomic<bool> sleeping_{false};
+    std::atomic<bool> stopping_{false};
+    // Written by the caller before it posts, read by the helper once claimed.
     void (*job_)(void *) = nullptr;
     void *context_ = nullptr;
-    bool stopping_ = false;
     std::thread thread_;
 };
 
@@ -155,7 +185,11 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
         // SetInputs is the only way to set inputs, so the first stands for all.
         state.input_[k] = neuron->Inputs[0];
         state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
-        state.finite_[k] = fastkernels::RowFinite(neuron->Weights);
+        state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
+        if (!state.palettes_)
+            state.palettes_ = std::make_unique<FastNetState::Palettes>();
+        state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
+            neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
         state.known_[k] = true;
     }
     Kind kind = Kind::Other;
@@ -222,33 +256,50 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         (kind == Kind::Ink ? ink[inkCount++] : white[whiteCount++]) = stop;
     }
 
-    // The sums and what they call for first, then the corrections of the ink
-    // neurons before the first that only TNeuron may teach; each in batches
-    // shared with the helper thread, every neuron touched by one thread only.
+    bool surely = true;
+    for (int k = 0; k < inkCount && surely; ++k)
+        surely = SurelyPossible(net, ink[k], targets[ink[k] - 1]);
     const double *rows[Size];
-    double sums[Size];
-    InkStep steps[Size];
     for (int k = 0; k < inkCount; ++k)
         rows[k] = net.Peek(ink[k])->Weights;
-    const int batches = (inkCount + Batch - 1) / Batch;
-    ShareBatches(batches, [&](int b) {
-        const int first = b * Batch;
-        const int count = std::min(Batch, inkCount - first);
-        fastkernels::ExactSums(rows + first, count, sums + first);
-        for (int k = first; k < first + count; ++k)
-            steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
-    });
-    int taught = 0;
-    while (taught < inkCount && steps[taught].possible)
-        ++taught;
-    if (taught < inkCount)
-        stop = ink[taught];
-    ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
-        for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
-            ApplyInk(*net.Peek(ink[k]), steps[k]);
-    });
-    for (int k = 0; k < taught; ++k)
-        net.Fast().summed_[ink[k] - 1] = false;
+    if (surely) {
+        // Every ink neuron can be taught, so each is corrected right after its
+        // sum, while its weights are still in the cache. The batches are shared
+        // with the helper thread; each neuron is touched by one thread only.
+        ShareBatches((inkCount + Group - 1) / Group, [&](int g) {
+            double sums[Group];
+            const int first = g * Group;
+            const int count = std::min(Group, inkCount - first);
+            fastkernels::ExactSums(rows + first, count, sums);
+            for (int k = 0; k < count; ++k) {
+                const int i = ink[first + k];
+                const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
+                assert(step.possible);
+                ApplyInk(net, i, step);
+            }
+        });
+    } else {
+        // The sums and what they call for first, then the corrections of the
+        // ink neurons before the first that only TNeuron may teach.
+        double sums[Size];
+        InkStep steps[Size];
+        ShareBatches((inkCount + Batch - 1) / Batch, [&](int b) {
+            const int first = b * Batch;
+            const int count = std::min(Batch, inkCount - first);
+            fastkernels::ExactSums(rows + first, count, sums + first);
+            for (int k = first; k < first + count; ++k)
+                steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
+        });
+        int taught = 0;
+        while (taught < inkCount && steps[taught].possible)
+            ++taught;
+        if (taught < inkCount)
+            stop = ink[taught];
+        ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
+            for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
+                ApplyInk(net, ink[k], steps[k]);
+        });
+    }
 
     const double whiteOutput = TNeuron::Sigmoid(+0.0);
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
@@ -258,8 +309,13 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
             continue;
         const long double error = static_cast<long double>(target) - whiteOutput;
         const long double correction = static_cast<long double>(neuron.Rate) * +0.0 * error;
-        if (!std::signbit(correction))
+        if (!std::signbit(correction)) {
             fastkernels::ClearNegativeZeros(neuron.Weights);
+            FastNetState &state = net.Fast();
+            const int w = white[k] - 1;
+            if (state.paletteSize_[w] != 0)
+                fastkernels::ClearNegativeZeros(state.palettes_->values[w].data(), state.paletteSize_[w]);
+        }
     }
     return stop;
 }
@@ -280,10 +336,24 @@ FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double targ
     return step;
 }
 
-void FastNet::ApplyInk(TNeuron &neuron, const InkStep &step)
+void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
 {
     if (!step.corrects)
         return;
+    TNeuron &neuron = *net.Peek(i);
+    FastNetState &state = net.Fast();
+    state.summed_[i - 1] = false;
+    // Rounding is monotonic, so the bounds move as the weights do.
+    state.low_[i - 1] = static_cast<double>(step.correction + state.low_[i - 1]);
+    state.high_[i - 1] = static_cast<double>(step.correction + state.high_[i - 1]);
+    if (const int size = state.paletteSize_[i - 1]) {
+        // Each distinct weight moves as all its copies do.
+        double *values = state.palettes_->values[i - 1].data();
+        for (int j = 0; j < size; ++j)
+            values[j] = static_cast<double>(step.correction + values[j]);
+        fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[i - 1].data());
+        return;
+    }
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
         fastkernels::AddToRow(neuron.Weights, exact);
@@ -291,6 +361,18 @@ void FastNet::ApplyInk(TNeuron &neuron, const InkStep &step)
         for (double &weight : neuron.Weights)
             weight = static_cast<double>(step.correction + weight);
     }
+}
+
+// Each step of the running sum is monotonic in both operands, so weights of
+// at least -11 give a sum of at least the running sum of 1024 times -11,
+// which is exactly -11264, above SigmoidSafe; weights of at most 2^1000 keep
+// it finite. A target within [0, 1] and a rate of at most 1 keep the
+// correction within 1, as an output is within [0, 1].
+bool FastNet::SurelyPossible(const TNet &net, int i, double target)
+{
+    const FastNetState &state = net.Fast();
+    return state.finite_[i - 1] && state.low_[i - 1] >= -11.0 && state.high_[i - 1] <= 0x1p1000
+           && target >= 0.0 && target <= 1.0 && net.Peek(i)->Rate <= 1.0;
 }
 
 int FastNet::FindWinner(const TNet &net)

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class TNet;
 class TNeuron;
 
 // What the fast path has learned about each neuron of one network: the value
 // presented on its inputs, whether its rate suits the fast path, whether its
-// weights are all finite, and bounds on its weighted sum. Presenting a value
+// weights are all finite, bounds on its weights and bounds on its weighted sum. Presenting a value
 // only notes it: a neuron's own inputs take it when the neuron is settled,
 // which the network does before it hands the neuron out. A neuron handed out
 // for changing is forgotten and looked at afresh when next used.
@@ -40,6 +41,7 @@ private:
     {
         known_[i - 1] = false;
         summed_[i - 1] = false;
+        paletteSize_[i - 1] = 0;
     }
 
     // Invariants: pending_ implies known_; summed_ holds only while the
@@ -47,8 +49,22 @@ private:
     std::array<bool, 1024> known_{};
     std::array<bool, 1024> pending_{};
     std::array<bool, 1024> finite_{};
+    // Every weight lies in [low_, high_] while finite_.
+    std::array<double, 1024> low_{};
+    std::array<double, 1024> high_{};
     std::array<bool, 1024> rateOk_{};
     std::array<double, 1024> input_{};
+    // A row of at most PaletteSize distinct weights, as every row of a new
+    // or loaded network is and stays while teaching moves equal weights
+    // alike, is also kept as a palette and an index per weight: weight i has
+    // the bits of values[index[i]]. Only while paletteSize_ is not 0.
+    static constexpr int PaletteSize = 16;
+    struct Palettes {
+        std::array<std::array<double, PaletteSize>, 1024> values;
+        std::array<std::array<std::uint8_t, 1024>, 1024> index;
+    };
+    std::unique_ptr<Palettes> palettes_;
+    std::array<std::uint8_t, 1024> paletteSize_{};
     std::array<bool, 1024> summed_{};
     std::array<double, 1024> roughSum_{};
     std::array<double, 1024> roughAbsSum_{};
@@ -95,7 +111,11 @@ private:
         long double correction;
     };
     static InkStep PlanInk(const TNeuron &neuron, double sum, double target);
-    static void ApplyInk(TNeuron &neuron, const InkStep &step);
+    // Applies step to neuron i and to what is known of it.
+    static void ApplyInk(TNet &net, int i, const InkStep &step);
+    // Whether the bounds known of ink neuron i prove that teaching it target
+    // is possible, whatever its sum turns out to be.
+    static bool SurelyPossible(const TNet &net, int i, double target);
     // Neuron i with the inputs presented to it.
     static TNeuron &Settled(const TNet &net, int i);
 };

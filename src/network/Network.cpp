@@ -48,15 +48,18 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap)
     if (qint64(width) * height > TNet::Size)
         throw Exception(QStringLiteral("Рисунок %1×%2 точек больше сети из %3 нейронов.")
                             .arg(width).arg(height).arg(TNet::Size).toStdString());
+    const bool fast = FastNet::Enabled();
     int n = 1;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const TColor *line = bitmap.ScanLine(y);
         for (int x = 0; x < width; ++x, ++n) {
-            const double value = bitmap.Pixel(x, y) == clWhite ? 0.0 : 1.0;
-            if (FastNet::Enabled())
+            const double value = line[x] == clWhite ? 0.0 : 1.0;
+            if (fast)
                 FastNet::Present(net, n, value);
             else
                 net[n].SetInputs(value);
         }
+    }
 }
 
 void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
