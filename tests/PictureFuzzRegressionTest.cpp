@@ -28,8 +28,9 @@ TEST(PictureFuzzRegression, KeptInputsDecodeOrFailCleanly)
         } catch (const Exception &e) {
             EXPECT_FALSE(name.contains("-ok-")) << e.message();
         }
-        if (name.contains("-ok-"))
+        if (name.contains("-ok-")) {
             EXPECT_TRUE(decoded);
+        }
     }
 }
 

@@ -323,6 +323,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
 FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double target)
 {
     InkStep step{};
+    step.sum = sum;
     if (!(sum >= SigmoidSafe && sum <= DBL_MAX))
         return step;
     step.possible = true;
@@ -338,20 +339,30 @@ FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double targ
 
 void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
 {
+    FastNetState &state = net.Fast();
+    const int k = i - 1;
+    // Rounding is monotonic, so the bounds move as the weights do.
+    const double before = std::max(std::fabs(state.low_[k]), std::fabs(state.high_[k]));
+    state.low_[k] = static_cast<double>(step.correction + state.low_[k]);
+    state.high_[k] = static_cast<double>(step.correction + state.high_[k]);
+    const double most = std::max({before, std::fabs(state.low_[k]), std::fabs(state.high_[k])});
+    // A rough sum for recognition. Each step of the running sum and each
+    // correction rounds by at most 2^-52 of its result, all of magnitude at
+    // most 1024 * most, so the new sum lies within 2^-30 * most of the old one
+    // plus 1024 corrections; the slack of an absolute sum of 2^22 * most is
+    // 2^-18 * most.
+    state.roughSum_[k] = static_cast<double>(step.sum + 1024.0L * step.correction);
+    state.roughAbsSum_[k] = 0x1p22 * most;
+    state.summed_[k] = true;
     if (!step.corrects)
         return;
     TNeuron &neuron = *net.Peek(i);
-    FastNetState &state = net.Fast();
-    state.summed_[i - 1] = false;
-    // Rounding is monotonic, so the bounds move as the weights do.
-    state.low_[i - 1] = static_cast<double>(step.correction + state.low_[i - 1]);
-    state.high_[i - 1] = static_cast<double>(step.correction + state.high_[i - 1]);
-    if (const int size = state.paletteSize_[i - 1]) {
+    if (const int size = state.paletteSize_[k]) {
         // Each distinct weight moves as all its copies do.
-        double *values = state.palettes_->values[i - 1].data();
+        double *values = state.palettes_->values[k].data();
         for (int j = 0; j < size; ++j)
             values[j] = static_cast<double>(step.correction + values[j]);
-        fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[i - 1].data());
+        fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[k].data());
         return;
     }
     const double exact = static_cast<double>(step.correction);

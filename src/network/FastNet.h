@@ -109,6 +109,7 @@ private:
         bool possible;
         bool corrects;
         long double correction;
+        double sum; // before the correction
     };
     static InkStep PlanInk(const TNeuron &neuron, double sum, double target);
     // Applies step to neuron i and to what is known of it.
