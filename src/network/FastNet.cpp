@@ -6,15 +6,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
-#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 // Why the shortcuts give TNeuron's results to the bit.
 //
@@ -34,8 +29,7 @@
 namespace {
 
 constexpr int Size = 1024;
-constexpr int Batch = 16;                // neurons in one share of the work
-constexpr int Group = 8;                 // neurons summed and corrected together, a share of their own
+constexpr int Group = 8;                 // neurons summed and corrected together
 constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
 constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 
@@ -43,127 +37,6 @@ constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 // logistic function in doubles with a margin far beyond their rounding.
 double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
-
-// One helper thread that takes batches of independent work beside the
-// calling thread. A batch goes to whichever thread takes it first; the caller
-// never waits for the helper to wake up, only for a batch it has begun. After
-// a job the helper watches for the next one for a short while before it goes
-// to sleep, as teaching comes in quick runs. Like the network, it serves one
-// calling thread, the GUI thread.
-class Helper {
-public:
-    static Helper &Instance()
-    {
-        static Helper helper;
-        return helper;
-    }
-
-    template <typename Body>
-    void Share(int count, Body &body)
-    {
-        std::atomic<int> next{0};
-        auto run = [&] {
-            for (int b; (b = next.fetch_add(1)) < count;)
-                body(b);
-        };
-        if (count < 2 || !thread_.joinable()) {
-            run();
-            return;
-        }
-        job_ = [](void *context) { (*static_cast<decltype(run) *>(context))(); };
-        context_ = &run;
-        state_.store(Posted);
-        if (sleeping_.load()) {
-            std::lock_guard lock(mutex_);
-            wake_.notify_one();
-        }
-        run();
-        int posted = Posted;
-        if (state_.compare_exchange_strong(posted, Idle))
-            return;
-        // The helper is finishing its last batch, a few microseconds at most
-        // unless it was put off the processor.
-        for (int spin = 1; state_.load(std::memory_order_acquire) != Done; ++spin) {
-            if (spin < 20000)
-                __builtin_ia32_pause();
-            else
-                std::this_thread::yield();
-        }
-        state_.store(Idle);
-    }
-
-private:
-    enum { Idle, Posted, Claimed, Done };
-    static constexpr std::chrono::microseconds Watch{150};
-
-    Helper()
-    {
-        if (std::thread::hardware_concurrency() >= 2)
-            thread_ = std::thread([this] { Loop(); });
-    }
-    ~Helper()
-    {
-        if (!thread_.joinable())
-            return;
-        {
-            std::lock_guard lock(mutex_);
-            stopping_.store(true);
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
-    // Whether a job came within the watch; false when it is time to stop.
-    bool Watching()
-    {
-        const auto until = std::chrono::steady_clock::now() + Watch;
-        for (int spin = 1; !stopping_.load(std::memory_order_relaxed); ++spin) {
-            if (state_.load(std::memory_order_relaxed) == Posted)
-                return true;
-            __builtin_ia32_pause();
-            if (spin % 64 == 0 && std::chrono::steady_clock::now() > until)
-                return false;
-        }
-        return false;
-    }
-
-    void Loop()
-    {
-        for (;;) {
-            if (!Watching()) {
-                // A poster sets the state before it looks at sleeping_, and the
-                // helper the other way round, so one of them sees the other.
-                std::unique_lock lock(mutex_);
-                sleeping_.store(true);
-                wake_.wait(lock, [this] { return stopping_.load() || state_.load() == Posted; });
-                sleeping_.store(false);
-            }
-            if (stopping_.load())
-                return;
-            int posted = Posted;
-            if (!state_.compare_exchange_strong(posted, Claimed))
-                continue;
-            job_(context_);
-            state_.store(Done, std::memory_order_release);
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<int> state_{Idle};
-    std::atomic<bool> sleeping_{false};
-    std::atomic<bool> stopping_{false};
-    // Written by the caller before it posts, read by the helper once claimed.
-    void (*job_)(void *) = nullptr;
-    void *context_ = nullptr;
-    std::thread thread_;
-};
-
-template <typename Body>
-void ShareBatches(int count, Body body)
-{
-    Helper::Instance().Share(count, body);
-}
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
@@ -262,13 +135,11 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     const double *rows[Size];
     for (int k = 0; k < inkCount; ++k)
         rows[k] = net.Peek(ink[k])->Weights;
+    double sums[Size];
     if (surely) {
         // Every ink neuron can be taught, so each is corrected right after its
-        // sum, while its weights are still in the cache. The batches are shared
-        // with the helper thread; each neuron is touched by one thread only.
-        ShareBatches((inkCount + Group - 1) / Group, [&](int g) {
-            double sums[Group];
-            const int first = g * Group;
+        // sum, while its weights are still in the cache.
+        for (int first = 0; first < inkCount; first += Group) {
             const int count = std::min(Group, inkCount - first);
             fastkernels::ExactSums(rows + first, count, sums);
             for (int k = 0; k < count; ++k) {
@@ -277,39 +148,30 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
                 assert(step.possible);
                 ApplyInk(net, i, step);
             }
-        });
+        }
     } else {
         // The sums and what they call for first, then the corrections of the
         // ink neurons before the first that only TNeuron may teach.
-        double sums[Size];
         InkStep steps[Size];
-        ShareBatches((inkCount + Batch - 1) / Batch, [&](int b) {
-            const int first = b * Batch;
-            const int count = std::min(Batch, inkCount - first);
-            fastkernels::ExactSums(rows + first, count, sums + first);
-            for (int k = first; k < first + count; ++k)
-                steps[k] = PlanInk(*net.Peek(ink[k]), sums[k], targets[ink[k] - 1]);
-        });
+        fastkernels::ExactSums(rows, inkCount, sums);
         int taught = 0;
-        while (taught < inkCount && steps[taught].possible)
-            ++taught;
+        for (; taught < inkCount; ++taught) {
+            steps[taught] = PlanInk(*net.Peek(ink[taught]), sums[taught], targets[ink[taught] - 1]);
+            if (!steps[taught].possible)
+                break;
+        }
         if (taught < inkCount)
             stop = ink[taught];
-        ShareBatches((taught + Batch - 1) / Batch, [&](int b) {
-            for (int k = b * Batch; k < std::min(taught, (b + 1) * Batch); ++k)
-                ApplyInk(net, ink[k], steps[k]);
-        });
+        for (int k = 0; k < taught; ++k)
+            ApplyInk(net, ink[k], steps[k]);
     }
 
+    // A white neuron's correction, Rate * +0.0 * (target - 0.5) with a
+    // positive rate, is +0.0 exactly when the target is above 0.5.
     const double whiteOutput = TNeuron::Sigmoid(+0.0);
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
         TNeuron &neuron = *net.Peek(white[k]);
-        const double target = targets[white[k] - 1];
-        if (target == whiteOutput)
-            continue;
-        const long double error = static_cast<long double>(target) - whiteOutput;
-        const long double correction = static_cast<long double>(neuron.Rate) * +0.0 * error;
-        if (!std::signbit(correction)) {
+        if (targets[white[k] - 1] > whiteOutput) {
             fastkernels::ClearNegativeZeros(neuron.Weights);
             FastNetState &state = net.Fast();
             const int w = white[k] - 1;
