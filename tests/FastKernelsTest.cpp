@@ -184,6 +184,27 @@ TEST_P(FastKernelsTest, ExactSumsMatchExtendedPrecision)
     }
 }
 
+TEST_P(FastKernelsTest, PlainSumsAreThePlainRunningSums)
+{
+    const std::vector<Row> rows = MakeRows(13, 6);
+    std::vector<const double *> pointers;
+    for (const Row &row : rows)
+        pointers.push_back(row.data());
+    std::vector<double> sums(rows.size()), largest(rows.size());
+    fastkernels::PlainSums(pointers.data(), int(rows.size()), sums.data(), largest.data());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        double sum = +0.0, most = 0.0;
+        for (double w : rows[k]) {
+            sum += w;
+            most = std::fmax(most, std::fabs(sum));
+        }
+        if (std::isnan(sum))
+            continue;
+        ASSERT_EQ(Bits(sums[k]), Bits(sum)) << "row " << k;
+        ASSERT_EQ(Bits(largest[k]), Bits(most)) << "row " << k;
+    }
+}
+
 TEST_P(FastKernelsTest, RoughSumsStayWithinTheirSlack)
 {
     const std::vector<Row> rows = MakeRows(20, 2);

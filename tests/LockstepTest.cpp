@@ -107,6 +107,47 @@ const Scenario Scenarios[] = {
              FillNeurons(net, rng, 4, [w](std::mt19937_64 &r, int) { return w + double(r() % 3) * 0x1p-40; });
      },
      nullptr},
+    {"CoarseGridPalettes", 80,
+     [](TNet &net, std::mt19937_64 &rng) {
+         // Ten distinct weights on a grid of 2^-50 or finer, with running
+         // sums that stay below 2^63 steps of it in some neurons and outgrow
+         // it, rounding twice now and then, in others.
+         for (int k = 0; k < 200; ++k) {
+             double palette[10];
+             const double bias = double(rng() % 41);
+             for (double &v : palette)
+                 v = std::ldexp(double(std::int64_t(rng() >> 11) - (std::int64_t(1) << 52)), -50) + bias;
+             // A small weight refines the grid far below the steps of the sums.
+             if (rng() & 1)
+                 palette[0] = RandomMantissa(rng, -int(rng() % 30));
+             TNeuron &neuron = net[RandomNeuron(rng)];
+             for (int i = 1; i <= TNet::Size; ++i)
+                 neuron.SetWeight(i, palette[rng() % 10]);
+         }
+         // Palettes whose sums round twice. 1 + (2^-53 + 2^-70) rounds to the
+         // midpoint 1 + 2^-53 first and then down to 1, but up to 1 + 2^-52 when
+         // rounded once. With a grid of g = 2^-60, weights of 0.25 = 2^58 g
+         // carry the sum past 32 = 2^65 g, where adding 2^-48 + 2^-60 lands on
+         // a midpoint the same way; weights of -0.25 then bring the sum back
+         // near 0, where the difference shows in the output.
+         for (int k = 0; k < 60; ++k) {
+             TNeuron &neuron = net[RandomNeuron(rng)];
+             int down = 225;
+             for (int i = 1; i <= TNet::Size; ++i) {
+                 double w;
+                 if (k % 2 != 0)
+                     w = i == 1 ? 1.0 : 0x1p-53 + 0x1p-70;
+                 else if (i % 4 == 0)
+                     w = 0x1p-48 + 0x1p-60;
+                 else if (i <= 300)
+                     w = 0.25;
+                 else
+                     w = down-- > 0 ? -0.25 : 0.0;
+                 neuron.SetWeight(i, w);
+             }
+         }
+     },
+     nullptr},
     {"SaturatedAndTied", 80,
      [](TNet &net, std::mt19937_64 &rng) {
          // Equal weights give equal outputs; sums near 37 and 38 reach 1.0 or stop just below it.

@@ -181,6 +181,26 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
     _mm512_storeu_pd(out, sum);
 }
 
+VELMIK_AVX512 void PlainSums8Avx512(const double *const *rows, double *out, double *largest)
+{
+    __m512d sum = _mm512_setzero_pd();
+    __m512d high = sum, low = sum;
+    for (int i = 0; i < RowSize; i += 8) {
+        for (int k = 0; k < 8; ++k)
+            _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
+        __m512d column[8];
+        Transpose8(rows, i, column);
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            sum = _mm512_add_pd(sum, column[j]);
+            high = _mm512_max_pd(high, sum);
+            low = _mm512_min_pd(low, sum);
+        }
+    }
+    _mm512_storeu_pd(out, sum);
+    _mm512_storeu_pd(largest, _mm512_max_pd(high, _mm512_sub_pd(_mm512_setzero_pd(), low)));
+}
+
 VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum)
 {
     const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
@@ -312,6 +332,25 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
     _mm256_storeu_pd(out + 4, highSum);
 }
 
+VELMIK_AVX2 void PlainSums8Avx2(const double *const *rows, double *out, double *largest)
+{
+    for (int half = 0; half < 8; half += 4) {
+        __m256d sum = _mm256_setzero_pd();
+        __m256d high = sum, low = sum;
+        for (int i = 0; i < RowSize; i += 4) {
+            __m256d column[4];
+            Transpose4(rows + half, i, column);
+            for (int j = 0; j < 4; ++j) {
+                sum = _mm256_add_pd(sum, column[j]);
+                high = _mm256_max_pd(high, sum);
+                low = _mm256_min_pd(low, sum);
+            }
+        }
+        _mm256_storeu_pd(out + half, sum);
+        _mm256_storeu_pd(largest + half, _mm256_max_pd(high, _mm256_sub_pd(_mm256_setzero_pd(), low)));
+    }
+}
+
 VELMIK_AVX2 double HorizontalSum(__m256d v)
 {
     alignas(32) double lanes[4];
@@ -423,6 +462,35 @@ void ExactSums(const double *const *rows, int count, double *sums)
     }
     for (int k = 0; k < count; ++k)
         sums[k] = ExtendedSum(rows[k]);
+}
+
+void PlainSums(const double *const *rows, int count, double *sums, double *largest)
+{
+    auto *kernel = Active == Isa::Avx512 ? PlainSums8Avx512 : Active == Isa::Avx2 ? PlainSums8Avx2 : nullptr;
+    if (kernel == nullptr) {
+        for (int k = 0; k < count; ++k) {
+            double sum = +0.0, most = 0.0;
+            for (int i = 0; i < RowSize; ++i) {
+                sum += rows[k][i];
+                most = std::fmax(most, std::fabs(sum));
+            }
+            sums[k] = sum;
+            largest[k] = most;
+        }
+        return;
+    }
+    for (int first = 0; first < count; first += 8) {
+        const double *group[8];
+        double out[8], most[8];
+        const int n = count - first < 8 ? count - first : 8;
+        for (int k = 0; k < 8; ++k)
+            group[k] = k < n ? rows[first + k] : ZeroRow;
+        kernel(group, out, most);
+        for (int k = 0; k < n; ++k) {
+            sums[first + k] = out[k];
+            largest[first + k] = most[k];
+        }
+    }
 }
 
 void RoughSums(const double *const *rows, int count, double *sums, double *absSums)

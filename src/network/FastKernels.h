@@ -31,6 +31,11 @@ const char *IsaName(Isa isa);
 // and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0.
 void ExactSums(const double *const *rows, int count, double *sums);
 
+// sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
+// and largest[k] := the greatest magnitude among its partial sums. Where no
+// exact sum of a step needs more than 64 bits this is the sum ExactSums gives.
+void PlainSums(const double *const *rows, int count, double *sums, double *largest);
+
 // Sums of the rows in any order with the sums of their magnitudes; each
 // differs from the exact sum above by less than RoughSlack(absSums[k]). A
 // weight that is not finite makes absSums[k] infinite or NaN.

@@ -38,6 +38,25 @@ constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
+// The exponent of the lowest set bit among the values that are not zero, so
+// that every value is a multiple of 2 to that power; very low when some value
+// is not finite.
+int GridExponent(const double *values, int count)
+{
+    int grid = 2000;
+    for (int j = 0; j < count; ++j) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(values[j]) & ~(std::uint64_t(1) << 63);
+        const int biased = int(bits >> 52);
+        if (biased == 0x7FF)
+            return -2000;
+        if (bits == 0)
+            continue;
+        const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(biased != 0) << 52;
+        grid = std::min(grid, std::max(biased, 1) - 1075 + std::countr_zero(mantissa));
+    }
+    return grid;
+}
+
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 } // namespace
@@ -63,6 +82,7 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
             state.palettes_ = std::make_unique<FastNetState::Palettes>();
         state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
             neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
+        state.gridExponent_[k] = GridExponent(state.palettes_->values[k].data(), state.paletteSize_[k]);
         state.known_[k] = true;
     }
     Kind kind = Kind::Other;
@@ -132,26 +152,15 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     bool surely = true;
     for (int k = 0; k < inkCount && surely; ++k)
         surely = SurelyPossible(net, ink[k], targets[ink[k] - 1]);
-    const double *rows[Size];
-    for (int k = 0; k < inkCount; ++k)
-        rows[k] = net.Peek(ink[k])->Weights;
-    double sums[Size];
     if (surely) {
-        // Every ink neuron can be taught, so each is corrected right after its
-        // sum, while its weights are still in the cache.
-        for (int first = 0; first < inkCount; first += Group) {
-            const int count = std::min(Group, inkCount - first);
-            fastkernels::ExactSums(rows + first, count, sums);
-            for (int k = 0; k < count; ++k) {
-                const int i = ink[first + k];
-                const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
-                assert(step.possible);
-                ApplyInk(net, i, step);
-            }
-        }
+        TeachInk(net, targets, ink, inkCount);
     } else {
         // The sums and what they call for first, then the corrections of the
         // ink neurons before the first that only TNeuron may teach.
+        const double *rows[Size];
+        for (int k = 0; k < inkCount; ++k)
+            rows[k] = net.Peek(ink[k])->Weights;
+        double sums[Size];
         InkStep steps[Size];
         fastkernels::ExactSums(rows, inkCount, sums);
         int taught = 0;
@@ -180,6 +189,63 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         }
     }
     return stop;
+}
+
+// Every ink neuron can be taught, so each is corrected right after its sum,
+// while its weights are still in the cache.
+//
+// A palette whose values are all multiples of g = 2^grid with every partial sum
+// and weight below 2^63 g in magnitude makes each exact sum of a step a
+// multiple of g below 2^64 g: a 64-bit number, so that rounding to 64 bits
+// first changes nothing and plain double additions give TNeuron's sum. Rows
+// whose palette may pass that test are summed plainly and checked; the rest,
+// and those that fail it, are summed exactly.
+void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int count)
+{
+    const FastNetState &state = net.Fast();
+    int plain[Size], exact[Size];
+    double limit[Size];
+    int plainCount = 0, exactCount = 0;
+    for (int k = 0; k < count; ++k) {
+        const int n = ink[k] - 1;
+        const double most = std::max(std::fabs(state.low_[n]), std::fabs(state.high_[n]));
+        const double bound = state.paletteSize_[n] != 0 ? std::ldexp(1.0, std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
+        if (most * 16 < bound) {
+            limit[plainCount] = bound - most;
+            plain[plainCount++] = ink[k];
+        } else {
+            exact[exactCount++] = ink[k];
+        }
+    }
+
+    const auto teach = [&](const int *group, int size, const double *sums) {
+        for (int k = 0; k < size; ++k) {
+            const int i = group[k];
+            const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
+            assert(step.possible);
+            ApplyInk(net, i, step);
+        }
+    };
+    const double *rows[Group];
+    double sums[Group], largest[Group];
+    for (int first = 0; first < plainCount; first += Group) {
+        const int size = std::min(Group, plainCount - first);
+        for (int k = 0; k < size; ++k)
+            rows[k] = net.Peek(plain[first + k])->Weights;
+        fastkernels::PlainSums(rows, size, sums, largest);
+        for (int k = 0; k < size; ++k)
+            if (!(largest[k] < limit[first + k]))
+                exact[exactCount++] = plain[first + k];
+            else
+                teach(&plain[first + k], 1, &sums[k]);
+    }
+    for (int first = 0; first < exactCount; first += Group) {
+        const int size = std::min(Group, exactCount - first);
+        for (int k = 0; k < size; ++k)
+            rows[k] = net.Peek(exact[first + k])->Weights;
+        fastkernels::ExactSums(rows, size, sums);
+        teach(&exact[first], size, sums);
+    }
 }
 
 FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double target)
@@ -225,6 +291,7 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         for (int j = 0; j < size; ++j)
             values[j] = static_cast<double>(step.correction + values[j]);
         fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[k].data());
+        state.gridExponent_[k] = GridExponent(values, size);
         return;
     }
     const double exact = static_cast<double>(step.correction);

@@ -65,6 +65,8 @@ private:
     };
     std::unique_ptr<Palettes> palettes_;
     std::array<std::uint8_t, 1024> paletteSize_{};
+    // Every value of the palette is a multiple of 2^gridExponent_.
+    std::array<int, 1024> gridExponent_{};
     std::array<bool, 1024> summed_{};
     std::array<double, 1024> roughSum_{};
     std::array<double, 1024> roughAbsSum_{};
@@ -112,6 +114,8 @@ private:
         double sum; // before the correction
     };
     static InkStep PlanInk(const TNeuron &neuron, double sum, double target);
+    // Teaches the ink neurons ink[0..count) whose teaching is surely possible.
+    static void TeachInk(TNet &net, const double *targets, const int *ink, int count);
     // Applies step to neuron i and to what is known of it.
     static void ApplyInk(TNet &net, int i, const InkStep &step);
     // Whether the bounds known of ink neuron i prove that teaching it target
