@@ -287,11 +287,19 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
     TNeuron &neuron = *net.Peek(i);
     if (const int size = state.paletteSize_[k]) {
         // Each distinct weight moves as all its copies do.
+        // A correction too small to move any of them, as for a neuron whose
+        // output is already near its target, leaves the row as it is.
         double *values = state.palettes_->values[k].data();
-        for (int j = 0; j < size; ++j)
-            values[j] = static_cast<double>(step.correction + values[j]);
-        fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[k].data());
-        state.gridExponent_[k] = GridExponent(values, size);
+        bool moved = false;
+        for (int j = 0; j < size; ++j) {
+            const double value = static_cast<double>(step.correction + values[j]);
+            moved = moved || !SameBits(value, values[j]);
+            values[j] = value;
+        }
+        if (moved) {
+            fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[k].data());
+            state.gridExponent_[k] = GridExponent(values, size);
+        }
         return;
     }
     const double exact = static_cast<double>(step.correction);
