@@ -117,9 +117,12 @@ const Scenario Scenarios[] = {
              const double bias = double(rng() % 41);
              for (double &v : palette)
                  v = std::ldexp(double(std::int64_t(rng() >> 11) - (std::int64_t(1) << 52)), -50) + bias;
-             // A small weight refines the grid far below the steps of the sums.
+             // A small weight refines the grid far below the steps of the sums;
+             // one of almost nothing, as a weight cancelled by teaching, need not.
              if (rng() & 1)
                  palette[0] = RandomMantissa(rng, -int(rng() % 30));
+             if (rng() % 3 == 0)
+                 palette[1] = RandomMantissa(rng, -110 - int(rng() % 900));
              TNeuron &neuron = net[RandomNeuron(rng)];
              for (int i = 1; i <= TNet::Size; ++i)
                  neuron.SetWeight(i, palette[rng() % 10]);

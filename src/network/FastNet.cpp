@@ -38,23 +38,55 @@ constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
-// The exponent of the lowest set bit among the values that are not zero, so
-// that every value is a multiple of 2 to that power; very low when some value
-// is not finite.
+// The exponent of the lowest set bit of a value that is not zero.
+int LowestBitExponent(double value)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t(1) << 63);
+    const int biased = int(bits >> 52);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(biased != 0) << 52;
+    return std::max(biased, 1) - 1075 + std::countr_zero(mantissa);
+}
+
+// The exponent of a grid 2^e that the running sums of a palette row keep to,
+// for the test in TeachInk; very low when some value is not finite.
+//
+// Every value that is not zero is a multiple of 2 to its lowest bit, so the
+// lowest such exponent will do. A row that has cancelled down to a weight
+// of almost nothing, though, would get a grid too fine to be of use; values
+// below 2^-100 of the largest may instead be left out of it, provided that
+//   (a) 1024 times the largest of them is below 2^(63 + e') for a grid 2^e'
+//       of theirs: their sums among themselves, from a running sum of 0, are
+//       then exact at 64 bits;
+//   (b) 1024 times the largest of them is below 2^(e - 66) for the grid 2^e
+//       of the others: added to a sum of at least 2^e, or such a sum added to
+//       them, they then fall below half a 64-bit step, so that both ways of
+//       rounding give back the larger term unchanged.
 int GridExponent(const double *values, int count)
 {
-    int grid = 2000;
+    double largest = 0.0;
     for (int j = 0; j < count; ++j) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(values[j]) & ~(std::uint64_t(1) << 63);
-        const int biased = int(bits >> 52);
-        if (biased == 0x7FF)
+        if (!std::isfinite(values[j]))
             return -2000;
-        if (bits == 0)
-            continue;
-        const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(biased != 0) << 52;
-        grid = std::min(grid, std::max(biased, 1) - 1075 + std::countr_zero(mantissa));
+        largest = std::max(largest, std::fabs(values[j]));
     }
-    return grid;
+    const double tinyBelow = largest * 0x1p-100;
+    int grid = 2000, tinyGrid = 2000;
+    double tinyLargest = 0.0;
+    for (int j = 0; j < count; ++j) {
+        const double magnitude = std::fabs(values[j]);
+        if (magnitude == 0.0)
+            continue;
+        if (magnitude < tinyBelow) {
+            tinyGrid = std::min(tinyGrid, LowestBitExponent(values[j]));
+            tinyLargest = std::max(tinyLargest, magnitude);
+        } else {
+            grid = std::min(grid, LowestBitExponent(values[j]));
+        }
+    }
+    const double tinySum = 1024.0 * tinyLargest;
+    if (tinySum < std::ldexp(1.0, std::min(63 + tinyGrid, 1023)) && tinySum < std::ldexp(1.0, grid - 66))
+        return grid;
+    return std::min(grid, tinyGrid);
 }
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -197,9 +229,10 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
 // A palette whose values are all multiples of g = 2^grid with every partial sum
 // and weight below 2^63 g in magnitude makes each exact sum of a step a
 // multiple of g below 2^64 g: a 64-bit number, so that rounding to 64 bits
-// first changes nothing and plain double additions give TNeuron's sum. Rows
-// whose palette may pass that test are summed plainly and checked; the rest,
-// and those that fail it, are summed exactly.
+// first changes nothing and plain double additions give TNeuron's sum (see
+// GridExponent for values too small to count). Rows whose palette may pass
+// that test are summed plainly and checked; the rest, and those that fail
+// it, are summed exactly.
 void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int count)
 {
     const FastNetState &state = net.Fast();
