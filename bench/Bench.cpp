@@ -28,6 +28,9 @@ namespace {
 // Passes of teaching over the glyph set before timing, so that the network is
 // a taught one: most outputs are then neither 0 nor 1.
 constexpr int WarmUpPasses = 10;
+// Runs of the fast path at least, a fraction of a second in all: the median of
+// many is steadier on a busy machine. The numpy yardstick does as many.
+constexpr int QuickRuns = 50;
 
 // One timed operation on glyph g of the set, whose letter is class g + 1.
 struct BenchCase {
@@ -124,15 +127,16 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("%zu glyphs of 32x32 with about a quarter ink; network taught %d passes first; median of %d runs\n",
-                glyphs.size(), WarmUpPasses, runs);
+    std::printf("%zu glyphs of 32x32 with about a quarter ink; network taught %d passes first; median of %d runs "
+                "(fast path and numpy: %d)\n",
+                glyphs.size(), WarmUpPasses, runs, std::max(runs, QuickRuns));
     std::printf("fast path instruction set: %s\n", fastkernels::IsaName(fastkernels::ActiveIsa()));
     std::printf("%-26s %14s %14s %14s\n", "us/op", "reference", "fast path", "numpy");
     std::vector<std::string> ratios;
     for (std::size_t c = 0; c < benchCases().size(); ++c) {
         const BenchCase &bench = benchCases()[c];
         const double reference = medianMicroseconds(bench, false, runs, glyphs);
-        const double fast = medianMicroseconds(bench, true, runs, glyphs);
+        const double fast = medianMicroseconds(bench, true, std::max(runs, QuickRuns), glyphs);
         char numpyText[32] = "-";
         const bool withNumpy = c < numpy.size();
         if (withNumpy)

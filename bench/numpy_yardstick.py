@@ -6,7 +6,7 @@ it is a yardstick of speed, not of results.
 Usage: numpy_yardstick.py GLYPHS [runs]
 GLYPHS holds one line of 1024 digits per glyph, 1 for ink; glyph g shows the
 letter of class g + 1. Prints the median microseconds per teaching step and
-per recognition, as "TEACH RECOGNISE".
+per recognition, as "TEACH RECOGNISE", over at least 50 runs.
 """
 import sys
 import time
@@ -15,6 +15,7 @@ import numpy as np
 
 SIZE = 1024
 WARM_UP_PASSES = 10
+QUICK_RUNS = 50
 
 
 def row_sums(rows):
@@ -58,7 +59,8 @@ def main():
     with open(sys.argv[1]) as f:
         inks = [np.flatnonzero(np.frombuffer(line.strip().encode(), dtype=np.uint8) == ord("1"))
                 for line in f if line.strip()]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    # As many runs as the fast path gets: the median of many is steadier.
+    runs = max(int(sys.argv[2]) if len(sys.argv) > 2 else 7, QUICK_RUNS)
     weights = np.random.default_rng(1).integers(0, 10, size=(SIZE, SIZE)).astype(np.float64)
     for _ in range(WARM_UP_PASSES):
         for g, ink in enumerate(inks):
