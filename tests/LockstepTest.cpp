@@ -365,6 +365,40 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, S
     return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
+// The quick sigmoid against TNeuron's over the sums that occur and their
+// edges: bit for bit, and failing the same way.
+TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
+{
+    struct Range {
+        const char *name;
+        double low, high;
+    };
+    const Range ranges[] = {
+        {"outputs in between", -40.0, 40.0}, {"near zero", -1e-6, 1e-6},  {"near 37 and 38", 36.9, 38.1},
+        {"whole range", -700.0, 700.0},      {"small outputs", -700.0, -40.0},
+    };
+    std::mt19937_64 rng(12);
+    for (const Range &range : ranges)
+        for (int n = 0; n < 300000; ++n) {
+            const double x = range.low + (range.high - range.low) * (double(rng() >> 11) * 0x1p-53);
+            ASSERT_EQ(Bits(FastNet::Sigmoid(x)), Bits(TNeuron::Sigmoid(x))) << range.name << ": " << x;
+        }
+    const double edges[] = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-60, 37.0, 38.0, -37.0, 700.0, -700.0,
+                            std::nextafter(700.0, 800.0), -745.2, -11356.0, 1e300,
+                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::signaling_NaN(),
+                            INFINITY, -INFINITY};
+    // The result's bits, or the failure.
+    const auto outcome = [](double (*sigmoid)(double), double x) {
+        try {
+            return std::to_string(Bits(sigmoid(x)));
+        } catch (const std::exception &e) {
+            return std::string(typeid(e).name()) + ": " + e.what();
+        }
+    };
+    for (double x : edges)
+        EXPECT_EQ(outcome(FastNet::Sigmoid, x), outcome(TNeuron::Sigmoid, x)) << x;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
                                                           fastkernels::Isa::Plain),

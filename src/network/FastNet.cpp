@@ -38,6 +38,32 @@ constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
 double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
+// 2^(j/64) for j = 0 to 63, each rounded to the nearest 64-bit value.
+const long double PowersOfTwo[64] = {
+    0x8000000000000000P-63L, 0x8164D1F3BC030773P-63L, 0x82CD8698AC2BA1D7P-63L, 0x843A28C3ACDE4046P-63L,
+    0x85AAC367CC487B15P-63L, 0x871F61969E8D1010P-63L, 0x88980E8092DA8527P-63L, 0x8A14D575496EFD9AP-63L,
+    0x8B95C1E3EA8BD6E7P-63L, 0x8D1ADF5B7E5BA9E6P-63L, 0x8EA4398B45CD53C0P-63L, 0x9031DC431466B1DCP-63L,
+    0x91C3D373AB11C336P-63L, 0x935A2B2F13E6E92CP-63L, 0x94F4EFA8FEF70961P-63L, 0x96942D3720185A00P-63L,
+    0x9837F0518DB8A96FP-63L, 0x99E0459320B7FA65P-63L, 0x9B8D39B9D54E5539P-63L, 0x9D3ED9A72CFFB751P-63L,
+    0x9EF5326091A111AEP-63L, 0xA0B0510FB9714FC2P-63L, 0xA27043030C496819P-63L, 0xA43515AE09E6809EP-63L,
+    0xA5FED6A9B15138EAP-63L, 0xA7CD93B4E965356AP-63L, 0xA9A15AB4EA7C0EF8P-63L, 0xAB7A39B5A93ED337P-63L,
+    0xAD583EEA42A14AC6P-63L, 0xAF3B78AD690A4375P-63L, 0xB123F581D2AC2590P-63L, 0xB311C412A9112489P-63L,
+    0xB504F333F9DE6484P-63L, 0xB6FD91E328D17791P-63L, 0xB8FBAF4762FB9EE9P-63L, 0xBAFF5AB2133E45FBP-63L,
+    0xBD08A39F580C36BFP-63L, 0xBF1799B67A731083P-63L, 0xC12C4CCA66709456P-63L, 0xC346CCDA24976407P-63L,
+    0xC5672A115506DADDP-63L, 0xC78D74C8ABB9B15DP-63L, 0xC9B9BD866E2F27A3P-63L, 0xCBEC14FEF2727C5DP-63L,
+    0xCE248C151F8480E4P-63L, 0xD06333DAEF2B2595P-63L, 0xD2A81D91F12AE45AP-63L, 0xD4F35AABCFEDFA1FP-63L,
+    0xD744FCCAD69D6AF4P-63L, 0xD99D15C278AFD7B6P-63L, 0xDBFBB797DAF23755P-63L, 0xDE60F4825E0E9124P-63L,
+    0xE0CCDEEC2A94E111P-63L, 0xE33F8972BE8A5A51P-63L, 0xE5B906E77C8348A8P-63L, 0xE8396A503C4BDC68P-63L,
+    0xEAC0C6E7DD24392FP-63L, 0xED4F301ED9942B84P-63L, 0xEFE4B99BDCDAF5CBP-63L, 0xF281773C59FFB13AP-63L,
+    0xF5257D152486CC2CP-63L, 0xF7D0DF730AD13BB9P-63L, 0xFA83B2DB722A033AP-63L, 0xFD3E0C0CF486C175P-63L,
+};
+
+// ln 2 / 64 as StepHigh + StepLow: the first with 46 significant bits, so that
+// k * StepHigh is exact for |k| < 2^17, the second the rest to 64 bits.
+constexpr long double StepHigh = 0x2C5C85FDF473P-52L;
+constexpr long double StepLow = 0xDE6AF278ECE600FDP-116L;
+constexpr long double InverseStep = 0xB8AA3B295C17F0BCP-57L; // 64 / ln 2
+
 // The exponent of the lowest set bit of a value that is not zero.
 int LowestBitExponent(double value)
 {
@@ -92,6 +118,38 @@ int GridExponent(const double *values, int count)
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 } // namespace
+
+// e^-x from the table: -x = (64m + j) ln2/64 + r with |r| <= ln2/128, and e^r
+// by its series to r^7/7!, whose remainder is below 2^-75. The reduction is
+// exact but for the last bits of k * StepLow; the table, the series, the
+// product and the sum are each within 2^-64 relative, so e^-x is within 2^-62
+// and the quotient within 2^-61 of the truth. The extended exponential that
+// TNeuron uses is documented within one of its last places, so both quotients
+// lie far inside the band of 2^-58 around this one; where every value in the
+// band rounds to the same double, that double is TNeuron's result. Otherwise,
+// for about one value in twenty, TNeuron computes it.
+double FastNet::Sigmoid(double x)
+{
+    if (!(std::fabs(x) <= 700.0))
+        return TNeuron::Sigmoid(x);
+    const long double y = -static_cast<long double>(x);
+    // Rounded to an integer on the grid of 1.5 * 2^63, whose step is 1.
+    const long double k = (y * InverseStep + 0x1.8p63L) - 0x1.8p63L;
+    const long double r = (y - k * StepHigh) - k * StepLow;
+    const long double p =
+        r * (1.0L + r * (1.0L / 2 + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120 + r * (1.0L / 720 + r / 5040))))));
+    const int n = static_cast<int>(k);
+    const long double power = PowersOfTwo[n & 63];
+    // 2^m for |m| <= 1011, a double.
+    const double scale = std::bit_cast<double>(std::uint64_t((n >> 6) + 1023) << 52);
+    const long double e = (power + power * p) * scale;
+    const long double q = 1.0L / (1.0L + e);
+    const long double band = q * 0x1p-58L;
+    const double low = static_cast<double>(q - band);
+    if (low == static_cast<double>(q + band))
+        return low;
+    return TNeuron::Sigmoid(x);
+}
 
 enum class Kind { White, Ink, Other };
 
@@ -288,7 +346,7 @@ FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double targ
     if (!(sum >= SigmoidSafe && sum <= DBL_MAX))
         return step;
     step.possible = true;
-    const double out = TNeuron::Sigmoid(sum);
+    const double out = Sigmoid(sum);
     if (target == out)
         return step;
     const long double error = static_cast<long double>(target) - out;
@@ -425,7 +483,7 @@ int FastNet::FindWinner(const TNet &net)
     }
     fastkernels::ExactSums(rows, exactCount, sums);
     for (int k = 0; k < exactCount; ++k)
-        consider(exactIndex[k], TNeuron::Sigmoid(sums[k]));
+        consider(exactIndex[k], Sigmoid(sums[k]));
     return best;
 }
 
@@ -449,7 +507,7 @@ void FastNet::Outputs(const TNet &net, double *outputs)
         if (kinds[i - 1] == Kind::White) {
             outputs[i - 1] = TNeuron::Sigmoid(+0.0);
         } else if (kinds[i - 1] == Kind::Ink && std::isfinite(sums[k])) {
-            outputs[i - 1] = TNeuron::Sigmoid(sums[k++]);
+            outputs[i - 1] = Sigmoid(sums[k++]);
         } else {
             k += kinds[i - 1] == Kind::Ink;
             outputs[i - 1] = Settled(net, i).Output();

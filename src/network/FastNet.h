@@ -98,6 +98,10 @@ public:
     // TNeuron::Output in ascending order would.
     static void Outputs(const TNet &net, double *outputs);
 
+    // TNeuron::Sigmoid(x) to the bit, most of the time without its costly
+    // extended exponential.
+    static double Sigmoid(double x);
+
 private:
     static inline bool enabled_ = true;
 
