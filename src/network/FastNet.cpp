@@ -136,8 +136,10 @@ double FastNet::Sigmoid(double x)
     // Rounded to an integer on the grid of 1.5 * 2^63, whose step is 1.
     const long double k = (y * InverseStep + 0x1.8p63L) - 0x1.8p63L;
     const long double r = (y - k * StepHigh) - k * StepLow;
-    const long double p =
-        r * (1.0L + r * (1.0L / 2 + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120 + r * (1.0L / 720 + r / 5040))))));
+    // e^r - 1 in pairs of terms, a shorter chain of operations than one by one.
+    const long double r2 = r * r;
+    const long double p = r + r2 * ((1.0L / 2 + r * (1.0L / 6)) +
+                                     r2 * ((1.0L / 24 + r * (1.0L / 120)) + r2 * (1.0L / 720 + r * (1.0L / 5040))));
     const int n = static_cast<int>(k);
     const long double power = PowersOfTwo[n & 63];
     // 2^m for |m| <= 1011, a double.
