@@ -9,10 +9,11 @@ class TNeuron;
 
 // What the fast path has learned about each neuron of one network: the value
 // presented on its inputs, whether its rate suits the fast path, whether its
-// weights are all finite, bounds on its weights and bounds on its weighted sum. Presenting a value
-// only notes it: a neuron's own inputs take it when the neuron is settled,
-// which the network does before it hands the neuron out. A neuron handed out
-// for changing is forgotten and looked at afresh when next used.
+// weights are all finite, bounds on its weights and on its weighted sum, and
+// its weights as a palette when they allow. Presenting a value only notes it:
+// a neuron's own inputs take it when the neuron is settled, which the network
+// does before it hands the neuron out. A neuron handed out for changing is
+// forgotten and looked at afresh when next used.
 class FastNetState {
 public:
     // Gives neuron i (1..1024) the inputs presented to it, if it lacks them.
