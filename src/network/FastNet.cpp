@@ -301,8 +301,9 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
     int plainCount = 0, exactCount = 0;
     for (int k = 0; k < count; ++k) {
         const int n = ink[k] - 1;
-        const double most = std::max(std::fabs(state.low_[n]), std::fabs(state.high_[n]));
-        const double bound = state.paletteSize_[n] != 0 ? std::ldexp(1.0, std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
+        const double most = state.LargestWeight(n);
+        const double bound =
+            state.paletteSize_[n] != 0 ? std::ldexp(1.0, std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
         if (most * 16 < bound) {
             limit[plainCount] = bound - most;
             plain[plainCount++] = ink[k];
@@ -363,10 +364,10 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
     FastNetState &state = net.Fast();
     const int k = i - 1;
     // Rounding is monotonic, so the bounds move as the weights do.
-    const double before = std::max(std::fabs(state.low_[k]), std::fabs(state.high_[k]));
+    const double before = state.LargestWeight(k);
     state.low_[k] = static_cast<double>(step.correction + state.low_[k]);
     state.high_[k] = static_cast<double>(step.correction + state.high_[k]);
-    const double most = std::max({before, std::fabs(state.low_[k]), std::fabs(state.high_[k])});
+    const double most = std::max(before, state.LargestWeight(k));
     // A rough sum for recognition. Each step of the running sum and each
     // correction rounds by at most 2^-52 of its result, all of magnitude at
     // most 1024 * most, so the new sum lies within 2^-30 * most of the old one

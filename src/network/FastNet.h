@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ private:
     // Every weight lies in [low_, high_] while finite_.
     std::array<double, 1024> low_{};
     std::array<double, 1024> high_{};
+    // A bound on the magnitude of every weight of neuron k + 1.
+    double LargestWeight(int k) const { return std::max(-low_[k], high_[k]); }
     std::array<bool, 1024> rateOk_{};
     std::array<double, 1024> input_{};
     // A row of at most PaletteSize distinct weights, as every row of a new
