@@ -365,8 +365,9 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, S
     return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
-// The quick sigmoid against TNeuron's over the sums that occur and their
-// edges: bit for bit, and failing the same way.
+// The quick sigmoid, one at a time and a group at a time, against TNeuron's
+// over the sums that occur and their edges: bit for bit, and failing the
+// same way.
 TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
 {
     struct Range {
@@ -379,9 +380,16 @@ TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
     };
     std::mt19937_64 rng(12);
     for (const Range &range : ranges)
-        for (int n = 0; n < 300000; ++n) {
-            const double x = range.low + (range.high - range.low) * (double(rng() >> 11) * 0x1p-53);
-            ASSERT_EQ(Bits(FastNet::Sigmoid(x)), Bits(TNeuron::Sigmoid(x))) << range.name << ": " << x;
+        for (int n = 0; n < 300000; n += 8) {
+            double x[8], group[8];
+            for (double &value : x)
+                value = range.low + (range.high - range.low) * (double(rng() >> 11) * 0x1p-53);
+            FastNet::Sigmoids(x, group, 8);
+            for (int k = 0; k < 8; ++k) {
+                const std::uint64_t expected = Bits(TNeuron::Sigmoid(x[k]));
+                ASSERT_EQ(Bits(FastNet::Sigmoid(x[k])), expected) << range.name << ": " << x[k];
+                ASSERT_EQ(Bits(group[k]), expected) << range.name << ", in a group: " << x[k];
+            }
         }
     const double edges[] = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-60, 37.0, 38.0, -37.0, 700.0, -700.0,
                             std::nextafter(700.0, 800.0), -745.2, -11356.0, 1e300,

@@ -184,7 +184,7 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
 VELMIK_AVX512 void PlainSums8Avx512(const double *const *rows, double *out, double *largest)
 {
     __m512d sum = _mm512_setzero_pd();
-    __m512d high = sum, low = sum;
+    __m512d most = sum;
     for (int i = 0; i < RowSize; i += 8) {
         for (int k = 0; k < 8; ++k)
             _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
@@ -193,12 +193,12 @@ VELMIK_AVX512 void PlainSums8Avx512(const double *const *rows, double *out, doub
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
             sum = _mm512_add_pd(sum, column[j]);
-            high = _mm512_max_pd(high, sum);
-            low = _mm512_min_pd(low, sum);
+            // The greater magnitude, made positive, in one operation.
+            most = _mm512_range_pd(most, sum, 0x0B);
         }
     }
     _mm512_storeu_pd(out, sum);
-    _mm512_storeu_pd(largest, _mm512_max_pd(high, _mm512_sub_pd(_mm512_setzero_pd(), low)));
+    _mm512_storeu_pd(largest, most);
 }
 
 VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum)

@@ -65,6 +65,16 @@ constexpr long double StepHigh = 0x2C5C85FDF473P-52L;
 constexpr long double StepLow = 0xDE6AF278ECE600FDP-116L;
 constexpr long double InverseStep = 0xB8AA3B295C17F0BCP-57L; // 64 / ln 2
 
+// 2^e as a double: 0 below the least subnormal, infinity above the range.
+double PowerOfTwo(int e)
+{
+    if (e > 1023)
+        return HUGE_VAL;
+    if (e >= -1022)
+        return std::bit_cast<double>(std::uint64_t(e + 1023) << 52);
+    return e >= -1074 ? std::bit_cast<double>(std::uint64_t(1) << (e + 1074)) : 0.0;
+}
+
 // The exponent of the lowest set bit of a value that is not zero.
 int LowestBitExponent(double value)
 {
@@ -111,7 +121,7 @@ int GridExponent(const double *values, int count)
         }
     }
     const double tinySum = 1024.0 * tinyLargest;
-    if (tinySum < std::ldexp(1.0, std::min(63 + tinyGrid, 1023)) && tinySum < std::ldexp(1.0, grid - 66))
+    if (tinySum < PowerOfTwo(std::min(63 + tinyGrid, 1023)) && tinySum < PowerOfTwo(grid - 66))
         return grid;
     return std::min(grid, tinyGrid);
 }
@@ -129,10 +139,13 @@ bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 // lie far inside the band of 2^-58 around this one; where every value in the
 // band rounds to the same double, that double is TNeuron's result. Otherwise,
 // for about one value in twenty, TNeuron computes it.
-double FastNet::Sigmoid(double x)
+namespace {
+
+// The quick sigmoid, or NaN where only TNeuron::Sigmoid can tell.
+inline double QuickSigmoid(double x)
 {
     if (!(std::fabs(x) <= 700.0))
-        return TNeuron::Sigmoid(x);
+        return NAN;
     const long double y = -static_cast<long double>(x);
     // Rounded to an integer on the grid of 1.5 * 2^63, whose step is 1: the
     // low bits of the significand of `shifted` are then that integer, read
@@ -155,10 +168,29 @@ double FastNet::Sigmoid(double x)
     const long double q = 1.0L / (1.0L + e);
     const long double band = q * 0x1p-58L;
     const double low = static_cast<double>(q - band);
-    if (low == static_cast<double>(q + band))
-        return low;
-    return TNeuron::Sigmoid(x);
+    return low == static_cast<double>(q + band) ? low : NAN;
 }
+
+} // namespace
+
+double FastNet::Sigmoid(double x)
+{
+    const double quick = QuickSigmoid(x);
+    return std::isnan(quick) ? TNeuron::Sigmoid(x) : quick;
+}
+
+// First all the quick ones, whose long chains of operations the processor
+// then overlaps, and only then the rare others.
+void FastNet::Sigmoids(const double *x, double *out, int count)
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = QuickSigmoid(x[k]);
+    for (int k = 0; k < count; ++k)
+        if (std::isnan(out[k]))
+            out[k] = TNeuron::Sigmoid(x[k]);
+}
+
+
 
 enum class Kind { White, Ink, Other };
 
@@ -175,6 +207,7 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
     if (!state.known_[k]) {
         // SetInputs is the only way to set inputs, so the first stands for all.
         state.input_[k] = neuron->Inputs[0];
+        state.rate_[k] = neuron->Rate;
         state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
         state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
         if (!state.palettes_)
@@ -264,7 +297,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         fastkernels::ExactSums(rows, inkCount, sums);
         int taught = 0;
         for (; taught < inkCount; ++taught) {
-            steps[taught] = PlanInk(*net.Peek(ink[taught]), sums[taught], targets[ink[taught] - 1]);
+            steps[taught] = PlanInk(net.Fast().rate_[ink[taught] - 1], sums[taught], targets[ink[taught] - 1]);
             if (!steps[taught].possible)
                 break;
         }
@@ -310,7 +343,7 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         const int n = ink[k] - 1;
         const double most = state.LargestWeight(n);
         const double bound =
-            state.paletteSize_[n] != 0 ? std::ldexp(1.0, std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
+            state.paletteSize_[n] != 0 ? PowerOfTwo(std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
         if (most * 16 < bound) {
             limit[plainCount] = bound - most;
             plain[plainCount++] = ink[k];
@@ -320,9 +353,11 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
     }
 
     const auto teach = [&](const int *group, int size, const double *sums) {
+        double outputs[Group];
+        Sigmoids(sums, outputs, size);
         for (int k = 0; k < size; ++k) {
             const int i = group[k];
-            const InkStep step = PlanInk(*net.Peek(i), sums[k], targets[i - 1]);
+            const InkStep step = PlanInk(state.rate_[i - 1], sums[k], outputs[k], targets[i - 1]);
             assert(step.possible);
             ApplyInk(net, i, step);
         }
@@ -334,11 +369,16 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         for (int k = 0; k < size; ++k)
             rows[k] = net.Peek(plain[first + k])->Weights;
         fastkernels::PlainSums(rows, size, sums, largest);
-        for (int k = 0; k < size; ++k)
-            if (!(largest[k] < limit[first + k]))
+        int passed[Group], passedCount = 0;
+        for (int k = 0; k < size; ++k) {
+            if (!(largest[k] < limit[first + k])) {
                 exact[exactCount++] = plain[first + k];
-            else
-                teach(&plain[first + k], 1, &sums[k]);
+            } else {
+                sums[passedCount] = sums[k];
+                passed[passedCount++] = plain[first + k];
+            }
+        }
+        teach(passed, passedCount, sums);
     }
     for (int first = 0; first < exactCount; first += Group) {
         const int size = std::min(Group, exactCount - first);
@@ -349,18 +389,25 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
     }
 }
 
-FastNet::InkStep FastNet::PlanInk(const TNeuron &neuron, double sum, double target)
+FastNet::InkStep FastNet::PlanInk(double rate, double sum, double target)
+{
+    if (!(sum >= SigmoidSafe && sum <= DBL_MAX)) {
+        InkStep step{};
+        step.sum = sum;
+        return step;
+    }
+    return PlanInk(rate, sum, Sigmoid(sum), target);
+}
+
+FastNet::InkStep FastNet::PlanInk(double rate, double sum, double out, double target)
 {
     InkStep step{};
     step.sum = sum;
-    if (!(sum >= SigmoidSafe && sum <= DBL_MAX))
-        return step;
     step.possible = true;
-    const double out = Sigmoid(sum);
     if (target == out)
         return step;
     const long double error = static_cast<long double>(target) - out;
-    step.correction = static_cast<long double>(neuron.Rate) * 1.0 * error;
+    step.correction = static_cast<long double>(rate) * 1.0 * error;
     step.possible = std::fabs(step.correction) <= 1.0L;
     step.corrects = true;
     return step;
@@ -421,7 +468,7 @@ bool FastNet::SurelyPossible(const TNet &net, int i, double target)
 {
     const FastNetState &state = net.Fast();
     return state.finite_[i - 1] && state.low_[i - 1] >= -11.0 && state.high_[i - 1] <= 0x1p1000
-           && target >= 0.0 && target <= 1.0 && net.Peek(i)->Rate <= 1.0;
+           && target >= 0.0 && target <= 1.0 && state.rate_[i - 1] <= 1.0;
 }
 
 int FastNet::FindWinner(const TNet &net)

@@ -9,12 +9,12 @@ class TNet;
 class TNeuron;
 
 // What the fast path has learned about each neuron of one network: the value
-// presented on its inputs, whether its rate suits the fast path, whether its
-// weights are all finite, bounds on its weights and on its weighted sum, and
-// its weights as a palette when they allow. Presenting a value only notes it:
-// a neuron's own inputs take it when the neuron is settled, which the network
-// does before it hands the neuron out. A neuron handed out for changing is
-// forgotten and looked at afresh when next used.
+// presented on its inputs, its rate and whether that suits the fast path,
+// whether its weights are all finite, bounds on its weights and on its weighted
+// sum, and its weights as a palette when they allow. Presenting a value only
+// notes it: a neuron's own inputs take it when the neuron is settled, which
+// the network does before it hands the neuron out. A neuron handed out for
+// changing is forgotten and looked at afresh when next used.
 class FastNetState {
 public:
     // Gives neuron i (1..1024) the inputs presented to it, if it lacks them.
@@ -56,6 +56,7 @@ private:
     std::array<double, 1024> high_{};
     // A bound on the magnitude of every weight of neuron k + 1.
     double LargestWeight(int k) const { return std::max(-low_[k], high_[k]); }
+    std::array<double, 1024> rate_{};
     std::array<bool, 1024> rateOk_{};
     std::array<double, 1024> input_{};
     // A row of at most PaletteSize distinct weights, as every row of a new
@@ -105,6 +106,8 @@ public:
     // TNeuron::Sigmoid(x) to the bit, most of the time without its costly
     // extended exponential.
     static double Sigmoid(double x);
+    // out[k] := Sigmoid(x[k]) for k < count.
+    static void Sigmoids(const double *x, double *out, int count);
 
 private:
     static inline bool enabled_ = true;
@@ -112,16 +115,18 @@ private:
     struct Neuron;
     static Neuron Look(const TNet &net, int i);
     static int TeachFrom(TNet &net, const double *targets, int from);
-    // What teaching a neuron whose inputs are 1.0 and whose sum is `sum`
-    // calls for: possible unless only TNeuron may teach it; the correction
-    // added to every weight, if any.
+    // What teaching a neuron of the given rate whose inputs are 1.0 and whose
+    // sum is `sum` calls for: possible unless only TNeuron may teach it; the
+    // correction added to every weight, if any.
     struct InkStep {
         bool possible;
         bool corrects;
         long double correction;
         double sum; // before the correction
     };
-    static InkStep PlanInk(const TNeuron &neuron, double sum, double target);
+    static InkStep PlanInk(double rate, double sum, double target);
+    // The same for a sum of at least -11356, whose output out is known.
+    static InkStep PlanInk(double rate, double sum, double out, double target);
     // Teaches the ink neurons ink[0..count) whose teaching is surely possible.
     static void TeachInk(TNet &net, const double *targets, const int *ink, int count);
     // Applies step to neuron i and to what is known of it.
