@@ -3,7 +3,12 @@
 // neuron-by-neuron reference and by the fast path side by side, and against
 // the figures of the numpy yardstick when given.
 // Usage: velmikocr-bench [runs] [--numpy TEACH_US RECOGNISE_US]
+//                        [--fast TEACH_US RECOGNISE_US BOTH_US]
+//        velmikocr-bench [runs] --fast-only
 //        velmikocr-bench --write-glyphs FILE
+// --fast-only prints the fast path's figures of every case on one line;
+// --fast takes such figures, measured between runs of the yardstick, instead
+// of measuring the fast path again.
 #include "BenchGlyphs.h"
 
 #include "network/FastKernels.h"
@@ -115,28 +120,45 @@ int main(int argc, char **argv)
 {
     const std::vector<TBitmap> glyphs = BenchGlyphs();
     int runs = 7;
-    std::vector<double> numpy;
+    bool fastOnly = false;
+    std::vector<double> numpy, given;
     for (int a = 1; a < argc; ++a) {
         if (std::strcmp(argv[a], "--write-glyphs") == 0 && a + 1 < argc)
             return writeGlyphs(argv[a + 1], glyphs);
         if (std::strcmp(argv[a], "--numpy") == 0 && a + 2 < argc) {
             numpy = {std::atof(argv[a + 1]), std::atof(argv[a + 2])};
             a += 2;
+        } else if (std::strcmp(argv[a], "--fast") == 0 && a + 3 < argc) {
+            given = {std::atof(argv[a + 1]), std::atof(argv[a + 2]), std::atof(argv[a + 3])};
+            a += 3;
+        } else if (std::strcmp(argv[a], "--fast-only") == 0) {
+            fastOnly = true;
         } else {
             runs = std::max(1, std::atoi(argv[a]));
         }
     }
 
+    if (fastOnly) {
+        for (std::size_t c = 0; c < benchCases().size(); ++c)
+            std::printf("%s%.1f", c == 0 ? "" : " ",
+                        medianMicroseconds(benchCases()[c], true, std::max(runs, QuickRuns), glyphs));
+        std::printf("\n");
+        return 0;
+    }
+
     std::printf("%zu glyphs of 32x32 with about a quarter ink; network taught %d passes first; median of %d runs "
-                "(fast path and numpy: %d)\n",
-                glyphs.size(), WarmUpPasses, runs, std::max(runs, QuickRuns));
+                "(fast path and numpy: %d%s)\n",
+                glyphs.size(), WarmUpPasses, runs, std::max(runs, QuickRuns),
+                given.empty() ? "" : ", the median of rounds timed by turns");
     std::printf("fast path instruction set: %s\n", fastkernels::IsaName(fastkernels::ActiveIsa()));
     std::printf("%-26s %14s %14s %14s\n", "us/op", "reference", "fast path", "numpy");
     std::vector<std::string> ratios;
     for (std::size_t c = 0; c < benchCases().size(); ++c) {
         const BenchCase &bench = benchCases()[c];
         const double reference = medianMicroseconds(bench, false, runs, glyphs);
-        const double fast = medianMicroseconds(bench, true, std::max(runs, QuickRuns), glyphs);
+        const double fast = c < given.size() && given[c] > 0
+                                ? given[c]
+                                : medianMicroseconds(bench, true, std::max(runs, QuickRuns), glyphs);
         char numpyText[32] = "-";
         const bool withNumpy = c < numpy.size();
         if (withNumpy)
