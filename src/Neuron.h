@@ -26,6 +26,7 @@ public:
 private:
     // The network's fast path works on the arrays directly.
     friend class FastNet;
+    friend class FastNetState;
 
     double Inputs[Size] = {};
     double Weights[Size] = {};

@@ -318,14 +318,26 @@ protected:
 
     TNet reference_;
     TNet fast_;
+
+    // Runs the scenario's steps, a fraction of them only; every answer and
+    // failure is compared, the weights and outputs after every lookEvery-th
+    // step and after the last.
+    void RunScenario(int fraction, int lookEvery);
 };
 
-TEST_P(LockstepTest, EveryAnswerFailureOutputAndWeightAgrees)
+TEST_P(LockstepTest, EveryAnswerFailureOutputAndWeightAgrees) { RunScenario(1, 1); }
+
+// Looking at the weights brings them all up to date: here teaching and
+// recognition go on for a while with nobody looking, and the look comes
+// after a teaching step or after a recognition in turn.
+TEST_P(LockstepTest, AgreesWhenLookedAtOnlyNowAndThen) { RunScenario(2, 7); }
+
+void LockstepTest::RunScenario(int fraction, int lookEvery)
 {
     const Scenario &scenario = std::get<1>(GetParam());
     // The other instruction sets repeat a shorter run of the same steps.
     const bool main = std::get<0>(GetParam()) == fastkernels::SupportedIsa();
-    const int steps = scenario.steps / StepDivisor / (main ? 1 : 4);
+    const int steps = std::max(1, scenario.steps / StepDivisor / (main ? 1 : 4) / fraction);
     if (scenario.poison)
         ToBoth(scenario.poison, 7);
     std::mt19937_64 rng(11);
@@ -352,8 +364,11 @@ TEST_P(LockstepTest, EveryAnswerFailureOutputAndWeightAgrees)
         ASSERT_EQ(expected.letter, actual.letter) << "step " << step;
         ASSERT_EQ(expected.winner, actual.winner) << "step " << step;
         failures += !expected.failure.empty();
-        ExpectSameWeights(step);
-        ExpectSameOutputs(step);
+        if (step % lookEvery == lookEvery - 1 || step == steps - 1) {
+            // The outputs first: looking at the weights brings them up to date.
+            ExpectSameOutputs(step);
+            ExpectSameWeights(step);
+        }
         if (HasFatalFailure())
             return;
     }
@@ -405,6 +420,35 @@ TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
     };
     for (double x : edges)
         EXPECT_EQ(outcome(FastNet::Sigmoid, x), outcome(TNeuron::Sigmoid, x)) << x;
+}
+
+// Teaching changes what a neuron outputs; recognising right after it must
+// see the weights taught, not those before. All pixels are ink and all
+// neurons but 1 and 2 have outputs near nothing; those two start nearly
+// tied, neuron 1 ahead, and teaching toward 0 pulls neuron 1 down further,
+// so that neuron 2 wins after it.
+TEST(FastNetLockstep, RecognitionRightAfterTeachingSeesTheTaughtWeights)
+{
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clBlack);
+    int winners[2] = {};
+    for (bool fast : {false, true}) {
+        FastNet::SetEnabled(fast);
+        TNet net;
+        RandSeed(1);
+        CreateNet(net);
+        for (int n = 1; n <= TNet::Size; ++n)
+            for (int i = 1; i <= TNet::Size; ++i)
+                net[n].SetWeight(i, n == 1 ? 0.001 : n == 2 ? 0.00099 : -1.0);
+        ASSERT_EQ(FindWinner(net), 1) << "no inputs yet: every output is 0.5, the first wins";
+        ASSERT_EQ(RecognizeImage(net, glyph), "А") << (fast ? "fast path" : "reference");
+        TeachImage(net, glyph, "В");
+        winners[fast] = FindWinner(net);
+        EXPECT_EQ(RecognizeImage(net, glyph), "Б") << (fast ? "fast path" : "reference");
+    }
+    FastNet::SetEnabled(true);
+    EXPECT_EQ(winners[0], 2);
+    EXPECT_EQ(winners[1], 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,

@@ -181,24 +181,29 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
     _mm512_storeu_pd(out, sum);
 }
 
-VELMIK_AVX512 void PlainSums8Avx512(const double *const *rows, double *out, double *largest)
+// Steps from..to of the running sums of eight rows, carrying on from sums
+// and the greatest magnitudes `most` of the partial sums so far; rows read
+// from memory rather than from the nearest cache want prefetching.
+template <bool Prefetch>
+VELMIK_AVX512 void PlainBlockAvx512(const double *const *rows, int from, int to, double *sums, double *most)
 {
-    __m512d sum = _mm512_setzero_pd();
-    __m512d most = sum;
-    for (int i = 0; i < RowSize; i += 8) {
-        for (int k = 0; k < 8; ++k)
-            _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
+    __m512d sum = _mm512_loadu_pd(sums);
+    __m512d greatest = _mm512_loadu_pd(most);
+    for (int i = from; i < to; i += 8) {
+        if (Prefetch)
+            for (int k = 0; k < 8; ++k)
+                _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
             sum = _mm512_add_pd(sum, column[j]);
             // The greater magnitude, made positive, in one operation.
-            most = _mm512_range_pd(most, sum, 0x0B);
+            greatest = _mm512_range_pd(greatest, sum, 0x0B);
         }
     }
-    _mm512_storeu_pd(out, sum);
-    _mm512_storeu_pd(largest, most);
+    _mm512_storeu_pd(sums, sum);
+    _mm512_storeu_pd(most, greatest);
 }
 
 VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum)
@@ -236,11 +241,12 @@ VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
     }
 }
 
-VELMIK_AVX512 void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index)
+// row[i] := palette[index[i]] for i < count, a multiple of 8.
+VELMIK_AVX512 void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index, int count)
 {
     const __m512d low = _mm512_loadu_pd(palette);
     const __m512d high = _mm512_loadu_pd(palette + 8);
-    for (int i = 0; i < RowSize; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const __m512i places = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(index + i)));
         _mm512_storeu_pd(row + i, _mm512_permutex2var_pd(low, places, high));
     }
@@ -332,22 +338,23 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
     _mm256_storeu_pd(out + 4, highSum);
 }
 
-VELMIK_AVX2 void PlainSums8Avx2(const double *const *rows, double *out, double *largest)
+// As PlainBlockAvx512, four lanes at a time.
+VELMIK_AVX2 void PlainBlockAvx2(const double *const *rows, int from, int to, double *sums, double *most)
 {
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
     for (int half = 0; half < 8; half += 4) {
-        __m256d sum = _mm256_setzero_pd();
-        __m256d high = sum, low = sum;
-        for (int i = 0; i < RowSize; i += 4) {
+        __m256d sum = _mm256_loadu_pd(sums + half);
+        __m256d greatest = _mm256_loadu_pd(most + half);
+        for (int i = from; i < to; i += 4) {
             __m256d column[4];
             Transpose4(rows + half, i, column);
             for (int j = 0; j < 4; ++j) {
                 sum = _mm256_add_pd(sum, column[j]);
-                high = _mm256_max_pd(high, sum);
-                low = _mm256_min_pd(low, sum);
+                greatest = _mm256_max_pd(greatest, _mm256_and_pd(sum, magnitude));
             }
         }
-        _mm256_storeu_pd(out + half, sum);
-        _mm256_storeu_pd(largest + half, _mm256_max_pd(high, _mm256_sub_pd(_mm256_setzero_pd(), low)));
+        _mm256_storeu_pd(sums + half, sum);
+        _mm256_storeu_pd(most + half, greatest);
     }
 }
 
@@ -391,9 +398,9 @@ VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
     }
 }
 
-VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index)
+VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index, int count)
 {
-    for (int i = 0; i < RowSize; i += 4) {
+    for (int i = 0; i < count; i += 4) {
         const __m128i places = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int *>(index + i)));
         _mm256_storeu_pd(row + i, _mm256_i32gather_pd(palette, places, 8));
     }
@@ -466,8 +473,8 @@ void ExactSums(const double *const *rows, int count, double *sums)
 
 void PlainSums(const double *const *rows, int count, double *sums, double *largest)
 {
-    auto *kernel = Active == Isa::Avx512 ? PlainSums8Avx512 : Active == Isa::Avx2 ? PlainSums8Avx2 : nullptr;
-    if (kernel == nullptr) {
+    auto *block = Active == Isa::Avx512 ? PlainBlockAvx512<true> : Active == Isa::Avx2 ? PlainBlockAvx2 : nullptr;
+    if (block == nullptr) {
         for (int k = 0; k < count; ++k) {
             double sum = +0.0, most = 0.0;
             for (int i = 0; i < RowSize; ++i) {
@@ -481,11 +488,54 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
     }
     for (int first = 0; first < count; first += 8) {
         const double *group[8];
-        double out[8], most[8];
+        double out[8] = {}, most[8] = {};
         const int n = count - first < 8 ? count - first : 8;
         for (int k = 0; k < 8; ++k)
             group[k] = k < n ? rows[first + k] : ZeroRow;
-        kernel(group, out, most);
+        block(group, 0, RowSize, out, most);
+        for (int k = 0; k < n; ++k) {
+            sums[first + k] = out[k];
+            largest[first + k] = most[k];
+        }
+    }
+}
+
+// A block of each of eight rows at a time is expanded into a scratch area
+// that stays in the nearest cache, and summed there: the rows' 1 KB of
+// indexes are read instead of their 8 KB of weights.
+void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
+                 double *largest)
+{
+    if (Active == Isa::Plain) {
+        for (int k = 0; k < count; ++k) {
+            double sum = +0.0, most = 0.0;
+            for (int i = 0; i < RowSize; ++i) {
+                sum += palettes[k][indexes[k][i]];
+                most = std::fmax(most, std::fabs(sum));
+            }
+            sums[k] = sum;
+            largest[k] = most;
+        }
+        return;
+    }
+    const bool avx512 = Active == Isa::Avx512;
+    constexpr int Block = 128;
+    alignas(64) double scratch[8][Block];
+    for (int first = 0; first < count; first += 8) {
+        const double *group[8];
+        double out[8] = {}, most[8] = {};
+        const int n = count - first < 8 ? count - first : 8;
+        for (int k = 0; k < 8; ++k)
+            group[k] = k < n ? scratch[k] : ZeroRow;
+        for (int from = 0; from < RowSize; from += Block) {
+            for (int k = 0; k < n; ++k) {
+                if (avx512)
+                    ExpandPaletteAvx512(scratch[k], palettes[first + k], indexes[first + k] + from, Block);
+                else
+                    ExpandPaletteAvx2(scratch[k], palettes[first + k], indexes[first + k] + from, Block);
+            }
+            (avx512 ? PlainBlockAvx512<false> : PlainBlockAvx2)(group, 0, Block, out, most);
+        }
         for (int k = 0; k < n; ++k) {
             sums[first + k] = out[k];
             largest[first + k] = most[k];
@@ -513,8 +563,8 @@ void AddToRow(double *row, double c)
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
     switch (Active) {
-    case Isa::Avx512: ExpandPaletteAvx512(row, palette, index); return;
-    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index); return;
+    case Isa::Avx512: ExpandPaletteAvx512(row, palette, index, RowSize); return;
+    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index, RowSize); return;
     case Isa::Plain: break;
     }
     for (int i = 0; i < RowSize; ++i)

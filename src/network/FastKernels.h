@@ -36,6 +36,11 @@ void ExactSums(const double *const *rows, int count, double *sums);
 // exact sum of a step needs more than 64 bits this is the sum ExactSums gives.
 void PlainSums(const double *const *rows, int count, double *sums, double *largest);
 
+// The same for rows kept as palettes: weight i of row k is
+// palettes[k][indexes[k][i]], with indexes below 16.
+void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
+                 double *largest);
+
 // Sums of the rows in any order with the sums of their magnitudes; each
 // differs from the exact sum above by less than RoughSlack(absSums[k]). A
 // weight that is not finite makes absSums[k] infinite or NaN.

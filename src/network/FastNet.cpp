@@ -231,6 +231,22 @@ void FastNetState::SettleNow(int i, TNeuron &neuron)
     pending_[i - 1] = false;
 }
 
+void FastNetState::WriteWeights(int i, TNeuron &neuron)
+{
+    const int k = i - 1;
+    fastkernels::ExpandPalette(neuron.Weights, palettes_->values[k].data(), palettes_->index[k].data());
+    stale_[k] = false;
+}
+
+const double *FastNet::Weights(const TNet &net, int i)
+{
+    TNeuron &neuron = *net.Peek(i);
+    FastNetState &state = net.Fast();
+    if (state.stale_[i - 1])
+        state.WriteWeights(i, neuron);
+    return neuron.Weights;
+}
+
 TNeuron &FastNet::Settled(const TNet &net, int i)
 {
     TNeuron &neuron = *net.Peek(i);
@@ -291,7 +307,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         // ink neurons before the first that only TNeuron may teach.
         const double *rows[Size];
         for (int k = 0; k < inkCount; ++k)
-            rows[k] = net.Peek(ink[k])->Weights;
+            rows[k] = Weights(net, ink[k]);
         double sums[Size];
         InkStep steps[Size];
         fastkernels::ExactSums(rows, inkCount, sums);
@@ -313,9 +329,11 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
         TNeuron &neuron = *net.Peek(white[k]);
         if (targets[white[k] - 1] > whiteOutput) {
-            fastkernels::ClearNegativeZeros(neuron.Weights);
             FastNetState &state = net.Fast();
             const int w = white[k] - 1;
+            // Weights behind their palette will be written from it.
+            if (!state.stale_[w])
+                fastkernels::ClearNegativeZeros(neuron.Weights);
             if (state.paletteSize_[w] != 0)
                 fastkernels::ClearNegativeZeros(state.palettes_->values[w].data(), state.paletteSize_[w]);
         }
@@ -323,16 +341,16 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     return stop;
 }
 
-// Every ink neuron can be taught, so each is corrected right after its sum,
-// while its weights are still in the cache.
+// Every ink neuron can be taught, so each group is corrected right after its
+// sums, while what they were taken of is still in the cache.
 //
 // A palette whose values are all multiples of g = 2^grid with every partial sum
 // and weight below 2^63 g in magnitude makes each exact sum of a step a
 // multiple of g below 2^64 g: a 64-bit number, so that rounding to 64 bits
 // first changes nothing and plain double additions give TNeuron's sum (see
 // GridExponent for values too small to count). Rows whose palette may pass
-// that test are summed plainly and checked; the rest, and those that fail
-// it, are summed exactly.
+// that test are summed plainly from the palette and checked; the rest, and
+// those that fail it, are summed exactly from their weights.
 void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int count)
 {
     const FastNetState &state = net.Fast();
@@ -363,12 +381,24 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         }
     };
     const double *rows[Group];
+    const double *palettes[Group];
+    const std::uint8_t *indexes[Group];
     double sums[Group], largest[Group];
     for (int first = 0; first < plainCount; first += Group) {
         const int size = std::min(Group, plainCount - first);
-        for (int k = 0; k < size; ++k)
-            rows[k] = net.Peek(plain[first + k])->Weights;
-        fastkernels::PlainSums(rows, size, sums, largest);
+        for (int k = 0; k < size; ++k) {
+            palettes[k] = state.palettes_->values[plain[first + k] - 1].data();
+            indexes[k] = state.palettes_->index[plain[first + k] - 1].data();
+        }
+        // The next group's indexes and palettes are fetched meanwhile.
+        for (int k = first + Group; k < std::min(first + 2 * Group, plainCount); ++k) {
+            const auto *index = state.palettes_->index[plain[k] - 1].data();
+            for (int line = 0; line < TNeuron::Size; line += 64)
+                __builtin_prefetch(index + line);
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data());
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8);
+        }
+        fastkernels::PaletteSums(palettes, indexes, size, sums, largest);
         int passed[Group], passedCount = 0;
         for (int k = 0; k < size; ++k) {
             if (!(largest[k] < limit[first + k])) {
@@ -383,7 +413,7 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
     for (int first = 0; first < exactCount; first += Group) {
         const int size = std::min(Group, exactCount - first);
         for (int k = 0; k < size; ++k)
-            rows[k] = net.Peek(exact[first + k])->Weights;
+            rows[k] = Weights(net, exact[first + k]);
         fastkernels::ExactSums(rows, size, sums);
         teach(&exact[first], size, sums);
     }
@@ -434,7 +464,8 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         return;
     TNeuron &neuron = *net.Peek(i);
     if (const int size = state.paletteSize_[k]) {
-        // Each distinct weight moves as all its copies do.
+        // Each distinct weight moves as all its copies do, in the palette
+        // alone: the neuron's own weights follow when someone looks at them.
         // A correction too small to move any of them, as for a neuron whose
         // output is already near its target, leaves the row as it is.
         double *values = state.palettes_->values[k].data();
@@ -445,7 +476,7 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
             values[j] = value;
         }
         if (moved) {
-            fastkernels::ExpandPalette(neuron.Weights, values, state.palettes_->index[k].data());
+            state.stale_[k] = true;
             state.gridExponent_[k] = GridExponent(values, size);
         }
         return;
@@ -495,7 +526,7 @@ int FastNet::FindWinner(const TNet &net)
     int unsummedCount = 0;
     for (int k = 0; k < inkCount; ++k)
         if (!state.summed_[ink[k] - 1]) {
-            rows[unsummedCount] = net.Peek(ink[k])->Weights;
+            rows[unsummedCount] = Weights(net, ink[k]);
             unsummed[unsummedCount++] = ink[k];
         }
     fastkernels::RoughSums(rows, unsummedCount, sums, absSums);
@@ -506,7 +537,6 @@ int FastNet::FindWinner(const TNet &net)
     }
     double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
     for (int k = 0; k < inkCount; ++k) {
-        rows[k] = net.Peek(ink[k])->Weights;
         const double absSum = state.roughAbsSum_[ink[k] - 1];
         if (!(absSum <= 1e300))
             return 0;
@@ -534,7 +564,7 @@ int FastNet::FindWinner(const TNet &net)
         if (low[k] >= SigmoidOne)
             consider(ink[k], 1.0);
         else {
-            rows[exactCount] = rows[k];
+            rows[exactCount] = Weights(net, ink[k]);
             exactIndex[exactCount++] = ink[k];
         }
     }
@@ -557,7 +587,7 @@ void FastNet::Outputs(const TNet &net, double *outputs)
     const double *rows[Size];
     double sums[Size];
     for (int k = 0; k < inkCount; ++k)
-        rows[k] = net.Peek(ink[k])->Weights;
+        rows[k] = Weights(net, ink[k]);
     fastkernels::ExactSums(rows, inkCount, sums);
 
     for (int i = 1, k = 0; i <= Size; ++i) {

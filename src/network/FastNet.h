@@ -17,11 +17,14 @@ class TNeuron;
 // changing is forgotten and looked at afresh when next used.
 class FastNetState {
 public:
-    // Gives neuron i (1..1024) the inputs presented to it, if it lacks them.
+    // Gives neuron i (1..1024) the inputs presented to it and the weights
+    // taught to it, if it lacks them.
     void Settle(int i, TNeuron &neuron)
     {
         if (pending_[i - 1])
             SettleNow(i, neuron);
+        if (stale_[i - 1])
+            WriteWeights(i, neuron);
     }
     // Settles neuron i, which is about to change in any way.
     void HandOut(int i, TNeuron &neuron)
@@ -33,12 +36,14 @@ public:
     void Replace(int i)
     {
         pending_[i - 1] = false;
+        stale_[i - 1] = false;
         Forget(i);
     }
 
 private:
     friend class FastNet;
     void SettleNow(int i, TNeuron &neuron);
+    void WriteWeights(int i, TNeuron &neuron);
     void Forget(int i)
     {
         known_[i - 1] = false;
@@ -46,10 +51,14 @@ private:
         paletteSize_[i - 1] = 0;
     }
 
-    // Invariants: pending_ implies known_; summed_ holds only while the
-    // weights are those the sums were taken of.
+    // Invariants: pending_ implies known_; stale_ implies known_ and a
+    // palette; summed_ holds only while the weights are those the sums were
+    // taken of.
     std::array<bool, 1024> known_{};
     std::array<bool, 1024> pending_{};
+    // The neuron's own weights lag behind its palette, which holds the
+    // weights taught to it: teaching changes only the palette.
+    std::array<bool, 1024> stale_{};
     std::array<bool, 1024> finite_{};
     // Every weight lies in [low_, high_] while finite_.
     std::array<double, 1024> low_{};
@@ -136,4 +145,6 @@ private:
     static bool SurelyPossible(const TNet &net, int i, double target);
     // Neuron i with the inputs presented to it.
     static TNeuron &Settled(const TNet &net, int i);
+    // The weights of neuron i, brought up to date with its palette.
+    static const double *Weights(const TNet &net, int i);
 };
