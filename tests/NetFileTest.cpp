@@ -1,6 +1,8 @@
+#include "network/FastNet.h"
 #include "network/NetFile.h"
 #include "NetSnapshot.h"
 #include "platform/FileIO.h"
+#include "platform/Random.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -188,6 +191,29 @@ TEST_F(NetFileTest, SaveThenLoadGivesTheSameAnswers)
         const double mean = NetFileValue(net[i]);
         EXPECT_NEAR(NetFileValue(loaded[i]), mean, 1e-12 * std::fabs(mean)) << i;
     }
+}
+
+// Saving right after teaching, with nothing looked at in between, writes the
+// weights taught: the fast path's file is the reference's to the byte.
+TEST_F(NetFileTest, SavedRightAfterTeachingByEitherWay)
+{
+    const auto glyphs = teachingGlyphs();
+    const std::size_t samples = std::min<std::size_t>(glyphs.size(), 40);
+    QByteArray files[2];
+    for (bool fast : {false, true}) {
+        FastNet::SetEnabled(fast);
+        TNet taught;
+        RandSeed(5);
+        CreateNet(taught);
+        for (std::size_t n = 0; n < samples; ++n)
+            TeachImage(taught, glyphs[n].first, glyphs[n].second);
+        const QString name = path(fast ? "fast.net" : "reference.net");
+        SaveNet(taught, name);
+        files[fast] = readAll(name);
+    }
+    FastNet::SetEnabled(true);
+    ASSERT_EQ(files[0].size(), NetFileSize);
+    EXPECT_TRUE(files[0] == files[1]);
 }
 
 TEST_F(NetFileTest, ShortFilesChangeNoNeuron)
