@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -271,6 +273,43 @@ TEST_P(FastKernelsTest, PaletteGivesTheRowBack)
         fastkernels::ExpandPalette(expanded.data(), palette, index);
         for (int i = 0; i < RowSize; ++i)
             ASSERT_EQ(Bits(expanded[i]), Bits(row[i])) << "weight " << i;
+    }
+}
+
+// Rows kept as palettes, of this kind's values, are summed without their
+// weights, to the same bits, in a group that does not fill the last eight.
+TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
+{
+    std::mt19937_64 rng(9);
+    constexpr int Rows = 13;
+    const std::vector<Row> values = MakeRows(Rows, 10);
+    std::vector<std::array<double, 16>> palettes(Rows);
+    std::vector<std::vector<std::uint8_t>> indexes(Rows, std::vector<std::uint8_t>(RowSize));
+    std::vector<Row> rows(Rows, Row(RowSize));
+    std::vector<const double *> paletteOf, rowOf;
+    std::vector<const std::uint8_t *> indexOf;
+    for (int k = 0; k < Rows; ++k) {
+        const int size = 1 + k % 16;
+        for (int j = 0; j < 16; ++j)
+            palettes[k][j] = j < size ? values[k][rng() % RowSize] : 0.0;
+        for (int i = 0; i < RowSize; ++i) {
+            indexes[k][i] = std::uint8_t(rng() % size);
+            rows[k][i] = palettes[k][indexes[k][i]];
+        }
+        paletteOf.push_back(palettes[k].data());
+        indexOf.push_back(indexes[k].data());
+        rowOf.push_back(rows[k].data());
+    }
+    std::vector<double> sums(Rows), largest(Rows), expectedSums(Rows), expectedLargest(Rows);
+    fastkernels::PaletteSums(paletteOf.data(), indexOf.data(), Rows, sums.data(), largest.data());
+    fastkernels::PlainSums(rowOf.data(), Rows, expectedSums.data(), expectedLargest.data());
+    for (int k = 0; k < Rows; ++k) {
+        if (std::isnan(expectedSums[k])) {
+            ASSERT_TRUE(std::isnan(sums[k])) << "row " << k;
+            continue;
+        }
+        ASSERT_EQ(Bits(sums[k]), Bits(expectedSums[k])) << "row " << k;
+        ASSERT_EQ(Bits(largest[k]), Bits(expectedLargest[k])) << "row " << k;
     }
 }
 

@@ -185,7 +185,7 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
 // and the greatest magnitudes `most` of the partial sums so far; rows read
 // from memory rather than from the nearest cache want prefetching.
 template <bool Prefetch>
-VELMIK_AVX512 void PlainBlockAvx512(const double *const *rows, int from, int to, double *sums, double *most)
+VELMIK_AVX512 inline void PlainBlockAvx512(const double *const *rows, int from, int to, double *sums, double *most)
 {
     __m512d sum = _mm512_loadu_pd(sums);
     __m512d greatest = _mm512_loadu_pd(most);
@@ -242,13 +242,32 @@ VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
 }
 
 // row[i] := palette[index[i]] for i < count, a multiple of 8.
-VELMIK_AVX512 void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index, int count)
+VELMIK_AVX512 inline void ExpandPaletteAvx512(double *row, const double *palette, const std::uint8_t *index, int count)
 {
     const __m512d low = _mm512_loadu_pd(palette);
     const __m512d high = _mm512_loadu_pd(palette + 8);
     for (int i = 0; i < count; i += 8) {
         const __m512i places = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(index + i)));
         _mm512_storeu_pd(row + i, _mm512_permutex2var_pd(low, places, high));
+    }
+}
+
+// Palette rows are summed a block at a time, expanded into a scratch area
+// that stays in the nearest cache.
+constexpr int PaletteBlock = 128;
+
+// sums and most of the first n of eight palette rows, the others left alone.
+VELMIK_AVX512 void PaletteSums8Avx512(const double *const *palettes, const std::uint8_t *const *indexes, int n,
+                                      double *sums, double *most)
+{
+    alignas(64) double scratch[8][PaletteBlock];
+    const double *group[8];
+    for (int k = 0; k < 8; ++k)
+        group[k] = k < n ? scratch[k] : ZeroRow;
+    for (int from = 0; from < RowSize; from += PaletteBlock) {
+        for (int k = 0; k < n; ++k)
+            ExpandPaletteAvx512(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
+        PlainBlockAvx512<false>(group, 0, PaletteBlock, sums, most);
     }
 }
 
@@ -406,6 +425,20 @@ VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std
     }
 }
 
+VELMIK_AVX2 void PaletteSums8Avx2(const double *const *palettes, const std::uint8_t *const *indexes, int n,
+                                  double *sums, double *most)
+{
+    alignas(32) double scratch[8][PaletteBlock];
+    const double *group[8];
+    for (int k = 0; k < 8; ++k)
+        group[k] = k < n ? scratch[k] : ZeroRow;
+    for (int from = 0; from < RowSize; from += PaletteBlock) {
+        for (int k = 0; k < n; ++k)
+            ExpandPaletteAvx2(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
+        PlainBlockAvx2(group, 0, PaletteBlock, sums, most);
+    }
+}
+
 // ---------------------------------------------------------------- plain
 
 void RoughSumPlain(const double *row, double *sum, double *absSum)
@@ -518,24 +551,11 @@ void PaletteSums(const double *const *palettes, const std::uint8_t *const *index
         }
         return;
     }
-    const bool avx512 = Active == Isa::Avx512;
-    constexpr int Block = 128;
-    alignas(64) double scratch[8][Block];
+    auto *kernel = Active == Isa::Avx512 ? PaletteSums8Avx512 : PaletteSums8Avx2;
     for (int first = 0; first < count; first += 8) {
-        const double *group[8];
         double out[8] = {}, most[8] = {};
         const int n = count - first < 8 ? count - first : 8;
-        for (int k = 0; k < 8; ++k)
-            group[k] = k < n ? scratch[k] : ZeroRow;
-        for (int from = 0; from < RowSize; from += Block) {
-            for (int k = 0; k < n; ++k) {
-                if (avx512)
-                    ExpandPaletteAvx512(scratch[k], palettes[first + k], indexes[first + k] + from, Block);
-                else
-                    ExpandPaletteAvx2(scratch[k], palettes[first + k], indexes[first + k] + from, Block);
-            }
-            (avx512 ? PlainBlockAvx512<false> : PlainBlockAvx2)(group, 0, Block, out, most);
-        }
+        kernel(palettes + first, indexes + first, n, out, most);
         for (int k = 0; k < n; ++k) {
             sums[first + k] = out[k];
             largest[first + k] = most[k];
