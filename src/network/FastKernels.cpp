@@ -433,8 +433,12 @@ VELMIK_AVX2 void PaletteSums8Avx2(const double *const *palettes, const std::uint
     for (int k = 0; k < 8; ++k)
         group[k] = k < n ? scratch[k] : ZeroRow;
     for (int from = 0; from < RowSize; from += PaletteBlock) {
-        for (int k = 0; k < n; ++k)
-            ExpandPaletteAvx2(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
+        // One by one: gathers are slow on some processors.
+        for (int k = 0; k < n; ++k) {
+            const std::uint8_t *index = indexes[k] + from;
+            for (int i = 0; i < PaletteBlock; ++i)
+                scratch[k][i] = palettes[k][index[i]];
+        }
         PlainBlockAvx2(group, 0, PaletteBlock, sums, most);
     }
 }
