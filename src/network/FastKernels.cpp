@@ -508,14 +508,19 @@ void ExactSums(const double *const *rows, int count, double *sums)
         sums[k] = ExtendedSum(rows[k]);
 }
 
-void PlainSums(const double *const *rows, int count, double *sums, double *largest)
+namespace {
+
+// sums[k] and largest[k] for count rows, weight i of row k being weight(k, i):
+// one by one in plain doubles, or by kernel(first, n, sums, most) for rows
+// first to first + n - 1, at most eight, where there is a vector kernel.
+template <typename Weight, typename Kernel>
+void RunningSums(int count, double *sums, double *largest, Weight weight, Kernel kernel)
 {
-    auto *block = Active == Isa::Avx512 ? PlainBlockAvx512<true> : Active == Isa::Avx2 ? PlainBlockAvx2 : nullptr;
-    if (block == nullptr) {
+    if (Active == Isa::Plain) {
         for (int k = 0; k < count; ++k) {
             double sum = +0.0, most = 0.0;
             for (int i = 0; i < RowSize; ++i) {
-                sum += rows[k][i];
+                sum += weight(k, i);
                 most = std::fmax(most, std::fabs(sum));
             }
             sums[k] = sum;
@@ -524,17 +529,29 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
         return;
     }
     for (int first = 0; first < count; first += 8) {
-        const double *group[8];
         double out[8] = {}, most[8] = {};
         const int n = count - first < 8 ? count - first : 8;
-        for (int k = 0; k < 8; ++k)
-            group[k] = k < n ? rows[first + k] : ZeroRow;
-        block(group, 0, RowSize, out, most);
+        kernel(first, n, out, most);
         for (int k = 0; k < n; ++k) {
             sums[first + k] = out[k];
             largest[first + k] = most[k];
         }
     }
+}
+
+} // namespace
+
+void PlainSums(const double *const *rows, int count, double *sums, double *largest)
+{
+    auto *block = Active == Isa::Avx512 ? PlainBlockAvx512<true> : PlainBlockAvx2;
+    RunningSums(
+        count, sums, largest, [&](int k, int i) { return rows[k][i]; },
+        [&](int first, int n, double *out, double *most) {
+            const double *group[8];
+            for (int k = 0; k < 8; ++k)
+                group[k] = k < n ? rows[first + k] : ZeroRow;
+            block(group, 0, RowSize, out, most);
+        });
 }
 
 // A block of each of eight rows at a time is expanded into a scratch area
@@ -543,28 +560,12 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
                  double *largest)
 {
-    if (Active == Isa::Plain) {
-        for (int k = 0; k < count; ++k) {
-            double sum = +0.0, most = 0.0;
-            for (int i = 0; i < RowSize; ++i) {
-                sum += palettes[k][indexes[k][i]];
-                most = std::fmax(most, std::fabs(sum));
-            }
-            sums[k] = sum;
-            largest[k] = most;
-        }
-        return;
-    }
     auto *kernel = Active == Isa::Avx512 ? PaletteSums8Avx512 : PaletteSums8Avx2;
-    for (int first = 0; first < count; first += 8) {
-        double out[8] = {}, most[8] = {};
-        const int n = count - first < 8 ? count - first : 8;
-        kernel(palettes + first, indexes + first, n, out, most);
-        for (int k = 0; k < n; ++k) {
-            sums[first + k] = out[k];
-            largest[first + k] = most[k];
-        }
-    }
+    RunningSums(
+        count, sums, largest, [&](int k, int i) { return palettes[k][indexes[k][i]]; },
+        [&](int first, int n, double *out, double *most) {
+            kernel(palettes + first, indexes + first, n, out, most);
+        });
 }
 
 void RoughSums(const double *const *rows, int count, double *sums, double *absSums)

@@ -462,7 +462,6 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
     state.summed_[k] = true;
     if (!step.corrects)
         return;
-    TNeuron &neuron = *net.Peek(i);
     if (const int size = state.paletteSize_[k]) {
         // Each distinct weight moves as all its copies do, in the palette
         // alone: the neuron's own weights follow when someone looks at them.
@@ -481,6 +480,7 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         }
         return;
     }
+    TNeuron &neuron = *net.Peek(i);
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
         fastkernels::AddToRow(neuron.Weights, exact);
