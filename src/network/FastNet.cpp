@@ -10,7 +10,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 // Why the shortcuts give TNeuron's results to the bit.
 //
@@ -147,20 +146,16 @@ inline double QuickSigmoid(double x)
     if (!(std::fabs(x) <= 700.0))
         return NAN;
     const long double y = -static_cast<long double>(x);
-    // Rounded to an integer on the grid of 1.5 * 2^63, whose step is 1: the
-    // low bits of the significand of `shifted` are then that integer, read
-    // from memory rather than converted, which would change the rounding mode
-    // of the x87 unit twice.
-    const long double shifted = y * InverseStep + 0x1.8p63L;
-    const long double k = shifted - 0x1.8p63L;
+    // Rounded to an integer on the grid of 1.5 * 2^63, whose step is 1.
+    const long double k = (y * InverseStep + 0x1.8p63L) - 0x1.8p63L;
     const long double r = (y - k * StepHigh) - k * StepLow;
     // e^r - 1 in pairs of terms, a shorter chain of operations than one by one.
     const long double r2 = r * r;
     const long double p = r + r2 * ((1.0L / 2 + r * (1.0L / 6)) +
                                      r2 * ((1.0L / 24 + r * (1.0L / 120)) + r2 * (1.0L / 720 + r * (1.0L / 5040))));
-    std::uint64_t significand;
-    std::memcpy(&significand, &shifted, sizeof significand);
-    const int n = static_cast<int>(static_cast<std::int64_t>(significand - 0xC000000000000000));
+    // Through a double, which holds it exactly: an x87 conversion to an
+    // integer would change the unit's rounding mode twice.
+    const int n = static_cast<int>(static_cast<double>(k));
     const long double power = PowersOfTwo[n & 63];
     // 2^m for |m| <= 1011, a double.
     const double scale = std::bit_cast<double>(std::uint64_t((n >> 6) + 1023) << 52);
