@@ -20,7 +20,7 @@ TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
     form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
     form->show();
     form->PracticePage->setCurrentWidget(form->RecognitionPage);
-    QTest::qWaitForWindowExposed(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
 
     int samples = 0, repainted = 0, checked = 0;
