@@ -181,15 +181,15 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
     _mm512_storeu_pd(out, sum);
 }
 
-// Steps from..to of the running sums of eight rows, carrying on from sums
+// The first `count` steps of the running sums of eight rows, carrying on from sums
 // and the greatest magnitudes `most` of the partial sums so far; rows read
 // from memory rather than from the nearest cache want prefetching.
 template <bool Prefetch>
-VELMIK_AVX512 inline void PlainBlockAvx512(const double *const *rows, int from, int to, double *sums, double *most)
+VELMIK_AVX512 inline void PlainBlockAvx512(const double *const *rows, int count, double *sums, double *most)
 {
     __m512d sum = _mm512_loadu_pd(sums);
     __m512d greatest = _mm512_loadu_pd(most);
-    for (int i = from; i < to; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         if (Prefetch)
             for (int k = 0; k < 8; ++k)
                 _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
@@ -267,7 +267,7 @@ VELMIK_AVX512 void PaletteSums8Avx512(const double *const *palettes, const std::
     for (int from = 0; from < RowSize; from += PaletteBlock) {
         for (int k = 0; k < n; ++k)
             ExpandPaletteAvx512(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
-        PlainBlockAvx512<false>(group, 0, PaletteBlock, sums, most);
+        PlainBlockAvx512<false>(group, PaletteBlock, sums, most);
     }
 }
 
@@ -358,13 +358,13 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
 }
 
 // As PlainBlockAvx512, four lanes at a time.
-VELMIK_AVX2 void PlainBlockAvx2(const double *const *rows, int from, int to, double *sums, double *most)
+VELMIK_AVX2 void PlainBlockAvx2(const double *const *rows, int count, double *sums, double *most)
 {
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
     for (int half = 0; half < 8; half += 4) {
         __m256d sum = _mm256_loadu_pd(sums + half);
         __m256d greatest = _mm256_loadu_pd(most + half);
-        for (int i = from; i < to; i += 4) {
+        for (int i = 0; i < count; i += 4) {
             __m256d column[4];
             Transpose4(rows + half, i, column);
             for (int j = 0; j < 4; ++j) {
@@ -417,9 +417,9 @@ VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
     }
 }
 
-VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index, int count)
+VELMIK_AVX2 void ExpandPaletteAvx2(double *row, const double *palette, const std::uint8_t *index)
 {
-    for (int i = 0; i < count; i += 4) {
+    for (int i = 0; i < RowSize; i += 4) {
         const __m128i places = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int *>(index + i)));
         _mm256_storeu_pd(row + i, _mm256_i32gather_pd(palette, places, 8));
     }
@@ -439,7 +439,7 @@ VELMIK_AVX2 void PaletteSums8Avx2(const double *const *palettes, const std::uint
             for (int i = 0; i < PaletteBlock; ++i)
                 scratch[k][i] = palettes[k][index[i]];
         }
-        PlainBlockAvx2(group, 0, PaletteBlock, sums, most);
+        PlainBlockAvx2(group, PaletteBlock, sums, most);
     }
 }
 
@@ -550,7 +550,7 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
             const double *group[8];
             for (int k = 0; k < 8; ++k)
                 group[k] = k < n ? rows[first + k] : ZeroRow;
-            block(group, 0, RowSize, out, most);
+            block(group, RowSize, out, most);
         });
 }
 
@@ -589,7 +589,7 @@ void ExpandPalette(double *row, const double *palette, const std::uint8_t *index
 {
     switch (Active) {
     case Isa::Avx512: ExpandPaletteAvx512(row, palette, index, RowSize); return;
-    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index, RowSize); return;
+    case Isa::Avx2: ExpandPaletteAvx2(row, palette, index); return;
     case Isa::Plain: break;
     }
     for (int i = 0; i < RowSize; ++i)

@@ -174,8 +174,7 @@ double FastNet::Sigmoid(double x)
     return std::isnan(quick) ? TNeuron::Sigmoid(x) : quick;
 }
 
-// First all the quick ones, whose long chains of operations the processor
-// then overlaps, and only then the rare others.
+// First all the quick ones, then the rare others that only TNeuron can tell.
 void FastNet::Sigmoids(const double *x, double *out, int count)
 {
     for (int k = 0; k < count; ++k)
