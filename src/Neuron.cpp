@@ -80,6 +80,11 @@ void TNeuron::SetInputs(double value)
     std::fill(std::begin(Inputs), std::end(Inputs), value);
 }
 
+void TNeuron::SetInputs(const double *values)
+{
+    std::copy(values, values + Size, Inputs);
+}
+
 void TNeuron::SetWeight(int index, double value)
 {
     assert(index >= 1 && index <= Size);

@@ -12,6 +12,9 @@ public:
 
     // Sets all 1024 inputs to value.
     void SetInputs(double value);
+    // Sets input i to values[i - 1] for i = 1 to 1024: the whole-glyph
+    // network gives each letter neuron every pixel of the glyph.
+    void SetInputs(const double *values);
     // Sets weight index (1..1024) bit for bit.
     void SetWeight(int index, double value);
     // Weight index (1..1024) bit for bit.
@@ -27,6 +30,7 @@ private:
     // The network's fast path works on the arrays directly.
     friend class FastNet;
     friend class FastNetState;
+    friend class FastWholeNet;
 
     double Inputs[Size] = {};
     double Weights[Size] = {};

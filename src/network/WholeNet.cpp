@@ -1,0 +1,79 @@
+#include "network/WholeNet.h"
+
+#include "platform/Exception.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+void requireNet(const TWholeNet &net)
+{
+    if (!net.Exists())
+        throw Exception("Сеть не создана.");
+}
+
+} // namespace
+
+void TWholeNet::Create()
+{
+    // All or nothing: a failed allocation leaves the old network.
+    std::array<std::unique_ptr<TNeuron>, Size> fresh;
+    try {
+        for (auto &neuron : fresh)
+            neuron = std::make_unique<TNeuron>(0.5);
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    neurons_ = std::move(fresh);
+    inputs_.fill(0.0);
+}
+
+void TWholeNet::Clear()
+{
+    for (auto &neuron : neurons_)
+        neuron.reset();
+    inputs_.fill(0.0);
+}
+
+void TWholeNet::Present(const TGlyphInputs &inputs)
+{
+    requireNet(*this);
+    inputs_ = inputs;
+}
+
+TNeuron &TWholeNet::Presenting(int k) const
+{
+    TNeuron &neuron = *neurons_[k - 1];
+    neuron.SetInputs(inputs_.data());
+    return neuron;
+}
+
+void TWholeNet::Teach(int classIndex)
+{
+    requireNet(*this);
+    for (int k = 1; k <= Size; ++k)
+        Presenting(k).Teach(k == classIndex ? 1.0 : 0.0);
+}
+
+void TWholeNet::Outputs(std::array<double, Size> &outputs) const
+{
+    requireNet(*this);
+    for (int k = 1; k <= Size; ++k)
+        outputs[k - 1] = Presenting(k).Output();
+}
+
+int TWholeNet::Winner() const
+{
+    std::array<double, Size> outputs;
+    Outputs(outputs);
+    int best = 1;
+    for (int k = 1; k <= Size; ++k) {
+        // An ordered comparison with a NaN is an invalid operation.
+        if (std::isnan(outputs[k - 1]) || std::isnan(outputs[best - 1]))
+            throw EInvalidOp();
+        if (outputs[k - 1] > outputs[best - 1])
+            best = k;
+    }
+    return best;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Neuron.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// What a whole-glyph network is given: input i + 1 is the grey level, 0.0 to
+// 1.0, of pixel (i % 32, i / 32) of the prepared glyph.
+using TGlyphInputs = std::array<double, TNeuron::Size>;
+
+// The whole-glyph network: 33 letter neurons, neuron k (1..33) standing for
+// letter class k and seeing every input of the prepared glyph. The neurons do
+// the arithmetic of TNeuron, and teaching and recognition give the same bits
+// whether the fast path is on or off. Weights are always current: nothing is
+// written behind a reader's back.
+class TWholeNet {
+public:
+    static constexpr int Size = 33;
+    static constexpr int Inputs = TNeuron::Size;
+
+    // True once all 33 neurons exist.
+    bool Exists() const { return neurons_[0] != nullptr; }
+    // Replaces all 33 neurons by new ones (learning rate 0.5, random weights)
+    // in ascending order, and forgets what was presented.
+    void Create();
+    // Drops the neurons: Exists() is false afterwards.
+    void Clear();
+    // Size in bytes of the neurons, as the window states it.
+    static qulonglong Bytes() { return qulonglong(Size) * sizeof(TNeuron); }
+
+    // Weight i (1..1024) of neuron k (1..33); the network must exist.
+    double Weight(int k, int i) const { return neurons_[k - 1]->GetWeight(i); }
+    void SetWeight(int k, int i, double value) { neurons_[k - 1]->SetWeight(i, value); }
+
+    // Presents inputs to every neuron.
+    void Present(const TGlyphInputs &inputs);
+    // The inputs presented last (all 0.0 in a new network).
+    const TGlyphInputs &Presented() const { return inputs_; }
+    // Teaches the presented inputs: neuron k toward 1.0 when k is
+    // classIndex and 0.0 otherwise, k = 1 to 33 in ascending order, stopping
+    // at the first failure. Class 0 teaches every neuron toward 0.0.
+    void Teach(int classIndex);
+    // outputs[k - 1] := the output of neuron k for the presented inputs,
+    // failing as the first failing TNeuron::Output in ascending order would.
+    void Outputs(std::array<double, Size> &outputs) const;
+    // The neuron with the greatest output, the lowest index on a tie; a NaN
+    // output is an invalid operation.
+    int Winner() const;
+
+private:
+    friend class FastWholeNet;
+    // The neuron with its inputs set to the presented ones.
+    TNeuron &Presenting(int k) const;
+
+    std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    TGlyphInputs inputs_{};
+};

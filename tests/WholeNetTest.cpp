@@ -1,0 +1,123 @@
+#include "network/WholeNet.h"
+#include "platform/Exception.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class WholeNetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RandSeed(1251);
+        net.Create();
+    }
+
+    void setAllWeights(double value)
+    {
+        for (int k = 1; k <= TWholeNet::Size; ++k)
+            for (int i = 1; i <= TWholeNet::Inputs; ++i)
+                net.SetWeight(k, i, value);
+    }
+
+    TWholeNet net;
+};
+
+TEST_F(WholeNetTest, NewNeuronsHaveDigitWeightsAndAnswerHalfToNothing)
+{
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i) {
+            const double w = net.Weight(k, i);
+            ASSERT_TRUE(w >= 0 && w <= 9 && w == std::floor(w)) << k << ' ' << i;
+        }
+    std::array<double, TWholeNet::Size> outputs;
+    net.Outputs(outputs);
+    for (double out : outputs)
+        EXPECT_EQ(out, 0.5);
+    EXPECT_EQ(net.Winner(), 1);
+}
+
+// Every neuron sees every input with its own weight: input i meets weight i.
+TEST_F(WholeNetTest, EachNeuronWeighsEveryPixelOnItsOwn)
+{
+    setAllWeights(0.0);
+    net.SetWeight(5, 100, 2.0);
+    net.SetWeight(5, 101, 1.0);
+    net.SetWeight(9, 101, 4.0);
+    TGlyphInputs inputs{};
+    inputs[99] = 0.5;  // input 100
+    inputs[100] = 0.25; // input 101
+    net.Present(inputs);
+    std::array<double, TWholeNet::Size> outputs;
+    net.Outputs(outputs);
+    EXPECT_EQ(outputs[4], TNeuron::Sigmoid(1.25));
+    EXPECT_EQ(outputs[8], TNeuron::Sigmoid(1.0));
+    EXPECT_EQ(outputs[0], 0.5);
+    EXPECT_EQ(net.Winner(), 5);
+}
+
+// The delta rule with each weight's own input: (0.5 * input) * (target - 0.5)
+// from an output of 0.5, up for the letter's neuron and down for the others.
+TEST_F(WholeNetTest, TeachingMovesEachWeightByItsInput)
+{
+    setAllWeights(0.0);
+    TGlyphInputs inputs{};
+    inputs[0] = 1.0;
+    inputs[1] = 0.5;
+    inputs[1023] = 0.125;
+    net.Present(inputs);
+    net.Teach(3);
+    for (int k = 1; k <= TWholeNet::Size; ++k) {
+        const double sign = k == 3 ? 1.0 : -1.0;
+        EXPECT_EQ(net.Weight(k, 1), sign * 0.25) << k;
+        EXPECT_EQ(net.Weight(k, 2), sign * 0.125) << k;
+        EXPECT_EQ(net.Weight(k, 1024), sign * 0.03125) << k;
+        EXPECT_EQ(net.Weight(k, 3), 0.0) << k;
+    }
+    EXPECT_EQ(net.Winner(), 3);
+}
+
+TEST_F(WholeNetTest, TiesGoToTheLowestLetterAndNaNIsAnInvalidOperation)
+{
+    setAllWeights(0.0);
+    TGlyphInputs inputs{};
+    inputs[0] = 1.0;
+    net.SetWeight(7, 1, 3.0);
+    net.SetWeight(4, 1, 3.0);
+    net.Present(inputs);
+    EXPECT_EQ(net.Winner(), 4);
+
+    net.SetWeight(20, 1, std::numeric_limits<double>::quiet_NaN());
+    try {
+        net.Winner();
+        FAIL() << "no exception";
+    } catch (const EInvalidOp &e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+}
+
+TEST(WholeNetEmpty, EveryOperationNeedsANetwork)
+{
+    TWholeNet net;
+    EXPECT_FALSE(net.Exists());
+    std::array<double, TWholeNet::Size> outputs;
+    for (auto call : {+[](TWholeNet &n) { n.Present(TGlyphInputs{}); }, +[](TWholeNet &n) { n.Teach(1); },
+                      +[](TWholeNet &n) { n.Winner(); }}) {
+        try {
+            call(net);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception &e) {
+            EXPECT_STREQ(e.what(), "Сеть не создана.");
+        }
+    }
+    EXPECT_THROW(net.Outputs(outputs), Exception);
+    net.Create();
+    net.Clear();
+    EXPECT_FALSE(net.Exists());
+}
+
+} // namespace
