@@ -111,24 +111,24 @@ TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphTheSameEveryPass)
     network.SetVariations(3);
     RandSeed(11);
     network.Create();
-    TWholeNet by_hand;
+    TWholeNet byHand;
     RandSeed(11);
-    by_hand.Create();
+    byHand.Create();
 
     const TBitmap glyphs[] = {barGlyph(6), barGlyph(20)};
     for (int pass = 0; pass < 3; ++pass)
         for (int g = 0; g < 2; ++g) {
             network.Teach(glyphs[g], g == 0 ? "К" : "Л");
             for (const TVariation &variation : MakeVariations(3, GlyphSeed(glyphs[g]))) {
-                by_hand.Present(PrepareGlyph(glyphs[g], variation));
-                by_hand.Teach(g == 0 ? 12 : 13);
+                byHand.Present(PrepareGlyph(glyphs[g], variation));
+                byHand.Teach(g == 0 ? 12 : 13);
             }
-            by_hand.Present(PrepareGlyph(glyphs[g]));
-            by_hand.Teach(g == 0 ? 12 : 13);
+            byHand.Present(PrepareGlyph(glyphs[g]));
+            byHand.Teach(g == 0 ? 12 : 13);
         }
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
-            ASSERT_EQ(network.Net().Weight(k, i), by_hand.Weight(k, i)) << k << ' ' << i;
+            ASSERT_EQ(network.Net().Weight(k, i), byHand.Weight(k, i)) << k << ' ' << i;
     EXPECT_EQ(network.Net().Presented(), PrepareGlyph(glyphs[1]));
 }
 
