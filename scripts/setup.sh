@@ -12,7 +12,13 @@ for task in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     screenshots) packages+=(xvfb xauth imagemagick x11-utils xdotool) ;;
     art) packages+=(python3-cairo python3-pil python3-numpy librsvg2-bin imagemagick
-                    fonts-dejavu-extra fonts-freefont-ttf fonts-paratype) ;;
+                    fonts-dejavu-extra fonts-freefont-ttf fonts-paratype fonts-cmu
+                    fonts-oldstandard fonts-ebgaramond fonts-stix fonts-sil-doulos
+                    fonts-crosextra-carlito fonts-noto-mono fonts-cantarell fonts-jura
+                    fonts-yanone-kaffeesatz fonts-go fonts-hack fonts-jetbrains-mono
+                    fonts-mononoki fonts-anonymous-pro fonts-sil-andika fonts-sjfonts
+                    fonts-open-sans fonts-linuxlibertine fonts-sil-charis fonts-firacode
+                    fonts-comfortaa fonts-roboto-unhinted) ;;
     *) echo "setup.sh: unknown task '$task'" >&2; exit 2 ;;
   esac
 done
