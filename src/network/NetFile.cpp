@@ -31,8 +31,9 @@ void LoadNetFromBytes(TNet &net, const QByteArray &data)
         throw EInOutError(100);
     for (int i = 1; i <= TNet::Size; ++i) {
         const double value = qFromLittleEndian<double>(data.constData() + 8 * (i - 1));
+        TNeuron &neuron = net[i];
         for (int j = 1; j <= TNeuron::Size; ++j)
-            net[i].SetWeight(j, value);
+            neuron.SetWeight(j, value);
     }
 }
 
