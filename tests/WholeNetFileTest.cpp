@@ -210,6 +210,8 @@ TEST_F(WholeNetFileTest, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(refusalOf([&] { SaveWholeNet(net, path("letters.net")); }),
               "Вес 1000 нейрона 9 не является конечным числом: такую сеть нельзя сохранить.");
     net.SetWeight(9, 1000, before[8 * 1024 + 999]);
+    TWholeNet none;
+    EXPECT_EQ(refusalOf([&] { SaveWholeNet(none, path("letters.net")); }), "Сеть не создана.");
 
     EXPECT_EQ(readAll(path("letters.net")), oldBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "network/WholeNet.h"
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QString>
 
+// Which network a file holds: Whole when it starts with the magic below,
+// Pixel (the text's format, where any 8192 bytes are a network) otherwise.
+// The numbers are those of the kind field below; Pixel never appears there.
+enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
+
 // The whole-glyph network's file, little-endian throughout:
 //   offset  0  8 bytes   magic "VELMIK" F1 7F
 //   offset  8  uint32    version, 1
-//   offset 12  uint32    kind, 2 (letter neurons that see the whole glyph)
+//   offset 12  uint32    kind, 2 (TNetFileKind::Whole)
 //   offset 16  uint32    neurons, 33
 //   offset 20  uint32    weights per neuron, 1024
 //   offset 24  double    weight i of neuron k at 24 + 8 * (1024 * (k - 1) + i - 1)
@@ -19,16 +25,12 @@ namespace WholeNetFile {
 constexpr char Magic[] = "VELMIK\xF1\x7F";
 constexpr qsizetype MagicSize = 8;
 constexpr quint32 Version = 1;
-constexpr quint32 Kind = 2;
+constexpr quint32 Kind = quint32(TNetFileKind::Whole);
 constexpr qsizetype HeaderSize = 24;
 constexpr qsizetype WeightsSize = qsizetype(8) * TWholeNet::Size * TWholeNet::Inputs;
 constexpr qsizetype ChecksumSize = 32;
 constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
 } // namespace WholeNetFile
-
-// Which network a file holds: Whole when it starts with the magic above,
-// Pixel (the text's format, where any 8192 bytes are a network) otherwise.
-enum class TNetFileKind { Pixel, Whole };
 
 // The kind of the network whose file starts with head.
 TNetFileKind NetFileKindOf(const QByteArray &head);
