@@ -57,7 +57,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
       OpenDialog(TFileDialog::Open, OpenFilter, this),
       SaveDialog(TFileDialog::Save, SaveFilter, this),
-      SampleFolder(AppDir() + QStringLiteral("Images/"))
+      Locations(TLocations::Current()),
+      SampleFolder(Locations.ShippedSampleFolder())
 {
     InitResources();
     setupUi(this);
@@ -171,7 +172,7 @@ void TMainForm::N2Click()
 
 void TMainForm::OpenButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("Images/");
+    OpenDialog.InitialDir = Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         Image->LoadFromFile(OpenDialog.FileName);
         RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
@@ -220,14 +221,15 @@ void TMainForm::StopButtonClick()
 
 void TMainForm::SaveNetButtonClick()
 {
-    SaveDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    SaveDialog.InitialDir = Locations.NetFolder();
+    Locations.MakeUserFolder(SaveDialog.InitialDir);
     if (SaveDialog.Execute())
         SaveNet(Net, NetFileName(SaveDialog.FileName));
 }
 
 void TMainForm::LoadNetButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    OpenDialog.InitialDir = Locations.NetFolder();
     if (OpenDialog.Execute())
         LoadNet(Net, OpenDialog.FileName);
 }

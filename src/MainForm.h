@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Locations.h"
 #include "network/Network.h"
 #include "platform/Bitmap.h"
 #include "platform/widgets/FileDialog.h"
@@ -33,7 +34,12 @@ public:
 
     TNet Net;
 
-    // The folder a teaching run lists for samples: AppDir() + "Images/".
+    // Where samples and networks live: beside the executable in a build
+    // folder, under share/ and the user's data folder when installed.
+    TLocations Locations;
+
+    // The folder a teaching run lists for samples: AppDir() + "Images/" in a
+    // build folder.
     QString SampleFolder;
 
     // Repaints the magnified view in target from the picture of source: one
