@@ -67,7 +67,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/share/
         DESTINATION ${VELMIK_DOC_DIR})
 
 # The validators and the installed file list, when their tools are present.
+string(JOIN " " VELMIK_MANUAL_WORDS ${VELMIK_MANUALS})
 add_test(NAME install_tree
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check-install.sh
-                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} "${VELMIK_MANUALS}")
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} "${VELMIK_MANUAL_WORDS}")
 set_tests_properties(install_tree PROPERTIES SKIP_RETURN_CODE 77)

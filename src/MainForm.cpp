@@ -3,15 +3,21 @@
 #include "AboutForm.h"
 #include "glyph/Glyph.h"
 #include "network/NetFile.h"
+#include "network/WholeNetFile.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/SampleTeaching.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QSettings>
 
 namespace {
 const QString OpenFilter = QStringLiteral(
@@ -19,6 +25,19 @@ const QString OpenFilter = QStringLiteral(
 const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
+const QString KindKey = QStringLiteral("network/kind");
+const QString VariationsKey = QStringLiteral("network/variations");
+constexpr int MaxVariations = 64;
+
+// The user's settings, kept between runs.
+QVariant setting(const QString &key, const QVariant &fallback)
+{
+    return QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).value(key, fallback);
+}
+void storeSetting(const QString &key, const QVariant &value)
+{
+    QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).setValue(key, value);
+}
 
 // A teaching run's view of the window. Every call reads the window afresh, so
 // a network created, a glyph opened or a bar changed between two samples is
@@ -27,7 +46,22 @@ TTeachingHost teachingHost(TMainForm &form)
 {
     TTeachingHost host;
     host.LoadSample = [&form](const QString &path) { form.Image->LoadFromFile(path); };
-    host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
+    // The text's network repaints the view after every sample. The other
+    // teaches faster than any screen shows: once a frame is enough.
+    if (form.Network().Kind() == TNetKind::Pixel) {
+        host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
+    } else {
+        const qint64 frame = qint64(1000 / std::max(1.0, form.screen()->refreshRate()));
+        auto shown = std::make_shared<QElapsedTimer>();
+        host.ShowBigImage = [&form, frame, shown] {
+            // A sample that is no bitmap must still fail here, as it would
+            // when shown.
+            if (!form.Image->picture().IsBitmap() || !shown->isValid() || shown->elapsed() >= frame) {
+                form.ShowBigImage(form.Image, form.BigImage);
+                shown->start();
+            }
+        };
+    }
     host.SetRightAnswer = [&form](const QString &letter) {
         // As the platform's edits do, an unchanged text is not set again: it
         // keeps its selection and costs no repaint.
@@ -37,8 +71,9 @@ TTeachingHost teachingHost(TMainForm &form)
     host.TeachImage = [&form] {
         const TBitmap &glyph = form.Image->picture().Bitmap();
         form.Image->changed();
-        TeachImage(form.Net, glyph, form.RightAnswerEdit->text());
+        form.Network().Teach(glyph, form.RightAnswerEdit->text());
     };
+    host.Shuffled = [&form] { return form.Network().ShufflesSamples(); };
     host.Progress = [&form] {
         const QProgressBar *bar = form.TeachProgressBar;
         return TProgressRange(bar->minimum(), bar->maximum(), bar->value());
@@ -80,6 +115,20 @@ TMainForm::TMainForm(QWidget *parent)
     if (!Image->picture().IsBitmap())
         NewPicture();
 
+    auto *kinds = new QActionGroup(this);
+    kinds->addAction(PixelKindItem);
+    kinds->addAction(WholeKindItem);
+    AskVariations = [this](int current) -> std::optional<int> {
+        bool ok = false;
+        const int count = QInputDialog::getInt(this, AppTitle, QStringLiteral("Вариаций каждого образца при обучении:"),
+                                               current, 0, MaxVariations, 1, &ok);
+        return ok ? std::optional<int>(count) : std::nullopt;
+    };
+    wholeNetwork_.SetVariations(
+        std::clamp(setting(VariationsKey, TWholeNetwork::DefaultVariations).toInt(), 0, MaxVariations));
+    if (setting(KindKey, QString()).toString() == NetKindName(TNetKind::Whole))
+        MakeCurrent(TNetKind::Whole);
+
     ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
@@ -101,6 +150,9 @@ void TMainForm::ConnectHandlers()
     bind(StopButton, &QPushButton::clicked, &TMainForm::StopButtonClick);
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
+    bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
+    connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
+    connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
     connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
         Guard([&] { ImageMouseDown(buttons, x, y); });
     });
@@ -182,13 +234,57 @@ void TMainForm::OpenButtonClick()
 
 void TMainForm::CreateNetButtonClick()
 {
-    CreateNetLabel->setText(CreateNet(Net));
+    SetNetCaption(network_->Create());
+    EnableNetworkControls(true);
+}
+
+void TMainForm::SetNetCaption(const QString &caption)
+{
+    CreateNetLabel->setText(caption);
     // Labels size themselves to their text; this is the one whose text changes.
     CreateNetLabel->resize(CreateNetLabel->sizeHint().width(), CreateNetLabel->height());
+}
+
+void TMainForm::EnableNetworkControls(bool enabled)
+{
     for (QWidget *control : std::initializer_list<QWidget *>{
              RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
              Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})
-        control->setEnabled(true);
+        control->setEnabled(enabled);
+}
+
+TLetterNetwork &TMainForm::NetworkOf(TNetKind kind)
+{
+    if (kind == TNetKind::Whole)
+        return wholeNetwork_;
+    return pixelNetwork_;
+}
+
+void TMainForm::MakeCurrent(TNetKind kind)
+{
+    network_ = &NetworkOf(kind);
+    (kind == TNetKind::Whole ? WholeKindItem : PixelKindItem)->setChecked(true);
+    storeSetting(KindKey, NetKindName(kind));
+}
+
+void TMainForm::SelectKind(TNetKind kind)
+{
+    if (kind == network_->Kind()) {
+        MakeCurrent(kind);
+        return;
+    }
+    network_->Discard();
+    MakeCurrent(kind);
+    SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
+    EnableNetworkControls(false);
+}
+
+void TMainForm::VariationsItemClick()
+{
+    if (const std::optional<int> count = AskVariations(wholeNetwork_.Variations())) {
+        wholeNetwork_.SetVariations(std::clamp(*count, 0, MaxVariations));
+        storeSetting(VariationsKey, wholeNetwork_.Variations());
+    }
 }
 
 void TMainForm::N4Click()
@@ -206,12 +302,12 @@ void TMainForm::RecognizeButtonClick()
     // empty bitmap, which the control then shows.
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
-    ResultEdit->setText(RecognizeImage(Net, glyph));
+    ResultEdit->setText(network_->Recognize(glyph));
 }
 
 void TMainForm::ArrayTeachButtonClick()
 {
-    RunSampleTeaching(teachingHost(*this), SampleFolder, ArrTeachEdit->text());
+    RunSampleTeaching(teachingHost(*this), QStringList{SampleFolder}, ArrTeachEdit->text());
 }
 
 void TMainForm::StopButtonClick()
@@ -224,12 +320,20 @@ void TMainForm::SaveNetButtonClick()
     SaveDialog.InitialDir = Locations.NetFolder();
     Locations.MakeUserFolder(SaveDialog.InitialDir);
     if (SaveDialog.Execute())
-        SaveNet(Net, NetFileName(SaveDialog.FileName));
+        network_->Save(NetFileName(SaveDialog.FileName));
 }
 
 void TMainForm::LoadNetButtonClick()
 {
     OpenDialog.InitialDir = Locations.NetFolder();
-    if (OpenDialog.Execute())
-        LoadNet(Net, OpenDialog.FileName);
+    if (!OpenDialog.Execute())
+        return;
+    // The file tells its kind; loading one of the other kind switches to it.
+    const TNetKind kind = NetFileKind(OpenDialog.FileName) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
+    TLetterNetwork &target = NetworkOf(kind);
+    if (!target.Load(OpenDialog.FileName) || &target == network_)
+        return;
+    network_->Discard();
+    MakeCurrent(kind);
+    SetNetCaption(target.Caption());
 }

@@ -2,11 +2,16 @@
 
 #include "app/Locations.h"
 #include "network/Network.h"
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
 #include "platform/widgets/FileDialog.h"
 #include "ui_MainForm.h"
 
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
 
 class TAboutForm;
 
@@ -32,7 +37,19 @@ public:
     TFileDialog OpenDialog;
     TFileDialog SaveDialog;
 
+    // The text's network; the current one while that kind is chosen.
     TNet Net;
+
+    // The network of the chosen kind, which every network command works on.
+    TLetterNetwork &Network() { return *network_; }
+    TWholeNetwork &WholeNetwork() { return wholeNetwork_; }
+    // Chooses the kind of network: another kind discards the current
+    // network, and the commands that need one wait for "Создать сеть".
+    void SelectKind(TNetKind kind);
+
+    // Asks for the number of variations taught beside each sample; nothing
+    // when the user cancels. Tests replace the dialog.
+    std::function<std::optional<int>(int current)> AskVariations;
 
     // Where samples and networks live: beside the executable in a build
     // folder, under share/ and the user's data folder when installed.
@@ -63,9 +80,21 @@ private:
     void N2Click();
     void N4Click();
 
+    void VariationsItemClick();
+
     void NewPicture();
     void ConnectHandlers();
+    // Enables or disables the thirteen controls that need a network.
+    void EnableNetworkControls(bool enabled);
+    // Shows caption in CreateNetLabel.
+    void SetNetCaption(const QString &caption);
+    TLetterNetwork &NetworkOf(TNetKind kind);
+    // Makes the network of kind the current one and checks its menu item.
+    void MakeCurrent(TNetKind kind);
 
     TAboutForm *AboutForm = nullptr;
     bool closeRequested_ = false;
+    TPixelNetwork pixelNetwork_{Net};
+    TWholeNetwork wholeNetwork_;
+    TLetterNetwork *network_ = &pixelNetwork_;
 };

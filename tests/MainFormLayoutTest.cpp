@@ -121,9 +121,10 @@ TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
 TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
 {
     const auto menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "Файл");
-    EXPECT_EQ(menus[1]->text(), "Помощь");
+    EXPECT_EQ(menus[1]->text(), "Сеть");
+    EXPECT_EQ(menus[2]->text(), "Помощь");
     const auto file = form->A1->actions();
     ASSERT_EQ(file.size(), 3);
     EXPECT_EQ(file[0], form->N2);

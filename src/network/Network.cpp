@@ -37,6 +37,11 @@ QString CreateNet(TNet &net)
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
+    return NetSizeCaption();
+}
+
+QString NetSizeCaption()
+{
     return QStringLiteral("Размер сети = %1 байт.").arg(qulonglong(TNet::Size) * sizeof(TNeuron));
 }
 

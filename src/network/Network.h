@@ -55,6 +55,8 @@ using TTargets = double[TNet::Size];
 // stating the neurons' real size in bytes. Throws EOutOfMemory, keeping the
 // neurons already replaced.
 QString CreateNet(TNet &net);
+// The caption CreateNet gives.
+QString NetSizeCaption();
 // Presents bitmap: pixel (x, y) feeds all inputs of neuron y·W + x + 1 with
 // 0.0 for white, 1.0 for any other colour; later neurons keep their inputs.
 // A bitmap of more than 1024 pixels is refused before anything changes.

@@ -3,6 +3,9 @@
 #include "platform/DirListing.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
+#include <random>
+
 bool IsSampleName(const QString &name)
 {
     if (name == u"." || name == u"..")
@@ -21,27 +24,60 @@ QString SampleLetter(const QString &name)
 
 namespace {
 
-void teachPass(const TTeachingHost &host, const QString &folder, int pass)
+void teachSample(const TTeachingHost &host, const QString &folder, const QString &name, int pass)
 {
-    TDirListing listing(folder);
-    QString name;
-    while (listing.Next(name)) {
-        if (!IsSampleName(name))
-            continue;
-        host.LoadSample(folder + name);
-        host.ShowBigImage();
-        host.SetRightAnswer(SampleLetter(name));
-        host.TeachImage();
-        TProgressRange progress = host.Progress();
-        progress.SetPosition(pass);
-        host.SetProgress(progress);
-        host.ProcessMessages();
+    host.LoadSample(folder + name);
+    host.ShowBigImage();
+    host.SetRightAnswer(SampleLetter(name));
+    host.TeachImage();
+    TProgressRange progress = host.Progress();
+    progress.SetPosition(pass);
+    host.SetProgress(progress);
+    host.ProcessMessages();
+}
+
+void teachPass(const TTeachingHost &host, const QStringList &folders, int pass)
+{
+    if (host.Shuffled && host.Shuffled()) {
+        for (const QString &path : ShuffledSamples(folders, pass)) {
+            const qsizetype slash = path.lastIndexOf(u'/') + 1;
+            teachSample(host, path.left(slash), path.mid(slash), pass);
+        }
+        return;
+    }
+    // Entries are taught as they are listed, so a folder changed during the
+    // pass is seen as the system shows it then.
+    for (const QString &folder : folders) {
+        TDirListing listing(folder);
+        QString name;
+        while (listing.Next(name))
+            if (IsSampleName(name))
+                teachSample(host, folder, name, pass);
     }
 }
 
 } // namespace
 
-void RunSampleTeaching(const TTeachingHost &host, const QString &folder, const QString &passText)
+QStringList ShuffledSamples(const QStringList &folders, int pass)
+{
+    QStringList paths;
+    for (const QString &folder : folders) {
+        TDirListing listing(folder);
+        QString name;
+        while (listing.Next(name))
+            if (IsSampleName(name))
+                paths.append(folder + name);
+    }
+    std::sort(paths.begin(), paths.end());
+    // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
+    // distributions it does not.
+    std::mt19937 generator(static_cast<std::uint32_t>(pass));
+    for (qsizetype i = paths.size() - 1; i > 0; --i)
+        std::swap(paths[i], paths[qsizetype(generator() % std::uint32_t(i + 1))]);
+    return paths;
+}
+
+void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, const QString &passText)
 {
     *host.StopTag = 0;
     TProgressRange progress = host.Progress();
@@ -57,6 +93,6 @@ void RunSampleTeaching(const TTeachingHost &host, const QString &folder, const Q
             *host.StopTag = 0;
             return;
         }
-        teachPass(host, folder, pass);
+        teachPass(host, folders, pass);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/ProgressRange.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What a teaching run needs from the window. Every member is called on the
@@ -26,6 +27,10 @@ struct TTeachingHost {
     // The stop button's Tag: 0 none, any other value a stop request. Shared by
     // every run, nested ones included.
     int *StopTag = nullptr;
+    // Whether the coming pass presents its samples in a shuffled order; asked
+    // at the start of every pass, as the network may change during a run.
+    // Unset: the order in which the folders list them.
+    std::function<bool()> Shuffled;
 };
 
 // True when a listed name is a sample: neither "." nor "..", and containing
@@ -36,7 +41,18 @@ bool IsSampleName(const QString &name);
 QString SampleLetter(const QString &name);
 
 // One teaching run: up to the number of passes in passText over the samples
-// of folder (its path ends with "/"). The stop request is honoured only at the
+// of folders (each path ends with "/"), listed one after another. A pass is
+// in the folders' order, or shuffled by a generator seeded with the pass's
+// number, the same on every system. The stop request is honoured only at the
 // start of a pass. Raises EConvertError for a pass count that is no integer,
 // EInvalidOperation for one below 1, and whatever a sample's step raises.
-void RunSampleTeaching(const TTeachingHost &host, const QString &folder, const QString &passText);
+void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, const QString &passText);
+// The same over the one folder.
+inline void RunSampleTeaching(const TTeachingHost &host, const QString &folder, const QString &passText)
+{
+    RunSampleTeaching(host, QStringList{folder}, passText);
+}
+
+// The sample paths of folders in a pass's shuffled order: sorted, then
+// shuffled by a generator seeded with pass.
+QStringList ShuffledSamples(const QStringList &folders, int pass);

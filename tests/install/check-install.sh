@@ -69,6 +69,11 @@ for page in $manuals; do
 done
 
 if [ -x "$root/usr/bin/velmikocr-cli" ]; then
-    "$root/usr/bin/velmikocr-cli" --help >/dev/null || fail "the installed velmikocr-cli --help fails"
+    help="$("$root/usr/bin/velmikocr-cli" --help)" || fail "the installed velmikocr-cli --help fails"
+    # The manual keeps up with the program: every option it offers is described.
+    page="$(zcat "$root/usr/share/man/man1/velmikocr-cli.1.gz" | sed 's/\\-/-/g')"
+    for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+        grep -q -- "$option" <<<"$page" || fail "velmikocr-cli.1 does not describe $option"
+    done
 fi
 echo "install tree: $(wc -l < "$actual") files, validators passed"

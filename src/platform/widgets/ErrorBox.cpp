@@ -21,13 +21,6 @@ std::vector<std::function<void()>> &idleQueue()
 }
 }
 
-QString ErrorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 void ShowErrorBox(const QString &message)
 {
     const QString text = ErrorBoxText(message);
@@ -42,13 +35,6 @@ void ShowErrorBox(const QString &message)
 void SetErrorBoxHook(ErrorBoxHook newHook)
 {
     hook() = std::move(newHook);
-}
-
-QString ExceptionMessage(const std::exception &error)
-{
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("Out of memory");
-    return QString::fromUtf8(error.what());
 }
 
 void Guard(const std::function<void()> &handler)

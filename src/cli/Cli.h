@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// Exit codes of the command line.
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Runs the command line velmikocr-cli with args (the program's name first):
+// results go to out, messages and progress to err. Progress is drawn only
+// when err is a terminal (progress true). Gives the exit code.
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool progress);

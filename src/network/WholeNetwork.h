@@ -1,0 +1,40 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+#include "network/WholeNet.h"
+
+// The whole-glyph network behind the common interface. The glyph itself is
+// never changed: the network is given a prepared copy of it, and a sample is
+// taught as prepared and as each of a fixed set of small variations, the same
+// for the same glyph every time it is taught.
+class TWholeNetwork final : public TLetterNetwork {
+public:
+    // Variations of each sample taught when none are asked for.
+    static constexpr int DefaultVariations = 8;
+
+    TNetKind Kind() const override { return TNetKind::Whole; }
+    bool Exists() const override { return net_.Exists(); }
+    QString Create() override;
+    QString Caption() const override;
+    void Discard() override { net_.Clear(); }
+    // An empty glyph is refused before anything is taught.
+    void Teach(const TBitmap &glyph, const QString &answerText) override;
+    QString Recognize(const TBitmap &glyph) override;
+    bool ShufflesSamples() const override { return true; }
+    void Save(const QString &fileName) const override;
+    bool Load(const QString &fileName) override;
+
+    // Variations taught beside each sample, 0 and up.
+    int Variations() const { return variations_; }
+    void SetVariations(int count) { variations_ = count; }
+
+    const TWholeNet &Net() const { return net_; }
+    TWholeNet &Net() { return net_; }
+
+private:
+    TWholeNet net_;
+    int variations_ = DefaultVariations;
+};
+
+// The seed of a glyph's variations: the same for the same pixels.
+quint32 GlyphSeed(const TBitmap &glyph);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+#include "platform/Bitmap.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// One sample of a test folder and what the network read in it.
+struct TEvaluatedSample {
+    QString path;
+    int rightClass = 0;  // 1..33
+    int answerClass = 0; // 1..33, or 0 for an answer that is no letter
+};
+
+// What a test of a whole folder found.
+struct TEvaluation {
+    QList<TEvaluatedSample> samples;
+    // confusion[right - 1][answer - 1]: samples of letter class right read as
+    // class answer; answers that are no letter are not counted here.
+    std::array<std::array<int, 33>, 33> confusion{};
+    int right = 0;
+    int Total() const { return int(samples.size()); }
+    // The share of samples read right, 0 to 1; 0 for an empty folder.
+    double Accuracy() const { return samples.isEmpty() ? 0.0 : double(right) / samples.size(); }
+};
+
+// A pair of letters that the network confused, and how often.
+struct TConfusion {
+    int rightClass;
+    int answerClass;
+    int count;
+};
+
+// The sample's picture as a bitmap, as a teaching run loads it: a picture of
+// another kind fails as drawing on it would.
+TBitmap LoadSampleBitmap(const QString &path);
+
+// Recognises every sample of folder (the names a teaching run teaches whose
+// first character is one of the 33 letters, either case), in the order of
+// their names, without teaching. The first failure ends the test.
+TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder);
+
+// The count most frequent confusions, the most frequent first, ties in the
+// order of the right letter and then of the answer.
+QList<TConfusion> TopConfusions(const TEvaluation &evaluation, int count);
