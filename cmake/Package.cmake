@@ -14,15 +14,16 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELMIK_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- VelmikOCR is a classroom demonstration of pattern recognition. A pupil draws
- or opens a 32x32 picture of a Russian capital letter, creates a network of
- logistic neurons, teaches it from a folder of sample pictures and asks it
- which of the 33 letters the picture shows. A second page explains the idea:
- inputs, weights, outputs, the target vector and the error.
- .
- The package also holds velmikocr-cli, which teaches, uses and measures
- networks without a window, and a sample set of the 33 letters in many fonts.")
+# The extended description only: CPack puts the summary above it, indents
+# every line and writes an empty line as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VelmikOCR is a classroom demonstration of pattern recognition. A pupil draws
+or opens a 32x32 picture of a Russian capital letter, creates a network of
+logistic neurons, teaches it from a folder of sample pictures and asks it
+which of the 33 letters the picture shows. A second page explains the idea:
+inputs, weights, outputs, the target vector and the error.
+
+The package also holds velmikocr-cli, which teaches, uses and measures
+networks without a window, and a sample set of the 33 letters in many fonts.")
 # The libraries come from dpkg-shlibdeps; Qt loads its window-system plugin
 # at run time, which no linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

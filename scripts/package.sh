@@ -10,13 +10,16 @@ build_dir="${BUILD_DIR:-build-package}"
 
 # dpkg-buildflags gives Debian's hardening (stack protector, fortify, relro,
 # now); it never asks for fast-math, and the project's -ffp-contract=off stays.
-export CFLAGS="$(dpkg-buildflags --get CFLAGS)"
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Given as cache entries, not through the environment, which CMake reads only
+# when the build folder is first made.
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 # Only what the package holds; the tests, benchmark and fuzzers are not built.
 targets=(velmikocr)
-if cmake --build "$build_dir" --target help | grep -q 'velmikocr-cli$'; then targets+=(velmikocr-cli); fi
+if grep -q 'velmikocr-cli$' <<<"$(cmake --build "$build_dir" --target help)"; then targets+=(velmikocr-cli); fi
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 
 (cd "$build_dir" && cpack -G DEB >/dev/null)
