@@ -1,13 +1,17 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
+#include "platform/Cp1251.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
+#include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
+#include "teaching/TeachingStatus.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -27,6 +31,8 @@ constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
 const QString KindKey = QStringLiteral("network/kind");
 const QString VariationsKey = QStringLiteral("network/variations");
+const QString PenKey = QStringLiteral("drawing/pen");
+const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
 constexpr int MaxVariations = 64;
 
 // The user's settings, kept between runs.
@@ -68,11 +74,6 @@ TTeachingHost teachingHost(TMainForm &form)
         if (form.RightAnswerEdit->text() != letter)
             form.RightAnswerEdit->setText(letter);
     };
-    host.TeachImage = [&form] {
-        const TBitmap &glyph = form.Image->picture().Bitmap();
-        form.Image->changed();
-        form.Network().Teach(glyph, form.RightAnswerEdit->text());
-    };
     host.Shuffled = [&form] { return form.Network().ShufflesSamples(); };
     host.Progress = [&form] {
         const QProgressBar *bar = form.TeachProgressBar;
@@ -104,6 +105,9 @@ TMainForm::TMainForm(QWidget *parent)
     panel->setFixedWidth(StatusPanelWidth);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     StatusBar1->addWidget(panel);
+    status_ = new QLabel(StatusBar1);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    StatusBar1->addWidget(status_, 1);
     StatusBar1->setFixedHeight(StatusBarHeight);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
@@ -129,6 +133,15 @@ TMainForm::TMainForm(QWidget *parent)
     if (setting(KindKey, QString()).toString() == NetKindName(TNetKind::Whole))
         MakeCurrent(TNetKind::Whole);
 
+    drawing_ = new TMagnifiedDrawing(BigImage, [this]() -> TBitmap & { return Image->picture().Canvas(); }, this);
+    auto *pens = new QActionGroup(this);
+    for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
+        pens->addAction(pen);
+    const int pen = std::clamp(setting(PenKey, 1).toInt(), 1, 3);
+    drawing_->SetPenWidth(pen);
+    QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
+    RecognizeWhileDrawingItem->setChecked(setting(RecognizeWhileDrawingKey, false).toBool());
+
     ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
@@ -151,6 +164,16 @@ void TMainForm::ConnectHandlers()
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
+    bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
+    connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
+    connect(drawing_, &TMagnifiedDrawing::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
+    for (int width = 1; width <= 3; ++width)
+        connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
+            drawing_->SetPenWidth(width);
+            storeSetting(PenKey, width);
+        });
+    connect(RecognizeWhileDrawingItem, &QAction::toggled, this,
+            [](bool on) { storeSetting(RecognizeWhileDrawingKey, on); });
     connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
     connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
     connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
@@ -279,6 +302,38 @@ void TMainForm::SelectKind(TNetKind kind)
     EnableNetworkControls(false);
 }
 
+void TMainForm::MagnifiedGlyphChanged()
+{
+    Image->changed();
+    ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::StrokeEnded()
+{
+    if (RecognizeWhileDrawingItem->isChecked() && network_->Exists())
+        RecognizeButtonClick();
+}
+
+void TMainForm::SaveSampleItemClick()
+{
+    // A picture that is no bitmap is no sample, and stays as it is.
+    const TBitmap none;
+    const TBitmap &glyph = Image->picture().IsBitmap() ? Image->picture().Canvas() : none;
+    const QString path = SaveOwnSample(glyph, RightAnswerEdit->text(), SampleFolder);
+    ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
+}
+
+void TMainForm::ShowStatus(const QString &text, bool now)
+{
+    // During a run the field changes with every sample; a screen shows no
+    // more than one text a frame.
+    constexpr qint64 Frame = 16;
+    if (!now && statusShown_.isValid() && statusShown_.elapsed() < Frame)
+        return;
+    status_->setText(text);
+    statusShown_.start();
+}
+
 void TMainForm::VariationsItemClick()
 {
     if (const std::optional<int> count = AskVariations(wholeNetwork_.Variations())) {
@@ -307,7 +362,54 @@ void TMainForm::RecognizeButtonClick()
 
 void TMainForm::ArrayTeachButtonClick()
 {
-    RunSampleTeaching(teachingHost(*this), QStringList{SampleFolder}, ArrTeachEdit->text());
+    // What this run has done, for the status bar; a run started inside it
+    // keeps its own.
+    struct Run {
+        TRunProgress progress;
+        int passEnded = 0;
+        int samples = 0;
+        int right = 0;
+        int known = 0;
+        QElapsedTimer time;
+    };
+    auto run = std::make_shared<Run>();
+    run->time.start();
+    TTeachingHost host = teachingHost(*this);
+    host.PassStarted = [this, run](int pass, int passes) {
+        run->progress.pass = pass;
+        run->progress.passes = passes;
+        run->progress.samples = 0;
+        run->right = run->known = 0;
+        ShowStatus(RunProgressText(run->progress));
+    };
+    host.TeachImage = [this, run] {
+        const TBitmap &glyph = Image->picture().Bitmap();
+        Image->changed();
+        TTaught taught;
+        network_->Teach(glyph, RightAnswerEdit->text(), &taught);
+        ++run->progress.samples;
+        ++run->samples;
+        if (taught.known) {
+            ++run->known;
+            run->right += taught.answerBefore == LetterToClass(UpperCp1251(FirstCharToCp1251(RightAnswerEdit->text())));
+        }
+        ShowStatus(RunProgressText(run->progress), false);
+    };
+    host.PassEnded = [run](int pass) {
+        run->passEnded = pass;
+        if (run->known > 0)
+            run->progress.lastPassRight = double(run->right) / run->known;
+    };
+    try {
+        RunSampleTeaching(host, QStringList{SampleFolder}, ArrTeachEdit->text());
+    } catch (...) {
+        if (run->progress.pass > 0)
+            ShowStatus(RunEndText(TRunEnd::Failed, run->progress.pass, run->samples, run->time.elapsed() / 1000.0));
+        throw;
+    }
+    const TRunEnd end = run->passEnded == run->progress.passes ? TRunEnd::Completed : TRunEnd::Stopped;
+    ShowStatus(RunEndText(end, run->passEnded, run->samples, run->time.elapsed() / 1000.0,
+                          run->progress.lastPassRight));
 }
 
 void TMainForm::StopButtonClick()

@@ -8,12 +8,15 @@
 #include "platform/widgets/FileDialog.h"
 #include "ui_MainForm.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
 #include <optional>
 
+class QLabel;
 class TAboutForm;
+class TMagnifiedDrawing;
 
 // The main window: the glyph editor, the network's commands and the theory
 // sheet. The layout, and with it every control under its own name, comes
@@ -46,6 +49,9 @@ public:
     // Chooses the kind of network: another kind discards the current
     // network, and the commands that need one wait for "Создать сеть".
     void SelectKind(TNetKind kind);
+
+    // The status bar's field for what the program has just done.
+    QLabel *StatusText() const { return status_; }
 
     // Asks for the number of variations taught beside each sample; nothing
     // when the user cancels. Tests replace the dialog.
@@ -81,11 +87,17 @@ private:
     void N4Click();
 
     void VariationsItemClick();
+    void SaveSampleItemClick();
+    void MagnifiedGlyphChanged();
+    void StrokeEnded();
 
     void NewPicture();
     void ConnectHandlers();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
+    // Shows text in the status bar's own field, at most once a frame while
+    // a run goes on unless now.
+    void ShowStatus(const QString &text, bool now = true);
     // Shows caption in CreateNetLabel.
     void SetNetCaption(const QString &caption);
     TLetterNetwork &NetworkOf(TNetKind kind);
@@ -97,4 +109,7 @@ private:
     TPixelNetwork pixelNetwork_{Net};
     TWholeNetwork wholeNetwork_;
     TLetterNetwork *network_ = &pixelNetwork_;
+    TMagnifiedDrawing *drawing_ = nullptr;
+    QLabel *status_ = nullptr;
+    QElapsedTimer statusShown_;
 };

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "platform/widgets/ErrorBox.h"
 
+#include <QSettings>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -23,6 +24,8 @@ protected:
             captions << caption;
             errors << text;
         });
+        // Every window starts as on a first run: no kind chosen before.
+        QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).clear();
         form = std::make_unique<TMainForm>();
         about = std::make_unique<TAboutForm>();
         about->OpenUrl = [this](const QUrl &url) { openedUrls << url; };

@@ -293,3 +293,72 @@ TEST_F(SampleTeachingTest, MissingOrEmptyFolderTeachesNothingSilently)
 }
 
 } // namespace
+
+namespace {
+
+// Passes of a network that wants its samples shuffled, over two folders.
+class ShuffledTeachingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 12; ++i)
+            touch(first, QStringLiteral("А_%1.bmp").arg(i, 2, 10, QChar(u'0')));
+        touch(first, QStringLiteral("readme.txt"));
+        for (const char *name : {"Я_hand.bmp", "Ю_hand.bmp"})
+            touch(second, QString::fromUtf8(name));
+    }
+    static void touch(const QTemporaryDir &dir, const QString &name)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList folders() const { return {first.path() + "/", second.path() + "/"}; }
+    // The samples taught in each pass of a run of passes passes.
+    std::vector<QStringList> run(int passes)
+    {
+        FakeWindow window;
+        TTeachingHost host = window.Host();
+        host.Shuffled = [] { return true; };
+        RunSampleTeaching(host, folders(), QString::number(passes));
+        const int perPass = int(window.taught.size()) / passes;
+        std::vector<QStringList> result(passes);
+        for (int i = 0; i < int(window.taught.size()); ++i)
+            result[i / perPass] << window.taught[i].sample;
+        return result;
+    }
+
+    QTemporaryDir first;
+    QTemporaryDir second;
+};
+
+TEST_F(ShuffledTeachingTest, EveryPassTeachesEverySampleOnceInItsOwnFixedOrder)
+{
+    const std::vector<QStringList> passes = run(3);
+    ASSERT_EQ(passes.size(), 3u);
+    QStringList all;
+    for (int i = 0; i < 12; ++i)
+        all << QStringLiteral("А_%1.bmp").arg(i, 2, 10, QChar(u'0'));
+    all << QString::fromUtf8("Ю_hand.bmp") << QString::fromUtf8("Я_hand.bmp");
+    for (const QStringList &pass : passes) {
+        QStringList sorted = pass;
+        sorted.sort();
+        EXPECT_EQ(sorted, all);
+    }
+    EXPECT_NE(passes[0], passes[1]);
+    EXPECT_NE(passes[1], passes[2]);
+    // Seeded by the pass: another run, on any system, teaches the same order.
+    EXPECT_EQ(run(3), passes);
+    EXPECT_EQ(ShuffledSamples(folders(), 2).size(), 14);
+}
+
+TEST_F(ShuffledTeachingTest, UnshuffledPassesGoThroughTheFoldersInTurn)
+{
+    FakeWindow window;
+    RunSampleTeaching(window.Host(), folders(), "1");
+    ASSERT_EQ(window.taught.size(), 14u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(window.taught[i].sample.startsWith(QString::fromUtf8("А_"))) << i;
+    EXPECT_EQ(window.taught[13].letter.size(), 1);
+}
+
+} // namespace

@@ -8,6 +8,17 @@ QString NetKindName(TNetKind kind)
     return kind == TNetKind::Whole ? QStringLiteral("whole") : QStringLiteral("pixel");
 }
 
+void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass)
+{
+    taught.answerBefore = answerClass;
+    taught.squaredError = 0.0;
+    for (int k = 1; k <= 33; ++k) {
+        const double error = (k == letterClass ? 1.0 : 0.0) - letterOutputs[k - 1];
+        taught.squaredError += error * error;
+    }
+    taught.known = true;
+}
+
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
 {
     if (kind == TNetKind::Whole)

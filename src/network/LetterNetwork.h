@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // The two kinds of network the program can hold: the one whose neurons each
 // see their own pixel, and the one whose 33 letter neurons see the whole
@@ -13,6 +14,35 @@ enum class TNetKind { Pixel, Whole };
 
 // "pixel" or "whole", as the command line names a kind.
 QString NetKindName(TNetKind kind);
+
+// What teaching one sample found before it changed the network.
+struct TTaught {
+    // The letter class (1..33) the network answered, 0 for no letter.
+    int answerBefore = 0;
+    // The sum of the squared differences between the 33 letter neurons'
+    // outputs and their targets.
+    double squaredError = 0.0;
+    // False when the network's arithmetic could not tell (a weight that is
+    // no number); teaching itself then goes on as it would without asking.
+    bool known = false;
+};
+
+// What the views show of a network, taken as values when asked.
+struct TNetworkState {
+    TNetKind kind = TNetKind::Pixel;
+    bool exists = false;
+    // Outputs of letter neurons 1..33 for the inputs presented last; empty
+    // when the network's arithmetic fails on them.
+    std::vector<double> letterOutputs;
+    // Whole-glyph kind: weight i of letter neuron k at (k - 1) * 1024 + i - 1,
+    // and the prepared glyph presented last.
+    std::vector<double> letterWeights;
+    std::vector<double> inputs;
+    // Pixel kind: the sum of each neuron's weights, and every neuron's output
+    // for the inputs presented last (empty when they fail), 1024 each.
+    std::vector<double> weightSums;
+    std::vector<double> outputs;
+};
 
 // The network the window and the command line hold, of either kind. Every
 // operation but Create, Exists and Load needs a network that exists, and
@@ -30,10 +60,13 @@ public:
     virtual QString Caption() const = 0;
     // Drops the network: Exists() is false afterwards.
     virtual void Discard() = 0;
-    // Teaches glyph as a sample of the first character of answerText.
-    virtual void Teach(const TBitmap &glyph, const QString &answerText) = 0;
+    // Teaches glyph as a sample of the first character of answerText; with
+    // taught, also says how the network answered it before.
+    virtual void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) = 0;
     // The letter the network reads in glyph.
     virtual QString Recognize(const TBitmap &glyph) = 0;
+    // What the network holds and last answered, for the views.
+    virtual TNetworkState State() = 0;
     // Whether a teaching pass presents its samples in a shuffled order.
     virtual bool ShufflesSamples() const = 0;
     // Writes the network to fileName, replacing the file only once it is
@@ -43,6 +76,10 @@ public:
     // nothing, when fileName names no file. On any failure nothing changes.
     virtual bool Load(const QString &fileName) = 0;
 };
+
+// What taught holds for letter outputs (33 of them) and the letter class of
+// the answer, the target being class letterClass.
+void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass);
 
 // A new, empty network of kind.
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind);

@@ -1,7 +1,11 @@
 #include "network/PixelNetwork.h"
 
 #include "network/NetFile.h"
+#include "platform/Cp1251.h"
+#include "platform/Exception.h"
 #include "platform/FileIO.h"
+
+#include <cmath>
 
 void TPixelNetwork::Discard()
 {
@@ -28,4 +32,60 @@ bool TPixelNetwork::Load(const QString &fileName)
     LoadNet(fresh, fileName);
     net_ = std::move(fresh);
     return true;
+}
+
+void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
+{
+    if (!taught || !net_.Exists() || answerText.isEmpty()) {
+        TeachImage(net_, glyph, answerText);
+        return;
+    }
+    // Presenting twice gives the neurons the same inputs, so teaching goes
+    // exactly as without the look before it.
+    SetNetInputs(net_, glyph);
+    try {
+        const TNet &net = net_;
+        double outputs[33];
+        for (int k = 1; k <= 33; ++k) {
+            outputs[k - 1] = net[k].Output();
+            if (std::isnan(outputs[k - 1]))
+                throw EInvalidOp();
+        }
+        const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
+        NoteTaught(*taught, outputs, LetterToClass(ClassToLetter(FindWinner(net_))), letterClass);
+    } catch (const EMathError &) {
+        // A network whose arithmetic faults fails in teaching as the text has it.
+        *taught = TTaught{};
+    }
+    TeachImage(net_, glyph, answerText);
+}
+
+TNetworkState TPixelNetwork::State()
+{
+    TNetworkState state;
+    state.kind = TNetKind::Pixel;
+    state.exists = net_.Exists();
+    if (!state.exists)
+        return state;
+    state.weightSums.resize(TNet::Size);
+    for (int n = 1; n <= TNet::Size; ++n) {
+        const TNeuron &neuron = static_cast<const TNet &>(net_)[n];
+        double sum = 0.0;
+        for (int i = 1; i <= TNeuron::Size; ++i)
+            sum += neuron.GetWeight(i);
+        state.weightSums[n - 1] = sum;
+    }
+    try {
+        std::vector<double> outputs(TNet::Size);
+        if (FastNet::Enabled()) {
+            FastNet::Outputs(net_, outputs.data());
+        } else {
+            for (int n = 1; n <= TNet::Size; ++n)
+                outputs[n - 1] = static_cast<const TNet &>(net_)[n].Output();
+        }
+        state.letterOutputs.assign(outputs.begin(), outputs.begin() + 33);
+        state.outputs = std::move(outputs);
+    } catch (const EMathError &) {
+    }
+    return state;
 }

@@ -17,7 +17,8 @@ public:
     QString Create() override { return CreateNet(net_); }
     QString Caption() const override { return NetSizeCaption(); }
     void Discard() override;
-    void Teach(const TBitmap &glyph, const QString &answerText) override { TeachImage(net_, glyph, answerText); }
+    void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
+    TNetworkState State() override;
     QString Recognize(const TBitmap &glyph) override { return RecognizeImage(net_, glyph); }
     bool ShufflesSamples() const override { return false; }
     void Save(const QString &fileName) const override;

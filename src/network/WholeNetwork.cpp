@@ -28,19 +28,52 @@ QString TWholeNetwork::Caption() const
     return QStringLiteral("Нейроны букв: %1 байт.").arg(TWholeNet::Bytes());
 }
 
-void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText)
+void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
     const TGlyphInputs prepared = PrepareGlyph(glyph);
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
-    net_.Present(prepared);
-    net_.Teach(letterClass);
+    if (taught) {
+        net_.Present(prepared);
+        std::array<double, TWholeNet::Size> outputs;
+        try {
+            net_.Outputs(outputs);
+            NoteTaught(*taught, outputs.data(), net_.Winner(), letterClass);
+        } catch (const EMathError &) {
+            *taught = TTaught{};
+        }
+    }
+    // The glyph itself comes last, so that it is what the network was last
+    // given.
     for (const TVariation &variation : MakeVariations(variations_, GlyphSeed(glyph))) {
         net_.Present(PrepareGlyph(glyph, variation));
         net_.Teach(letterClass);
     }
+    net_.Present(prepared);
+    net_.Teach(letterClass);
+}
+
+TNetworkState TWholeNetwork::State()
+{
+    TNetworkState state;
+    state.kind = TNetKind::Whole;
+    state.exists = net_.Exists();
+    if (!state.exists)
+        return state;
+    state.letterWeights.resize(std::size_t(TWholeNet::Size) * TWholeNet::Inputs);
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            state.letterWeights[std::size_t(k - 1) * TWholeNet::Inputs + i - 1] = net_.Weight(k, i);
+    state.inputs.assign(net_.Presented().begin(), net_.Presented().end());
+    try {
+        std::array<double, TWholeNet::Size> outputs;
+        net_.Outputs(outputs);
+        state.letterOutputs.assign(outputs.begin(), outputs.end());
+    } catch (const EMathError &) {
+    }
+    return state;
 }
 
 QString TWholeNetwork::Recognize(const TBitmap &glyph)

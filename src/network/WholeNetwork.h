@@ -18,8 +18,9 @@ public:
     QString Caption() const override;
     void Discard() override { net_.Clear(); }
     // An empty glyph is refused before anything is taught.
-    void Teach(const TBitmap &glyph, const QString &answerText) override;
+    void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     QString Recognize(const TBitmap &glyph) override;
+    TNetworkState State() override;
     bool ShufflesSamples() const override { return true; }
     void Save(const QString &fileName) const override;
     bool Load(const QString &fileName) override;

@@ -93,6 +93,10 @@ void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, co
             *host.StopTag = 0;
             return;
         }
+        if (host.PassStarted)
+            host.PassStarted(pass, passes);
         teachPass(host, folders, pass);
+        if (host.PassEnded)
+            host.PassEnded(pass);
     }
 }

@@ -31,6 +31,10 @@ struct TTeachingHost {
     // at the start of every pass, as the network may change during a run.
     // Unset: the order in which the folders list them.
     std::function<bool()> Shuffled;
+    // Optional: told when pass (1..passes) begins, once the stop request has
+    // been looked at, and when it is over.
+    std::function<void(int pass, int passes)> PassStarted;
+    std::function<void(int pass)> PassEnded;
 };
 
 // True when a listed name is a sample: neither "." nor "..", and containing

@@ -1,0 +1,101 @@
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
+#include "platform/Cp1251.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TBitmap barGlyph(int x)
+{
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clWhite);
+    for (int y = 3; y < 29; ++y)
+        glyph.SetPixel(x, y, clBlack);
+    glyph.SetPixel(5, 0, clBlack); // a pixel of letter neuron 6
+    return glyph;
+}
+
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+std::vector<double> allWeights(TLetterNetwork &network)
+{
+    const TNetworkState state = network.State();
+    return state.kind == TNetKind::Whole ? state.letterWeights : state.weightSums;
+}
+
+// Asking what the network answered before teaching must not change what
+// teaching does, to the bit, in either kind.
+TEST(LetterNetworkTest, LookingBeforeTeachingChangesNothingAndReportsTheAnswer)
+{
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        auto looked = MakeNetwork(kind);
+        auto plain = MakeNetwork(kind);
+        RandSeed(7);
+        looked->Create();
+        RandSeed(7);
+        plain->Create();
+        for (int round = 0; round < 3; ++round) {
+            for (int x : {4, 16, 27}) {
+                const TBitmap glyph = barGlyph(x);
+                const QString letter = x == 4 ? "Б" : x == 16 ? "в" : "Я";
+                const QString before = looked->Recognize(glyph);
+                TTaught taught;
+                looked->Teach(glyph, letter, &taught);
+                plain->Recognize(glyph);
+                plain->Teach(glyph, letter);
+                ASSERT_TRUE(taught.known);
+                EXPECT_EQ(taught.answerBefore, LetterToClass(FirstCharToCp1251(before))) << int(kind);
+                EXPECT_GE(taught.squaredError, 0.0);
+                EXPECT_LE(taught.squaredError, 33.0);
+            }
+        }
+        EXPECT_TRUE(sameBits(allWeights(*looked), allWeights(*plain))) << int(kind);
+    }
+}
+
+TEST(LetterNetworkTest, SquaredErrorIsOverTheLetterOutputs)
+{
+    TTaught taught;
+    double outputs[33];
+    for (double &out : outputs)
+        out = 0.5;
+    NoteTaught(taught, outputs, 4, 2);
+    EXPECT_EQ(taught.answerBefore, 4);
+    EXPECT_DOUBLE_EQ(taught.squaredError, 33 * 0.25);
+    outputs[1] = 1.0;
+    outputs[5] = 0.0;
+    NoteTaught(taught, outputs, 2, 2);
+    EXPECT_DOUBLE_EQ(taught.squaredError, 31 * 0.25);
+}
+
+TEST(LetterNetworkTest, StateShowsWhatEachKindHolds)
+{
+    TWholeNetwork whole;
+    EXPECT_FALSE(whole.State().exists);
+    whole.Create();
+    whole.Net().SetWeight(3, 10, -2.5);
+    const TNetworkState state = whole.State();
+    ASSERT_EQ(state.letterWeights.size(), 33u * 1024);
+    EXPECT_EQ(state.letterWeights[2 * 1024 + 9], -2.5);
+    EXPECT_EQ(state.letterOutputs, std::vector<double>(33, 0.5));
+    EXPECT_EQ(state.inputs, std::vector<double>(1024, 0.0));
+
+    TPixelNetwork pixel;
+    pixel.Create();
+    for (int i = 1; i <= 1024; ++i)
+        pixel.Net()[7].SetWeight(i, i == 1 ? 3.0 : 0.0);
+    const TNetworkState pixels = pixel.State();
+    ASSERT_EQ(pixels.weightSums.size(), 1024u);
+    EXPECT_EQ(pixels.weightSums[6], 3.0);
+    EXPECT_EQ(pixels.outputs, std::vector<double>(1024, 0.5));
+    EXPECT_EQ(pixels.letterOutputs.size(), 33u);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "MainFormFixture.h"
+
+#include "network/WholeNet.h"
+#include "platform/Exception.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const char *const NetworkControls[] = {"RecognizeButton", "ArrayTeachButton", "StopButton",   "SaveNetButton",
+                                       "LoadNetButton",   "ResultEdit",       "Label1",       "Label3",
+                                       "BitBtn1",         "BitBtn2",          "ArrTeachEdit", "TeachLabel",
+                                       "TeachProgressBar"};
+
+class NetKindFormTest : public MainFormTest {
+protected:
+    void expectControlsEnabled(bool enabled)
+    {
+        for (const char *name : NetworkControls)
+            EXPECT_EQ(control<QWidget>(name)->isEnabled(), enabled) << name;
+    }
+    void drawBar()
+    {
+        form->N2->trigger();
+        TBitmap &glyph = form->Image->picture().Canvas();
+        for (int y = 4; y < 28; ++y)
+            glyph.SetPixel(15, y, clBlack);
+        form->Image->changed();
+    }
+};
+
+TEST_F(NetKindFormTest, TheTextsKindIsCheckedAtFirstStart)
+{
+    EXPECT_TRUE(form->PixelKindItem->isChecked());
+    EXPECT_FALSE(form->WholeKindItem->isChecked());
+    EXPECT_EQ(form->Network().Kind(), TNetKind::Pixel);
+    expectControlsEnabled(false);
+}
+
+TEST_F(NetKindFormTest, ChoosingTheOtherKindDiscardsTheNetworkAndCreateMakesOneOfIt)
+{
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    ASSERT_TRUE(form->Net.Exists());
+
+    form->WholeKindItem->trigger();
+    EXPECT_TRUE(form->WholeKindItem->isChecked());
+    EXPECT_FALSE(form->PixelKindItem->isChecked());
+    EXPECT_FALSE(form->Net.Exists());
+    expectControlsEnabled(false);
+    EXPECT_EQ(form->CreateNetLabel->text(), "Размер сети = 0 байт.");
+
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    expectControlsEnabled(true);
+    EXPECT_TRUE(form->WholeNetwork().Exists());
+    EXPECT_FALSE(form->Net.Exists());
+    const QString caption = QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron));
+    EXPECT_EQ(form->CreateNetLabel->text(), caption);
+    const QLabel *label = form->CreateNetLabel;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(caption));
+    EXPECT_LE(label->x() + label->width(), form->GroupBox2->width());
+
+    form->PixelKindItem->trigger();
+    EXPECT_FALSE(form->WholeNetwork().Exists());
+    expectControlsEnabled(false);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    EXPECT_TRUE(form->Net.Exists());
+    EXPECT_EQ(form->CreateNetLabel->text(), QString("Размер сети = %1 байт.").arg(1024 * sizeof(TNeuron)));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(NetKindFormTest, ChoosingTheCheckedKindAgainKeepsTheNetwork)
+{
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->PixelKindItem->trigger();
+    EXPECT_TRUE(form->PixelKindItem->isChecked());
+    EXPECT_TRUE(form->Net.Exists());
+    expectControlsEnabled(true);
+}
+
+TEST_F(NetKindFormTest, TheChosenKindIsRememberedForTheNextStart)
+{
+    form->WholeKindItem->trigger();
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    EXPECT_TRUE(form->WholeKindItem->isChecked());
+    EXPECT_EQ(form->Network().Kind(), TNetKind::Whole);
+    expectControlsEnabled(false);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    EXPECT_TRUE(form->WholeNetwork().Exists());
+}
+
+TEST_F(NetKindFormTest, VariationsAreAskedAndRemembered)
+{
+    EXPECT_EQ(form->WholeNetwork().Variations(), TWholeNetwork::DefaultVariations);
+    int offered = -1;
+    form->AskVariations = [&offered](int current) -> std::optional<int> {
+        offered = current;
+        return 3;
+    };
+    form->VariationsItem->trigger();
+    EXPECT_EQ(offered, TWholeNetwork::DefaultVariations);
+    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+
+    form->AskVariations = [](int) -> std::optional<int> { return std::nullopt; };
+    form->VariationsItem->trigger();
+    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+}
+
+TEST_F(NetKindFormTest, AnEmptyGlyphIsRefusedAndChangesNothing)
+{
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->ResultEdit->setText("Ж");
+    const double weight = form->WholeNetwork().Net().Weight(5, 500);
+    form->N2->trigger();
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    ASSERT_EQ(errors, QStringList{"Рисунок пуст: нарисуйте букву."});
+    EXPECT_EQ(form->ResultEdit->text(), "Ж");
+
+    form->RightAnswerEdit->setText("Т");
+    EXPECT_THROW(form->Network().Teach(form->Image->picture().Bitmap(), "Т"), Exception);
+    EXPECT_EQ(form->WholeNetwork().Net().Weight(5, 500), weight);
+}
+
+TEST_F(NetKindFormTest, WholeGlyphNetworkLearnsALetterInTheWindow)
+{
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    drawBar();
+    for (int i = 0; i < 30; ++i)
+        form->Network().Teach(form->Image->picture().Bitmap(), "т");
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    EXPECT_EQ(form->ResultEdit->text(), "Т");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
