@@ -15,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -94,7 +95,7 @@ TMainForm::TMainForm(QWidget *parent)
       OpenDialog(TFileDialog::Open, OpenFilter, this),
       SaveDialog(TFileDialog::Save, SaveFilter, this),
       Locations(TLocations::Current()),
-      SampleFolder(Locations.ShippedSampleFolder())
+      SampleFolder(Locations.OwnSampleFolder())
 {
     InitResources();
     setupUi(this);
@@ -323,6 +324,14 @@ void TMainForm::SaveSampleItemClick()
     ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
 }
 
+QStringList TMainForm::TaughtFolders() const
+{
+    QStringList folders{SampleFolder};
+    if (Locations.Installed())
+        folders.prepend(Locations.ShippedSampleFolder());
+    return folders;
+}
+
 void TMainForm::ShowStatus(const QString &text, bool now)
 {
     // During a run the field changes with every sample; a screen shows no
@@ -401,7 +410,7 @@ void TMainForm::ArrayTeachButtonClick()
             run->progress.lastPassRight = double(run->right) / run->known;
     };
     try {
-        RunSampleTeaching(host, QStringList{SampleFolder}, ArrTeachEdit->text());
+        RunSampleTeaching(host, TaughtFolders(), ArrTeachEdit->text());
     } catch (...) {
         if (run->progress.pass > 0)
             ShowStatus(RunEndText(TRunEnd::Failed, run->progress.pass, run->samples, run->time.elapsed() / 1000.0));
@@ -421,8 +430,14 @@ void TMainForm::SaveNetButtonClick()
 {
     SaveDialog.InitialDir = Locations.NetFolder();
     Locations.MakeUserFolder(SaveDialog.InitialDir);
-    if (SaveDialog.Execute())
-        network_->Save(NetFileName(SaveDialog.FileName));
+    if (!SaveDialog.Execute())
+        return;
+    // The rule adds ".net" only to a path with no dot anywhere. Installed,
+    // every network lies under ~/.local, whose dot would keep it from ever
+    // applying: there the rule looks at the file's own name.
+    const QFileInfo chosen(SaveDialog.FileName);
+    network_->Save(Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
+                                         : NetFileName(SaveDialog.FileName));
 }
 
 void TMainForm::LoadNetButtonClick()

@@ -61,9 +61,13 @@ public:
     // folder, under share/ and the user's data folder when installed.
     TLocations Locations;
 
-    // The folder a teaching run lists for samples: AppDir() + "Images/" in a
-    // build folder.
+    // The folder of the class's own samples, which "Сохранить рисунок как
+    // образец" writes to and a teaching run teaches: AppDir() + "Images/" in a
+    // build folder, the user's data folder + "Images/" installed.
     QString SampleFolder;
+    // The folders a teaching run teaches, in order: installed, the shipped
+    // samples before SampleFolder; from a build folder SampleFolder alone.
+    QStringList TaughtFolders() const;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds.
