@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only when some are missing.
-# Usage: scripts/setup.sh [build] [run] [test] [bench] [fuzz] [screenshots] [art]
+# Usage: scripts/setup.sh [build] [run] [test] [package] [bench] [fuzz] [screenshots] [art]
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
-          libgtest-dev fonts-dejavu-core fonts-liberation)
+          libgtest-dev fonts-dejavu-core fonts-liberation qt6-translations-l10n)
 for task in "$@"; do
   case "$task" in
-    build|run|test) ;;
+    build|run) ;;
+    # The validators of the installed tree (tests/install/check-install.sh).
+    test) packages+=(desktop-file-utils appstream man-db lintian) ;;
+    package) packages+=(dpkg-dev file gzip desktop-file-utils appstream man-db lintian) ;;
     bench) packages+=(python3-numpy) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     screenshots) packages+=(xvfb xauth imagemagick x11-utils xdotool) ;;

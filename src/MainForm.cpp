@@ -15,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -93,7 +94,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
       OpenDialog(TFileDialog::Open, OpenFilter, this),
       SaveDialog(TFileDialog::Save, SaveFilter, this),
-      SampleFolder(AppDir() + QStringLiteral("Images/"))
+      Locations(TLocations::Current()),
+      SampleFolder(Locations.OwnSampleFolder())
 {
     InitResources();
     setupUi(this);
@@ -246,7 +248,7 @@ void TMainForm::N2Click()
 
 void TMainForm::OpenButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("Images/");
+    OpenDialog.InitialDir = Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         Image->LoadFromFile(OpenDialog.FileName);
         RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
@@ -320,6 +322,14 @@ void TMainForm::SaveSampleItemClick()
     const TBitmap &glyph = Image->picture().IsBitmap() ? Image->picture().Canvas() : none;
     const QString path = SaveOwnSample(glyph, RightAnswerEdit->text(), SampleFolder);
     ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
+}
+
+QStringList TMainForm::TaughtFolders() const
+{
+    QStringList folders{SampleFolder};
+    if (Locations.Installed())
+        folders.prepend(Locations.ShippedSampleFolder());
+    return folders;
 }
 
 void TMainForm::ShowStatus(const QString &text, bool now)
@@ -400,7 +410,7 @@ void TMainForm::ArrayTeachButtonClick()
             run->progress.lastPassRight = double(run->right) / run->known;
     };
     try {
-        RunSampleTeaching(host, QStringList{SampleFolder}, ArrTeachEdit->text());
+        RunSampleTeaching(host, TaughtFolders(), ArrTeachEdit->text());
     } catch (...) {
         if (run->progress.pass > 0)
             ShowStatus(RunEndText(TRunEnd::Failed, run->progress.pass, run->samples, run->time.elapsed() / 1000.0));
@@ -418,14 +428,21 @@ void TMainForm::StopButtonClick()
 
 void TMainForm::SaveNetButtonClick()
 {
-    SaveDialog.InitialDir = AppDir() + QStringLiteral("net/");
-    if (SaveDialog.Execute())
-        network_->Save(NetFileName(SaveDialog.FileName));
+    SaveDialog.InitialDir = Locations.NetFolder();
+    Locations.MakeUserFolder(SaveDialog.InitialDir);
+    if (!SaveDialog.Execute())
+        return;
+    // The rule adds ".net" only to a path with no dot anywhere. Installed,
+    // every network lies under ~/.local, whose dot would keep it from ever
+    // applying: there the rule looks at the file's own name.
+    const QFileInfo chosen(SaveDialog.FileName);
+    network_->Save(Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
+                                         : NetFileName(SaveDialog.FileName));
 }
 
 void TMainForm::LoadNetButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    OpenDialog.InitialDir = Locations.NetFolder();
     if (!OpenDialog.Execute())
         return;
     // The file tells its kind; loading one of the other kind switches to it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Locations.h"
 #include "network/Network.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
@@ -56,8 +57,17 @@ public:
     // when the user cancels. Tests replace the dialog.
     std::function<std::optional<int>(int current)> AskVariations;
 
-    // The folder a teaching run lists for samples: AppDir() + "Images/".
+    // Where samples and networks live: beside the executable in a build
+    // folder, under share/ and the user's data folder when installed.
+    TLocations Locations;
+
+    // The folder of the class's own samples, which "Сохранить рисунок как
+    // образец" writes to and a teaching run teaches: AppDir() + "Images/" in a
+    // build folder, the user's data folder + "Images/" installed.
     QString SampleFolder;
+    // The folders a teaching run teaches, in order: installed, the shipped
+    // samples before SampleFolder; from a build folder SampleFolder alone.
+    QStringList TaughtFolders() const;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds.
