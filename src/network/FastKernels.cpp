@@ -53,10 +53,10 @@ inline double ExtendedStep(double sum, double weight)
     return static_cast<double>(static_cast<long double>(weight) + sum);
 }
 
-double ExtendedSum(const double *row)
+double ExtendedSum(const double *row, int length)
 {
     double sum = +0.0;
-    for (int i = 0; i < RowSize; ++i)
+    for (int i = 0; i < length; ++i)
         sum = ExtendedStep(sum, row[i]);
     return sum;
 }
@@ -76,9 +76,10 @@ double ExtendedSum(const double *row)
     }
 }
 
-// Groups count rows by `width`, padding the last group with a row of zeros.
+// Groups count rows by `width`, padding the last group with a row of zeros;
+// kernel(group, out, length).
 template <int Width, typename Kernel>
-void InGroups(const double *const *rows, int count, double *sums, Kernel kernel)
+void InGroups(const double *const *rows, int count, double *sums, int length, Kernel kernel)
 {
     for (int first = 0; first < count; first += Width) {
         const double *group[Width];
@@ -86,7 +87,7 @@ void InGroups(const double *const *rows, int count, double *sums, Kernel kernel)
         const int n = count - first < Width ? count - first : Width;
         for (int k = 0; k < Width; ++k)
             group[k] = k < n ? rows[first + k] : ZeroRow;
-        kernel(group, out);
+        kernel(group, out, length);
         for (int k = 0; k < n; ++k)
             sums[first + k] = out[k];
     }
@@ -146,13 +147,13 @@ VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx
     return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
 }
 
-VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
+VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int length)
 {
     const Avx512Ones f;
     const __m512d nudge = _mm512_set1_pd(NudgeFactor);
     const __m512i lastBit = _mm512_set1_epi64(1);
     __m512d sum = _mm512_setzero_pd();
-    for (int i = 0; i < RowSize; i += 8) {
+    for (int i = 0; i < length; i += 8) {
         // Eight rows are read side by side, more streams than the hardware
         // prefetcher follows well.
         for (int k = 0; k < 8; ++k)
@@ -223,15 +224,19 @@ VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum
     *absSum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(a[0], a[1]), _mm512_add_pd(a[2], a[3])));
 }
 
-VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
+// The corrections c, or c * scale[i] where Scaled, to the first count
+// elements of row, a multiple of 8.
+template <bool Scaled>
+VELMIK_AVX512 void AddToRowAvx512(double *row, double c, const double *scale, int count)
 {
     const Avx512Ones f;
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512d magic = _mm512_set1_pd(RoundingMagic);
-    const __m512d b = _mm512_set1_pd(c);
+    const __m512d correction = _mm512_set1_pd(c);
 #pragma GCC unroll 2
-    for (int i = 0; i < RowSize; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const __m512d a = _mm512_loadu_pd(row + i);
+        const __m512d b = Scaled ? _mm512_mul_pd(correction, _mm512_loadu_pd(scale + i)) : correction;
         const __m512d s = _mm512_add_pd(a, b);
         const __m512d error = SumError(a, b, s, f);
         const __m512d m = _mm512_mul_pd(
@@ -268,6 +273,34 @@ VELMIK_AVX512 void PaletteSums8Avx512(const double *const *palettes, const std::
         for (int k = 0; k < n; ++k)
             ExpandPaletteAvx512(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
         PlainBlockAvx512<false>(group, PaletteBlock, sums, most);
+    }
+}
+
+// A product of a weight and a power of two 2^-j, 0 <= j <= 4, rounded to a
+// double is exact unless it is subnormal, or zero from a subnormal weight.
+VELMIK_AVX512 bool PackProductsAvx512(const double *row, const double *scale, const PackPlan &plan, double *weights,
+                                      double *products)
+{
+    __mmask8 inexact = 0;
+    for (int b = 0; b < plan.blocks; ++b) {
+        const int i = 8 * plan.block[b];
+        const __mmask8 kept = plan.mask[b];
+        const __m512d w = _mm512_loadu_pd(row + i);
+        const __m512d p = _mm512_mul_pd(w, _mm512_loadu_pd(scale + i));
+        inexact |= _mm512_mask_fpclass_pd_mask(kept, w, 0x20) | _mm512_mask_fpclass_pd_mask(kept, p, 0x20);
+        // Eight lanes stored, the kept ones first: the next block's overwrite the rest.
+        _mm512_storeu_pd(weights + plan.at[b], _mm512_maskz_compress_pd(kept, w));
+        _mm512_storeu_pd(products + plan.at[b], _mm512_maskz_compress_pd(kept, p));
+    }
+    return inexact == 0;
+}
+
+VELMIK_AVX512 void UnpackRowAvx512(const double *packed, const PackPlan &plan, double *row)
+{
+    for (int b = 0; b < plan.blocks; ++b) {
+        const __mmask8 kept = plan.mask[b];
+        const __m512d v = _mm512_maskz_expand_pd(kept, _mm512_loadu_pd(packed + plan.at[b]));
+        _mm512_mask_storeu_pd(row + 8 * plan.block[b], kept, v);
     }
 }
 
@@ -323,12 +356,12 @@ VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, _
     return sum;
 }
 
-VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
+VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int length)
 {
     const Avx2Consts k{Avx2Ones(), _mm256_set1_pd(NudgeFactor)};
     __m256d lowSum = _mm256_setzero_pd();
     __m256d highSum = _mm256_setzero_pd();
-    for (int i = 0; i < RowSize; i += 4) {
+    for (int i = 0; i < length; i += 4) {
         __m256d low[4], high[4];
         Transpose4(rows, i, low);
         Transpose4(rows + 4, i, high);
@@ -401,14 +434,16 @@ VELMIK_AVX2 void RoughSumAvx2(const double *row, double *sum, double *absSum)
     *absSum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(a[0], a[1]), _mm256_add_pd(a[2], a[3])));
 }
 
-VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
+template <bool Scaled>
+VELMIK_AVX2 void AddToRowAvx2(double *row, double c, const double *scale, int count)
 {
     const Avx2Ones f;
     const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
     const __m256d magic = _mm256_set1_pd(RoundingMagic);
-    const __m256d b = _mm256_set1_pd(c);
-    for (int i = 0; i < RowSize; i += 4) {
+    const __m256d correction = _mm256_set1_pd(c);
+    for (int i = 0; i < count; i += 4) {
         const __m256d a = _mm256_loadu_pd(row + i);
+        const __m256d b = Scaled ? _mm256_mul_pd(correction, _mm256_loadu_pd(scale + i)) : correction;
         const __m256d s = _mm256_add_pd(a, b);
         const __m256d error = SumError(a, b, s, f);
         const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
@@ -456,11 +491,12 @@ void RoughSumPlain(const double *row, double *sum, double *absSum)
     *absSum = a;
 }
 
-void AddToRowPlain(double *row, double c)
+void AddToRowPlain(double *row, double c, const double *scale, int count)
 {
-    const long double correction = c;
-    for (int i = 0; i < RowSize; ++i)
+    for (int i = 0; i < count; ++i) {
+        const long double correction = scale ? c * scale[i] : c;
         row[i] = static_cast<double>(correction + row[i]);
+    }
 }
 
 Isa DetectIsa()
@@ -497,15 +533,15 @@ const char *IsaName(Isa isa)
     return "plain";
 }
 
-void ExactSums(const double *const *rows, int count, double *sums)
+void ExactSums(const double *const *rows, int count, double *sums, int length)
 {
     switch (Active) {
-    case Isa::Avx512: InGroups<8>(rows, count, sums, ExactSums8Avx512); return;
-    case Isa::Avx2: InGroups<8>(rows, count, sums, ExactSums8Avx2); return;
+    case Isa::Avx512: InGroups<8>(rows, count, sums, length, ExactSums8Avx512); return;
+    case Isa::Avx2: InGroups<8>(rows, count, sums, length, ExactSums8Avx2); return;
     case Isa::Plain: break;
     }
     for (int k = 0; k < count; ++k)
-        sums[k] = ExtendedSum(rows[k]);
+        sums[k] = ExtendedSum(rows[k], length);
 }
 
 namespace {
@@ -578,11 +614,66 @@ void RoughSums(const double *const *rows, int count, double *sums, double *absSu
 void AddToRow(double *row, double c)
 {
     switch (Active) {
-    case Isa::Avx512: AddToRowAvx512(row, c); return;
-    case Isa::Avx2: AddToRowAvx2(row, c); return;
+    case Isa::Avx512: AddToRowAvx512<false>(row, c, nullptr, RowSize); return;
+    case Isa::Avx2: AddToRowAvx2<false>(row, c, nullptr, RowSize); return;
     case Isa::Plain: break;
     }
-    AddToRowPlain(row, c);
+    AddToRowPlain(row, c, nullptr, RowSize);
+}
+
+void AddScaledToRow(double *row, const double *scale, double c, int count)
+{
+    switch (Active) {
+    case Isa::Avx512: AddToRowAvx512<true>(row, c, scale, count); return;
+    case Isa::Avx2: AddToRowAvx2<true>(row, c, scale, count); return;
+    case Isa::Plain: break;
+    }
+    AddToRowPlain(row, c, scale, count);
+}
+
+void MakePackPlan(const double *values, PackPlan &plan)
+{
+    plan.count = 0;
+    plan.blocks = 0;
+    for (int b = 0; b < RowSize / 8; ++b) {
+        unsigned mask = 0;
+        const int at = plan.count;
+        for (int j = 0; j < 8; ++j)
+            if (std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0) {
+                mask |= 1u << j;
+                plan.index[plan.count++] = std::uint16_t(8 * b + j);
+            }
+        if (mask != 0) {
+            plan.block[plan.blocks] = std::uint16_t(b);
+            plan.mask[plan.blocks] = std::uint8_t(mask);
+            plan.at[plan.blocks++] = std::uint16_t(at);
+        }
+    }
+}
+
+bool PackProducts(const double *row, const double *scale, const PackPlan &plan, double *weights, double *products)
+{
+    if (Active == Isa::Avx512)
+        return PackProductsAvx512(row, scale, plan, weights, products);
+    bool exact = true;
+    for (int t = 0; t < plan.count; ++t) {
+        const double w = row[plan.index[t]];
+        const double p = w * scale[plan.index[t]];
+        exact = exact && std::fpclassify(w) != FP_SUBNORMAL && std::fpclassify(p) != FP_SUBNORMAL;
+        weights[t] = w;
+        products[t] = p;
+    }
+    return exact;
+}
+
+void UnpackRow(const double *packed, const PackPlan &plan, double *row)
+{
+    if (Active == Isa::Avx512) {
+        UnpackRowAvx512(packed, plan, row);
+        return;
+    }
+    for (int t = 0; t < plan.count; ++t)
+        row[plan.index[t]] = packed[t];
 }
 
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

@@ -28,8 +28,9 @@ Isa SetActiveIsa(Isa isa);
 const char *IsaName(Isa isa);
 
 // sums[k] := the weighted sum that TNeuron::Output forms for weights rows[k]
-// and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0.
-void ExactSums(const double *const *rows, int count, double *sums);
+// and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0, over
+// the first length elements of each row (a multiple of 8, at most RowSize).
+void ExactSums(const double *const *rows, int count, double *sums, int length = RowSize);
 
 // sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
 // and largest[k] := the greatest magnitude among its partial sums. Where no
@@ -52,6 +53,32 @@ inline double RoughSlack(double absSum) { return absSum * 0x1p-40 + 0x1p-1000; }
 // row[i] := (double)((long double)c + row[i]) for the whole row; c is a double,
 // so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.
 void AddToRow(double *row, double c);
+
+// row[i] := (double)((long double)(c * scale[i]) + row[i]) for i < count, a
+// multiple of 8; every c * scale[i] must be an exact double, and where one is
+// -0.0 a weight of -0.0 may come out +0.0.
+void AddScaledToRow(double *row, const double *scale, double c, int count);
+
+// The elements of a row that a packed row keeps, in ascending order: count
+// of them, at places index[0..count); and the row's 8-blocks that hold any,
+// block block[b] with its kept elements as the bits of mask[b], the first of
+// them at place at[b] of the packed row.
+struct PackPlan {
+    int count = 0;
+    int blocks = 0;
+    std::uint16_t index[RowSize];
+    std::uint16_t block[RowSize / 8];
+    std::uint8_t mask[RowSize / 8];
+    std::uint16_t at[RowSize / 8];
+};
+// The plan that keeps the elements of values other than +0.0.
+void MakePackPlan(const double *values, PackPlan &plan);
+// weights[t] := row[index[t]] and products[t] := weights[t] * scale[index[t]]
+// for t < plan.count, each scale a power of two from 2^-4 to 1; true when
+// every product is exact. Both may be written up to 8 places beyond count.
+bool PackProducts(const double *row, const double *scale, const PackPlan &plan, double *weights, double *products);
+// row[index[t]] := packed[t] for t < plan.count.
+void UnpackRow(const double *packed, const PackPlan &plan, double *row);
 
 // row[i] := palette[index[i]] for the whole row; index[i] < 16.
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);

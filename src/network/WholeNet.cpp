@@ -1,5 +1,6 @@
 #include "network/WholeNet.h"
 
+#include "network/FastNet.h"
 #include "platform/Exception.h"
 
 #include <cmath>
@@ -26,20 +27,36 @@ void TWholeNet::Create()
         throw EOutOfMemory();
     }
     neurons_ = std::move(fresh);
+    nonFinite_.fill(0);
+    negativeZeros_.fill(false);
     inputs_.fill(0.0);
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
 }
 
 void TWholeNet::Clear()
 {
     for (auto &neuron : neurons_)
         neuron.reset();
+    nonFinite_.fill(0);
+    negativeZeros_.fill(false);
     inputs_.fill(0.0);
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
+}
+
+void TWholeNet::SetWeight(int k, int i, double value)
+{
+    TNeuron &neuron = *neurons_[k - 1];
+    nonFinite_[k - 1] += !std::isfinite(value) - !std::isfinite(neuron.GetWeight(i));
+    if (value == 0 && std::signbit(value))
+        negativeZeros_[k - 1] = true;
+    neuron.SetWeight(i, value);
 }
 
 void TWholeNet::Present(const TGlyphInputs &inputs)
 {
     requireNet(*this);
     inputs_ = inputs;
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
 }
 
 TNeuron &TWholeNet::Presenting(int k) const
@@ -52,13 +69,27 @@ TNeuron &TWholeNet::Presenting(int k) const
 void TWholeNet::Teach(int classIndex)
 {
     requireNet(*this);
-    for (int k = 1; k <= Size; ++k)
+    if (FastNet::Enabled()) {
+        double targets[Size];
+        for (int k = 1; k <= Size; ++k)
+            targets[k - 1] = k == classIndex ? 1.0 : 0.0;
+        FastWholeNet::Teach(*this, targets);
+        return;
+    }
+    for (int k = 1; k <= Size; ++k) {
+        // TNeuron may leave a weight of -0.0 where a sum cancels to almost nothing.
+        negativeZeros_[k - 1] = true;
         Presenting(k).Teach(k == classIndex ? 1.0 : 0.0);
+    }
 }
 
 void TWholeNet::Outputs(std::array<double, Size> &outputs) const
 {
     requireNet(*this);
+    if (FastNet::Enabled()) {
+        FastWholeNet::Outputs(*this, outputs.data());
+        return;
+    }
     for (int k = 1; k <= Size; ++k)
         outputs[k - 1] = Presenting(k).Output();
 }
