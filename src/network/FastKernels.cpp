@@ -41,6 +41,7 @@ namespace {
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
 constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
+constexpr std::uint64_t TinyBits = 0x0050000000000000; // 2^-1018
 constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
 constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
@@ -53,33 +54,39 @@ inline double ExtendedStep(double sum, double weight)
     return static_cast<double>(static_cast<long double>(weight) + sum);
 }
 
-double ExtendedSum(const double *row, int length)
+// Weight i of a row, times scale[i] where there is a scale; exact.
+inline double Product(const double *row, const double *scale, int i)
+{
+    return scale ? row[i] * scale[i] : row[i];
+}
+
+double ExtendedSum(const double *row, const double *scale, int length)
 {
     double sum = +0.0;
     for (int i = 0; i < length; ++i)
-        sum = ExtendedStep(sum, row[i]);
+        sum = ExtendedStep(sum, Product(row, scale, i));
     return sum;
 }
 
 // Redoes `steps` steps from column `first` in extended precision for the lanes
 // of `lanes`, starting from start[k], into sums[k].
-[[gnu::noinline]] void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps,
-                                 const double *start, double *sums)
+[[gnu::noinline]] void RedoLanes(const double *const *rows, const double *scale, unsigned lanes, int first,
+                                 int steps, const double *start, double *sums)
 {
     for (int k = 0; lanes != 0; ++k, lanes >>= 1) {
         if (!(lanes & 1))
             continue;
         double sum = start[k];
         for (int j = 0; j < steps; ++j)
-            sum = ExtendedStep(sum, rows[k][first + j]);
+            sum = ExtendedStep(sum, Product(rows[k], scale, first + j));
         sums[k] = sum;
     }
 }
 
 // Groups count rows by `width`, padding the last group with a row of zeros;
-// kernel(group, out, length).
+// kernel(group, out, length, scale).
 template <int Width, typename Kernel>
-void InGroups(const double *const *rows, int count, double *sums, int length, Kernel kernel)
+void InGroups(const double *const *rows, int count, double *sums, int length, const double *scale, Kernel kernel)
 {
     for (int first = 0; first < count; first += Width) {
         const double *group[Width];
@@ -87,7 +94,7 @@ void InGroups(const double *const *rows, int count, double *sums, int length, Ke
         const int n = count - first < Width ? count - first : Width;
         for (int k = 0; k < Width; ++k)
             group[k] = k < n ? rows[first + k] : ZeroRow;
-        kernel(group, out, length);
+        kernel(group, out, length, scale);
         for (int k = 0; k < n; ++k)
             sums[first + k] = out[k];
     }
@@ -147,7 +154,8 @@ VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx
     return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
 }
 
-VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int length)
+template <bool Scaled>
+VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int length, const double *scale)
 {
     const Avx512Ones f;
     const __m512d nudge = _mm512_set1_pd(NudgeFactor);
@@ -160,6 +168,9 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int 
             _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
+        if (Scaled)
+            for (int j = 0; j < 8; ++j)
+                column[j] = _mm512_mul_pd(column[j], _mm512_set1_pd(scale[i + j]));
         const __m512d start = sum;
         __mmask8 risky = 0;
 #pragma GCC unroll 8
@@ -175,7 +186,7 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int 
             alignas(64) double from[8], to[8];
             _mm512_store_pd(from, start);
             _mm512_store_pd(to, sum);
-            RedoLanes(rows, risky, i, 8, from, to);
+            RedoLanes(rows, scale, risky, i, 8, from, to);
             sum = _mm512_load_pd(to);
         }
     }
@@ -276,23 +287,61 @@ VELMIK_AVX512 void PaletteSums8Avx512(const double *const *palettes, const std::
     }
 }
 
-// A product of a weight and a power of two 2^-j, 0 <= j <= 4, rounded to a
-// double is exact unless it is subnormal, or zero from a subnormal weight.
-VELMIK_AVX512 bool PackProductsAvx512(const double *row, const double *scale, const PackPlan &plan, double *weights,
-                                      double *products)
+VELMIK_AVX512 bool PackRowAvx512(const double *row, const PackPlan &plan, double *packed)
 {
-    __mmask8 inexact = 0;
+    const __m512i magnitude = _mm512_set1_epi64(MagnitudeBits);
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i tiny = _mm512_set1_epi64(TinyBits - 1);
+    __mmask8 tinyFound = 0;
+    for (int b = 0; b < plan.blocks; ++b) {
+        const __mmask8 kept = plan.mask[b];
+        const __m512d w = _mm512_loadu_pd(row + 8 * plan.block[b]);
+        // |w| - 1 below TinyBits - 1 as integers: 0 < |w| < 2^-1018.
+        const __m512i less = _mm512_sub_epi64(_mm512_and_si512(_mm512_castpd_si512(w), magnitude), one);
+        tinyFound |= _mm512_mask_cmplt_epu64_mask(kept, less, tiny);
+        // Eight lanes stored, the kept ones first: the next block's overwrite the rest.
+        _mm512_storeu_pd(packed + plan.at[b], _mm512_maskz_compress_pd(kept, w));
+    }
+    return tinyFound == 0;
+}
+
+VELMIK_AVX512 void MakePackPlanAvx512(const double *values, PackPlan &plan)
+{
+    const __m512i places = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int count = 0, blocks = 0;
+    for (int b = 0; b < RowSize / 8; ++b) {
+        const __m512i v = _mm512_loadu_si512(values + 8 * b);
+        const __mmask8 kept = _mm512_test_epi64_mask(v, v);
+        // Sixteen places stored, the kept ones first: later stores overwrite the rest.
+        const __m512i index = _mm512_maskz_compress_epi32(kept, _mm512_add_epi32(places, _mm512_set1_epi32(8 * b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(plan.index + count),
+                         _mm256_castsi256_si128(_mm512_cvtepi32_epi16(index)));
+        plan.block[blocks] = std::uint16_t(b);
+        plan.mask[blocks] = kept;
+        plan.at[blocks] = std::uint16_t(count);
+        blocks += kept != 0;
+        count += std::popcount(unsigned(kept));
+    }
+    plan.count = count;
+    plan.blocks = blocks;
+}
+
+// Two sums at a time, so that one's additions wait less for the last.
+VELMIK_AVX512 void RoughDotAvx512(const double *row, const double *inputs, const PackPlan &plan, double *sum,
+                                  double *absSum)
+{
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    __m512d s[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
+    __m512d a[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
     for (int b = 0; b < plan.blocks; ++b) {
         const int i = 8 * plan.block[b];
-        const __mmask8 kept = plan.mask[b];
         const __m512d w = _mm512_loadu_pd(row + i);
-        const __m512d p = _mm512_mul_pd(w, _mm512_loadu_pd(scale + i));
-        inexact |= _mm512_mask_fpclass_pd_mask(kept, w, 0x20) | _mm512_mask_fpclass_pd_mask(kept, p, 0x20);
-        // Eight lanes stored, the kept ones first: the next block's overwrite the rest.
-        _mm512_storeu_pd(weights + plan.at[b], _mm512_maskz_compress_pd(kept, w));
-        _mm512_storeu_pd(products + plan.at[b], _mm512_maskz_compress_pd(kept, p));
+        const __m512d x = _mm512_loadu_pd(inputs + i);
+        s[b & 1] = _mm512_fmadd_pd(w, x, s[b & 1]);
+        a[b & 1] = _mm512_fmadd_pd(_mm512_and_pd(w, magnitude), x, a[b & 1]);
     }
-    return inexact == 0;
+    *sum = _mm512_reduce_add_pd(_mm512_add_pd(s[0], s[1]));
+    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(a[0], a[1]));
 }
 
 VELMIK_AVX512 void UnpackRowAvx512(const double *packed, const PackPlan &plan, double *row)
@@ -356,7 +405,8 @@ VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, _
     return sum;
 }
 
-VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int length)
+template <bool Scaled>
+VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int length, const double *scale)
 {
     const Avx2Consts k{Avx2Ones(), _mm256_set1_pd(NudgeFactor)};
     __m256d lowSum = _mm256_setzero_pd();
@@ -365,6 +415,12 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int leng
         __m256d low[4], high[4];
         Transpose4(rows, i, low);
         Transpose4(rows + 4, i, high);
+        if (Scaled)
+            for (int j = 0; j < 4; ++j) {
+                const __m256d factor = _mm256_set1_pd(scale[i + j]);
+                low[j] = _mm256_mul_pd(low[j], factor);
+                high[j] = _mm256_mul_pd(high[j], factor);
+            }
         const __m256d lowStart = lowSum;
         const __m256d highStart = highSum;
         __m256d lowRisky = _mm256_setzero_pd();
@@ -381,7 +437,7 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int leng
             _mm256_store_pd(from + 4, highStart);
             _mm256_store_pd(to, lowSum);
             _mm256_store_pd(to + 4, highSum);
-            RedoLanes(rows, risky, i, 4, from, to);
+            RedoLanes(rows, scale, risky, i, 4, from, to);
             lowSum = _mm256_load_pd(to);
             highSum = _mm256_load_pd(to + 4);
         }
@@ -533,15 +589,19 @@ const char *IsaName(Isa isa)
     return "plain";
 }
 
-void ExactSums(const double *const *rows, int count, double *sums, int length)
+void ExactSums(const double *const *rows, int count, double *sums, int length, const double *scale)
 {
     switch (Active) {
-    case Isa::Avx512: InGroups<8>(rows, count, sums, length, ExactSums8Avx512); return;
-    case Isa::Avx2: InGroups<8>(rows, count, sums, length, ExactSums8Avx2); return;
+    case Isa::Avx512:
+        InGroups<8>(rows, count, sums, length, scale, scale ? ExactSums8Avx512<true> : ExactSums8Avx512<false>);
+        return;
+    case Isa::Avx2:
+        InGroups<8>(rows, count, sums, length, scale, scale ? ExactSums8Avx2<true> : ExactSums8Avx2<false>);
+        return;
     case Isa::Plain: break;
     }
     for (int k = 0; k < count; ++k)
-        sums[k] = ExtendedSum(rows[k], length);
+        sums[k] = ExtendedSum(rows[k], scale, length);
 }
 
 namespace {
@@ -631,39 +691,64 @@ void AddScaledToRow(double *row, const double *scale, double c, int count)
     AddToRowPlain(row, c, scale, count);
 }
 
+// Without branches on the values, which would be mispredicted about as
+// often as not.
 void MakePackPlan(const double *values, PackPlan &plan)
 {
-    plan.count = 0;
-    plan.blocks = 0;
+    if (Active == Isa::Avx512) {
+        MakePackPlanAvx512(values, plan);
+        return;
+    }
+    int count = 0, blocks = 0;
     for (int b = 0; b < RowSize / 8; ++b) {
         unsigned mask = 0;
-        const int at = plan.count;
-        for (int j = 0; j < 8; ++j)
-            if (std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0) {
-                mask |= 1u << j;
-                plan.index[plan.count++] = std::uint16_t(8 * b + j);
-            }
-        if (mask != 0) {
-            plan.block[plan.blocks] = std::uint16_t(b);
-            plan.mask[plan.blocks] = std::uint8_t(mask);
-            plan.at[plan.blocks++] = std::uint16_t(at);
+        const int at = count;
+        for (int j = 0; j < 8; ++j) {
+            const unsigned kept = std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0;
+            mask |= kept << j;
+            plan.index[count] = std::uint16_t(8 * b + j);
+            count += int(kept);
         }
+        plan.block[blocks] = std::uint16_t(b);
+        plan.mask[blocks] = std::uint8_t(mask);
+        plan.at[blocks] = std::uint16_t(at);
+        blocks += mask != 0;
+    }
+    plan.count = count;
+    plan.blocks = blocks;
+}
+
+void RoughDots(const double *const *rows, int count, const double *inputs, const PackPlan &plan, double *sums,
+               double *absSums)
+{
+    if (Active == Isa::Avx512) {
+        for (int k = 0; k < count; ++k)
+            RoughDotAvx512(rows[k], inputs, plan, &sums[k], &absSums[k]);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        double sum = 0.0, absSum = 0.0;
+        for (int t = 0; t < plan.count; ++t) {
+            const double w = rows[k][plan.index[t]], x = inputs[plan.index[t]];
+            sum += w * x;
+            absSum += std::fabs(w) * x;
+        }
+        sums[k] = sum;
+        absSums[k] = absSum;
     }
 }
 
-bool PackProducts(const double *row, const double *scale, const PackPlan &plan, double *weights, double *products)
+bool PackRow(const double *row, const PackPlan &plan, double *packed)
 {
     if (Active == Isa::Avx512)
-        return PackProductsAvx512(row, scale, plan, weights, products);
-    bool exact = true;
+        return PackRowAvx512(row, plan, packed);
+    bool tiny = false;
     for (int t = 0; t < plan.count; ++t) {
         const double w = row[plan.index[t]];
-        const double p = w * scale[plan.index[t]];
-        exact = exact && std::fpclassify(w) != FP_SUBNORMAL && std::fpclassify(p) != FP_SUBNORMAL;
-        weights[t] = w;
-        products[t] = p;
+        tiny = tiny || (w != 0 && std::fabs(w) < 0x1p-1018);
+        packed[t] = w;
     }
-    return exact;
+    return !tiny;
 }
 
 void UnpackRow(const double *packed, const PackPlan &plan, double *row)

@@ -30,7 +30,11 @@ const char *IsaName(Isa isa);
 // sums[k] := the weighted sum that TNeuron::Output forms for weights rows[k]
 // and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0, over
 // the first length elements of each row (a multiple of 8, at most RowSize).
-void ExactSums(const double *const *rows, int count, double *sums, int length = RowSize);
+// With a scale, weight i meets the input scale[i] instead of 1.0:
+// Sum := (double)((long double)scale[i] * w + Sum); every product w * scale[i]
+// must then be an exact double.
+void ExactSums(const double *const *rows, int count, double *sums, int length = RowSize,
+               const double *scale = nullptr);
 
 // sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
 // and largest[k] := the greatest magnitude among its partial sums. Where no
@@ -66,17 +70,23 @@ void AddScaledToRow(double *row, const double *scale, double c, int count);
 struct PackPlan {
     int count = 0;
     int blocks = 0;
-    std::uint16_t index[RowSize];
+    std::uint16_t index[RowSize + 8]; // room for the places that making it may write beyond
     std::uint16_t block[RowSize / 8];
     std::uint8_t mask[RowSize / 8];
     std::uint16_t at[RowSize / 8];
 };
 // The plan that keeps the elements of values other than +0.0.
 void MakePackPlan(const double *values, PackPlan &plan);
-// weights[t] := row[index[t]] and products[t] := weights[t] * scale[index[t]]
-// for t < plan.count, each scale a power of two from 2^-4 to 1; true when
-// every product is exact. Both may be written up to 8 places beyond count.
-bool PackProducts(const double *row, const double *scale, const PackPlan &plan, double *weights, double *products);
+// packed[t] := row[index[t]] for t < plan.count, writing up to 8 places
+// beyond; true when none of them is below 2^-1018 in magnitude but zeros, so
+// that its products with inputs from 2^-4 to 1 are exact doubles.
+bool PackRow(const double *row, const PackPlan &plan, double *packed);
+// Sums of rows[k][i] * inputs[i] over the inputs that plan keeps, in any
+// order, with the sums of their magnitudes, for inputs of at least 0; each
+// differs from the exact weighted sum by less than RoughSlack(absSums[k]).
+// The inputs left out must be zeros and their weights finite.
+void RoughDots(const double *const *rows, int count, const double *inputs, const PackPlan &plan, double *sums,
+               double *absSums);
 // row[index[t]] := packed[t] for t < plan.count.
 void UnpackRow(const double *packed, const PackPlan &plan, double *row);
 

@@ -13,8 +13,9 @@ struct FastWholeInputs {
     // The inputs that are not +0.0; padded is their count rounded up to 8.
     fastkernels::PackPlan plan;
     int padded = 0;
-    // 0.5 * input for each of them, the rate's part of a correction; zeros
-    // after the last.
+    // Each of them, and 0.5 times each, the rate's part of a correction;
+    // zeros after the last.
+    alignas(64) double levels[TNeuron::Size + 8] = {};
     alignas(64) double halves[TNeuron::Size + 8] = {};
 };
 
@@ -32,9 +33,14 @@ public:
     static void Teach(TWholeNet &net, const double *targets);
     // TWholeNet::Outputs.
     static void Outputs(const TWholeNet &net, double *outputs);
+    // TWholeNet::Winner, or 0 when only the outputs themselves can tell.
+    static int Winner(const TWholeNet &net);
 
 private:
     struct Sums;
-    static void Sum(const TWholeNet &net, Sums &sums);
+    // Whether neuron k + 1 may take the fast path, if its sum allows.
+    static bool Eligible(const TWholeNet &net, int k);
+    // The sums and outputs of neurons first + 1 to first + count, at most a group.
+    static void Sum(const TWholeNet &net, int first, int count, Sums &sums);
     static void Correct(TWholeNet &net, int k, double *weights, long double error);
 };

@@ -96,6 +96,10 @@ void TWholeNet::Outputs(std::array<double, Size> &outputs) const
 
 int TWholeNet::Winner() const
 {
+    requireNet(*this);
+    if (FastNet::Enabled())
+        if (const int winner = FastWholeNet::Winner(*this))
+            return winner;
     std::array<double, Size> outputs;
     Outputs(outputs);
     int best = 1;
