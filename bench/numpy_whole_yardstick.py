@@ -11,10 +11,14 @@ INPUTS holds one line of 1024 digits per input set, 0 for 0.0 and d for
 microseconds per teaching step and per recognition, as "TEACH RECOGNISE",
 over at least 50 runs.
 """
+import os
 import sys
 import time
 
-import numpy as np
+# One thread of the matrix library: the benchmark gives each side one
+# processor, where more threads would only take turns.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+import numpy as np  # noqa: E402
 
 SIZE = 1024
 LETTERS = 33
@@ -32,7 +36,7 @@ def teach(weights, inputs, letter_class):
     """weights[i, k] is weight i of neuron k; zero inputs change nothing."""
     lit = np.flatnonzero(inputs)
     levels = inputs[lit]
-    rows = weights[lit]
+    rows = weights.take(lit, axis=0)
     errors = -sigmoid(levels @ rows)
     errors[letter_class - 1] += 1.0
     rows += np.multiply.outer(RATE * levels, errors)

@@ -305,13 +305,14 @@ VELMIK_AVX512 bool PackRowAvx512(const double *row, const PackPlan &plan, double
     return tinyFound == 0;
 }
 
-VELMIK_AVX512 void MakePackPlanAvx512(const double *values, PackPlan &plan)
+VELMIK_AVX512 void MakePackPlanAvx512(const double *values, PackPlan &plan, double *keptValues)
 {
     const __m512i places = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     int count = 0, blocks = 0;
     for (int b = 0; b < RowSize / 8; ++b) {
         const __m512i v = _mm512_loadu_si512(values + 8 * b);
         const __mmask8 kept = _mm512_test_epi64_mask(v, v);
+        _mm512_storeu_si512(keptValues + count, _mm512_maskz_compress_epi64(kept, v));
         // Sixteen places stored, the kept ones first: later stores overwrite the rest.
         const __m512i index = _mm512_maskz_compress_epi32(kept, _mm512_add_epi32(places, _mm512_set1_epi32(8 * b)));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(plan.index + count),
@@ -326,29 +327,40 @@ VELMIK_AVX512 void MakePackPlanAvx512(const double *values, PackPlan &plan)
     plan.blocks = blocks;
 }
 
-// Two sums at a time, so that one's additions wait less for the last.
+// Two sums of each kind, so that one's additions wait less for the last.
 VELMIK_AVX512 void RoughDotAvx512(const double *row, const double *inputs, const PackPlan &plan, double *sum,
                                   double *absSum)
 {
     const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
-    __m512d s[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
-    __m512d a[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
-    for (int b = 0; b < plan.blocks; ++b) {
-        const int i = 8 * plan.block[b];
-        const __m512d w = _mm512_loadu_pd(row + i);
-        const __m512d x = _mm512_loadu_pd(inputs + i);
-        s[b & 1] = _mm512_fmadd_pd(w, x, s[b & 1]);
-        a[b & 1] = _mm512_fmadd_pd(_mm512_and_pd(w, magnitude), x, a[b & 1]);
+    __m512d s0 = _mm512_setzero_pd(), s1 = s0, a0 = s0, a1 = s0;
+    int b = 0;
+    for (; b + 1 < plan.blocks; b += 2) {
+        const int i = 8 * plan.block[b], j = 8 * plan.block[b + 1];
+        const __m512d w0 = _mm512_loadu_pd(row + i), x0 = _mm512_loadu_pd(inputs + i);
+        const __m512d w1 = _mm512_loadu_pd(row + j), x1 = _mm512_loadu_pd(inputs + j);
+        s0 = _mm512_fmadd_pd(w0, x0, s0);
+        a0 = _mm512_fmadd_pd(_mm512_and_pd(w0, magnitude), x0, a0);
+        s1 = _mm512_fmadd_pd(w1, x1, s1);
+        a1 = _mm512_fmadd_pd(_mm512_and_pd(w1, magnitude), x1, a1);
     }
-    *sum = _mm512_reduce_add_pd(_mm512_add_pd(s[0], s[1]));
-    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(a[0], a[1]));
+    if (b < plan.blocks) {
+        const int i = 8 * plan.block[b];
+        const __m512d w0 = _mm512_loadu_pd(row + i), x0 = _mm512_loadu_pd(inputs + i);
+        s0 = _mm512_fmadd_pd(w0, x0, s0);
+        a0 = _mm512_fmadd_pd(_mm512_and_pd(w0, magnitude), x0, a0);
+    }
+    *sum = _mm512_reduce_add_pd(_mm512_add_pd(s0, s1));
+    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(a0, a1));
 }
 
 VELMIK_AVX512 void UnpackRowAvx512(const double *packed, const PackPlan &plan, double *row)
 {
     for (int b = 0; b < plan.blocks; ++b) {
         const __mmask8 kept = plan.mask[b];
-        const __m512d v = _mm512_maskz_expand_pd(kept, _mm512_loadu_pd(packed + plan.at[b]));
+        __m512d v = _mm512_loadu_pd(packed + plan.at[b]);
+        // An expansion straight from memory is far slower on some processors.
+        asm("" : "+v"(v));
+        v = _mm512_maskz_expand_pd(kept, v);
         _mm512_mask_storeu_pd(row + 8 * plan.block[b], kept, v);
     }
 }
@@ -534,6 +546,27 @@ VELMIK_AVX2 void PaletteSums8Avx2(const double *const *palettes, const std::uint
     }
 }
 
+// The running sum of one row alone with the test of the vector kernels, in
+// scalar operations: cheaper than a vector kernel with one lane of use.
+VELMIK_AVX2 double ExactSumScalar(const double *row, int length, const double *scale)
+{
+    double sum = +0.0;
+    for (int i = 0; i < length; i += 8) {
+        const double start = sum;
+        bool risky = false;
+        for (int j = 0; j < 8; ++j) {
+            const double a = sum, b = Product(row, scale, i + j);
+            sum = a + b;
+            const double bPart = sum - a, aPart = sum - bPart;
+            const double nudged = __builtin_fma((a - aPart) + (b - bPart), NudgeFactor, sum);
+            risky |= (std::bit_cast<std::uint64_t>(sum) & 1) != 0 && nudged != sum;
+        }
+        if (risky)
+            RedoLanes(&row, scale, 1, i, 8, &start, &sum);
+    }
+    return sum;
+}
+
 // ---------------------------------------------------------------- plain
 
 void RoughSumPlain(const double *row, double *sum, double *absSum)
@@ -591,6 +624,10 @@ const char *IsaName(Isa isa)
 
 void ExactSums(const double *const *rows, int count, double *sums, int length, const double *scale)
 {
+    if (Active != Isa::Plain && count % 8 == 1) {
+        --count;
+        sums[count] = ExactSumScalar(rows[count], length, scale);
+    }
     switch (Active) {
     case Isa::Avx512:
         InGroups<8>(rows, count, sums, length, scale, scale ? ExactSums8Avx512<true> : ExactSums8Avx512<false>);
@@ -693,10 +730,10 @@ void AddScaledToRow(double *row, const double *scale, double c, int count)
 
 // Without branches on the values, which would be mispredicted about as
 // often as not.
-void MakePackPlan(const double *values, PackPlan &plan)
+void MakePackPlan(const double *values, PackPlan &plan, double *kept)
 {
     if (Active == Isa::Avx512) {
-        MakePackPlanAvx512(values, plan);
+        MakePackPlanAvx512(values, plan, kept);
         return;
     }
     int count = 0, blocks = 0;
@@ -704,10 +741,11 @@ void MakePackPlan(const double *values, PackPlan &plan)
         unsigned mask = 0;
         const int at = count;
         for (int j = 0; j < 8; ++j) {
-            const unsigned kept = std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0;
-            mask |= kept << j;
+            const unsigned keep = std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0;
+            mask |= keep << j;
             plan.index[count] = std::uint16_t(8 * b + j);
-            count += int(kept);
+            kept[count] = values[8 * b + j];
+            count += int(keep);
         }
         plan.block[blocks] = std::uint16_t(b);
         plan.mask[blocks] = std::uint8_t(mask);

@@ -75,8 +75,9 @@ struct PackPlan {
     std::uint8_t mask[RowSize / 8];
     std::uint16_t at[RowSize / 8];
 };
-// The plan that keeps the elements of values other than +0.0.
-void MakePackPlan(const double *values, PackPlan &plan);
+// The plan that keeps the elements of values other than +0.0, and those
+// elements packed into kept, which may be written up to 8 places beyond them.
+void MakePackPlan(const double *values, PackPlan &plan, double *kept);
 // packed[t] := row[index[t]] for t < plan.count, writing up to 8 places
 // beyond; true when none of them is below 2^-1018 in magnitude but zeros, so
 // that its products with inputs from 2^-4 to 1 are exact doubles.

@@ -63,21 +63,17 @@ struct FastWholeNet::Sums {
 
 void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
 {
-    // +0.0, or 2^-j (0 <= j <= 4): no fraction bits, an exponent from -4 to 0.
+    fastkernels::MakePackPlan(inputs, fast.plan, fast.levels);
+    const int count = fast.plan.count;
+    // 2^-j (0 <= j <= 4): no fraction bits, an exponent from -4 to 0.
     constexpr std::uint64_t fraction = (std::uint64_t(1) << 52) - 1;
     std::uint64_t odd = 0;
-    for (int i = 0; i < TNeuron::Size; ++i) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(inputs[i]);
-        odd |= std::uint64_t(bits != 0) & (std::uint64_t((bits & fraction) != 0) | std::uint64_t((bits >> 52) - 1019 > 4));
+    for (int t = 0; t < count; ++t) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(fast.levels[t]);
+        odd |= (bits & fraction) | ((bits >> 52) - 1019 > 4);
     }
     fast.usable = odd == 0;
-    if (!fast.usable)
-        return;
-    fastkernels::MakePackPlan(inputs, fast.plan);
-    const int count = fast.plan.count;
     fast.padded = (count + 7) & ~7;
-    for (int t = 0; t < count; ++t)
-        fast.levels[t] = inputs[fast.plan.index[t]];
     for (int t = count; t < fast.padded; ++t)
         fast.levels[t] = 0.0;
     for (int t = 0; t < fast.padded; ++t)

@@ -14,7 +14,7 @@ struct FastWholeInputs {
     fastkernels::PackPlan plan;
     int padded = 0;
     // Each of them, and 0.5 times each, the rate's part of a correction;
-    // zeros after the last.
+    // zeros after the last, and room for packing to write 8 places beyond.
     alignas(64) double levels[TNeuron::Size + 8] = {};
     alignas(64) double halves[TNeuron::Size + 8] = {};
 };

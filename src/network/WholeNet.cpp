@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::align_val_t NeuronAlignment{64};
+
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
@@ -19,10 +21,10 @@ void requireNet(const TWholeNet &net)
 void TWholeNet::Create()
 {
     // All or nothing: a failed allocation leaves the old network.
-    std::array<std::unique_ptr<TNeuron>, Size> fresh;
+    std::array<NeuronPtr, Size> fresh;
     try {
         for (auto &neuron : fresh)
-            neuron = std::make_unique<TNeuron>(0.5);
+            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
@@ -31,6 +33,12 @@ void TWholeNet::Create()
     negativeZeros_.fill(false);
     inputs_.fill(0.0);
     FastWholeNet::Present(inputs_.data(), fastInputs_);
+}
+
+void TWholeNet::AlignedDelete::operator()(TNeuron *neuron) const
+{
+    neuron->~TNeuron();
+    ::operator delete(neuron, NeuronAlignment);
 }
 
 void TWholeNet::Clear()

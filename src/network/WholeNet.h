@@ -58,7 +58,13 @@ private:
     // The neuron with its inputs set to the presented ones.
     TNeuron &Presenting(int k) const;
 
-    std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    // Neurons start on a 64-byte boundary, and so do their weights: every 8
+    // weights from the first fill one cache line, as the fast path reads them.
+    struct AlignedDelete {
+        void operator()(TNeuron *neuron) const;
+    };
+    using NeuronPtr = std::unique_ptr<TNeuron, AlignedDelete>;
+    std::array<NeuronPtr, Size> neurons_;
     TGlyphInputs inputs_{};
     // Kept for the fast path: how many weights of each neuron are not finite
     // (teaching never changes that), and whether a neuron may hold a weight
