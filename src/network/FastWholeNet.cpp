@@ -4,10 +4,10 @@
 #include "network/FastNet.h"
 #include "network/WholeNet.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 

@@ -42,5 +42,7 @@ private:
     static bool Eligible(const TWholeNet &net, int k);
     // The sums and outputs of neurons first + 1 to first + count, at most a group.
     static void Sum(const TWholeNet &net, int first, int count, Sums &sums);
+    // Teaches neuron k + 1, whose packed weights are weights, with error
+    // target - output.
     static void Correct(TWholeNet &net, int k, double *weights, long double error);
 };
