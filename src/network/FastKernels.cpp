@@ -168,9 +168,12 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int 
             _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
-        if (Scaled)
+        if (Scaled) {
+            // Unrolled, so that the columns stay in registers.
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j)
                 column[j] = _mm512_mul_pd(column[j], _mm512_set1_pd(scale[i + j]));
+        }
         const __m512d start = sum;
         __mmask8 risky = 0;
 #pragma GCC unroll 8
@@ -428,6 +431,7 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int leng
         Transpose4(rows, i, low);
         Transpose4(rows + 4, i, high);
         if (Scaled)
+#pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
                 const __m256d factor = _mm256_set1_pd(scale[i + j]);
                 low[j] = _mm256_mul_pd(low[j], factor);
@@ -561,8 +565,12 @@ VELMIK_AVX2 double ExactSumScalar(const double *row, int length, const double *s
             const double nudged = __builtin_fma((a - aPart) + (b - bPart), NudgeFactor, sum);
             risky |= (std::bit_cast<std::uint64_t>(sum) & 1) != 0 && nudged != sum;
         }
-        if (risky)
-            RedoLanes(&row, scale, 1, i, 8, &start, &sum);
+        if (risky) {
+            // Copies, so that the running sum itself can stay in a register.
+            double from = start, to = sum;
+            RedoLanes(&row, scale, 1, i, 8, &from, &to);
+            sum = to;
+        }
     }
     return sum;
 }
