@@ -252,6 +252,97 @@ TEST_P(FastKernelsTest, AddToRowMatchesExtendedPrecision)
     }
 }
 
+// Grey levels as a prepared glyph has them: 2^-j (0 <= j <= 4) at about a
+// third of the places, +0.0 elsewhere.
+Row PreparedLevels(std::mt19937_64 &rng)
+{
+    Row levels(RowSize + 8, 0.0);
+    for (int i = 0; i < RowSize; ++i)
+        if (rng() % 3 == 0)
+            levels[i] = std::ldexp(1.0, -int(rng() % 5));
+    return levels;
+}
+
+// Rows packed at the inputs that are not zero and summed with those inputs
+// give TNeuron's weighted sum over all 1024 inputs, zeros included, and rough
+// sums of the same stay within their slack; 33 rows, so that one is alone.
+TEST_P(FastKernelsTest, PackedScaledSumsAreTheWeightedSums)
+{
+    std::mt19937_64 rng(7);
+    const Row inputs = PreparedLevels(rng);
+    fastkernels::PackPlan plan;
+    Row levels(RowSize + 8);
+    fastkernels::MakePackPlan(inputs.data(), plan, levels.data());
+    const int padded = (plan.count + 7) & ~7;
+    std::fill(levels.begin() + plan.count, levels.end(), 0.0);
+    std::vector<Row> packed;
+    std::vector<const double *> rows, pointers;
+    std::vector<Row> source;
+    for (Row &row : MakeRows(33, 8)) {
+        bool finite = true;
+        for (double w : row)
+            finite = finite && std::isfinite(w);
+        Row p(RowSize + 16, 0.0);
+        if (!finite || !fastkernels::PackRow(row.data(), plan, p.data()))
+            continue;
+        std::fill(p.begin() + plan.count, p.end(), 0.0);
+        packed.push_back(p);
+        source.push_back(row);
+    }
+    for (std::size_t k = 0; k < packed.size(); ++k) {
+        rows.push_back(source[k].data());
+        pointers.push_back(packed[k].data());
+    }
+    std::vector<double> sums(packed.size()), rough(packed.size()), absSums(packed.size());
+    fastkernels::ExactSums(pointers.data(), int(packed.size()), sums.data(), padded, levels.data());
+    fastkernels::RoughDots(rows.data(), int(rows.size()), inputs.data(), plan, rough.data(), absSums.data());
+    for (std::size_t k = 0; k < packed.size(); ++k) {
+        double expected = +0.0;
+        for (int i = 0; i < RowSize; ++i)
+            expected = static_cast<double>(static_cast<long double>(inputs[i]) * source[k][i] + expected);
+        if (!std::isfinite(expected))
+            continue;
+        ASSERT_EQ(Bits(sums[k]), Bits(expected))
+            << "row " << k << ": " << sums[k] << " vs " << expected;
+        if (absSums[k] <= 1e300) {
+            ASSERT_LE(std::fabs(rough[k] - expected), fastkernels::RoughSlack(absSums[k])) << "row " << k;
+        }
+    }
+}
+
+// Corrections (c * scale[i]) + weight as TNeuron::Teach makes them, on a
+// packed row, written back to the places that the plan keeps and nowhere else.
+TEST_P(FastKernelsTest, ScaledCorrectionsGoBackToTheirPlaces)
+{
+    std::mt19937_64 rng(9);
+    const Row inputs = PreparedLevels(rng);
+    fastkernels::PackPlan plan;
+    Row halves(RowSize + 8);
+    fastkernels::MakePackPlan(inputs.data(), plan, halves.data());
+    const int padded = (plan.count + 7) & ~7;
+    for (double &h : halves)
+        h *= 0.5;
+    std::fill(halves.begin() + plan.count, halves.end(), 0.0);
+    int k = 0;
+    for (Row &row : MakeRows(12, 10)) {
+        bool finite = true;
+        for (double w : row)
+            finite = finite && std::isfinite(w) && std::fabs(w) < 0x1p1020;
+        Row packed(RowSize + 16, 0.0);
+        if (!finite || !fastkernels::PackRow(row.data(), plan, packed.data()))
+            continue;
+        const double c = (k++ % 2 ? -1.0 : 1.0) / (1.0 + std::exp(double(rng() % 8000) / 100.0 - 40.0));
+        Row expected = row;
+        for (int i = 0; i < RowSize; ++i)
+            if (inputs[i] != 0)
+                expected[i] = static_cast<double>(static_cast<long double>(0.5 * inputs[i]) * c + expected[i]);
+        fastkernels::AddScaledToRow(packed.data(), halves.data(), c, padded);
+        fastkernels::UnpackRow(packed.data(), plan, row.data());
+        for (int i = 0; i < RowSize; ++i)
+            ASSERT_EQ(Bits(row[i]), Bits(expected[i])) << "weight " << i << " c " << c;
+    }
+}
+
 // A row kept as a palette comes back to the bit; a row of more than 16
 // distinct values has none.
 TEST_P(FastKernelsTest, PaletteGivesTheRowBack)

@@ -41,6 +41,7 @@ namespace {
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
 constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
+constexpr std::uint64_t TinyBits = 0x0050000000000000; // 2^-1018
 constexpr double RoundingMagic = 0x1.8p-11;         // times 2^E: M
 constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
@@ -53,32 +54,39 @@ inline double ExtendedStep(double sum, double weight)
     return static_cast<double>(static_cast<long double>(weight) + sum);
 }
 
-double ExtendedSum(const double *row)
+// Weight i of a row, times scale[i] where there is a scale; exact.
+inline double Product(const double *row, const double *scale, int i)
+{
+    return scale ? row[i] * scale[i] : row[i];
+}
+
+double ExtendedSum(const double *row, const double *scale, int length)
 {
     double sum = +0.0;
-    for (int i = 0; i < RowSize; ++i)
-        sum = ExtendedStep(sum, row[i]);
+    for (int i = 0; i < length; ++i)
+        sum = ExtendedStep(sum, Product(row, scale, i));
     return sum;
 }
 
 // Redoes `steps` steps from column `first` in extended precision for the lanes
 // of `lanes`, starting from start[k], into sums[k].
-[[gnu::noinline]] void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps,
-                                 const double *start, double *sums)
+[[gnu::noinline]] void RedoLanes(const double *const *rows, const double *scale, unsigned lanes, int first,
+                                 int steps, const double *start, double *sums)
 {
     for (int k = 0; lanes != 0; ++k, lanes >>= 1) {
         if (!(lanes & 1))
             continue;
         double sum = start[k];
         for (int j = 0; j < steps; ++j)
-            sum = ExtendedStep(sum, rows[k][first + j]);
+            sum = ExtendedStep(sum, Product(rows[k], scale, first + j));
         sums[k] = sum;
     }
 }
 
-// Groups count rows by `width`, padding the last group with a row of zeros.
+// Groups count rows by `width`, padding the last group with a row of zeros;
+// kernel(group, out, length, scale).
 template <int Width, typename Kernel>
-void InGroups(const double *const *rows, int count, double *sums, Kernel kernel)
+void InGroups(const double *const *rows, int count, double *sums, int length, const double *scale, Kernel kernel)
 {
     for (int first = 0; first < count; first += Width) {
         const double *group[Width];
@@ -86,7 +94,7 @@ void InGroups(const double *const *rows, int count, double *sums, Kernel kernel)
         const int n = count - first < Width ? count - first : Width;
         for (int k = 0; k < Width; ++k)
             group[k] = k < n ? rows[first + k] : ZeroRow;
-        kernel(group, out);
+        kernel(group, out, length, scale);
         for (int k = 0; k < n; ++k)
             sums[first + k] = out[k];
     }
@@ -146,19 +154,26 @@ VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Avx
     return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
 }
 
-VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
+template <bool Scaled>
+VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out, int length, const double *scale)
 {
     const Avx512Ones f;
     const __m512d nudge = _mm512_set1_pd(NudgeFactor);
     const __m512i lastBit = _mm512_set1_epi64(1);
     __m512d sum = _mm512_setzero_pd();
-    for (int i = 0; i < RowSize; i += 8) {
+    for (int i = 0; i < length; i += 8) {
         // Eight rows are read side by side, more streams than the hardware
         // prefetcher follows well.
         for (int k = 0; k < 8; ++k)
             _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
         __m512d column[8];
         Transpose8(rows, i, column);
+        if (Scaled) {
+            // Unrolled, so that the columns stay in registers.
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                column[j] = _mm512_mul_pd(column[j], _mm512_set1_pd(scale[i + j]));
+        }
         const __m512d start = sum;
         __mmask8 risky = 0;
 #pragma GCC unroll 8
@@ -174,7 +189,7 @@ VELMIK_AVX512 void ExactSums8Avx512(const double *const *rows, double *out)
             alignas(64) double from[8], to[8];
             _mm512_store_pd(from, start);
             _mm512_store_pd(to, sum);
-            RedoLanes(rows, risky, i, 8, from, to);
+            RedoLanes(rows, scale, risky, i, 8, from, to);
             sum = _mm512_load_pd(to);
         }
     }
@@ -223,15 +238,19 @@ VELMIK_AVX512 void RoughSumAvx512(const double *row, double *sum, double *absSum
     *absSum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(a[0], a[1]), _mm512_add_pd(a[2], a[3])));
 }
 
-VELMIK_AVX512 void AddToRowAvx512(double *row, double c)
+// The corrections c, or c * scale[i] where Scaled, to the first count
+// elements of row, a multiple of 8.
+template <bool Scaled>
+VELMIK_AVX512 void AddToRowAvx512(double *row, double c, const double *scale, int count)
 {
     const Avx512Ones f;
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512d magic = _mm512_set1_pd(RoundingMagic);
-    const __m512d b = _mm512_set1_pd(c);
+    const __m512d correction = _mm512_set1_pd(c);
 #pragma GCC unroll 2
-    for (int i = 0; i < RowSize; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const __m512d a = _mm512_loadu_pd(row + i);
+        const __m512d b = Scaled ? _mm512_mul_pd(correction, _mm512_loadu_pd(scale + i)) : correction;
         const __m512d s = _mm512_add_pd(a, b);
         const __m512d error = SumError(a, b, s, f);
         const __m512d m = _mm512_mul_pd(
@@ -268,6 +287,84 @@ VELMIK_AVX512 void PaletteSums8Avx512(const double *const *palettes, const std::
         for (int k = 0; k < n; ++k)
             ExpandPaletteAvx512(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
         PlainBlockAvx512<false>(group, PaletteBlock, sums, most);
+    }
+}
+
+VELMIK_AVX512 bool PackRowAvx512(const double *row, const PackPlan &plan, double *packed)
+{
+    const __m512i magnitude = _mm512_set1_epi64(MagnitudeBits);
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i tiny = _mm512_set1_epi64(TinyBits - 1);
+    __mmask8 tinyFound = 0;
+    for (int b = 0; b < plan.blocks; ++b) {
+        const __mmask8 kept = plan.mask[b];
+        const __m512d w = _mm512_loadu_pd(row + 8 * plan.block[b]);
+        // |w| - 1 below TinyBits - 1 as integers: 0 < |w| < 2^-1018.
+        const __m512i less = _mm512_sub_epi64(_mm512_and_si512(_mm512_castpd_si512(w), magnitude), one);
+        tinyFound |= _mm512_mask_cmplt_epu64_mask(kept, less, tiny);
+        // Eight lanes stored, the kept ones first: the next block's overwrite the rest.
+        _mm512_storeu_pd(packed + plan.at[b], _mm512_maskz_compress_pd(kept, w));
+    }
+    return tinyFound == 0;
+}
+
+VELMIK_AVX512 void MakePackPlanAvx512(const double *values, PackPlan &plan, double *keptValues)
+{
+    const __m512i places = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int count = 0, blocks = 0;
+    for (int b = 0; b < RowSize / 8; ++b) {
+        const __m512i v = _mm512_loadu_si512(values + 8 * b);
+        const __mmask8 kept = _mm512_test_epi64_mask(v, v);
+        _mm512_storeu_si512(keptValues + count, _mm512_maskz_compress_epi64(kept, v));
+        // Sixteen places stored, the kept ones first: later stores overwrite the rest.
+        const __m512i index = _mm512_maskz_compress_epi32(kept, _mm512_add_epi32(places, _mm512_set1_epi32(8 * b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(plan.index + count),
+                         _mm256_castsi256_si128(_mm512_cvtepi32_epi16(index)));
+        plan.block[blocks] = std::uint16_t(b);
+        plan.mask[blocks] = kept;
+        plan.at[blocks] = std::uint16_t(count);
+        blocks += kept != 0;
+        count += std::popcount(unsigned(kept));
+    }
+    plan.count = count;
+    plan.blocks = blocks;
+}
+
+// Two sums of each kind, so that one's additions wait less for the last.
+VELMIK_AVX512 void RoughDotAvx512(const double *row, const double *inputs, const PackPlan &plan, double *sum,
+                                  double *absSum)
+{
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    __m512d s0 = _mm512_setzero_pd(), s1 = s0, a0 = s0, a1 = s0;
+    int b = 0;
+    for (; b + 1 < plan.blocks; b += 2) {
+        const int i = 8 * plan.block[b], j = 8 * plan.block[b + 1];
+        const __m512d w0 = _mm512_loadu_pd(row + i), x0 = _mm512_loadu_pd(inputs + i);
+        const __m512d w1 = _mm512_loadu_pd(row + j), x1 = _mm512_loadu_pd(inputs + j);
+        s0 = _mm512_fmadd_pd(w0, x0, s0);
+        a0 = _mm512_fmadd_pd(_mm512_and_pd(w0, magnitude), x0, a0);
+        s1 = _mm512_fmadd_pd(w1, x1, s1);
+        a1 = _mm512_fmadd_pd(_mm512_and_pd(w1, magnitude), x1, a1);
+    }
+    if (b < plan.blocks) {
+        const int i = 8 * plan.block[b];
+        const __m512d w0 = _mm512_loadu_pd(row + i), x0 = _mm512_loadu_pd(inputs + i);
+        s0 = _mm512_fmadd_pd(w0, x0, s0);
+        a0 = _mm512_fmadd_pd(_mm512_and_pd(w0, magnitude), x0, a0);
+    }
+    *sum = _mm512_reduce_add_pd(_mm512_add_pd(s0, s1));
+    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(a0, a1));
+}
+
+VELMIK_AVX512 void UnpackRowAvx512(const double *packed, const PackPlan &plan, double *row)
+{
+    for (int b = 0; b < plan.blocks; ++b) {
+        const __mmask8 kept = plan.mask[b];
+        __m512d v = _mm512_loadu_pd(packed + plan.at[b]);
+        // An expansion straight from memory is far slower on some processors.
+        asm("" : "+v"(v));
+        v = _mm512_maskz_expand_pd(kept, v);
+        _mm512_mask_storeu_pd(row + 8 * plan.block[b], kept, v);
     }
 }
 
@@ -323,15 +420,23 @@ VELMIK_AVX2 inline __m256d Avx2Step(__m256d a, __m256d b, const Avx2Consts &k, _
     return sum;
 }
 
-VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
+template <bool Scaled>
+VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out, int length, const double *scale)
 {
     const Avx2Consts k{Avx2Ones(), _mm256_set1_pd(NudgeFactor)};
     __m256d lowSum = _mm256_setzero_pd();
     __m256d highSum = _mm256_setzero_pd();
-    for (int i = 0; i < RowSize; i += 4) {
+    for (int i = 0; i < length; i += 4) {
         __m256d low[4], high[4];
         Transpose4(rows, i, low);
         Transpose4(rows + 4, i, high);
+        if (Scaled)
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                const __m256d factor = _mm256_set1_pd(scale[i + j]);
+                low[j] = _mm256_mul_pd(low[j], factor);
+                high[j] = _mm256_mul_pd(high[j], factor);
+            }
         const __m256d lowStart = lowSum;
         const __m256d highStart = highSum;
         __m256d lowRisky = _mm256_setzero_pd();
@@ -348,7 +453,7 @@ VELMIK_AVX2 void ExactSums8Avx2(const double *const *rows, double *out)
             _mm256_store_pd(from + 4, highStart);
             _mm256_store_pd(to, lowSum);
             _mm256_store_pd(to + 4, highSum);
-            RedoLanes(rows, risky, i, 4, from, to);
+            RedoLanes(rows, scale, risky, i, 4, from, to);
             lowSum = _mm256_load_pd(to);
             highSum = _mm256_load_pd(to + 4);
         }
@@ -401,14 +506,16 @@ VELMIK_AVX2 void RoughSumAvx2(const double *row, double *sum, double *absSum)
     *absSum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(a[0], a[1]), _mm256_add_pd(a[2], a[3])));
 }
 
-VELMIK_AVX2 void AddToRowAvx2(double *row, double c)
+template <bool Scaled>
+VELMIK_AVX2 void AddToRowAvx2(double *row, double c, const double *scale, int count)
 {
     const Avx2Ones f;
     const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
     const __m256d magic = _mm256_set1_pd(RoundingMagic);
-    const __m256d b = _mm256_set1_pd(c);
-    for (int i = 0; i < RowSize; i += 4) {
+    const __m256d correction = _mm256_set1_pd(c);
+    for (int i = 0; i < count; i += 4) {
         const __m256d a = _mm256_loadu_pd(row + i);
+        const __m256d b = Scaled ? _mm256_mul_pd(correction, _mm256_loadu_pd(scale + i)) : correction;
         const __m256d s = _mm256_add_pd(a, b);
         const __m256d error = SumError(a, b, s, f);
         const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
@@ -443,6 +550,31 @@ VELMIK_AVX2 void PaletteSums8Avx2(const double *const *palettes, const std::uint
     }
 }
 
+// The running sum of one row alone with the test of the vector kernels, in
+// scalar operations: cheaper than a vector kernel with one lane of use.
+VELMIK_AVX2 double ExactSumScalar(const double *row, int length, const double *scale)
+{
+    double sum = +0.0;
+    for (int i = 0; i < length; i += 8) {
+        const double start = sum;
+        bool risky = false;
+        for (int j = 0; j < 8; ++j) {
+            const double a = sum, b = Product(row, scale, i + j);
+            sum = a + b;
+            const double bPart = sum - a, aPart = sum - bPart;
+            const double nudged = __builtin_fma((a - aPart) + (b - bPart), NudgeFactor, sum);
+            risky |= (std::bit_cast<std::uint64_t>(sum) & 1) != 0 && nudged != sum;
+        }
+        if (risky) {
+            // Copies, so that the running sum itself can stay in a register.
+            double from = start, to = sum;
+            RedoLanes(&row, scale, 1, i, 8, &from, &to);
+            sum = to;
+        }
+    }
+    return sum;
+}
+
 // ---------------------------------------------------------------- plain
 
 void RoughSumPlain(const double *row, double *sum, double *absSum)
@@ -456,11 +588,12 @@ void RoughSumPlain(const double *row, double *sum, double *absSum)
     *absSum = a;
 }
 
-void AddToRowPlain(double *row, double c)
+void AddToRowPlain(double *row, double c, const double *scale, int count)
 {
-    const long double correction = c;
-    for (int i = 0; i < RowSize; ++i)
+    for (int i = 0; i < count; ++i) {
+        const long double correction = scale ? c * scale[i] : c;
         row[i] = static_cast<double>(correction + row[i]);
+    }
 }
 
 Isa DetectIsa()
@@ -497,15 +630,23 @@ const char *IsaName(Isa isa)
     return "plain";
 }
 
-void ExactSums(const double *const *rows, int count, double *sums)
+void ExactSums(const double *const *rows, int count, double *sums, int length, const double *scale)
 {
+    if (Active != Isa::Plain && count % 8 == 1) {
+        --count;
+        sums[count] = ExactSumScalar(rows[count], length, scale);
+    }
     switch (Active) {
-    case Isa::Avx512: InGroups<8>(rows, count, sums, ExactSums8Avx512); return;
-    case Isa::Avx2: InGroups<8>(rows, count, sums, ExactSums8Avx2); return;
+    case Isa::Avx512:
+        InGroups<8>(rows, count, sums, length, scale, scale ? ExactSums8Avx512<true> : ExactSums8Avx512<false>);
+        return;
+    case Isa::Avx2:
+        InGroups<8>(rows, count, sums, length, scale, scale ? ExactSums8Avx2<true> : ExactSums8Avx2<false>);
+        return;
     case Isa::Plain: break;
     }
     for (int k = 0; k < count; ++k)
-        sums[k] = ExtendedSum(rows[k]);
+        sums[k] = ExtendedSum(rows[k], scale, length);
 }
 
 namespace {
@@ -578,11 +719,92 @@ void RoughSums(const double *const *rows, int count, double *sums, double *absSu
 void AddToRow(double *row, double c)
 {
     switch (Active) {
-    case Isa::Avx512: AddToRowAvx512(row, c); return;
-    case Isa::Avx2: AddToRowAvx2(row, c); return;
+    case Isa::Avx512: AddToRowAvx512<false>(row, c, nullptr, RowSize); return;
+    case Isa::Avx2: AddToRowAvx2<false>(row, c, nullptr, RowSize); return;
     case Isa::Plain: break;
     }
-    AddToRowPlain(row, c);
+    AddToRowPlain(row, c, nullptr, RowSize);
+}
+
+void AddScaledToRow(double *row, const double *scale, double c, int count)
+{
+    switch (Active) {
+    case Isa::Avx512: AddToRowAvx512<true>(row, c, scale, count); return;
+    case Isa::Avx2: AddToRowAvx2<true>(row, c, scale, count); return;
+    case Isa::Plain: break;
+    }
+    AddToRowPlain(row, c, scale, count);
+}
+
+// Without branches on the values, which would be mispredicted about as
+// often as not.
+void MakePackPlan(const double *values, PackPlan &plan, double *kept)
+{
+    if (Active == Isa::Avx512) {
+        MakePackPlanAvx512(values, plan, kept);
+        return;
+    }
+    int count = 0, blocks = 0;
+    for (int b = 0; b < RowSize / 8; ++b) {
+        unsigned mask = 0;
+        const int at = count;
+        for (int j = 0; j < 8; ++j) {
+            const unsigned keep = std::bit_cast<std::uint64_t>(values[8 * b + j]) != 0;
+            mask |= keep << j;
+            plan.index[count] = std::uint16_t(8 * b + j);
+            kept[count] = values[8 * b + j];
+            count += int(keep);
+        }
+        plan.block[blocks] = std::uint16_t(b);
+        plan.mask[blocks] = std::uint8_t(mask);
+        plan.at[blocks] = std::uint16_t(at);
+        blocks += mask != 0;
+    }
+    plan.count = count;
+    plan.blocks = blocks;
+}
+
+void RoughDots(const double *const *rows, int count, const double *inputs, const PackPlan &plan, double *sums,
+               double *absSums)
+{
+    if (Active == Isa::Avx512) {
+        for (int k = 0; k < count; ++k)
+            RoughDotAvx512(rows[k], inputs, plan, &sums[k], &absSums[k]);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        double sum = 0.0, absSum = 0.0;
+        for (int t = 0; t < plan.count; ++t) {
+            const double w = rows[k][plan.index[t]], x = inputs[plan.index[t]];
+            sum += w * x;
+            absSum += std::fabs(w) * x;
+        }
+        sums[k] = sum;
+        absSums[k] = absSum;
+    }
+}
+
+bool PackRow(const double *row, const PackPlan &plan, double *packed)
+{
+    if (Active == Isa::Avx512)
+        return PackRowAvx512(row, plan, packed);
+    bool tiny = false;
+    for (int t = 0; t < plan.count; ++t) {
+        const double w = row[plan.index[t]];
+        tiny = tiny || (w != 0 && std::fabs(w) < 0x1p-1018);
+        packed[t] = w;
+    }
+    return !tiny;
+}
+
+void UnpackRow(const double *packed, const PackPlan &plan, double *row)
+{
+    if (Active == Isa::Avx512) {
+        UnpackRowAvx512(packed, plan, row);
+        return;
+    }
+    for (int t = 0; t < plan.count; ++t)
+        row[plan.index[t]] = packed[t];
 }
 
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

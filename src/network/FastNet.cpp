@@ -30,13 +30,6 @@ namespace {
 
 constexpr int Size = 1024;
 constexpr int Group = 8;                 // neurons summed and corrected together
-constexpr double SigmoidSafe = -11356.0; // e^-x stays within the extended range from here up
-constexpr double SigmoidOne = 38.0;      // Sigmoid is exactly 1.0 from here up
-
-// Bounds on TNeuron::Sigmoid(x), whatever its last-bit errors, from the
-// logistic function in doubles with a margin far beyond their rounding.
-double SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
-double SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
 // 2^(j/64) for j = 0 to 63, each rounded to the nearest 64-bit value.
 const long double PowersOfTwo[64] = {
@@ -175,6 +168,10 @@ double FastNet::Sigmoid(double x)
 }
 
 // First all the quick ones, then the rare others that only TNeuron can tell.
+// From the logistic function in doubles with a margin far beyond their rounding.
+double FastNet::SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
+double FastNet::SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
+
 void FastNet::Sigmoids(const double *x, double *out, int count)
 {
     for (int k = 0; k < count; ++k)

@@ -117,6 +117,13 @@ public:
     static double Sigmoid(double x);
     // out[k] := Sigmoid(x[k]) for k < count.
     static void Sigmoids(const double *x, double *out, int count);
+    // Bounds on TNeuron::Sigmoid(x), whatever its last-bit errors.
+    static double SigmoidBelow(double x);
+    static double SigmoidAbove(double x);
+    // TNeuron::Sigmoid cannot fault from here up (e^-x stays within the
+    // extended range), and is exactly 1.0 from SigmoidOne up.
+    static constexpr double SigmoidSafe = -11356.0;
+    static constexpr double SigmoidOne = 38.0;
 
 private:
     static inline bool enabled_ = true;

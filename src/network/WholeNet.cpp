@@ -1,11 +1,14 @@
 #include "network/WholeNet.h"
 
+#include "network/FastNet.h"
 #include "platform/Exception.h"
 
 #include <cmath>
 #include <new>
 
 namespace {
+
+constexpr std::align_val_t NeuronAlignment{64};
 
 void requireNet(const TWholeNet &net)
 {
@@ -18,28 +21,50 @@ void requireNet(const TWholeNet &net)
 void TWholeNet::Create()
 {
     // All or nothing: a failed allocation leaves the old network.
-    std::array<std::unique_ptr<TNeuron>, Size> fresh;
+    std::array<NeuronPtr, Size> fresh;
     try {
         for (auto &neuron : fresh)
-            neuron = std::make_unique<TNeuron>(0.5);
+            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
     neurons_ = std::move(fresh);
+    nonFinite_.fill(0);
+    negativeZeros_.fill(false);
     inputs_.fill(0.0);
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
+}
+
+void TWholeNet::AlignedDelete::operator()(TNeuron *neuron) const
+{
+    neuron->~TNeuron();
+    ::operator delete(neuron, NeuronAlignment);
 }
 
 void TWholeNet::Clear()
 {
     for (auto &neuron : neurons_)
         neuron.reset();
+    nonFinite_.fill(0);
+    negativeZeros_.fill(false);
     inputs_.fill(0.0);
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
+}
+
+void TWholeNet::SetWeight(int k, int i, double value)
+{
+    TNeuron &neuron = *neurons_[k - 1];
+    nonFinite_[k - 1] += !std::isfinite(value) - !std::isfinite(neuron.GetWeight(i));
+    if (value == 0 && std::signbit(value))
+        negativeZeros_[k - 1] = true;
+    neuron.SetWeight(i, value);
 }
 
 void TWholeNet::Present(const TGlyphInputs &inputs)
 {
     requireNet(*this);
     inputs_ = inputs;
+    FastWholeNet::Present(inputs_.data(), fastInputs_);
 }
 
 TNeuron &TWholeNet::Presenting(int k) const
@@ -52,19 +77,37 @@ TNeuron &TWholeNet::Presenting(int k) const
 void TWholeNet::Teach(int classIndex)
 {
     requireNet(*this);
-    for (int k = 1; k <= Size; ++k)
+    if (FastNet::Enabled()) {
+        double targets[Size];
+        for (int k = 1; k <= Size; ++k)
+            targets[k - 1] = k == classIndex ? 1.0 : 0.0;
+        FastWholeNet::Teach(*this, targets);
+        return;
+    }
+    for (int k = 1; k <= Size; ++k) {
+        // TNeuron may leave a weight of -0.0 where a sum cancels to almost nothing.
+        negativeZeros_[k - 1] = true;
         Presenting(k).Teach(k == classIndex ? 1.0 : 0.0);
+    }
 }
 
 void TWholeNet::Outputs(std::array<double, Size> &outputs) const
 {
     requireNet(*this);
+    if (FastNet::Enabled()) {
+        FastWholeNet::Outputs(*this, outputs.data());
+        return;
+    }
     for (int k = 1; k <= Size; ++k)
         outputs[k - 1] = Presenting(k).Output();
 }
 
 int TWholeNet::Winner() const
 {
+    requireNet(*this);
+    if (FastNet::Enabled())
+        if (const int winner = FastWholeNet::Winner(*this))
+            return winner;
     std::array<double, Size> outputs;
     Outputs(outputs);
     int best = 1;

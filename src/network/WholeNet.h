@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Neuron.h"
+#include "network/FastWholeNet.h"
 
 #include <QString>
 
@@ -15,7 +16,9 @@ using TGlyphInputs = std::array<double, TNeuron::Size>;
 // letter class k and seeing every input of the prepared glyph. The neurons do
 // the arithmetic of TNeuron, and teaching and recognition give the same bits
 // whether the fast path is on or off. Weights are always current: nothing is
-// written behind a reader's back.
+// written behind a reader's back. The neurons' own inputs, though, are set
+// only where the neuron-by-neuron way needs them, just before it uses them;
+// the fast path leaves them as they were.
 class TWholeNet {
 public:
     static constexpr int Size = 33;
@@ -33,7 +36,7 @@ public:
 
     // Weight i (1..1024) of neuron k (1..33); the network must exist.
     double Weight(int k, int i) const { return neurons_[k - 1]->GetWeight(i); }
-    void SetWeight(int k, int i, double value) { neurons_[k - 1]->SetWeight(i, value); }
+    void SetWeight(int k, int i, double value);
 
     // Presents inputs to every neuron.
     void Present(const TGlyphInputs &inputs);
@@ -55,6 +58,18 @@ private:
     // The neuron with its inputs set to the presented ones.
     TNeuron &Presenting(int k) const;
 
-    std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    // Neurons start on a 64-byte boundary, and so do their weights: every 8
+    // weights from the first fill one cache line, as the fast path reads them.
+    struct AlignedDelete {
+        void operator()(TNeuron *neuron) const;
+    };
+    using NeuronPtr = std::unique_ptr<TNeuron, AlignedDelete>;
+    std::array<NeuronPtr, Size> neurons_;
     TGlyphInputs inputs_{};
+    // Kept for the fast path: how many weights of each neuron are not finite
+    // (teaching never changes that), and whether a neuron may hold a weight
+    // of -0.0.
+    std::array<int, Size> nonFinite_{};
+    std::array<bool, Size> negativeZeros_{};
+    FastWholeInputs fastInputs_;
 };
