@@ -148,6 +148,22 @@ TEST_F(CliTest, PixelNetworkFileKeepsTheTextsFormat)
     EXPECT_EQ(QFileInfo(net).size(), NetFileSize);
 }
 
+TEST_F(CliTest, EvaluateCountsAFolderOfFoldersAndEachOfThem)
+{
+    QDir(dir.path()).mkdir("held");
+    QDir(dir.path()).rename("test", "held/print");
+    QDir(dir.path()).mkdir("held/strokes");
+    QFile::copy(path("samples/Г_bar.bmp"), path("held/strokes/Г_bar.bmp"));
+    const CliResult result = cli({"evaluate", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples",
+                                  path("samples"), path("held")});
+    ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("accuracy: 75.0% %1 (3/4)\n"
+                                         "accuracy: 66.7% %1/print (2/3)\n"
+                                         "accuracy: 100.0% %1/strokes (1/1)\n"
+                                         "  Г read as Д: 1\n")
+                              .arg(path("held")));
+}
+
 TEST_F(CliTest, EvaluateCountsEveryTestFolderAndItsConfusions)
 {
     const CliResult result = cli({"evaluate", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples",

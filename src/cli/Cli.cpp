@@ -17,6 +17,7 @@
 #include "teaching/SampleTeaching.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -216,14 +217,26 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
         if (!QFileInfo(test).isDir())
             throw Exception(QStringLiteral("Нет папки для проверки \"%1\".").arg(test).toStdString());
     teach(*network, samples, passes, err, progress);
-    for (const QString &test : tests) {
-        const TEvaluation result = EvaluateFolder(*network, test);
+    auto accuracy = [&out](const TEvaluation &result, const QString &folder) {
         out << QStringLiteral("accuracy: %1% %2 (%3/%4)")
                    .arg(100.0 * result.Accuracy(), 0, 'f', 1)
-                   .arg(test)
+                   .arg(folder)
                    .arg(result.right)
                    .arg(result.Total())
             << Qt::endl;
+    };
+    for (const QString &test : tests) {
+        const TEvaluation result = EvaluateFolder(*network, test);
+        accuracy(result, test);
+        // A folder of folders, such as print and strokes of the same fonts,
+        // also gets a line for each.
+        const QString base = folderPath(test);
+        const QStringList subfolders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &sub : subfolders) {
+            const TEvaluation part = EvaluationUnder(result, base + sub + u'/');
+            if (part.Total() > 0)
+                accuracy(part, base + sub);
+        }
         for (const TConfusion &c : TopConfusions(result, 10))
             out << "  " << letter(c.rightClass) << " read as " << letter(c.answerClass) << ": " << c.count
                 << Qt::endl;

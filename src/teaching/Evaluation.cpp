@@ -7,6 +7,8 @@
 #include "platform/PictureLoader.h"
 #include "teaching/SampleTeaching.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 TBitmap LoadSampleBitmap(const QString &path)
@@ -15,33 +17,72 @@ TBitmap LoadSampleBitmap(const QString &path)
     return picture.Canvas();
 }
 
+namespace {
+
+int letterClassOf(const QString &name)
+{
+    return LetterToClass(UpperCp1251(FirstCharToCp1251(name)));
+}
+
+void count(TEvaluation &result, const TEvaluatedSample &sample)
+{
+    if (sample.answerClass == sample.rightClass)
+        ++result.right;
+    if (sample.answerClass != 0)
+        ++result.confusion[sample.rightClass - 1][sample.answerClass - 1];
+    result.samples.append(sample);
+}
+
+// The sample paths of folder (ending with "/") and of its subfolders.
+void listSamples(const QString &folder, QStringList &paths, int depth)
+{
+    TDirListing listing(folder);
+    QString name;
+    while (listing.Next(name)) {
+        if (name == u"." || name == u"..")
+            continue;
+        const QString path = folder + name;
+        // Links to folders are not followed: a loop of them would never end.
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink()) {
+            if (depth < 16)
+                listSamples(path + u'/', paths, depth + 1);
+        } else if (IsSampleName(name) && letterClassOf(name) != 0) {
+            paths.append(path);
+        }
+    }
+}
+
+} // namespace
+
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
 {
     QString base = folder;
     if (!base.endsWith(u'/'))
         base += u'/';
-    QStringList names;
-    TDirListing listing(base);
-    QString name;
-    while (listing.Next(name))
-        if (IsSampleName(name) && LetterToClass(UpperCp1251(FirstCharToCp1251(name))) != 0)
-            names.append(name);
-    std::sort(names.begin(), names.end());
+    QStringList paths;
+    listSamples(base, paths, 0);
+    std::sort(paths.begin(), paths.end());
 
     TEvaluation result;
-    for (const QString &sampleName : names) {
+    for (const QString &path : paths) {
         TEvaluatedSample sample;
-        sample.path = base + sampleName;
-        sample.rightClass = LetterToClass(UpperCp1251(FirstCharToCp1251(sampleName)));
-        const QString answer = network.Recognize(LoadSampleBitmap(sample.path));
+        sample.path = path;
+        sample.rightClass = letterClassOf(QFileInfo(path).fileName());
+        const QString answer = network.Recognize(LoadSampleBitmap(path));
         sample.answerClass = LetterToClass(FirstCharToCp1251(answer));
-        if (sample.answerClass == sample.rightClass)
-            ++result.right;
-        if (sample.answerClass != 0)
-            ++result.confusion[sample.rightClass - 1][sample.answerClass - 1];
-        result.samples.append(sample);
+        count(result, sample);
     }
     return result;
+}
+
+TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix)
+{
+    TEvaluation part;
+    for (const TEvaluatedSample &sample : evaluation.samples)
+        if (sample.path.startsWith(prefix))
+            count(part, sample);
+    return part;
 }
 
 QList<TConfusion> TopConfusions(const TEvaluation &evaluation, int count)

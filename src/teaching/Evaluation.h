@@ -38,10 +38,15 @@ struct TConfusion {
 // another kind fails as drawing on it would.
 TBitmap LoadSampleBitmap(const QString &path);
 
-// Recognises every sample of folder (the names a teaching run teaches whose
-// first character is one of the 33 letters, either case), in the order of
-// their names, without teaching. The first failure ends the test.
+// Recognises every sample of folder and of the folders in it, at any depth
+// (the names a teaching run teaches whose first character is one of the 33
+// letters, either case), in the order of their paths, without teaching. The
+// first failure ends the test.
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder);
+
+// The part of evaluation that counts the samples whose paths start with
+// prefix.
+TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix);
 
 // The count most frequent confusions, the most frequent first, ties in the
 // order of the right letter and then of the answer.
