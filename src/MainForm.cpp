@@ -8,6 +8,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/SampleTeaching.h"
+#include "views/ViewsController.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -71,7 +72,9 @@ TTeachingHost teachingHost(TMainForm &form)
     host.TeachImage = [&form] {
         const TBitmap &glyph = form.Image->picture().Bitmap();
         form.Image->changed();
-        form.Network().Teach(glyph, form.RightAnswerEdit->text());
+        TTaught taught;
+        form.Network().Teach(glyph, form.RightAnswerEdit->text(), &taught);
+        form.Views().SampleTaught(taught, form.RightAnswerEdit->text());
     };
     host.Shuffled = [&form] { return form.Network().ShufflesSamples(); };
     host.Progress = [&form] {
@@ -84,6 +87,7 @@ TTeachingHost teachingHost(TMainForm &form)
     };
     host.ProcessMessages = ProcessMessages;
     host.StopTag = &form.StopButton->Tag;
+    form.Views().Follow(host);
     return host;
 }
 } // namespace
@@ -129,6 +133,7 @@ TMainForm::TMainForm(QWidget *parent)
         MakeCurrent(TNetKind::Whole);
 
     ConnectHandlers();
+    views_ = new TViewsController(*this);
     Guard([this] { FormCreate(); });
 }
 
@@ -235,6 +240,7 @@ void TMainForm::CreateNetButtonClick()
 {
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
+    views_->NetworkChanged();
 }
 
 void TMainForm::SetNetCaption(const QString &caption)
@@ -276,6 +282,7 @@ void TMainForm::SelectKind(TNetKind kind)
     MakeCurrent(kind);
     SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
     EnableNetworkControls(false);
+    views_->NetworkChanged();
 }
 
 void TMainForm::VariationsItemClick()
@@ -302,6 +309,7 @@ void TMainForm::RecognizeButtonClick()
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
     ResultEdit->setText(network_->Recognize(glyph));
+    views_->NetworkChanged();
 }
 
 void TMainForm::ArrayTeachButtonClick()
@@ -329,7 +337,10 @@ void TMainForm::LoadNetButtonClick()
     // The file tells its kind; loading one of the other kind switches to it.
     const TNetKind kind = NetFileKind(OpenDialog.FileName) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
     TLetterNetwork &target = NetworkOf(kind);
-    if (!target.Load(OpenDialog.FileName) || &target == network_)
+    if (!target.Load(OpenDialog.FileName))
+        return;
+    views_->NetworkChanged();
+    if (&target == network_)
         return;
     network_->Discard();
     MakeCurrent(kind);

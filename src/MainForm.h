@@ -13,6 +13,7 @@
 #include <optional>
 
 class TAboutForm;
+class TViewsController;
 
 // The main window: the glyph editor, the network's commands and the theory
 // sheet. The layout, and with it every control under its own name, comes
@@ -41,6 +42,8 @@ public:
 
     // The network of the chosen kind, which every network command works on.
     TLetterNetwork &Network() { return *network_; }
+    // The windows that show the network, its learning and its tests.
+    TViewsController &Views() { return *views_; }
     TWholeNetwork &WholeNetwork() { return wholeNetwork_; }
     // Chooses the kind of network: another kind discards the current
     // network, and the commands that need one wait for "Создать сеть".
@@ -91,4 +94,5 @@ private:
     TPixelNetwork pixelNetwork_{Net};
     TWholeNetwork wholeNetwork_;
     TLetterNetwork *network_ = &pixelNetwork_;
+    TViewsController *views_ = nullptr;
 };
