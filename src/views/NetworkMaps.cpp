@@ -77,7 +77,7 @@ void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
         result.maps.push_back(std::move(map));
     }
     TValueMap glyph;
-    glyph.title = QStringLiteral("что дано сети");
+    glyph.title = QStringLiteral("вход сети");
     glyph.values = state.inputs;
     glyph.diverging = false;
     result.maps.push_back(std::move(glyph));

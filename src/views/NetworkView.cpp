@@ -31,7 +31,8 @@ const QColor OutlineColour(255, 170, 0);
 
 QString number(double value)
 {
-    return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', 3);
+    // Three significant digits, so that small outputs still differ.
+    return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'g', 3);
 }
 
 QString letter(int letterClass)
@@ -183,9 +184,9 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       figures_(new QLabel(this)),
       exportButton_(new QPushButton(QStringLiteral("Экспорт…"), this))
 {
-    errorSeries_->setName(QStringLiteral("средняя квадратичная ошибка"));
-    taughtSeries_->setName(QStringLiteral("верно при обучении, доля"));
-    testSeries_->setName(QStringLiteral("верно на проверке, доля"));
+    errorSeries_->setName(QStringLiteral("ошибка"));
+    taughtSeries_->setName(QStringLiteral("верно в проходе"));
+    testSeries_->setName(QStringLiteral("верно на проверке"));
     QChart *chart = chartView_->chart();
     chart->setTitle(QStringLiteral("Обучение по проходам"));
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_})
@@ -252,7 +253,7 @@ QString TLearningCurvesView::FiguresText() const
 {
     if (curve_.IsEmpty())
         return QStringLiteral("Кривые появятся во время обучения.");
-    QString text = QStringLiteral("проход  ошибка  обуч.  пров.\n");
+    QString text = QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения\n\nпроход  ошибка  в проходе  проверка\n");
     for (const TPassFigures &figures : curve_.Passes()) {
         text += QStringLiteral("%1  %2  %3%  %4\n")
                     .arg(figures.pass, 6)
@@ -308,6 +309,7 @@ TNetworkView::TNetworkView(QWidget *parent)
     setObjectName(QStringLiteral("NetworkView"));
     heading_->setObjectName(QStringLiteral("NetworkViewHeading"));
     heading_->setWordWrap(true);
+    maps_->setMinimumSize(maps_->sizeHint());
     auto *top = new QHBoxLayout;
     top->addWidget(maps_, 1);
     top->addWidget(bars_);
@@ -322,13 +324,17 @@ void TNetworkView::SetState(const TNetworkState &state)
 {
     maps_->SetMaps(NetworkMaps(state), state.kind);
     bars_->SetOutputs(state.letterOutputs);
-    if (!state.exists) {
-        heading_->setText(QStringLiteral("Сети нет."));
-        return;
-    }
-    const QString top = bars_->TopFive();
-    heading_->setText((state.kind == TNetKind::Whole
-                           ? QStringLiteral("Нейроны букв видят весь рисунок: веса каждой буквы (красное — за, синее — против).")
-                           : QStringLiteral("Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом."))
-                      + (top.isEmpty() ? QString() : QStringLiteral("\nПервые пять: ") + top));
+    // Set only when it changes: a new text lays the whole window out again.
+    const QString heading = !state.exists ? QStringLiteral("Сети нет.")
+                            : state.kind == TNetKind::Whole
+                                ? QStringLiteral("Нейроны букв видят весь рисунок: веса каждой буквы (красное — за, синее — против).")
+                                : QStringLiteral("Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом.");
+    if (heading_->text() != heading)
+        heading_->setText(heading);
+}
+
+void TNetworkView::RepaintState()
+{
+    maps_->repaint();
+    bars_->repaint();
 }

@@ -87,6 +87,8 @@ public:
     explicit TNetworkView(QWidget *parent = nullptr);
     void SetState(const TNetworkState &state);
     void SetCurve(const TLearningCurve &curve) { curves_->SetCurve(curve); }
+    // Paints what SetState changed now rather than when events next run.
+    void RepaintState();
 
     TMapsWidget *MapsWidget() const { return maps_; }
     TLetterBars *Bars() const { return bars_; }

@@ -129,7 +129,7 @@ void TViewsController::NetworkChanged()
     const qint64 frame = qint64(1000 / std::max(1.0, rate));
     // A refresh may take at most a twentieth of the time: the views must not
     // slow a teaching run by more than that.
-    const qint64 gap = std::max(frame, 19 * refreshCost_);
+    const qint64 gap = std::max(frame, 19 * refreshCost_ / 1000);
     const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : gap;
     timer_.start(int(std::max<qint64>(0, gap - since)));
 }
@@ -153,7 +153,9 @@ void TViewsController::refresh()
         networkView_->SetCurve(curve_);
         curveChanged_ = false;
     }
-    refreshCost_ = cost.elapsed();
+    // Painted here, so that the cost that spaces refreshes includes it.
+    networkView_->RepaintState();
+    refreshCost_ = cost.nsecsElapsed() / 1000;
     sinceRefresh_.start();
 }
 

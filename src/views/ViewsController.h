@@ -82,6 +82,7 @@ private:
     // Refreshes are coalesced: one waits in timer_ while any is due.
     QTimer timer_;
     QElapsedTimer sinceRefresh_;
+    // Microseconds the last refresh took.
     qint64 refreshCost_ = 0;
     bool curveChanged_ = false;
 };
