@@ -64,7 +64,7 @@ protected:
         if (withView) {
             form->Views().NetworkViewItem->trigger();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Views().NetworkView()));
-        } else {
+        } else if (form->Views().NetworkView()) {
             form->Views().NetworkView()->hide();
         }
         QTimer shot;

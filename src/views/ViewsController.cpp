@@ -53,9 +53,7 @@ TViewsController::TViewsController(TMainForm &form)
       NetworkViewItem(new QAction(QStringLiteral("Что видит сеть"), this)),
       TestFolderItem(new QAction(QStringLiteral("Папка для проверки…"), this)),
       TestOnFolderItem(new QAction(QStringLiteral("Проверить на папке…"), this)),
-      form_(form),
-      networkView_(new TNetworkView(&form)),
-      confusionView_(new TConfusionView(&form))
+      form_(form)
 {
     NetworkViewItem->setObjectName(QStringLiteral("NetworkViewItem"));
     TestFolderItem->setObjectName(QStringLiteral("TestFolderItem"));
@@ -84,12 +82,8 @@ TViewsController::TViewsController(TMainForm &form)
                 TestOnFolder(folder);
         });
     });
-    connect(confusionView_, &TConfusionView::sampleChosen, this,
-            [this](const QString &path) { Guard([this, &path] { OpenSample(path); }); });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Guard([this] { refresh(); }); });
-    networkView_->installEventFilter(this);
-    confusionView_->installEventFilter(this);
 }
 
 TViewsController::~TViewsController() = default;
@@ -123,7 +117,7 @@ void TViewsController::ChooseTestFolder()
 
 void TViewsController::NetworkChanged()
 {
-    if (!networkView_->isVisible() || timer_.isActive())
+    if (!networkView_ || !networkView_->isVisible() || timer_.isActive())
         return;
     const double rate = form_.screen() ? form_.screen()->refreshRate() : 60.0;
     const qint64 frame = qint64(1000 / std::max(1.0, rate));
@@ -144,7 +138,7 @@ void TViewsController::Flush()
 
 void TViewsController::refresh()
 {
-    if (!networkView_->isVisible())
+    if (!networkView_ || !networkView_->isVisible())
         return;
     QElapsedTimer cost;
     cost.start();
@@ -196,7 +190,7 @@ void TViewsController::passEnded()
         }
     }
     curve_.PassEnded(tested);
-    curveChanged_ = !networkView_->isVisible();
+    curveChanged_ = !networkView_ || !networkView_->isVisible();
     if (!curveChanged_)
         networkView_->SetCurve(curve_);
     NetworkChanged();
@@ -204,6 +198,11 @@ void TViewsController::passEnded()
 
 void TViewsController::ShowNetworkView()
 {
+    // Made when first asked for: a window that is never opened costs nothing.
+    if (!networkView_) {
+        networkView_ = new TNetworkView(&form_);
+        networkView_->installEventFilter(this);
+    }
     placeBeside(networkView_, QStringLiteral("views/networkView"));
     networkView_->SetCurve(curve_);
     curveChanged_ = false;
@@ -221,6 +220,12 @@ void TViewsController::TestOnFolder(const QString &folder)
         throw;
     }
     QApplication::restoreOverrideCursor();
+    if (!confusionView_) {
+        confusionView_ = new TConfusionView(&form_);
+        confusionView_->installEventFilter(this);
+        connect(confusionView_, &TConfusionView::sampleChosen, this,
+                [this](const QString &path) { Guard([this, &path] { OpenSample(path); }); });
+    }
     confusionView_->SetEvaluation(withSlash(folder), evaluation);
     placeBeside(confusionView_, QStringLiteral("views/confusionView"));
     NetworkChanged();

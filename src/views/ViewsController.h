@@ -47,6 +47,7 @@ public:
     static QString DefaultTestFolder(const QString &heldOut);
 
     const TLearningCurve &Curve() const { return curve_; }
+    // The windows, once first opened; null before.
     TNetworkView *NetworkView() const { return networkView_; }
     TConfusionView *ConfusionView() const { return confusionView_; }
 
@@ -74,8 +75,8 @@ private:
     void placeBeside(QWidget *view, const QString &key);
 
     TMainForm &form_;
-    TNetworkView *networkView_;
-    TConfusionView *confusionView_;
+    TNetworkView *networkView_ = nullptr;
+    TConfusionView *confusionView_ = nullptr;
     TLearningCurve curve_;
     QString testFolder_;
     bool testFailed_ = false;
