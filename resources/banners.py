@@ -1,4 +1,4 @@
-"""The main window's banner, the About window's banner, and the icon's PNG."""
+"""The main window's banner, the About window's banner, and the icon's PNGs."""
 import math
 import os
 import subprocess
@@ -109,5 +109,13 @@ def make_about_banner():
     save_bmp(opaque(surface), "about_banner.bmp", (w, h))
 
 
+# velmikocr.png serves as the 256-pixel size.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128)
+
+
 def make_icon_png():
     render_svg(ICON_SVG, 256, os.path.join(HERE, "velmikocr.png"))
+    # The sizes a desktop's hicolor theme looks for, installed beside the SVG.
+    os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)
+    for size in ICON_SIZES:
+        render_svg(ICON_SVG, size, os.path.join(HERE, "icons", f"{size}.png"))

@@ -3,7 +3,9 @@
 
 Each sample is a 32 by 32 bitmap, pure black on pure white, the letter centred
 and scaled to fill the square as the initial glyph does, named by its letter:
-"Ж_dejavu_serif_bold.bmp". Needs what `scripts/setup.sh art` installs.
+"Ж_dejavu_serif_bold.bmp". The held-out fonts go to Images/проверка/печать/ as
+drawn and to Images/проверка/штрих/ thinned to one-pixel strokes, where no
+teaching run over Images/ finds them. Needs what `scripts/setup.sh art` installs.
 """
 import os
 import sys
@@ -25,21 +27,73 @@ RENDER_SIZE = 320  # drawn this large, then reduced by averaging
 CAP_HEIGHT = 30
 NARROWEST = 0.75
 
-FONT_DIR = "/usr/share/fonts/truetype"
-STYLES = {  # style name: font file, from Debian's font packages
-    "dejavu_sans": "dejavu/DejaVuSans.ttf",
-    "dejavu_sans_bold": "dejavu/DejaVuSans-Bold.ttf",
-    "dejavu_serif": "dejavu/DejaVuSerif.ttf",
-    "dejavu_serif_bold": "dejavu/DejaVuSerif-Bold.ttf",
-    "dejavu_mono_bold": "dejavu/DejaVuSansMono-Bold.ttf",
-    "liberation_sans_bold": "liberation/LiberationSans-Bold.ttf",
-    "liberation_serif": "liberation/LiberationSerif-Regular.ttf",
-    "free_sans": "freefont/FreeSans.ttf",
-    "free_serif_bold": "freefont/FreeSerifBold.ttf",
-    "pt_sans": "paratype/PTS55F.ttf",
-    "pt_sans_italic": "paratype/PTS56F.ttf",
-    "pt_serif_bold": "paratype/PTF75F.ttf",
+FONT_DIR = "/usr/share/fonts"
+# Taught: every "bmp" entry of Images/. Style name: font file, from Debian's
+# font packages (never fonts-urw-base35, nor fonts-uralic, whose faces are
+# drawn after the same designs).
+STYLES = {
+    "dejavu_sans": "truetype/dejavu/DejaVuSans.ttf",
+    "dejavu_sans_bold": "truetype/dejavu/DejaVuSans-Bold.ttf",
+    "dejavu_sans_condensed": "truetype/dejavu/DejaVuSansCondensed.ttf",
+    "dejavu_sans_extralight": "truetype/dejavu/DejaVuSans-ExtraLight.ttf",
+    "dejavu_serif": "truetype/dejavu/DejaVuSerif.ttf",
+    "dejavu_serif_bold": "truetype/dejavu/DejaVuSerif-Bold.ttf",
+    "dejavu_serif_italic": "truetype/dejavu/DejaVuSerif-Italic.ttf",
+    "dejavu_mono_bold": "truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    "liberation_sans_bold": "truetype/liberation/LiberationSans-Bold.ttf",
+    "liberation_sans_narrow": "truetype/liberation/LiberationSansNarrow-Regular.ttf",
+    "liberation_serif": "truetype/liberation/LiberationSerif-Regular.ttf",
+    "liberation_serif_italic": "truetype/liberation/LiberationSerif-Italic.ttf",
+    "liberation_mono": "truetype/liberation/LiberationMono-Regular.ttf",
+    "free_sans": "truetype/freefont/FreeSans.ttf",
+    "free_sans_bold_oblique": "truetype/freefont/FreeSansBoldOblique.ttf",
+    "free_serif_bold": "truetype/freefont/FreeSerifBold.ttf",
+    "free_serif_italic": "truetype/freefont/FreeSerifItalic.ttf",
+    "free_mono": "truetype/freefont/FreeMono.ttf",
+    "pt_sans": "truetype/paratype/PTS55F.ttf",
+    "pt_sans_italic": "truetype/paratype/PTS56F.ttf",
+    "pt_sans_narrow_bold": "truetype/paratype/PTN77F.ttf",
+    "pt_sans_caption": "truetype/paratype/PTC55F.ttf",
+    "pt_serif_bold": "truetype/paratype/PTF75F.ttf",
+    "pt_serif_italic": "truetype/paratype/PTF56F.ttf",
+    "pt_mono": "truetype/paratype/PTM55F.ttf",
+    "cmu_serif": "truetype/cmu/cmunrm.ttf",
+    "cmu_sans": "truetype/cmu/cmunss.ttf",
+    "cmu_typewriter": "truetype/cmu/cmuntt.ttf",
+    "cmu_italic": "truetype/cmu/cmunti.ttf",
+    "old_standard": "truetype/fonts-oldstandard/OldStandard-Regular.ttf",
+    "eb_garamond": "opentype/ebgaramond/EBGaramond12-Regular.otf",
+    "stix_bold": "opentype/stix/STIXGeneral-Bold.otf",
+    "doulos": "truetype/doulos/DoulosSIL-Regular.ttf",
+    "carlito": "truetype/crosextra/Carlito-Regular.ttf",
+    "noto_sans_mono_bold": "truetype/noto/NotoSansMono-Bold.ttf",
+    "stix_italic": "opentype/stix/STIXGeneral-Italic.otf",
+    "cantarell_bold": "opentype/cantarell/Cantarell-Bold.otf",
+    "jura": "opentype/jura/Jura-Regular.otf",
+    "yanone_kaffeesatz": "opentype/yanone-kaffeesatz/YanoneKaffeesatz-Regular.otf",
+    "go": "fonts-go/Go-Regular.ttf",
+    "go_mono_bold": "fonts-go/Go-Mono-Bold.ttf",
+    "hack": "truetype/hack/Hack-Regular.ttf",
+    "jetbrains_mono_italic": "truetype/jetbrains-mono/JetBrainsMono-Italic.ttf",
+    "mononoki_bold": "truetype/mononoki/mononoki-Bold.ttf",
+    "anonymous_pro": "truetype/anonymous-pro/Anonymous Pro.ttf",
+    "andika": "truetype/andika/Andika-Regular.ttf",
+    "steve_hand": "truetype/sjfonts/SteveHand.ttf",
 }
+# Held out: never taught, for measuring what teaching gives on fonts it has
+# not seen. Each is shipped in print form (печать/) and thinned to strokes
+# one pixel wide (штрих/), under the same names.
+HELD_OUT = {
+    "open_sans": "truetype/open-sans/OpenSans-Regular.ttf",
+    "libertine_bold": "opentype/linux-libertine/LinLibertine_RB.otf",
+    "charis_italic": "truetype/charis/CharisSIL-Italic.ttf",
+    "fira_code": "truetype/firacode/FiraCode-Regular.ttf",
+    "comfortaa": "truetype/comfortaa/Comfortaa-Regular.ttf",
+    "roboto_condensed_bold": "truetype/roboto/unhinted/RobotoCondensed-Bold.ttf",
+}
+HELD_OUT_DIR = "проверка"
+PRINT_DIR = "печать"
+STROKE_DIR = "штрих"
 
 
 def coverage(letter, font):
@@ -68,26 +122,88 @@ def sample(letter, font, font_scale):
     return out
 
 
-def main():
-    assert len(LETTERS) == 33
-    folder = os.path.join(ROOT, "Images")
+def thinned(image):
+    """The black strokes of a black-on-white image thinned to one pixel
+    (Zhang and Suen's two subiterations, repeated until nothing changes)."""
+    ink = [[image.getpixel((x, y)) == (0, 0, 0) for x in range(SIDE)] for y in range(SIDE)]
+
+    def at(x, y):
+        return 0 <= x < SIDE and 0 <= y < SIDE and ink[y][x]
+
+    changed = True
+    while changed:
+        changed = False
+        for step in (0, 1):
+            drop = []
+            for y in range(SIDE):
+                for x in range(SIDE):
+                    if not ink[y][x]:
+                        continue
+                    # P2..P9 clockwise from north.
+                    p = [at(x, y - 1), at(x + 1, y - 1), at(x + 1, y), at(x + 1, y + 1),
+                         at(x, y + 1), at(x - 1, y + 1), at(x - 1, y), at(x - 1, y - 1)]
+                    b = sum(p)
+                    a = sum(1 for i in range(8) if not p[i] and p[(i + 1) % 8])
+                    if step == 0:
+                        side = not (p[0] and p[2] and p[4]) and not (p[2] and p[4] and p[6])
+                    else:
+                        side = not (p[0] and p[2] and p[6]) and not (p[0] and p[4] and p[6])
+                    if 2 <= b <= 6 and a == 1 and side:
+                        drop.append((x, y))
+            for x, y in drop:
+                ink[y][x] = False
+            changed = changed or bool(drop)
+    out = Image.new("RGB", (SIDE, SIDE), (255, 255, 255))
+    for y in range(SIDE):
+        for x in range(SIDE):
+            if ink[y][x]:
+                out.putpixel((x, y), (0, 0, 0))
+    return out
+
+
+def save(image, path):
+    colours = {c for _, c in image.getcolors()}
+    assert colours <= {(0, 0, 0), (255, 255, 255)}, path
+    image.save(path, "BMP")
+    check_bmp(path, (SIDE, SIDE))
+
+
+def font_samples(file):
+    """Each letter of the font as a sample; refuses a font that lacks one."""
+    font = ImageFont.truetype(os.path.join(FONT_DIR, file), RENDER_SIZE)
+    missing = bytes(font.getmask("\uE000"))
+    font_scale = CAP_HEIGHT / coverage("Н", font).height
+    for letter in LETTERS:
+        assert unicodedata.normalize("NFC", letter) == letter
+        if bytes(font.getmask(letter)) == missing:
+            raise SystemExit(f"{file}: no {letter}")
+        yield letter, sample(letter, font, font_scale)
+
+
+def clear(folder):
     os.makedirs(folder, exist_ok=True)
     for name in os.listdir(folder):
         if name.endswith(".bmp") and name[0] in LETTERS:
             os.remove(os.path.join(folder, name))
-    for style, file in STYLES.items():
-        font = ImageFont.truetype(os.path.join(FONT_DIR, file), RENDER_SIZE)
-        font_scale = CAP_HEIGHT / coverage("Н", font).height
-        for letter in LETTERS:
-            assert unicodedata.normalize("NFC", letter) == letter
-            image = sample(letter, font, font_scale)
-            colours = {c for _, c in image.getcolors()}
-            assert colours <= {(0, 0, 0), (255, 255, 255)}, (letter, style)
-            path = os.path.join(folder, f"{letter}_{style}.bmp")
-            image.save(path, "BMP")
-            check_bmp(path, (SIDE, SIDE))
-    print(f"{len(STYLES) * len(LETTERS)} samples in {folder}")
 
+
+def main():
+    assert len(LETTERS) == 33
+    assert not set(STYLES) & set(HELD_OUT)
+    folder = os.path.join(ROOT, "Images")
+    printed = os.path.join(folder, HELD_OUT_DIR, PRINT_DIR)
+    strokes = os.path.join(folder, HELD_OUT_DIR, STROKE_DIR)
+    for f in (folder, printed, strokes):
+        clear(f)
+    for style, file in STYLES.items():
+        for letter, image in font_samples(file):
+            save(image, os.path.join(folder, f"{letter}_{style}.bmp"))
+    for style, file in HELD_OUT.items():
+        for letter, image in font_samples(file):
+            save(image, os.path.join(printed, f"{letter}_{style}.bmp"))
+            save(thinned(image), os.path.join(strokes, f"{letter}_{style}.bmp"))
+    print(f"{len(STYLES) * len(LETTERS)} samples in {folder}, "
+          f"{len(HELD_OUT) * len(LETTERS)} in each of {printed} and {strokes}")
 
 if __name__ == "__main__":
     sys.exit(main())

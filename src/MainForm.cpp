@@ -1,17 +1,22 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
+#include "platform/Cp1251.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
+#include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
+#include "teaching/TeachingStatus.h"
 #include "views/ViewsController.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -28,6 +33,8 @@ constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
 const QString KindKey = QStringLiteral("network/kind");
 const QString VariationsKey = QStringLiteral("network/variations");
+const QString PenKey = QStringLiteral("drawing/pen");
+const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
 constexpr int MaxVariations = 64;
 
 // The user's settings, kept between runs.
@@ -69,13 +76,6 @@ TTeachingHost teachingHost(TMainForm &form)
         if (form.RightAnswerEdit->text() != letter)
             form.RightAnswerEdit->setText(letter);
     };
-    host.TeachImage = [&form] {
-        const TBitmap &glyph = form.Image->picture().Bitmap();
-        form.Image->changed();
-        TTaught taught;
-        form.Network().Teach(glyph, form.RightAnswerEdit->text(), &taught);
-        form.Views().SampleTaught(taught, form.RightAnswerEdit->text());
-    };
     host.Shuffled = [&form] { return form.Network().ShufflesSamples(); };
     host.Progress = [&form] {
         const QProgressBar *bar = form.TeachProgressBar;
@@ -87,7 +87,6 @@ TTeachingHost teachingHost(TMainForm &form)
     };
     host.ProcessMessages = ProcessMessages;
     host.StopTag = &form.StopButton->Tag;
-    form.Views().Follow(host);
     return host;
 }
 } // namespace
@@ -96,7 +95,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
       OpenDialog(TFileDialog::Open, OpenFilter, this),
       SaveDialog(TFileDialog::Save, SaveFilter, this),
-      SampleFolder(AppDir() + QStringLiteral("Images/"))
+      Locations(TLocations::Current()),
+      SampleFolder(Locations.OwnSampleFolder())
 {
     InitResources();
     setupUi(this);
@@ -107,6 +107,9 @@ TMainForm::TMainForm(QWidget *parent)
     panel->setFixedWidth(StatusPanelWidth);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     StatusBar1->addWidget(panel);
+    status_ = new QLabel(StatusBar1);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    StatusBar1->addWidget(status_, 1);
     StatusBar1->setFixedHeight(StatusBarHeight);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
@@ -132,6 +135,15 @@ TMainForm::TMainForm(QWidget *parent)
     if (setting(KindKey, QString()).toString() == NetKindName(TNetKind::Whole))
         MakeCurrent(TNetKind::Whole);
 
+    drawing_ = new TMagnifiedDrawing(BigImage, [this]() -> TBitmap & { return Image->picture().Canvas(); }, this);
+    auto *pens = new QActionGroup(this);
+    for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
+        pens->addAction(pen);
+    const int pen = std::clamp(setting(PenKey, 1).toInt(), 1, 3);
+    drawing_->SetPenWidth(pen);
+    QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
+    RecognizeWhileDrawingItem->setChecked(setting(RecognizeWhileDrawingKey, false).toBool());
+
     ConnectHandlers();
     views_ = new TViewsController(*this);
     Guard([this] { FormCreate(); });
@@ -155,6 +167,16 @@ void TMainForm::ConnectHandlers()
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
+    bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
+    connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
+    connect(drawing_, &TMagnifiedDrawing::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
+    for (int width = 1; width <= 3; ++width)
+        connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
+            drawing_->SetPenWidth(width);
+            storeSetting(PenKey, width);
+        });
+    connect(RecognizeWhileDrawingItem, &QAction::toggled, this,
+            [](bool on) { storeSetting(RecognizeWhileDrawingKey, on); });
     connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
     connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
     connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
@@ -228,7 +250,7 @@ void TMainForm::N2Click()
 
 void TMainForm::OpenButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("Images/");
+    OpenDialog.InitialDir = Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         Image->LoadFromFile(OpenDialog.FileName);
         RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
@@ -285,6 +307,46 @@ void TMainForm::SelectKind(TNetKind kind)
     views_->NetworkChanged();
 }
 
+void TMainForm::MagnifiedGlyphChanged()
+{
+    Image->changed();
+    ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::StrokeEnded()
+{
+    if (RecognizeWhileDrawingItem->isChecked() && network_->Exists())
+        RecognizeButtonClick();
+}
+
+void TMainForm::SaveSampleItemClick()
+{
+    // A picture that is no bitmap is no sample, and stays as it is.
+    const TBitmap none;
+    const TBitmap &glyph = Image->picture().IsBitmap() ? Image->picture().Canvas() : none;
+    const QString path = SaveOwnSample(glyph, RightAnswerEdit->text(), SampleFolder);
+    ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
+}
+
+QStringList TMainForm::TaughtFolders() const
+{
+    QStringList folders{SampleFolder};
+    if (Locations.Installed())
+        folders.prepend(Locations.ShippedSampleFolder());
+    return folders;
+}
+
+void TMainForm::ShowStatus(const QString &text, bool now)
+{
+    // During a run the field changes with every sample; a screen shows no
+    // more than one text a frame.
+    constexpr qint64 Frame = 16;
+    if (!now && statusShown_.isValid() && statusShown_.elapsed() < Frame)
+        return;
+    status_->setText(text);
+    statusShown_.start();
+}
+
 void TMainForm::VariationsItemClick()
 {
     if (const std::optional<int> count = AskVariations(wholeNetwork_.Variations())) {
@@ -314,7 +376,56 @@ void TMainForm::RecognizeButtonClick()
 
 void TMainForm::ArrayTeachButtonClick()
 {
-    RunSampleTeaching(teachingHost(*this), QStringList{SampleFolder}, ArrTeachEdit->text());
+    // What this run has done, for the status bar; a run started inside it
+    // keeps its own.
+    struct Run {
+        TRunProgress progress;
+        int passEnded = 0;
+        int samples = 0;
+        int right = 0;
+        int known = 0;
+        QElapsedTimer time;
+    };
+    auto run = std::make_shared<Run>();
+    run->time.start();
+    TTeachingHost host = teachingHost(*this);
+    host.PassStarted = [this, run](int pass, int passes) {
+        run->progress.pass = pass;
+        run->progress.passes = passes;
+        run->progress.samples = 0;
+        run->right = run->known = 0;
+        ShowStatus(RunProgressText(run->progress));
+    };
+    host.TeachImage = [this, run] {
+        const TBitmap &glyph = Image->picture().Bitmap();
+        Image->changed();
+        TTaught taught;
+        network_->Teach(glyph, RightAnswerEdit->text(), &taught);
+        views_->SampleTaught(taught, RightAnswerEdit->text());
+        ++run->progress.samples;
+        ++run->samples;
+        if (taught.known) {
+            ++run->known;
+            run->right += taught.answerBefore == LetterToClass(UpperCp1251(FirstCharToCp1251(RightAnswerEdit->text())));
+        }
+        ShowStatus(RunProgressText(run->progress), false);
+    };
+    host.PassEnded = [run](int pass) {
+        run->passEnded = pass;
+        if (run->known > 0)
+            run->progress.lastPassRight = double(run->right) / run->known;
+    };
+    views_->Follow(host);
+    try {
+        RunSampleTeaching(host, TaughtFolders(), ArrTeachEdit->text());
+    } catch (...) {
+        if (run->progress.pass > 0)
+            ShowStatus(RunEndText(TRunEnd::Failed, run->progress.pass, run->samples, run->time.elapsed() / 1000.0));
+        throw;
+    }
+    const TRunEnd end = run->passEnded == run->progress.passes ? TRunEnd::Completed : TRunEnd::Stopped;
+    ShowStatus(RunEndText(end, run->passEnded, run->samples, run->time.elapsed() / 1000.0,
+                          run->progress.lastPassRight));
 }
 
 void TMainForm::StopButtonClick()
@@ -324,14 +435,21 @@ void TMainForm::StopButtonClick()
 
 void TMainForm::SaveNetButtonClick()
 {
-    SaveDialog.InitialDir = AppDir() + QStringLiteral("net/");
-    if (SaveDialog.Execute())
-        network_->Save(NetFileName(SaveDialog.FileName));
+    SaveDialog.InitialDir = Locations.NetFolder();
+    Locations.MakeUserFolder(SaveDialog.InitialDir);
+    if (!SaveDialog.Execute())
+        return;
+    // The rule adds ".net" only to a path with no dot anywhere. Installed,
+    // every network lies under ~/.local, whose dot would keep it from ever
+    // applying: there the rule looks at the file's own name.
+    const QFileInfo chosen(SaveDialog.FileName);
+    network_->Save(Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
+                                         : NetFileName(SaveDialog.FileName));
 }
 
 void TMainForm::LoadNetButtonClick()
 {
-    OpenDialog.InitialDir = AppDir() + QStringLiteral("net/");
+    OpenDialog.InitialDir = Locations.NetFolder();
     if (!OpenDialog.Execute())
         return;
     // The file tells its kind; loading one of the other kind switches to it.

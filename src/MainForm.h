@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Locations.h"
 #include "network/Network.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
@@ -7,12 +8,15 @@
 #include "platform/widgets/FileDialog.h"
 #include "ui_MainForm.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
 #include <optional>
 
+class QLabel;
 class TAboutForm;
+class TMagnifiedDrawing;
 class TViewsController;
 
 // The main window: the glyph editor, the network's commands and the theory
@@ -49,12 +53,24 @@ public:
     // network, and the commands that need one wait for "Создать сеть".
     void SelectKind(TNetKind kind);
 
+    // The status bar's field for what the program has just done.
+    QLabel *StatusText() const { return status_; }
+
     // Asks for the number of variations taught beside each sample; nothing
     // when the user cancels. Tests replace the dialog.
     std::function<std::optional<int>(int current)> AskVariations;
 
-    // The folder a teaching run lists for samples: AppDir() + "Images/".
+    // Where samples and networks live: beside the executable in a build
+    // folder, under share/ and the user's data folder when installed.
+    TLocations Locations;
+
+    // The folder of the class's own samples, which "Сохранить рисунок как
+    // образец" writes to and a teaching run teaches: AppDir() + "Images/" in a
+    // build folder, the user's data folder + "Images/" installed.
     QString SampleFolder;
+    // The folders a teaching run teaches, in order: installed, the shipped
+    // samples before SampleFolder; from a build folder SampleFolder alone.
+    QStringList TaughtFolders() const;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds.
@@ -78,11 +94,17 @@ private:
     void N4Click();
 
     void VariationsItemClick();
+    void SaveSampleItemClick();
+    void MagnifiedGlyphChanged();
+    void StrokeEnded();
 
     void NewPicture();
     void ConnectHandlers();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
+    // Shows text in the status bar's own field, at most once a frame while
+    // a run goes on unless now.
+    void ShowStatus(const QString &text, bool now = true);
     // Shows caption in CreateNetLabel.
     void SetNetCaption(const QString &caption);
     TLetterNetwork &NetworkOf(TNetKind kind);
@@ -94,5 +116,8 @@ private:
     TPixelNetwork pixelNetwork_{Net};
     TWholeNetwork wholeNetwork_;
     TLetterNetwork *network_ = &pixelNetwork_;
+    TMagnifiedDrawing *drawing_ = nullptr;
+    QLabel *status_ = nullptr;
+    QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 #include "MainForm.h"
+#include "app/QtTranslations.h"
 #include "platform/widgets/Application.h"
 
 #include <QApplication>
@@ -10,7 +11,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle);
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmikocr"));
+    // The desktop entry's id, so that a desktop ties the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmikocr.VelmikOCR"));
+    InstallQtTranslations(&app);
     QApplication::setStyle(QStringLiteral("Fusion"));
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmikocr.png")));

@@ -1,8 +1,19 @@
 #include "platform/widgets/FileDialog.h"
 
+#include "app/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 const QString OpenFilter = "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*";
@@ -93,4 +104,48 @@ TEST_F(FileDialogTest, SaveDialogHasItsTwoEntriesAndAsksNothingBeforeReplacing)
     EXPECT_FALSE(confirmOverwrite);
     EXPECT_EQ(seen[0].mode, QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.FileName, nets.filePath("net"));
+}
+
+// Tried as a new user would, in Russian: Qt's own dialog cut the type and date
+// columns and the names of the places beside them.
+TEST_F(FileDialogTest, ShowsEveryColumnAndPlaceUncut)
+{
+    const std::unique_ptr<QTranslator> russian(InstallQtTranslations(QCoreApplication::instance()));
+    QFile sample(images.filePath("Ж_dejavu_sans_bold_condensed.bmp"));
+    ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+    sample.write(QByteArray(3126, 'x'));
+    sample.close();
+
+    TFileDialog dialog(TFileDialog::Open, OpenFilter, nullptr);
+    dialog.InitialDir = images.path();
+    bool looked = false;
+    dialog.setRunner([&](QFileDialog &shown) {
+        shown.show();
+        // sizeHintForColumn is public on the base class only.
+        const QAbstractItemView *view = shown.findChild<QTreeView *>();
+        const QAbstractItemView *places = shown.findChild<QListView *>("sidebar");
+        if (!view || !places) {
+            ADD_FAILURE() << "Qt's own dialog has no detail view or places";
+            return false;
+        }
+        // The folder is listed by a thread of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        QCoreApplication::processEvents();
+        const QHeaderView *header = static_cast<const QTreeView *>(view)->header();
+        for (int column = 0; column < header->count(); ++column) {
+            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column))
+                << "column " << column << " (" << view->model()->headerData(column, Qt::Horizontal).toString().toStdString()
+                << ") is cut";
+        }
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0)) << "the places are cut";
+        for (const QLabel *label : shown.findChildren<QLabel *>()) {
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        looked = true;
+        return false;
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_TRUE(looked);
 }

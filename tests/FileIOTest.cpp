@@ -138,6 +138,16 @@ TEST_F(FileIOTest, ReadsTheFirstBytesOfLongEnoughFiles)
     EXPECT_EQ(ReadFileHead(path("longer"), 8192), fresh);
 }
 
+TEST_F(FileIOTest, ReadsAtMostTheLimit)
+{
+    writeBytes(path("longer"), fresh + "tail");
+    writeBytes(path("empty"), QByteArray());
+    EXPECT_EQ(ReadFileAtMost(path("longer"), 9000), fresh + "tail");
+    EXPECT_EQ(ReadFileAtMost(path("longer"), 8195), fresh + "tai");
+    EXPECT_EQ(ReadFileAtMost(path("empty"), 8), QByteArray());
+    EXPECT_EQ(ioErrorOf([&] { ReadFileAtMost(path("missing"), 8); }), 2);
+}
+
 TEST_F(FileIOTest, ReadsAReadOnlyFile)
 {
     writeBytes(path("ro"), fresh);

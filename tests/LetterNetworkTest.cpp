@@ -1,4 +1,5 @@
 #include "network/PixelNetwork.h"
+#include "glyph/Prepare.h"
 #include "network/WholeNetwork.h"
 #include "platform/Cp1251.h"
 #include "platform/Random.h"
@@ -96,6 +97,39 @@ TEST(LetterNetworkTest, StateShowsWhatEachKindHolds)
     EXPECT_EQ(pixels.weightSums[6], 3.0);
     EXPECT_EQ(pixels.outputs, std::vector<double>(1024, 0.5));
     EXPECT_EQ(pixels.letterOutputs.size(), 33u);
+}
+
+} // namespace
+
+namespace {
+
+// A sample is taught as each of its variations and then as itself, the same
+// way every time, whether prepared afresh or kept from an earlier pass.
+TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphTheSameEveryPass)
+{
+    TWholeNetwork network;
+    network.SetVariations(3);
+    RandSeed(11);
+    network.Create();
+    TWholeNet byHand;
+    RandSeed(11);
+    byHand.Create();
+
+    const TBitmap glyphs[] = {barGlyph(6), barGlyph(20)};
+    for (int pass = 0; pass < 3; ++pass)
+        for (int g = 0; g < 2; ++g) {
+            network.Teach(glyphs[g], g == 0 ? "К" : "Л");
+            for (const TVariation &variation : MakeVariations(3, GlyphSeed(glyphs[g]))) {
+                byHand.Present(PrepareGlyph(glyphs[g], variation));
+                byHand.Teach(g == 0 ? 12 : 13);
+            }
+            byHand.Present(PrepareGlyph(glyphs[g]));
+            byHand.Teach(g == 0 ? 12 : 13);
+        }
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            ASSERT_EQ(network.Net().Weight(k, i), byHand.Weight(k, i)) << k << ' ' << i;
+    EXPECT_EQ(network.Net().Presented(), PrepareGlyph(glyphs[1]));
 }
 
 } // namespace

@@ -126,12 +126,16 @@ TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
     EXPECT_EQ(menus[1]->text(), "Сеть");
     EXPECT_EQ(menus[2]->text(), "Вид");
     EXPECT_EQ(menus[3]->text(), "Помощь");
+    // The text's items, with the drawing's own between them.
     const auto file = form->A1->actions();
-    ASSERT_EQ(file.size(), 3);
+    ASSERT_EQ(file.size(), 7);
     EXPECT_EQ(file[0], form->N2);
-    EXPECT_EQ(file[1], form->N5);
+    EXPECT_EQ(file[1], form->SaveSampleItem);
+    EXPECT_EQ(file[3], form->PenMenu->menuAction());
+    EXPECT_EQ(file[4], form->RecognizeWhileDrawingItem);
+    EXPECT_EQ(file[5], form->N5);
     EXPECT_TRUE(form->N5->isSeparator());
-    EXPECT_EQ(file[2], form->N1);
+    EXPECT_EQ(file[6], form->N1);
     EXPECT_EQ(form->N2->text(), "Новый рисунок");
     EXPECT_EQ(form->N1->text(), "Выход");
     EXPECT_EQ(form->N3->actions(), QList<QAction *>{form->N4});

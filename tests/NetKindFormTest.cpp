@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -138,6 +141,96 @@ TEST_F(NetKindFormTest, WholeGlyphNetworkLearnsALetterInTheWindow)
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     EXPECT_EQ(form->ResultEdit->text(), "Т");
     EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Loading reads the kind from the file and switches the window to it.
+class NetKindFileTest : public NetKindFormTest {
+protected:
+    void answer(TFileDialog &dialog, const QString &path)
+    {
+        dialog.setRunner([path](QFileDialog &shown) {
+            shown.selectFile(path);
+            return true;
+        });
+    }
+    QString path(const QString &name) const { return dir.path() + "/" + name; }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(NetKindFileTest, LoadingAFileOfTheOtherKindSwitchesToIt)
+{
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->WholeNetwork().Net().SetWeight(7, 300, -1.75);
+    answer(form->SaveDialog, path("letters.net"));
+    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    form->PixelKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    answer(form->SaveDialog, path("pixels.net"));
+    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
+
+    answer(form->OpenDialog, path("letters.net"));
+    QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
+    EXPECT_TRUE(form->WholeKindItem->isChecked());
+    EXPECT_EQ(form->Network().Kind(), TNetKind::Whole);
+    EXPECT_EQ(form->WholeNetwork().Net().Weight(7, 300), -1.75);
+    EXPECT_FALSE(form->Net.Exists());
+    expectControlsEnabled(true);
+    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron)));
+
+    answer(form->OpenDialog, path("pixels.net"));
+    QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
+    EXPECT_TRUE(form->PixelKindItem->isChecked());
+    EXPECT_TRUE(form->Net.Exists());
+    EXPECT_FALSE(form->WholeNetwork().Exists());
+    expectControlsEnabled(true);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
+{
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    answer(form->SaveDialog, path("letters.net"));
+    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
+    QFile file(path("letters.net"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(1000);
+    file.write("x");
+    file.close();
+
+    form->PixelKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    const double weight = form->Net[5].GetWeight(9);
+    answer(form->OpenDialog, path("letters.net"));
+    QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"Файл сети повреждён: контрольная сумма не сходится."});
+    EXPECT_TRUE(form->PixelKindItem->isChecked());
+    EXPECT_EQ(form->Net[5].GetWeight(9), weight);
+    EXPECT_FALSE(form->WholeNetwork().Exists());
+
+    // A short file of the text's kind, loaded from the other kind.
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    const double letterWeight = form->WholeNetwork().Net().Weight(1, 1);
+    QFile shortFile(path("short.net"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(800, '\0'));
+    shortFile.close();
+    errors.clear();
+    answer(form->OpenDialog, path("short.net"));
+    QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"Read beyond end of file."});
+    EXPECT_TRUE(form->WholeKindItem->isChecked());
+    EXPECT_EQ(form->WholeNetwork().Net().Weight(1, 1), letterWeight);
+    EXPECT_FALSE(form->Net.Exists());
 }
 
 } // namespace

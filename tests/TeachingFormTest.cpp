@@ -123,6 +123,24 @@ TEST_F(TeachingFormTest, StopDuringAPassEndsTheRunWhenTheNextWouldBegin)
     expectBar(1, 2, 5);
 }
 
+TEST_F(TeachingFormTest, StatusBarSaysWhatTheRunIsDoingAndHowItEnded)
+{
+    addSamples("АБВ");
+    QString during;
+    at(5, [&] { during = form->StatusText()->text(); });
+    teach("3");
+    // The count of samples follows at the screen's pace, not every sample.
+    EXPECT_TRUE(during.startsWith("Проход 2 из 3 · образцов ")) << during.toStdString();
+    EXPECT_TRUE(during.contains(" · верно в прошлом проходе ")) << during.toStdString();
+    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов 9 за "))
+        << form->StatusText()->text().toStdString();
+
+    at(12, [&] { QTest::mouseClick(form->StopButton, Qt::LeftButton); }); // pass 1 of the second run
+    teach("4");
+    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение остановлено на проходе 1 · образцов 3 за "))
+        << form->StatusText()->text().toStdString();
+}
+
 TEST_F(TeachingFormTest, StopInASinglePassRunIsClearedByTheNextRun)
 {
     addSamples("АБ");

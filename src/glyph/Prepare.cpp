@@ -1,14 +1,174 @@
 #include "glyph/Prepare.h"
+
 #include "platform/Exception.h"
-std::vector<TVariation> MakeVariations(int count, quint32) { return std::vector<TVariation>(count); }
-TGlyphInputs PrepareGlyph(const TBitmap &glyph, const TVariation &)
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Side = PreparedSide;
+constexpr int SubSamples = 4;
+
+bool inkAt(const TGlyphInputs &grid, int x, int y)
 {
-    TGlyphInputs in{};
-    bool any = false;
-    for (int y = 0; y < std::min(32, glyph.Height()); ++y)
-        for (int x = 0; x < std::min(32, glyph.Width()); ++x)
-            if (glyph.Pixel(x, y) != clWhite) { in[y * 32 + x] = 1.0; any = true; }
-    if (!any) throw Exception("Рисунок пуст: нарисуйте букву.");
-    return in;
+    return x >= 0 && x < Side && y >= 0 && y < Side && grid[y * Side + x] > 0.0;
 }
-TGlyphInputs PrepareGlyph(const TBitmap &glyph) { return PrepareGlyph(glyph, TVariation{}); }
+
+struct TInkBox {
+    int left, top, right, bottom; // inclusive
+};
+
+bool findInk(const TBitmap &glyph, TInkBox &box)
+{
+    box = {glyph.Width(), glyph.Height(), -1, -1};
+    for (int y = 0; y < glyph.Height(); ++y) {
+        const TColor *row = glyph.ScanLine(y);
+        for (int x = 0; x < glyph.Width(); ++x)
+            if (row[x] != clWhite) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    }
+    return box.right >= 0;
+}
+
+// One Zhang–Suen subiteration: removes the boundary pixels of one side
+// (south-east on the first, north-west on the second); true when any went.
+bool thinStep(TGlyphInputs &ink, bool first)
+{
+    std::array<int, Side * Side> drop{};
+    int dropped = 0;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            if (!inkAt(ink, x, y))
+                continue;
+            // P2..P9, clockwise from north.
+            const bool p[8] = {inkAt(ink, x, y - 1), inkAt(ink, x + 1, y - 1), inkAt(ink, x + 1, y),
+                               inkAt(ink, x + 1, y + 1), inkAt(ink, x, y + 1), inkAt(ink, x - 1, y + 1),
+                               inkAt(ink, x - 1, y), inkAt(ink, x - 1, y - 1)};
+            int neighbours = 0, rises = 0;
+            for (int i = 0; i < 8; ++i) {
+                neighbours += p[i];
+                rises += !p[i] && p[(i + 1) % 8];
+            }
+            const bool side = first ? !(p[0] && p[2] && p[4]) && !(p[2] && p[4] && p[6])
+                                    : !(p[0] && p[2] && p[6]) && !(p[0] && p[4] && p[6]);
+            // Two to six neighbours: neither a stroke's end nor an inner
+            // pixel; one rise: removing it splits nothing.
+            if (neighbours >= 2 && neighbours <= 6 && rises == 1 && side)
+                drop[dropped++] = y * Side + x;
+        }
+    for (int n = 0; n < dropped; ++n)
+        ink[drop[n]] = 0.0;
+    return dropped > 0;
+}
+
+} // namespace
+
+TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
+{
+    TInkBox box;
+    if (!findInk(glyph, box))
+        throw Exception("Рисунок пуст: нарисуйте букву.");
+    // The box spans its pixels whole: [left, right + 1).
+    const double width = box.right + 1 - box.left, height = box.bottom + 1 - box.top;
+    const double toSource = std::max(width, height) / PreparedFit;
+    const double centreX = (box.left + box.right + 1) / 2.0, centreY = (box.top + box.bottom + 1) / 2.0;
+    const double half = Side / 2.0;
+    TGlyphInputs out{};
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < SubSamples; ++sy)
+                for (int sx = 0; sx < SubSamples; ++sx) {
+                    double fx = x + (sx + 0.5) / SubSamples, fy = y + (sy + 0.5) / SubSamples;
+                    if (!variation.IsIdentity())
+                        variation.Map(fx, fy, fx, fy);
+                    const double gx = std::floor(centreX + (fx - half) * toSource);
+                    const double gy = std::floor(centreY + (fy - half) * toSource);
+                    // Tested as doubles: a far point must not overflow an int.
+                    if (gx >= 0 && gx < glyph.Width() && gy >= 0 && gy < glyph.Height()
+                        && glyph.Pixel(int(gx), int(gy)) != clWhite)
+                        ++hits;
+                }
+            out[y * Side + x] = 2 * hits >= SubSamples * SubSamples ? 1.0 : 0.0;
+        }
+    return out;
+}
+
+TGlyphInputs ThinGlyph(const TGlyphInputs &ink)
+{
+    TGlyphInputs thin;
+    for (int i = 0; i < Side * Side; ++i)
+        thin[i] = ink[i] > 0.0 ? 1.0 : 0.0;
+    bool changed = true;
+    while (changed) {
+        changed = thinStep(thin, true);
+        changed = thinStep(thin, false) || changed;
+    }
+    return thin;
+}
+
+TGlyphInputs WidenGlyph(const TGlyphInputs &ink, int radius)
+{
+    TGlyphInputs wide{};
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            if (!inkAt(ink, x, y))
+                continue;
+            for (int v = std::max(0, y - radius); v <= std::min(Side - 1, y + radius); ++v)
+                for (int u = std::max(0, x - radius); u <= std::min(Side - 1, x + radius); ++u)
+                    wide[v * Side + u] = 1.0;
+        }
+    return wide;
+}
+
+TGlyphInputs BlurGlyph(const TGlyphInputs &levels)
+{
+    static constexpr double weight[3] = {1.0, 2.0, 1.0};
+    TGlyphInputs out{};
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            double sum = 0.0;
+            for (int v = -1; v <= 1; ++v)
+                for (int u = -1; u <= 1; ++u)
+                    if (x + u >= 0 && x + u < Side && y + v >= 0 && y + v < Side)
+                        sum += weight[u + 1] * weight[v + 1] * levels[(y + v) * Side + x + u];
+            out[y * Side + x] = sum / 16.0;
+        }
+    return out;
+}
+
+TGlyphInputs QuantiseGlyph(const TGlyphInputs &levels)
+{
+    // Boundaries at the geometric means of neighbouring levels: 2^(-j-1/2).
+    static constexpr double bounds[5] = {0.70710678118654752, 0.35355339059327376, 0.17677669529663688,
+                                         0.08838834764831844, 0.04419417382415922};
+    TGlyphInputs out;
+    for (int i = 0; i < Side * Side; ++i) {
+        double level = 0.0, step = 1.0;
+        for (double bound : bounds) {
+            if (levels[i] >= bound) {
+                level = step;
+                break;
+            }
+            step /= 2.0;
+        }
+        out[i] = level;
+    }
+    return out;
+}
+
+TGlyphInputs PrepareGlyph(const TBitmap &glyph)
+{
+    return PrepareGlyph(glyph, TVariation{});
+}
+
+TGlyphInputs PrepareGlyph(const TBitmap &glyph, const TVariation &variation)
+{
+    const TGlyphInputs box = BoxGlyph(glyph, variation);
+    return QuantiseGlyph(BlurGlyph(WidenGlyph(ThinGlyph(box), PreparedStrokeRadius)));
+}

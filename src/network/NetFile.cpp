@@ -25,14 +25,21 @@ void SaveNet(const TNet &net, const QString &fileName)
     WriteFileReplacing(fileName, data);
 }
 
+void LoadNetFromBytes(TNet &net, const QByteArray &data)
+{
+    if (data.size() < NetFileSize)
+        throw EInOutError(100);
+    for (int i = 1; i <= TNet::Size; ++i) {
+        const double value = qFromLittleEndian<double>(data.constData() + 8 * (i - 1));
+        TNeuron &neuron = net[i];
+        for (int j = 1; j <= TNeuron::Size; ++j)
+            neuron.SetWeight(j, value);
+    }
+}
+
 void LoadNet(TNet &net, const QString &fileName)
 {
     if (!FileExists(fileName))
         return;
-    const QByteArray data = ReadFileHead(fileName, NetFileSize);
-    for (int i = 1; i <= TNet::Size; ++i) {
-        const double value = qFromLittleEndian<double>(data.constData() + 8 * (i - 1));
-        for (int j = 1; j <= TNeuron::Size; ++j)
-            net[i].SetWeight(j, value);
-    }
+    LoadNetFromBytes(net, ReadFileHead(fileName, NetFileSize));
 }

@@ -2,6 +2,7 @@
 
 #include "network/Network.h"
 
+#include <QByteArray>
 #include <QString>
 
 // A network file: 1024 little-endian doubles, one per neuron, 8192 bytes.
@@ -21,6 +22,11 @@ double NetFileValue(const TNeuron &neuron);
 // is replaced as a whole only once all of it is written; on failure raises
 // EInOutError and leaves an existing file as it was.
 void SaveNet(const TNet &net, const QString &fileName);
+
+// Gives record k of data to every weight of neuron k + 1; bytes after the
+// first 8192 are not looked at. Shorter data raises EInOutError 100 and
+// changes no neuron.
+void LoadNetFromBytes(TNet &net, const QByteArray &data);
 
 // Reads the first 8192 bytes of fileName and gives record k to every weight
 // of neuron k + 1. A name that is no existing file loads nothing, silently; a

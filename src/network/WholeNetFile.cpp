@@ -1,5 +1,135 @@
 #include "network/WholeNetFile.h"
+
 #include "platform/Exception.h"
-TNetFileKind NetFileKind(const QString &) { return TNetFileKind::Pixel; }
-void SaveWholeNet(const TWholeNet &, const QString &) { throw Exception("not yet"); }
-void LoadWholeNet(TWholeNet &, const QString &) { throw Exception("not yet"); }
+#include "platform/FileIO.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace WholeNetFile;
+
+const QByteArray &magic()
+{
+    static const QByteArray bytes(Magic, MagicSize);
+    return bytes;
+}
+
+qsizetype weightOffset(int k, int i)
+{
+    return HeaderSize + 8 * (qsizetype(TWholeNet::Inputs) * (k - 1) + (i - 1));
+}
+
+QByteArray checksumOf(const QByteArray &data, qsizetype size)
+{
+    return QCryptographicHash::hash(QByteArrayView(data).first(size), QCryptographicHash::Sha256);
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw Exception(message.toStdString());
+}
+
+quint32 fieldAt(const QByteArray &data, qsizetype offset)
+{
+    return qFromLittleEndian<quint32>(data.constData() + offset);
+}
+
+// The header, then the length, then the checksum: each step only trusts what
+// the steps before it proved.
+void checkFrame(const QByteArray &data)
+{
+    if (!data.startsWith(magic()))
+        refuse(QStringLiteral("Файл не является файлом сети нейронов букв."));
+    if (data.size() < HeaderSize)
+        refuse(QStringLiteral("Файл сети повреждён: он обрывается раньше конца."));
+    if (const quint32 version = fieldAt(data, 8); version != Version)
+        refuse(QStringLiteral("Версия файла сети %1 не поддерживается.").arg(version));
+    if (const quint32 kind = fieldAt(data, 12); kind != Kind)
+        refuse(QStringLiteral("Вид сети %1 в файле сети не поддерживается.").arg(kind));
+    if (fieldAt(data, 16) != quint32(TWholeNet::Size) || fieldAt(data, 20) != quint32(TWholeNet::Inputs))
+        refuse(QStringLiteral("Файл сети описывает не 33 нейрона по 1024 входа."));
+    if (data.size() < Size)
+        refuse(QStringLiteral("Файл сети повреждён: он обрывается раньше конца."));
+    if (data.size() > Size)
+        refuse(QStringLiteral("Файл сети повреждён: после контрольной суммы есть лишние байты."));
+    if (checksumOf(data, Size - ChecksumSize) != data.sliced(Size - ChecksumSize))
+        refuse(QStringLiteral("Файл сети повреждён: контрольная сумма не сходится."));
+}
+
+// Recognition and teaching would fault on such a weight at once.
+[[noreturn]] void refuseWeight(const char *text, int k, int i)
+{
+    refuse(QString::fromUtf8(text).arg(k).arg(i));
+}
+
+} // namespace
+
+TNetFileKind NetFileKindOf(const QByteArray &head)
+{
+    return head.startsWith(magic()) ? TNetFileKind::Whole : TNetFileKind::Pixel;
+}
+
+TNetFileKind NetFileKind(const QString &fileName)
+{
+    if (!FileExists(fileName))
+        return TNetFileKind::Pixel;
+    try {
+        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize));
+    } catch (const EInOutError &) {
+        return TNetFileKind::Pixel;
+    }
+}
+
+QByteArray WholeNetFileBytes(const TWholeNet &net)
+{
+    if (!net.Exists())
+        throw Exception("Сеть не создана.");
+    QByteArray data(Size, '\0');
+    char *out = data.data();
+    std::copy_n(Magic, MagicSize, out);
+    qToLittleEndian(Version, out + 8);
+    qToLittleEndian(Kind, out + 12);
+    qToLittleEndian(quint32(TWholeNet::Size), out + 16);
+    qToLittleEndian(quint32(TWholeNet::Inputs), out + 20);
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i) {
+            const double weight = net.Weight(k, i);
+            if (!std::isfinite(weight))
+                refuseWeight("Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить.", k, i);
+            qToLittleEndian(weight, out + weightOffset(k, i));
+        }
+    const QByteArray checksum = checksumOf(data, Size - ChecksumSize);
+    std::copy_n(checksum.constData(), ChecksumSize, out + Size - ChecksumSize);
+    return data;
+}
+
+void SaveWholeNet(const TWholeNet &net, const QString &fileName)
+{
+    WriteFileReplacing(fileName, WholeNetFileBytes(net));
+}
+
+void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data)
+{
+    checkFrame(data);
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            if (!std::isfinite(qFromLittleEndian<double>(data.constData() + weightOffset(k, i))))
+                refuseWeight("В файле сети вес %2 нейрона %1 не является конечным числом.", k, i);
+    if (!net.Exists())
+        net.Create();
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            net.SetWeight(k, i, qFromLittleEndian<double>(data.constData() + weightOffset(k, i)));
+}
+
+void LoadWholeNet(TWholeNet &net, const QString &fileName)
+{
+    // One byte more than a sound file holds is enough to tell that there is
+    // more, and bounds what a huge or endless file can make us read.
+    LoadWholeNetFromBytes(net, ReadFileAtMost(fileName, Size + 1));
+}

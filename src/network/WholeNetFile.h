@@ -1,8 +1,55 @@
 #pragma once
-// Stand-in until the real file format lands.
+
 #include "network/WholeNet.h"
+#include "platform/Exception.h"
+
+#include <QByteArray>
 #include <QString>
-enum class TNetFileKind { Pixel, Whole };
+
+// Which network a file holds: Whole when it starts with the magic below,
+// Pixel (the text's format, where any 8192 bytes are a network) otherwise.
+// The numbers are those of the kind field below; Pixel never appears there.
+enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
+
+// The whole-glyph network's file, little-endian throughout:
+//   offset  0  8 bytes   magic "VELMIK" F1 7F
+//   offset  8  uint32    version, 1
+//   offset 12  uint32    kind, 2 (TNetFileKind::Whole)
+//   offset 16  uint32    neurons, 33
+//   offset 20  uint32    weights per neuron, 1024
+//   offset 24  double    weight i of neuron k at 24 + 8 * (1024 * (k - 1) + i - 1)
+//   offset 270360        SHA-256 of every byte before it, 32 bytes; nothing after.
+// Read as a double, the magic is a signalling NaN, which no arithmetic
+// produces, so no network file of the text's format plausibly starts with it.
+namespace WholeNetFile {
+constexpr char Magic[] = "VELMIK\xF1\x7F";
+constexpr qsizetype MagicSize = 8;
+constexpr quint32 Version = 1;
+constexpr quint32 Kind = quint32(TNetFileKind::Whole);
+constexpr qsizetype HeaderSize = 24;
+constexpr qsizetype WeightsSize = qsizetype(8) * TWholeNet::Size * TWholeNet::Inputs;
+constexpr qsizetype ChecksumSize = 32;
+constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
+} // namespace WholeNetFile
+
+// The kind of the network whose file starts with head.
+TNetFileKind NetFileKindOf(const QByteArray &head);
+// The kind of the network in fileName, from its first bytes. A missing or
+// unreadable file is Pixel: the text's load then does what it does with it.
 TNetFileKind NetFileKind(const QString &fileName);
+
+// The file's bytes for net, which must exist. A weight that is not a finite
+// number is refused with an Exception, as no such file could be loaded.
+QByteArray WholeNetFileBytes(const TWholeNet &net);
+// Writes net to fileName as a whole, replacing an existing file only once all
+// of it is written; I/O failures raise EInOutError and leave the old file.
 void SaveWholeNet(const TWholeNet &net, const QString &fileName);
+
+// Checks all of data and only then gives net its weights, creating its
+// neurons first when it has none; inputs presented stay as they are. Data
+// that is not a sound whole-glyph network file raises Exception with the
+// reason and changes nothing.
+void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data);
+// Reads fileName and loads it as above; a missing file or any I/O failure
+// raises EInOutError and changes nothing.
 void LoadWholeNet(TWholeNet &net, const QString &fileName);

@@ -7,12 +7,31 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
         throw Exception("Сеть не создана.");
+}
+
+// The levels preparation gives, by code.
+constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
+// Glyphs whose preparations are kept, about 10 KB each.
+constexpr int KeptGlyphs = 4096;
+
+bool encode(const TGlyphInputs &inputs, std::uint8_t *codes)
+{
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const double *level = std::find(std::begin(Levels), std::end(Levels), inputs[i]);
+        if (level == std::end(Levels) || std::signbit(inputs[i]))
+            return false;
+        codes[i] = std::uint8_t(level - std::begin(Levels));
+    }
+    return true;
 }
 
 } // namespace
@@ -31,12 +50,12 @@ QString TWholeNetwork::Caption() const
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
-    const TGlyphInputs prepared = PrepareGlyph(glyph);
+    const std::vector<TGlyphInputs> &prepared = Prepared(glyph);
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
     if (taught) {
-        net_.Present(prepared);
+        net_.Present(prepared.back());
         std::array<double, TWholeNet::Size> outputs;
         try {
             net_.Outputs(outputs);
@@ -45,14 +64,45 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
             *taught = TTaught{};
         }
     }
-    // The glyph itself comes last, so that it is what the network was last
-    // given.
-    for (const TVariation &variation : MakeVariations(variations_, GlyphSeed(glyph))) {
-        net_.Present(PrepareGlyph(glyph, variation));
+    for (const TGlyphInputs &inputs : prepared) {
+        net_.Present(inputs);
         net_.Teach(letterClass);
     }
-    net_.Present(prepared);
-    net_.Teach(letterClass);
+}
+
+void TWholeNetwork::SetVariations(int count)
+{
+    if (count != variations_)
+        kept_.clear();
+    variations_ = count;
+}
+
+const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph)
+{
+    const quint32 seed = GlyphSeed(glyph);
+    const std::size_t count = std::size_t(variations_) + 1;
+    prepared_.resize(count);
+    if (auto found = kept_.constFind(seed); found != kept_.constEnd() && found->glyph == glyph) {
+        for (std::size_t v = 0; v < count; ++v)
+            for (int i = 0; i < TWholeNet::Inputs; ++i)
+                prepared_[v][i] = Levels[found->codes[v * TWholeNet::Inputs + i]];
+        return prepared_;
+    }
+    // The glyph itself comes last, so that it is what the network was last
+    // given.
+    const std::vector<TVariation> variations = MakeVariations(variations_, seed);
+    for (std::size_t v = 0; v < variations.size(); ++v)
+        prepared_[v] = PrepareGlyph(glyph, variations[v]);
+    prepared_.back() = PrepareGlyph(glyph);
+
+    Kept kept{glyph, std::vector<std::uint8_t>(count * TWholeNet::Inputs)};
+    for (std::size_t v = 0; v < count; ++v)
+        if (!encode(prepared_[v], kept.codes.data() + v * TWholeNet::Inputs))
+            return prepared_;
+    if (kept_.size() >= KeptGlyphs)
+        kept_.clear();
+    kept_.insert(seed, std::move(kept));
+    return prepared_;
 }
 
 TNetworkState TWholeNetwork::State()

@@ -3,6 +3,11 @@
 #include "network/LetterNetwork.h"
 #include "network/WholeNet.h"
 
+#include <QHash>
+
+#include <cstdint>
+#include <vector>
+
 // The whole-glyph network behind the common interface. The glyph itself is
 // never changed: the network is given a prepared copy of it, and a sample is
 // taught as prepared and as each of a fixed set of small variations, the same
@@ -27,14 +32,27 @@ public:
 
     // Variations taught beside each sample, 0 and up.
     int Variations() const { return variations_; }
-    void SetVariations(int count) { variations_ = count; }
+    void SetVariations(int count);
 
     const TWholeNet &Net() const { return net_; }
     TWholeNet &Net() { return net_; }
 
 private:
+    // The prepared glyph and its variations, the glyph itself last. A sample
+    // is taught in every pass, and preparing it costs more than teaching it:
+    // what was prepared is kept for the same pixels.
+    const std::vector<TGlyphInputs> &Prepared(const TBitmap &glyph);
+
+    // Prepared inputs kept small: each level as its code, where every level
+    // is one of those preparation gives.
+    struct Kept {
+        TBitmap glyph;
+        std::vector<std::uint8_t> codes;
+    };
     TWholeNet net_;
     int variations_ = DefaultVariations;
+    QHash<quint32, Kept> kept_;
+    std::vector<TGlyphInputs> prepared_;
 };
 
 // The seed of a glyph's variations: the same for the same pixels.

@@ -175,17 +175,17 @@ bool FileExists(const QString &path)
     return !name.isEmpty() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-QByteArray ReadFileHead(const QString &path, qsizetype size)
+QByteArray ReadFileAtMost(const QString &path, qsizetype limit)
 {
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so that a pipe or a terminal never stalls the window.
     const int fd = openFile(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         raiseErrno(errno, name);
-    QByteArray data(size, '\0');
+    QByteArray data(limit, '\0');
     qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data.data() + done, size_t(size - done));
+    while (done < limit) {
+        const ssize_t n = ::read(fd, data.data() + done, size_t(limit - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN) {
@@ -198,7 +198,14 @@ QByteArray ReadFileHead(const QString &path, qsizetype size)
         done += n;
     }
     ::close(fd); // nothing was written, so closing cannot lose anything
-    if (done < size)
+    data.truncate(done);
+    return data;
+}
+
+QByteArray ReadFileHead(const QString &path, qsizetype size)
+{
+    QByteArray data = ReadFileAtMost(path, size);
+    if (data.size() < size)
         throw EInOutError(100);
     return data;
 }

@@ -29,6 +29,10 @@ int SystemErrorCode(int err, const QByteArray &path);
 // True when path names an existing entry that is not a folder.
 bool FileExists(const QString &path);
 
+// The file's bytes from the start, at most limit of them: all of a shorter
+// file. Opened for reading only; a failure raises EInOutError with its code.
+QByteArray ReadFileAtMost(const QString &path, qsizetype limit);
+
 // The first size bytes of the file, opened for reading only. A shorter file
 // raises EInOutError 100; any other failure raises with its code.
 QByteArray ReadFileHead(const QString &path, qsizetype size);

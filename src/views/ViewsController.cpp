@@ -70,13 +70,13 @@ TViewsController::TViewsController(TMainForm &form)
         return QFileDialog::getExistingDirectory(&form_, title, start);
     };
     const QVariant stored = settings().value(TestFolderKey);
-    testFolder_ = stored.isValid() ? stored.toString() : DefaultTestFolder(AppDir() + QStringLiteral("Images/проверка/"));
+    testFolder_ = stored.isValid() ? stored.toString() : DefaultTestFolder(form.Locations.ShippedSampleFolder() + QStringLiteral("проверка/"));
 
     connect(NetworkViewItem, &QAction::triggered, this, [this] { Guard([this] { ShowNetworkView(); }); });
     connect(TestFolderItem, &QAction::triggered, this, [this] { Guard([this] { ChooseTestFolder(); }); });
     connect(TestOnFolderItem, &QAction::triggered, this, [this] {
         Guard([this] {
-            const QString start = testFolder_.isEmpty() ? AppDir() + QStringLiteral("Images/") : testFolder_;
+            const QString start = testFolder_.isEmpty() ? form_.Locations.ShippedSampleFolder() : testFolder_;
             const QString folder = AskFolder(QStringLiteral("Проверить на папке"), start);
             if (!folder.isEmpty())
                 TestOnFolder(folder);
@@ -109,7 +109,7 @@ void TViewsController::SetTestFolder(const QString &folder)
 
 void TViewsController::ChooseTestFolder()
 {
-    const QString start = testFolder_.isEmpty() ? AppDir() + QStringLiteral("Images/") : testFolder_;
+    const QString start = testFolder_.isEmpty() ? form_.Locations.ShippedSampleFolder() : testFolder_;
     const QString folder = AskFolder(QStringLiteral("Папка для проверки после каждого прохода"), start);
     if (!folder.isEmpty())
         SetTestFolder(folder);

@@ -42,7 +42,7 @@ public:
     QString TestFolder() const { return testFolder_; }
     void SetTestFolder(const QString &folder);
     // The test folder used when none was ever chosen, given the held-out
-    // folder ("Images/проверка/" beside the program): that folder when it
+    // folder ("проверка/" in the shipped samples): that folder when it
     // holds samples, else its first subfolder by name that does, else none.
     static QString DefaultTestFolder(const QString &heldOut);
 

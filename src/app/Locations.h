@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the program finds its samples and keeps its networks.
+//
+// Run from a build folder (samples in Images/ beside the executable), every
+// folder is beside the executable, and the program creates none of them.
+// Installed (no Images/ beside the executable, the shipped samples in
+// <prefix>/share/velmikocr/Images/), the shipped samples are only read, and
+// what the user makes, networks and samples of their own, lives in the user's
+// data folder, created when first written to.
+class TLocations {
+public:
+    // The running program's locations: its executable's folder and the user's
+    // data folder (~/.local/share/velmikocr, or under $XDG_DATA_HOME).
+    static TLocations Current();
+
+    // Locations for an executable in appDir with the user data folder
+    // userDataDir; a trailing "/" on either is optional.
+    TLocations(const QString &appDir, const QString &userDataDir);
+
+    // True when the program runs installed rather than from a build folder.
+    bool Installed() const { return installed_; }
+    // The executable's folder, with a trailing "/".
+    const QString &AppDir() const { return appDir_; }
+    // The samples that come with the program: AppDir + "Images/", or, installed, share/velmikocr/Images/.
+    QString ShippedSampleFolder() const;
+    // Where the samples a class saves go: AppDir + "Images/", or, installed, the user data folder + "Images/".
+    QString OwnSampleFolder() const;
+    // The folders a teaching run teaches over, in order: the shipped samples, then, installed, the user's own.
+    QStringList SampleFolders() const;
+    // Where the network file dialogs start: AppDir + "net/", or, installed, the user data folder + "net/".
+    QString NetFolder() const;
+    // Creates folder with its parents when the program runs installed and
+    // folder, missing, lies in the user data folder; nothing else is ever
+    // created. False when the folder is still missing afterwards.
+    bool MakeUserFolder(const QString &folder) const;
+
+private:
+    QString appDir_;
+    QString userDataDir_;
+    QString shareDir_;
+    bool installed_;
+};

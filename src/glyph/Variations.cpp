@@ -1,0 +1,102 @@
+#include "glyph/Variations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Centre = 16.0;
+constexpr double KnotStep = 8.0;
+constexpr double Pi = 3.14159265358979323846;
+
+// sin and cos of a small angle (|a| < 0.5) by their series, so that no
+// platform's library enters the result. Nine terms reach the last bit.
+void sinCos(double a, double &s, double &c)
+{
+    double term = a, sum = a;
+    for (int n = 1; n <= 9; ++n) {
+        term = -term * a * a / double((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    s = sum;
+    term = 1.0;
+    sum = 1.0;
+    for (int n = 1; n <= 9; ++n) {
+        term = -term * a * a / double((2 * n - 1) * (2 * n));
+        sum += term;
+    }
+    c = sum;
+}
+
+} // namespace
+
+quint32 TVariationRandom::Next()
+{
+    // SplitMix32: a Weyl sequence through a 32-bit mixer.
+    quint32 z = (state_ += 0x9E3779B9u);
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    return z ^ (z >> 16);
+}
+
+double TVariationRandom::Within(double bound)
+{
+    const double unit = double(Next() >> 8) / 16777216.0;
+    return bound * (2.0 * unit - 1.0);
+}
+
+void TVariation::Map(double x, double y, double &fromX, double &fromY) const
+{
+    // The knot cell holding (x, y), clamped so that points at or beyond the
+    // square's edges use the nearest cell's plane.
+    const double gx = std::clamp(x / KnotStep, 0.0, double(Knots - 1));
+    const double gy = std::clamp(y / KnotStep, 0.0, double(Knots - 1));
+    const int i = std::min(int(gx), Knots - 2);
+    const int j = std::min(int(gy), Knots - 2);
+    const double u = gx - i, v = gy - j;
+    const auto bilinear = [&](const std::array<std::array<double, Knots>, Knots> &k) {
+        return (k[j][i] * (1.0 - u) + k[j][i + 1] * u) * (1.0 - v)
+             + (k[j + 1][i] * (1.0 - u) + k[j + 1][i + 1] * u) * v;
+    };
+    const double bx = x + bilinear(bendX) - Centre;
+    const double by = y + bilinear(bendY) - Centre;
+    fromX = Centre + a11 * bx + a12 * by + dx;
+    fromY = Centre + a21 * bx + a22 * by + dy;
+}
+
+bool TVariation::IsIdentity() const
+{
+    const TVariation identity;
+    return a11 == 1.0 && a12 == 0.0 && a21 == 0.0 && a22 == 1.0 && dx == 0.0 && dy == 0.0
+        && bendX == identity.bendX && bendY == identity.bendY;
+}
+
+std::vector<TVariation> MakeVariations(int count, quint32 seed, const TVariationRanges &ranges)
+{
+    TVariationRandom random(seed);
+    std::vector<TVariation> variations(std::max(count, 0));
+    for (TVariation &v : variations) {
+        double s, c;
+        sinCos(random.Within(ranges.degrees) * Pi / 180.0, s, c);
+        const double shear = random.Within(ranges.shear);
+        const double size = 1.0 + random.Within(ranges.scale);
+        const double aspect = 1.0 + random.Within(ranges.aspect);
+        // The map goes from the varied glyph back to the original, so it is
+        // the inverse of the change: sizes divide, the rotation turns back.
+        const double sx = 1.0 / (size * aspect), sy = 1.0 / size;
+        // [c s; -s c] · [1 shear; 0 1] · diag(sx, sy)
+        v.a11 = c * sx;
+        v.a12 = (c * shear + s) * sy;
+        v.a21 = -s * sx;
+        v.a22 = (-s * shear + c) * sy;
+        v.dx = random.Within(ranges.shift);
+        v.dy = random.Within(ranges.shift);
+        for (auto &row : v.bendX)
+            for (double &d : row)
+                d = random.Within(ranges.bend);
+        for (auto &row : v.bendY)
+            for (double &d : row)
+                d = random.Within(ranges.bend);
+    }
+    return variations;
+}

@@ -1,0 +1,63 @@
+#include "teaching/OwnSamples.h"
+
+#include "network/Network.h"
+#include "platform/BmpCodec.h"
+#include "platform/Cp1251.h"
+#include "platform/Exception.h"
+#include "platform/FileIO.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+[[noreturn]] void refuse(const char *why)
+{
+    throw Exception(std::string("Образец не сохранён: ") + why);
+}
+
+bool hasInk(const TBitmap &glyph)
+{
+    for (int y = 0; y < glyph.Height(); ++y)
+        for (int x = 0; x < glyph.Width(); ++x)
+            if (glyph.Pixel(x, y) != clWhite)
+                return true;
+    return false;
+}
+
+} // namespace
+
+QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QString &folder)
+{
+    if (answerText.isEmpty())
+        refuse("не задан правильный ответ.");
+    const unsigned char letter = UpperCp1251(FirstCharToCp1251(answerText));
+    if (LetterToClass(letter) == 0)
+        refuse("правильный ответ должен начинаться с русской буквы.");
+    if (glyph.Width() != 32 || glyph.Height() != 32)
+        refuse("нужен рисунок 32×32 точки.");
+    if (!hasInk(glyph))
+        refuse("рисунок пуст.");
+
+    if (!QDir().mkpath(folder))
+        throw EInOutError(5);
+    const std::vector<std::uint8_t> bmp = EncodeBmp24(glyph);
+    const QByteArray data(reinterpret_cast<const char *>(bmp.data()), qsizetype(bmp.size()));
+    const QString stem = QDir(folder).filePath(Cp1251ToString(letter) + QStringLiteral("_свой_"));
+    for (int number = 1;; ++number) {
+        const QString path = stem + QString::number(number) + QStringLiteral(".bmp");
+        QFile file(path);
+        // NewOnly fails rather than open a file that is there, even one made
+        // between our look and our write.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            throw EInOutError(file.error() == QFileDevice::PermissionsError ? 5 : 3);
+        }
+        if (file.write(data) != data.size() || !file.flush()) {
+            file.remove();
+            throw EInOutError(101);
+        }
+        return path;
+    }
+}
