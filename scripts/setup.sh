@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh [build] [run] [test] [package] [bench] [fuzz] [screenshots] [art]
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
+# qt6-charts-dev does not pull in libqt6opengl6-dev, whose CMake package Qt6Charts needs.
+packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libjpeg-dev
           libgtest-dev fonts-dejavu-core fonts-liberation qt6-translations-l10n)
 for task in "$@"; do
   case "$task" in

@@ -12,6 +12,7 @@
 #include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
+#include "views/ViewsController.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -144,6 +145,7 @@ TMainForm::TMainForm(QWidget *parent)
     RecognizeWhileDrawingItem->setChecked(setting(RecognizeWhileDrawingKey, false).toBool());
 
     ConnectHandlers();
+    views_ = new TViewsController(*this);
     Guard([this] { FormCreate(); });
 }
 
@@ -260,6 +262,7 @@ void TMainForm::CreateNetButtonClick()
 {
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
+    views_->NetworkChanged();
 }
 
 void TMainForm::SetNetCaption(const QString &caption)
@@ -301,6 +304,7 @@ void TMainForm::SelectKind(TNetKind kind)
     MakeCurrent(kind);
     SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
     EnableNetworkControls(false);
+    views_->NetworkChanged();
 }
 
 void TMainForm::MagnifiedGlyphChanged()
@@ -367,6 +371,7 @@ void TMainForm::RecognizeButtonClick()
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
     ResultEdit->setText(network_->Recognize(glyph));
+    views_->NetworkChanged();
 }
 
 void TMainForm::ArrayTeachButtonClick()
@@ -396,6 +401,7 @@ void TMainForm::ArrayTeachButtonClick()
         Image->changed();
         TTaught taught;
         network_->Teach(glyph, RightAnswerEdit->text(), &taught);
+        views_->SampleTaught(taught, RightAnswerEdit->text());
         ++run->progress.samples;
         ++run->samples;
         if (taught.known) {
@@ -409,6 +415,7 @@ void TMainForm::ArrayTeachButtonClick()
         if (run->known > 0)
             run->progress.lastPassRight = double(run->right) / run->known;
     };
+    views_->Follow(host);
     try {
         RunSampleTeaching(host, TaughtFolders(), ArrTeachEdit->text());
     } catch (...) {
@@ -448,7 +455,10 @@ void TMainForm::LoadNetButtonClick()
     // The file tells its kind; loading one of the other kind switches to it.
     const TNetKind kind = NetFileKind(OpenDialog.FileName) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
     TLetterNetwork &target = NetworkOf(kind);
-    if (!target.Load(OpenDialog.FileName) || &target == network_)
+    if (!target.Load(OpenDialog.FileName))
+        return;
+    views_->NetworkChanged();
+    if (&target == network_)
         return;
     network_->Discard();
     MakeCurrent(kind);

@@ -17,6 +17,7 @@
 class QLabel;
 class TAboutForm;
 class TMagnifiedDrawing;
+class TViewsController;
 
 // The main window: the glyph editor, the network's commands and the theory
 // sheet. The layout, and with it every control under its own name, comes
@@ -45,6 +46,8 @@ public:
 
     // The network of the chosen kind, which every network command works on.
     TLetterNetwork &Network() { return *network_; }
+    // The windows that show the network, its learning and its tests.
+    TViewsController &Views() { return *views_; }
     TWholeNetwork &WholeNetwork() { return wholeNetwork_; }
     // Chooses the kind of network: another kind discards the current
     // network, and the commands that need one wait for "Создать сеть".
@@ -116,4 +119,5 @@ private:
     TMagnifiedDrawing *drawing_ = nullptr;
     QLabel *status_ = nullptr;
     QElapsedTimer statusShown_;
+    TViewsController *views_ = nullptr;
 };

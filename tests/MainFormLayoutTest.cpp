@@ -121,10 +121,11 @@ TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
 TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
 {
     const auto menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "Файл");
     EXPECT_EQ(menus[1]->text(), "Сеть");
-    EXPECT_EQ(menus[2]->text(), "Помощь");
+    EXPECT_EQ(menus[2]->text(), "Вид");
+    EXPECT_EQ(menus[3]->text(), "Помощь");
     // The text's items, with the drawing's own between them.
     const auto file = form->A1->actions();
     ASSERT_EQ(file.size(), 7);

@@ -1,0 +1,126 @@
+#include "views/NetworkMaps.h"
+
+#include "network/Network.h"
+#include "platform/Cp1251.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+QRgb DivergingColour(double value, double scale)
+{
+    if (std::isnan(value))
+        return qRgb(128, 128, 128);
+    const double t = std::clamp(scale > 0 ? value / scale : 0.0, -1.0, 1.0);
+    // From a near white at zero toward a saturated red or blue, so that zero
+    // stands apart from both signs and equal magnitudes look equally strong.
+    const QColor end = t >= 0 ? QColor(178, 24, 43) : QColor(33, 102, 172);
+    const double a = std::abs(t);
+    auto mix = [a](int zero, int far) { return int(std::lround(zero + (far - zero) * a)); };
+    return qRgb(mix(247, end.red()), mix(247, end.green()), mix(247, end.blue()));
+}
+
+QRgb InkColour(double value)
+{
+    if (std::isnan(value))
+        return qRgb(128, 128, 128);
+    const int level = 255 - int(std::lround(255 * std::clamp(value, 0.0, 1.0)));
+    return qRgb(level, level, level);
+}
+
+double SymmetricScale(const double *values, std::size_t count)
+{
+    double scale = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::isfinite(values[i]))
+            scale = std::max(scale, std::abs(values[i]));
+    return scale > 0.0 ? scale : 1.0;
+}
+
+QImage TValueMap::Image() const
+{
+    QImage image(Side, Side, QImage::Format_RGB32);
+    for (int n = 0; n < Side * Side; ++n) {
+        const double value = n < int(values.size()) ? values[std::size_t(n)] : std::nan("");
+        image.setPixel(n % Side, n / Side, diverging ? DivergingColour(value, scale) : InkColour(value));
+    }
+    return image;
+}
+
+namespace {
+
+// The first index of the greatest value, -1 when there is none.
+int firstGreatest(const std::vector<double> &values)
+{
+    int best = -1;
+    for (int i = 0; i < int(values.size()); ++i)
+        if (!std::isnan(values[std::size_t(i)]) && (best < 0 || values[std::size_t(i)] > values[std::size_t(best)]))
+            best = i;
+    return best;
+}
+
+void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
+{
+    constexpr std::size_t inputs = TValueMap::Side * TValueMap::Side;
+    if (state.letterWeights.size() != 33 * inputs)
+        return;
+    result.scale = SymmetricScale(state.letterWeights.data(), state.letterWeights.size());
+    const int winner = firstGreatest(state.letterOutputs);
+    for (int k = 1; k <= 33; ++k) {
+        TValueMap map;
+        map.title = Cp1251ToString(ClassToLetter(k));
+        const auto first = state.letterWeights.begin() + std::ptrdiff_t((k - 1) * inputs);
+        map.values.assign(first, first + std::ptrdiff_t(inputs));
+        map.scale = result.scale;
+        map.outlined = k - 1 == winner;
+        result.maps.push_back(std::move(map));
+    }
+    TValueMap glyph;
+    glyph.title = QStringLiteral("вход сети");
+    glyph.values = state.inputs;
+    glyph.diverging = false;
+    result.maps.push_back(std::move(glyph));
+}
+
+void addPixelMaps(const TNetworkState &state, TNetworkMaps &result)
+{
+    TValueMap sums;
+    sums.title = QStringLiteral("сумма весов нейрона");
+    sums.values = state.weightSums;
+    result.scale = sums.scale = SymmetricScale(sums.values.data(), sums.values.size());
+    result.maps.push_back(std::move(sums));
+    TValueMap outputs;
+    outputs.title = QStringLiteral("выходы нейронов");
+    outputs.values = state.outputs;
+    outputs.diverging = false;
+    result.winnerNeuron = firstGreatest(state.outputs) + 1;
+    result.maps.push_back(std::move(outputs));
+}
+
+} // namespace
+
+TNetworkMaps NetworkMaps(const TNetworkState &state)
+{
+    TNetworkMaps result;
+    if (!state.exists)
+        return result;
+    if (state.kind == TNetKind::Whole)
+        addWholeMaps(state, result);
+    else
+        addPixelMaps(state, result);
+    return result;
+}
+
+std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs)
+{
+    std::vector<std::pair<int, double>> ranked;
+    for (int k = 1; k <= int(letterOutputs.size()) && k <= 33; ++k)
+        ranked.emplace_back(k, letterOutputs[std::size_t(k - 1)]);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+        if (std::isnan(a.second) || std::isnan(b.second))
+            return !std::isnan(a.second) && std::isnan(b.second);
+        return a.second > b.second;
+    });
+    return ranked;
+}

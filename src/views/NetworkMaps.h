@@ -1,0 +1,50 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+
+#include <QImage>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// The colour of value on a diverging scale from -scale (blue) through 0
+// (white) to +scale (red); values beyond the scale take its end colours, a
+// value that is no number shows grey.
+QRgb DivergingColour(double value, double scale);
+// The colour of value on a sequential scale from 0 (white) to 1 (black).
+QRgb InkColour(double value);
+// The greatest magnitude among values, so that a diverging map is symmetric
+// about 0; 1 when there is none (every value 0 or no number).
+double SymmetricScale(const double *values, std::size_t count);
+
+// One 32 by 32 map of a network view: value n lies at (n % 32, n / 32), as
+// pixel n + 1 feeds neuron n + 1.
+struct TValueMap {
+    static constexpr int Side = 32;
+    QString title;
+    std::vector<double> values;
+    // Diverging maps run from -scale to +scale; the others from 0 to 1.
+    bool diverging = true;
+    double scale = 1.0;
+    bool outlined = false;
+    // Pixel (x, y) of the image shows value y * 32 + x.
+    QImage Image() const;
+};
+
+// What a network view shows of state, computed once per refresh.
+struct TNetworkMaps {
+    // Whole-glyph kind: the 33 letter neurons' weights under one shared
+    // scale, the winner's outlined, then the prepared glyph. Pixel kind: the
+    // neurons' weight sums, then their outputs.
+    std::vector<TValueMap> maps;
+    // The scale of the diverging maps, for the legend.
+    double scale = 1.0;
+    // Pixel kind: the neuron (1..1024) with the greatest output, 0 when none.
+    int winnerNeuron = 0;
+};
+TNetworkMaps NetworkMaps(const TNetworkState &state);
+
+// The letter classes (1..33) with their outputs, the greatest first and the
+// lower class first on a tie; outputs that are no number come last.
+std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs);

@@ -1,0 +1,199 @@
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
+#include "platform/Cp1251.h"
+#include "views/LearningCurve.h"
+#include "views/NetworkMaps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A whole-glyph network whose weights are all zero but three, given a glyph
+// whose first pixel alone is ink: letter 5's weight on it makes it the winner.
+TEST(NetworkMapsTest, WholeKindMapsAreTheLetterWeightsUnderOneScale)
+{
+    TWholeNetwork whole;
+    whole.Create();
+    for (int k = 1; k <= 33; ++k)
+        for (int i = 1; i <= 1024; ++i)
+            whole.Net().SetWeight(k, i, 0.0);
+    whole.Net().SetWeight(3, 10, -2.5);
+    whole.Net().SetWeight(5, 1, 1.25);
+    whole.Net().SetWeight(33, 1024, 0.5);
+    TGlyphInputs inputs{};
+    inputs[0] = 1.0;
+    inputs[40] = 0.25;
+    whole.Net().Present(inputs);
+
+    const TNetworkMaps maps = NetworkMaps(whole.State());
+    ASSERT_EQ(maps.maps.size(), 34u);
+    EXPECT_EQ(maps.scale, 2.5);
+    for (int k = 1; k <= 33; ++k) {
+        const TValueMap &map = maps.maps[std::size_t(k - 1)];
+        EXPECT_EQ(map.title, Cp1251ToString(ClassToLetter(k)));
+        EXPECT_TRUE(map.diverging);
+        EXPECT_EQ(map.scale, 2.5);
+        EXPECT_EQ(map.outlined, k == 5) << k;
+        ASSERT_EQ(map.values.size(), 1024u);
+        for (int i = 1; i <= 1024; ++i)
+            ASSERT_EQ(map.values[std::size_t(i - 1)], whole.Net().Weight(k, i)) << k << ' ' << i;
+    }
+    // Weight i lies at pixel ((i - 1) % 32, (i - 1) / 32).
+    const QImage third = maps.maps[2].Image();
+    EXPECT_EQ(third.pixel(9, 0), qRgb(33, 102, 172));
+    EXPECT_EQ(third.pixel(10, 0), qRgb(247, 247, 247));
+    EXPECT_EQ(maps.maps[4].Image().pixel(0, 0), DivergingColour(1.25, 2.5));
+    EXPECT_EQ(maps.maps[32].Image().pixel(31, 31), DivergingColour(0.5, 2.5));
+
+    const TValueMap &glyph = maps.maps[33];
+    EXPECT_FALSE(glyph.diverging);
+    EXPECT_FALSE(glyph.outlined);
+    EXPECT_EQ(glyph.values[0], 1.0);
+    EXPECT_EQ(glyph.Image().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(glyph.Image().pixel(8, 1), InkColour(0.25));
+    EXPECT_EQ(glyph.Image().pixel(1, 0), qRgb(255, 255, 255));
+}
+
+// Pixel n of the maps shows neuron n + 1: its weight sum and its output.
+TEST(NetworkMapsTest, PixelKindMapsAreTheWeightSumsAndOutputs)
+{
+    TPixelNetwork pixel;
+    pixel.Create();
+    for (int i = 1; i <= 1024; ++i) {
+        pixel.Net()[7].SetWeight(i, i == 1 ? 3.0 : 0.0);
+        pixel.Net()[40].SetWeight(i, i == 2 ? -1.5 : 0.0);
+    }
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clWhite);
+    glyph.SetPixel(6, 0, clBlack); // feeds neuron 7
+    pixel.Recognize(glyph);
+
+    const TNetworkState state = pixel.State();
+    const TNetworkMaps maps = NetworkMaps(state);
+    ASSERT_EQ(maps.maps.size(), 2u);
+    EXPECT_EQ(maps.maps[0].values, state.weightSums);
+    EXPECT_EQ(maps.maps[0].values[6], 3.0);
+    EXPECT_EQ(maps.maps[0].values[39], -1.5);
+    EXPECT_EQ(maps.scale, SymmetricScale(state.weightSums.data(), 1024));
+    EXPECT_EQ(maps.maps[0].Image().pixel(7, 1), DivergingColour(-1.5, maps.scale));
+    EXPECT_EQ(maps.maps[1].values, state.outputs);
+    EXPECT_FALSE(maps.maps[1].diverging);
+    // Every other neuron sees white, output 0.5; neuron 7 sees ink through its sum.
+    EXPECT_EQ(maps.winnerNeuron, 7);
+    EXPECT_EQ(maps.maps[1].Image().pixel(6, 0), InkColour(1.0 / (1.0 + std::exp(-3.0))));
+    EXPECT_EQ(maps.maps[1].Image().pixel(5, 0), InkColour(0.5));
+}
+
+TEST(NetworkMapsTest, NoNetworkHasNoMaps)
+{
+    EXPECT_TRUE(NetworkMaps(TWholeNetwork().State()).maps.empty());
+    EXPECT_TRUE(NetworkMaps(TPixelNetwork().State()).maps.empty());
+}
+
+TEST(NetworkMapsTest, ColoursKeepSignsApartAndScalesSymmetric)
+{
+    EXPECT_EQ(DivergingColour(0.0, 2.0), qRgb(247, 247, 247));
+    EXPECT_EQ(DivergingColour(2.0, 2.0), qRgb(178, 24, 43));
+    EXPECT_EQ(DivergingColour(-2.0, 2.0), qRgb(33, 102, 172));
+    EXPECT_EQ(DivergingColour(-9.0, 2.0), DivergingColour(-2.0, 2.0));
+    EXPECT_NE(DivergingColour(0.5, 2.0), DivergingColour(-0.5, 2.0));
+    EXPECT_EQ(qGray(DivergingColour(1.0, 2.0)) > qGray(DivergingColour(2.0, 2.0)), true);
+    EXPECT_EQ(DivergingColour(NaN, 2.0), qRgb(128, 128, 128));
+
+    const double values[] = {0.5, -3.0, NaN, std::numeric_limits<double>::infinity(), 2.0};
+    EXPECT_EQ(SymmetricScale(values, 5), 3.0);
+    const double zeros[] = {0.0, 0.0};
+    EXPECT_EQ(SymmetricScale(zeros, 2), 1.0);
+}
+
+struct RankCase {
+    const char *name;
+    std::vector<double> outputs;
+    std::vector<int> order; // the first classes, greatest first
+};
+
+class RankedOutputsTest : public testing::TestWithParam<RankCase> {};
+
+TEST_P(RankedOutputsTest, GreatestFirstLowerClassOnTiesNoNumberLast)
+{
+    const auto ranked = RankedOutputs(GetParam().outputs);
+    ASSERT_EQ(ranked.size(), GetParam().outputs.size());
+    for (std::size_t i = 0; i < GetParam().order.size(); ++i)
+        EXPECT_EQ(ranked[i].first, GetParam().order[i]) << i;
+}
+
+std::vector<double> outputsWith(std::initializer_list<std::pair<int, double>> set)
+{
+    std::vector<double> outputs(33, 0.1);
+    for (auto [k, value] : set)
+        outputs[std::size_t(k - 1)] = value;
+    return outputs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RankedOutputsTest,
+    testing::Values(RankCase{"Distinct", outputsWith({{7, 0.9}, {2, 0.8}, {33, 0.7}}), {7, 2, 33, 1, 3}},
+                    RankCase{"Ties", outputsWith({{9, 0.9}, {4, 0.9}}), {4, 9, 1, 2}},
+                    RankCase{"NoNumber", outputsWith({{1, NaN}, {3, 0.5}}), {3, 2, 4}},
+                    RankCase{"None", {}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NetworkMapsTest, NoNumberRanksLast)
+{
+    const auto ranked = RankedOutputs(outputsWith({{1, NaN}, {3, 0.5}}));
+    EXPECT_EQ(ranked.back().first, 1);
+}
+
+TTaught taught(int answer, double squaredError, bool known = true)
+{
+    TTaught result;
+    result.answerBefore = answer;
+    result.squaredError = squaredError;
+    result.known = known;
+    return result;
+}
+
+TEST(LearningCurveTest, FiguresOfAKnownRun)
+{
+    TLearningCurve curve;
+    curve.PassStarted(1);
+    curve.SampleTaught(taught(1, 3.3), 1);
+    curve.SampleTaught(taught(1, 6.6), 2);
+    curve.SampleTaught(taught(0, 0.0, false), 3); // counted, but its error unknown
+    curve.PassEnded(0.25);
+    curve.PassStarted(2);
+    curve.SampleTaught(taught(2, 0.66), 2);
+    curve.SampleTaught(taught(5, 0.0), 5);
+    curve.PassEnded(std::nullopt);
+
+    ASSERT_EQ(curve.Passes().size(), 2);
+    const TPassFigures first = curve.Passes()[0], second = curve.Passes()[1];
+    EXPECT_EQ(first.pass, 1);
+    EXPECT_EQ(first.samples, 3);
+    EXPECT_EQ(first.known, 2);
+    EXPECT_DOUBLE_EQ(first.meanSquaredError, (3.3 + 6.6) / (2 * 33));
+    EXPECT_EQ(first.right, 1);
+    EXPECT_DOUBLE_EQ(first.Accuracy(), 1.0 / 3);
+    EXPECT_EQ(first.testAccuracy, 0.25);
+    EXPECT_DOUBLE_EQ(second.meanSquaredError, 0.66 / (2 * 33));
+    EXPECT_EQ(second.right, 2);
+    EXPECT_FALSE(second.testAccuracy);
+    EXPECT_EQ(curve.Csv(), QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n"
+                                          "1,3,0.15,0.3333333333,0.25\n"
+                                          "2,2,0.01,1,\n"));
+
+    // A new run forgets the last; samples outside a pass count nowhere.
+    curve.SetNote("x");
+    curve.SampleTaught(taught(1, 1.0), 1);
+    curve.PassStarted(1);
+    EXPECT_EQ(curve.Passes().size(), 1);
+    EXPECT_EQ(curve.Passes()[0].samples, 0);
+    EXPECT_TRUE(curve.Note().isEmpty());
+}
+
+} // namespace

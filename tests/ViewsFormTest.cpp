@@ -1,0 +1,278 @@
+#include "MainFormFixture.h"
+
+#include "network/Network.h"
+#include "platform/Cp1251.h"
+#include "platform/DirListing.h"
+#include "platform/Random.h"
+#include "platform/widgets/Application.h"
+#include "teaching/Evaluation.h"
+#include "teaching/SampleTeaching.h"
+#include "views/ConfusionView.h"
+#include "views/NetworkView.h"
+#include "views/ViewsController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The main window with its views, a folder of samples and a test folder.
+class ViewsFormTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        views = &form->Views();
+        views->AskFolder = [this](const QString &, const QString &) { return askedFolder; };
+        form->SampleFolder = samples.path() + "/";
+    }
+
+    // Copies the first shipped sample of each letter into folder.
+    static void addSamples(const QTemporaryDir &folder, const QString &letters, int which = 0)
+    {
+        const QDir images(QStringLiteral(VELMIK_SOURCE_DIR "/Images"));
+        for (const QChar letter : letters) {
+            const QStringList found = images.entryList({QString(letter) + "*.bmp"}, QDir::Files, QDir::Name);
+            ASSERT_GT(found.size(), which) << QString(letter).toStdString();
+            ASSERT_TRUE(QFile::copy(images.filePath(found[which]), folder.filePath(found[which])));
+        }
+    }
+    void teach(const QString &passes)
+    {
+        form->ArrTeachEdit->setText(passes);
+        QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+    }
+    // The samples of folder in the order a pass of network teaches them.
+    static QStringList passOrder(TLetterNetwork &network, const QString &folder, int pass)
+    {
+        if (network.ShufflesSamples())
+            return ShuffledSamples({folder}, pass);
+        QStringList paths;
+        TDirListing listing(folder);
+        for (QString name; listing.Next(name);)
+            if (IsSampleName(name))
+                paths << folder + name;
+        return paths;
+    }
+
+    TViewsController *views = nullptr;
+    QString askedFolder;
+    QTemporaryDir samples, tests;
+};
+
+TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheTextsOwn)
+{
+    const QList<QAction *> menus = form->MainMenu1->actions();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[2]->text(), "Вид");
+    EXPECT_EQ(menus[3], form->N3->menuAction());
+    EXPECT_TRUE(form->NetMenu->actions().contains(views->TestFolderItem));
+    EXPECT_TRUE(form->NetMenu->actions().contains(views->TestOnFolderItem));
+}
+
+// The curve of a run is what the same network, taught the same samples in
+// the same order, reports sample by sample; the test accuracy after each pass
+// is EvaluateFolder's on the network as it stands then.
+TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
+{
+    addSamples(samples, "АБВГД");
+    addSamples(tests, "АБВ", 1);
+    views->SetTestFolder(tests.path());
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(int(kind));
+        form->SelectKind(kind);
+        RandSeed(11);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        teach("3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+        auto replay = MakeNetwork(kind);
+        RandSeed(11);
+        replay->Create();
+        const QList<TPassFigures> passes = views->Curve().Passes();
+        ASSERT_EQ(passes.size(), 3);
+        for (int pass = 1; pass <= 3; ++pass) {
+            const TPassFigures &figures = passes[pass - 1];
+            double error = 0.0;
+            int right = 0;
+            const QStringList order = passOrder(*replay, form->SampleFolder, pass);
+            for (const QString &path : order) {
+                TTaught taught;
+                const QString letter = SampleLetter(QFileInfo(path).fileName());
+                replay->Teach(LoadSampleBitmap(path), letter, &taught);
+                ASSERT_TRUE(taught.known);
+                error += taught.squaredError;
+                right += taught.answerBefore == LetterToClass(FirstCharToCp1251(letter)) ? 1 : 0;
+            }
+            EXPECT_EQ(figures.pass, pass);
+            EXPECT_EQ(figures.samples, 5);
+            EXPECT_EQ(figures.right, right);
+            EXPECT_DOUBLE_EQ(figures.meanSquaredError, error / (33 * 5));
+            ASSERT_TRUE(figures.testAccuracy);
+            EXPECT_EQ(*figures.testAccuracy, EvaluateFolder(*replay, tests.path()).Accuracy());
+        }
+    }
+}
+
+TEST_F(ViewsFormTest, CurveExportsItsFiguresAndPlot)
+{
+    addSamples(samples, "АБ");
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    views->SetTestFolder(QString());
+    teach("2");
+    views->NetworkViewItem->trigger();
+    TLearningCurvesView *curves = views->NetworkView()->Curves();
+    EXPECT_EQ(curves->Curve().Passes().size(), 2);
+    EXPECT_TRUE(curves->FiguresText().contains("проход"));
+
+    QTemporaryDir out;
+    curves->AskExportFile = [&] { return out.filePath("curve.csv"); };
+    QTest::mouseClick(curves->findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    QFile csv(out.filePath("curve.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()), views->Curve().Csv());
+    EXPECT_FALSE(QImage(out.filePath("curve.png")).isNull());
+
+    // A folder that cannot take the files: the error box, nothing left behind.
+    curves->AskExportFile = [&] { return out.filePath("missing/curve"); };
+    QTest::mouseClick(curves->findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Не удалось записать файл " + out.filePath("missing/curve.csv")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("missing")));
+}
+
+TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)
+{
+    views->NetworkViewItem->trigger();
+    TNetworkView *view = views->NetworkView();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->MapsWidget()->Maps().maps.empty());
+    EXPECT_EQ(view->findChild<QLabel *>("NetworkViewHeading")->text(), "Сети нет.");
+
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    views->Flush();
+    EXPECT_EQ(view->MapsWidget()->Maps().maps.size(), 34u);
+    form->Image->picture().Canvas().SetPixel(3, 3, clBlack);
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    views->Flush();
+    // The prepared glyph is what the network was last given.
+    const TNetworkState state = form->Network().State();
+    EXPECT_EQ(view->MapsWidget()->Maps().maps[33].values, state.inputs);
+    EXPECT_EQ(view->Bars()->TopFive().left(1), form->ResultEdit->text());
+
+    form->SelectKind(TNetKind::Pixel);
+    views->Flush();
+    EXPECT_TRUE(view->MapsWidget()->Maps().maps.empty());
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    views->Flush();
+    EXPECT_EQ(view->MapsWidget()->Maps().maps.size(), 2u);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// With every weight zero, every output is 0.5 and the answer is always "А":
+// each sample of letter k counts in row k, column 1.
+TEST_F(ViewsFormTest, FolderTestCountsAndListsEachCellsFiles)
+{
+    addSamples(tests, "АБВ");
+    addSamples(tests, "Б", 1);
+    QFile notes(tests.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    for (int k = 1; k <= 33; ++k)
+        for (int i = 1; i <= 1024; ++i)
+            form->WholeNetwork().Net().SetWeight(k, i, 0.0);
+
+    askedFolder = tests.path();
+    views->TestOnFolderItem->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    TConfusionView *view = views->ConfusionView();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->Summary().contains("верно 1 из 4, 25.0%")) << view->Summary().toStdString();
+
+    const QStringList bFiles = QDir(tests.path()).entryList({"Б*.bmp"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(bFiles.size(), 2);
+    QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(2, 1));
+    ASSERT_EQ(view->Files()->count(), 2);
+    EXPECT_EQ(view->Files()->item(0)->text(), bFiles[0]);
+    EXPECT_EQ(view->Files()->item(1)->text(), bFiles[1]);
+    QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(2, 2));
+    EXPECT_EQ(view->Files()->count(), 0);
+
+    // Choosing a file opens it into the glyph as "Открыть" does.
+    QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(3, 1));
+    ASSERT_EQ(view->Files()->count(), 1);
+    view->Files()->setCurrentRow(0);
+    QTest::keyClick(view->Files(), Qt::Key_Return);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const QString path = tests.filePath(view->Files()->item(0)->text());
+    EXPECT_EQ(form->Image->picture().Bitmap(), LoadSampleBitmap(path));
+    EXPECT_EQ(form->RightAnswerEdit->text(), "В");
+}
+
+TEST(ConfusionCellsTest, CellListsTheSamplesOfItsRightLetterAndAnswer)
+{
+    TEvaluation evaluation;
+    evaluation.samples = {{"a1", 1, 1}, {"b1", 2, 1}, {"b2", 2, 3}, {"b3", 2, 1}, {"c1", 3, 0}};
+    EXPECT_EQ(CellSamples(evaluation, 2, 1), (QStringList{"b1", "b3"}));
+    EXPECT_EQ(CellSamples(evaluation, 1, 1), (QStringList{"a1"}));
+    EXPECT_TRUE(CellSamples(evaluation, 3, 3).isEmpty());
+    TConfusionMap map;
+    EXPECT_EQ(map.CellAt(map.CellCentre(7, 30)), std::make_pair(7, 30));
+    EXPECT_EQ(map.CellAt(QPoint(2, 2)), std::make_pair(0, 0));
+}
+
+TEST_F(ViewsFormTest, ChosenTestFolderIsRemembered)
+{
+    askedFolder = tests.path();
+    views->TestFolderItem->trigger();
+    EXPECT_EQ(views->TestFolder(), tests.path() + "/");
+    TMainForm again;
+    EXPECT_EQ(again.Views().TestFolder(), tests.path() + "/");
+    askedFolder.clear();
+    views->TestFolderItem->trigger();
+    EXPECT_EQ(views->TestFolder(), tests.path() + "/");
+}
+
+struct DefaultCase {
+    const char *name;
+    QStringList files; // under the held-out folder
+    QString chosen;    // relative to it; "-" for none
+};
+
+class DefaultTestFolderTest : public testing::TestWithParam<DefaultCase> {};
+
+TEST_P(DefaultTestFolderTest, HeldOutFolderOrItsFirstSubfolderWithSamples)
+{
+    QTemporaryDir root;
+    const QString heldOut = root.filePath("проверка") + "/";
+    for (const QString &file : GetParam().files) {
+        QDir().mkpath(QFileInfo(heldOut + file).path());
+        QFile made(heldOut + file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString chosen = TViewsController::DefaultTestFolder(heldOut);
+    EXPECT_EQ(chosen, GetParam().chosen == "-" ? QString() : heldOut + GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultTestFolderTest,
+    testing::Values(DefaultCase{"Missing", {}, "-"},
+                    DefaultCase{"SamplesInIt", {"А_1.bmp", "печать/Б_1.bmp"}, ""},
+                    DefaultCase{"FirstSubfolderWithSamples",
+                                {"notes.txt", "а/readme.txt", "штрих/В_1.bmp", "печать/Б_1.bmp"}, "печать/"},
+                    DefaultCase{"NoSamplesAnywhere", {"a.bmp", "печать/z.bmp"}, "-"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "MainFormFixture.h"
+
+#include "platform/Random.h"
+#include "views/ConfusionView.h"
+#include "views/NetworkView.h"
+#include "views/ViewsController.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+// On-demand runs in the real window on a real X server (xvfb-run with
+// QT_QPA_PLATFORM=xcb and --gtest_also_run_disabled_tests). VELMIK_PASSES
+// sets the passes (20), VELMIK_SHOTS the folder for screenshots, and
+// VELMIK_HELD_OUT a held-out folder to test.
+
+namespace {
+
+int passes()
+{
+    const char *text = std::getenv("VELMIK_PASSES");
+    return text ? std::atoi(text) : 20;
+}
+
+QString env(const char *name)
+{
+    return QString::fromLocal8Bit(std::getenv(name));
+}
+
+void shoot(const QString &name)
+{
+    const QString folder = env("VELMIK_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+class XvfbViewsTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+        form->Views().SetTestFolder(env("VELMIK_HELD_OUT"));
+        form->move(0, 0);
+        form->show();
+        form->PracticePage->setCurrentWidget(form->RecognitionPage);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // Seconds taken by a run of a network created from seed 5.
+    double run(TNetKind kind, bool withView, const std::function<void()> &during = {})
+    {
+        form->SelectKind(kind);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        RandSeed(5);
+        form->Network().Create();
+        if (withView) {
+            form->Views().NetworkViewItem->trigger();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Views().NetworkView()));
+        } else if (form->Views().NetworkView()) {
+            form->Views().NetworkView()->hide();
+        }
+        QTimer shot;
+        if (during) {
+            shot.setSingleShot(true);
+            QObject::connect(&shot, &QTimer::timeout, during);
+            shot.start(kind == TNetKind::Pixel ? 1500 : 3000);
+        }
+        form->ArrTeachEdit->setText(QString::number(passes()));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+        const double seconds = timer.elapsed() / 1000.0;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        return seconds;
+    }
+};
+
+TEST_F(XvfbViewsTest, DISABLED_TeachingWithAndWithoutTheView)
+{
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        double without = 0, with = 0;
+        // Alternated, so that a change in the machine's load falls on both.
+        for (int round = 0; round < 2; ++round) {
+            without += run(kind, false);
+            with += run(kind, true);
+        }
+        std::printf("%s, %d passes: without the view %.2f s, with it %.2f s: %+.1f%%\n",
+                    qPrintable(NetKindName(kind)), passes(), without / 2, with / 2, 100.0 * (with / without - 1.0));
+    }
+}
+
+TEST_F(XvfbViewsTest, DISABLED_Screenshots)
+{
+    for (TNetKind kind : {TNetKind::Whole, TNetKind::Pixel}) {
+        const QString name = NetKindName(kind);
+        run(kind, true, [&] { shoot(name + "-during-teaching"); });
+        form->Views().Flush();
+        QTest::qWait(300);
+        shoot(name + "-after-teaching");
+    }
+    const QString heldOut = env("VELMIK_HELD_OUT");
+    if (heldOut.isEmpty())
+        return;
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    run(TNetKind::Whole, false);
+    form->Views().NetworkView()->hide();
+    form->Views().TestOnFolder(heldOut);
+    TConfusionView *view = form->Views().ConfusionView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    // The most frequent confusion, or else the first letter's right answers.
+    const QList<TConfusion> top = TopConfusions(EvaluateFolder(form->Network(), heldOut), 1);
+    const int right = top.isEmpty() ? 1 : top[0].rightClass, answer = top.isEmpty() ? 1 : top[0].answerClass;
+    QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(right, answer));
+    view->Files()->setCurrentRow(0);
+    QTest::keyClick(view->Files(), Qt::Key_Return);
+    QTest::qWait(300);
+    shoot("confusion-held-out");
+}
+
+} // namespace
