@@ -76,7 +76,7 @@ TTeachingHost teachingHost(TMainForm &form)
         if (form.RightAnswerEdit->text() != letter)
             form.RightAnswerEdit->setText(letter);
     };
-    host.Shuffled = [&form] { return form.Network().ShufflesSamples(); };
+    host.ShuffledVisits = [&form] { return form.Network().ShuffledVisits(); };
     host.Progress = [&form] {
         const QProgressBar *bar = form.TeachProgressBar;
         return TProgressRange(bar->minimum(), bar->maximum(), bar->value());

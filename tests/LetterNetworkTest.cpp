@@ -38,6 +38,11 @@ TEST(LetterNetworkTest, LookingBeforeTeachingChangesNothingAndReportsTheAnswer)
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         auto looked = MakeNetwork(kind);
         auto plain = MakeNetwork(kind);
+        // Only the glyph itself, not a variation of it, says how it was read.
+        if (kind == TNetKind::Whole) {
+            static_cast<TWholeNetwork &>(*looked).SetVariations(0);
+            static_cast<TWholeNetwork &>(*plain).SetVariations(0);
+        }
         RandSeed(7);
         looked->Create();
         RandSeed(7);
@@ -103,9 +108,10 @@ TEST(LetterNetworkTest, StateShowsWhatEachKindHolds)
 
 namespace {
 
-// A sample is taught as each of its variations and then as itself, the same
-// way every time, whether prepared afresh or kept from an earlier pass.
-TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphTheSameEveryPass)
+// Each Teach of a sample teaches its next version: each of its variations,
+// then itself, in turn, the same way every time, whether prepared afresh or
+// kept from an earlier pass.
+TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphInTurn)
 {
     TWholeNetwork network;
     network.SetVariations(3);
@@ -116,20 +122,22 @@ TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphTheSameEveryPass)
     byHand.Create();
 
     const TBitmap glyphs[] = {barGlyph(6), barGlyph(20)};
-    for (int pass = 0; pass < 3; ++pass)
-        for (int g = 0; g < 2; ++g) {
-            network.Teach(glyphs[g], g == 0 ? "К" : "Л");
-            for (const TVariation &variation : MakeVariations(3, GlyphSeed(glyphs[g]))) {
-                byHand.Present(PrepareGlyph(glyphs[g], variation));
-                byHand.Teach(g == 0 ? 12 : 13);
-            }
-            byHand.Present(PrepareGlyph(glyphs[g]));
-            byHand.Teach(g == 0 ? 12 : 13);
-        }
+    int visits[2] = {0, 0};
+    // The two samples visited unevenly, as a shuffled pass may.
+    for (int g : {0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 1}) {
+        TTaught taught;
+        network.Teach(glyphs[g], g == 0 ? "К" : "Л", &taught);
+        const int version = visits[g]++ % 4;
+        EXPECT_EQ(taught.known, version == 3);
+        byHand.Present(version < 3 ? PrepareGlyph(glyphs[g], MakeVariations(3, GlyphSeed(glyphs[g]))[version])
+                                   : PrepareGlyph(glyphs[g]));
+        byHand.Teach(g == 0 ? 12 : 13);
+    }
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             ASSERT_EQ(network.Net().Weight(k, i), byHand.Weight(k, i)) << k << ' ' << i;
-    EXPECT_EQ(network.Net().Presented(), PrepareGlyph(glyphs[1]));
+    EXPECT_EQ(network.Net().Presented(), byHand.Presented());
+    EXPECT_EQ(network.ShuffledVisits(), 4);
 }
 
 } // namespace

@@ -318,7 +318,7 @@ protected:
     {
         FakeWindow window;
         TTeachingHost host = window.Host();
-        host.Shuffled = [] { return true; };
+        host.ShuffledVisits = [this] { return visits; };
         RunSampleTeaching(host, folders(), QString::number(passes));
         const int perPass = int(window.taught.size()) / passes;
         std::vector<QStringList> result(passes);
@@ -329,6 +329,7 @@ protected:
 
     QTemporaryDir first;
     QTemporaryDir second;
+    int visits = 1;
 };
 
 TEST_F(ShuffledTeachingTest, EveryPassTeachesEverySampleOnceInItsOwnFixedOrder)
@@ -349,6 +350,22 @@ TEST_F(ShuffledTeachingTest, EveryPassTeachesEverySampleOnceInItsOwnFixedOrder)
     // Seeded by the pass: another run, on any system, teaches the same order.
     EXPECT_EQ(run(3), passes);
     EXPECT_EQ(ShuffledSamples(folders(), 2).size(), 14);
+}
+
+TEST_F(ShuffledTeachingTest, ASampleVisitedSeveralTimesAPassIsSpreadOverIt)
+{
+    visits = 3;
+    const std::vector<QStringList> passes = run(2);
+    for (const QStringList &pass : passes) {
+        ASSERT_EQ(pass.size(), 42);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(pass.count(QStringLiteral("А_%1.bmp").arg(i, 2, 10, QChar(u'0'))), 3) << i;
+        // Not three in a row for every sample: the visits are shuffled too.
+        int together = 0;
+        for (int i = 2; i < pass.size(); ++i)
+            together += pass[i] == pass[i - 1] && pass[i] == pass[i - 2];
+        EXPECT_LT(together, 14);
+    }
 }
 
 TEST_F(ShuffledTeachingTest, UnshuffledPassesGoThroughTheFoldersInTurn)

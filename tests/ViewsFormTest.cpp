@@ -53,8 +53,8 @@ protected:
     // The samples of folder in the order a pass of network teaches them.
     static QStringList passOrder(TLetterNetwork &network, const QString &folder, int pass)
     {
-        if (network.ShufflesSamples())
-            return ShuffledSamples({folder}, pass);
+        if (const int visits = network.ShuffledVisits())
+            return ShuffledSamples({folder}, pass, visits);
         QStringList paths;
         TDirListing listing(folder);
         for (QString name; listing.Next(name);)
@@ -89,12 +89,16 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         SCOPED_TRACE(int(kind));
         form->SelectKind(kind);
+        // One visit of each sample a pass, each telling how it was read.
+        form->WholeNetwork().SetVariations(0);
         RandSeed(11);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach("3");
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
         auto replay = MakeNetwork(kind);
+        if (kind == TNetKind::Whole)
+            static_cast<TWholeNetwork &>(*replay).SetVariations(0);
         RandSeed(11);
         replay->Create();
         const QList<TPassFigures> passes = views->Curve().Passes();

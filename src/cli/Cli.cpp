@@ -158,7 +158,7 @@ void teach(TLetterNetwork &network, const QString &folder, int passes, QTextStre
             << " of " << range.Max() << Qt::flush;
     };
     host.StopTag = &stop;
-    host.Shuffled = [&network] { return network.ShufflesSamples(); };
+    host.ShuffledVisits = [&network] { return network.ShuffledVisits(); };
     RunSampleTeaching(host, QStringList{folderPath(folder)}, QString::number(passes));
     if (progress)
         err << "\r" << QString(60, u' ') << "\r" << Qt::flush;

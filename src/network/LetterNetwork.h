@@ -61,14 +61,15 @@ public:
     // Drops the network: Exists() is false afterwards.
     virtual void Discard() = 0;
     // Teaches glyph as a sample of the first character of answerText; with
-    // taught, also says how the network answered it before.
+    // taught, also says how the network answered it before (when it says).
     virtual void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) = 0;
     // The letter the network reads in glyph.
     virtual QString Recognize(const TBitmap &glyph) = 0;
     // What the network holds and last answered, for the views.
     virtual TNetworkState State() = 0;
-    // Whether a teaching pass presents its samples in a shuffled order.
-    virtual bool ShufflesSamples() const = 0;
+    // How a teaching pass presents the samples to this network: 0 in the
+    // folders' order, n > 0 each sample n times in a shuffled order.
+    virtual int ShuffledVisits() const = 0;
     // Writes the network to fileName, replacing the file only once it is
     // whole.
     virtual void Save(const QString &fileName) const = 0;

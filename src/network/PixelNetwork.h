@@ -20,7 +20,7 @@ public:
     void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     TNetworkState State() override;
     QString Recognize(const TBitmap &glyph) override { return RecognizeImage(net_, glyph); }
-    bool ShufflesSamples() const override { return false; }
+    int ShuffledVisits() const override { return 0; }
     void Save(const QString &fileName) const override;
     // Into an existing network, the file's values overwrite its weights; with
     // none yet, a new network is made to take them.

@@ -54,7 +54,15 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
-    if (taught) {
+    if (nextVersion_.size() >= 16 * KeptGlyphs)
+        nextVersion_.clear();
+    int &next = nextVersion_[GlyphSeed(glyph)];
+    const int version = next % int(prepared.size());
+    next = (version + 1) % int(prepared.size());
+    const bool itself = version == int(prepared.size()) - 1;
+    if (taught)
+        *taught = TTaught{};
+    if (taught && itself) {
         net_.Present(prepared.back());
         std::array<double, TWholeNet::Size> outputs;
         try {
@@ -64,16 +72,16 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
             *taught = TTaught{};
         }
     }
-    for (const TGlyphInputs &inputs : prepared) {
-        net_.Present(inputs);
-        net_.Teach(letterClass);
-    }
+    net_.Present(prepared[version]);
+    net_.Teach(letterClass);
 }
 
 void TWholeNetwork::SetVariations(int count)
 {
-    if (count != variations_)
+    if (count != variations_) {
         kept_.clear();
+        nextVersion_.clear();
+    }
     variations_ = count;
 }
 

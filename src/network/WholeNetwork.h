@@ -9,9 +9,13 @@
 #include <vector>
 
 // The whole-glyph network behind the common interface. The glyph itself is
-// never changed: the network is given a prepared copy of it, and a sample is
-// taught as prepared and as each of a fixed set of small variations, the same
-// for the same glyph every time it is taught.
+// never changed: the network is given a prepared copy of it. A sample is
+// taught as each of a fixed set of small variations, the same for the same
+// glyph every time, and as prepared: one of them at each Teach, in turn, so
+// that a teaching pass, which visits every sample once for each of them in a
+// shuffled order, spreads them over the pass. Taught one after another, a
+// sample's versions would pull the weights its way, the more so the later
+// in the pass it comes.
 class TWholeNetwork final : public TLetterNetwork {
 public:
     // Variations of each sample taught when none are asked for.
@@ -22,11 +26,12 @@ public:
     QString Create() override;
     QString Caption() const override;
     void Discard() override { net_.Clear(); }
-    // An empty glyph is refused before anything is taught.
+    // Teaches the glyph's next version; an empty glyph is refused before
+    // anything is taught. Only the glyph as prepared says how it was answered.
     void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     QString Recognize(const TBitmap &glyph) override;
     TNetworkState State() override;
-    bool ShufflesSamples() const override { return true; }
+    int ShuffledVisits() const override { return variations_ + 1; }
     void Save(const QString &fileName) const override;
     bool Load(const QString &fileName) override;
 
@@ -52,6 +57,8 @@ private:
     TWholeNet net_;
     int variations_ = DefaultVariations;
     QHash<quint32, Kept> kept_;
+    // The version of each glyph (by its seed) that its next Teach teaches.
+    QHash<quint32, int> nextVersion_;
     std::vector<TGlyphInputs> prepared_;
 };
 

@@ -38,8 +38,8 @@ void teachSample(const TTeachingHost &host, const QString &folder, const QString
 
 void teachPass(const TTeachingHost &host, const QStringList &folders, int pass)
 {
-    if (host.Shuffled && host.Shuffled()) {
-        for (const QString &path : ShuffledSamples(folders, pass)) {
+    if (const int visits = host.ShuffledVisits ? host.ShuffledVisits() : 0; visits > 0) {
+        for (const QString &path : ShuffledSamples(folders, pass, visits)) {
             const qsizetype slash = path.lastIndexOf(u'/') + 1;
             teachSample(host, path.left(slash), path.mid(slash), pass);
         }
@@ -58,7 +58,7 @@ void teachPass(const TTeachingHost &host, const QStringList &folders, int pass)
 
 } // namespace
 
-QStringList ShuffledSamples(const QStringList &folders, int pass)
+QStringList ShuffledSamples(const QStringList &folders, int pass, int visits)
 {
     QStringList paths;
     for (const QString &folder : folders) {
@@ -66,7 +66,8 @@ QStringList ShuffledSamples(const QStringList &folders, int pass)
         QString name;
         while (listing.Next(name))
             if (IsSampleName(name))
-                paths.append(folder + name);
+                for (int visit = 0; visit < visits; ++visit)
+                    paths.append(folder + name);
     }
     std::sort(paths.begin(), paths.end());
     // Fisher-Yates on mt19937, whose draws the standard fixes; the library's

@@ -27,10 +27,11 @@ struct TTeachingHost {
     // The stop button's Tag: 0 none, any other value a stop request. Shared by
     // every run, nested ones included.
     int *StopTag = nullptr;
-    // Whether the coming pass presents its samples in a shuffled order; asked
-    // at the start of every pass, as the network may change during a run.
-    // Unset: the order in which the folders list them.
-    std::function<bool()> Shuffled;
+    // How the coming pass presents its samples, asked at the start of every
+    // pass, as the network may change during a run: 0 in the order in which
+    // the folders list them; n > 0 each n times, in a shuffled order. Unset:
+    // 0.
+    std::function<int()> ShuffledVisits;
     // Optional: told when pass (1..passes) begins, once the stop request has
     // been looked at, and when it is over.
     std::function<void(int pass, int passes)> PassStarted;
@@ -47,7 +48,7 @@ QString SampleLetter(const QString &name);
 // One teaching run: up to the number of passes in passText over the samples
 // of folders (each path ends with "/"), listed one after another. A pass is
 // in the folders' order, or shuffled by a generator seeded with the pass's
-// number, the same on every system. The stop request is honoured only at the
+// number, the same on every system (see TTeachingHost::ShuffledVisits). The stop request is honoured only at the
 // start of a pass. Raises EConvertError for a pass count that is no integer,
 // EInvalidOperation for one below 1, and whatever a sample's step raises.
 void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, const QString &passText);
@@ -57,6 +58,6 @@ inline void RunSampleTeaching(const TTeachingHost &host, const QString &folder, 
     RunSampleTeaching(host, QStringList{folder}, passText);
 }
 
-// The sample paths of folders in a pass's shuffled order: sorted, then
-// shuffled by a generator seeded with pass.
-QStringList ShuffledSamples(const QStringList &folders, int pass);
+// The sample paths of folders, each visits times, in a pass's shuffled
+// order: sorted, then shuffled by a generator seeded with pass.
+QStringList ShuffledSamples(const QStringList &folders, int pass, int visits = 1);
