@@ -55,7 +55,9 @@ TTeachingHost teachingHost(TMainForm &form)
     TTeachingHost host;
     host.LoadSample = [&form](const QString &path) { form.Image->LoadFromFile(path); };
     // The text's network repaints the view after every sample. The other
-    // teaches faster than any screen shows: once a frame is enough.
+    // teaches faster than any screen shows: once a frame is enough, for the
+    // view and for the events that repaint the window and carry the presses.
+    host.ProcessMessages = ProcessMessages;
     if (form.Network().Kind() == TNetKind::Pixel) {
         host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
     } else {
@@ -67,6 +69,13 @@ TTeachingHost teachingHost(TMainForm &form)
             if (!form.Image->picture().IsBitmap() || !shown->isValid() || shown->elapsed() >= frame) {
                 form.ShowBigImage(form.Image, form.BigImage);
                 shown->start();
+            }
+        };
+        auto handled = std::make_shared<QElapsedTimer>();
+        host.ProcessMessages = [frame, handled] {
+            if (!handled->isValid() || handled->elapsed() >= frame) {
+                ProcessMessages();
+                handled->start();
             }
         };
     }
@@ -85,7 +94,6 @@ TTeachingHost teachingHost(TMainForm &form)
         form.TeachProgressBar->setRange(range.Min(), range.Max());
         form.TeachProgressBar->setValue(range.Position());
     };
-    host.ProcessMessages = ProcessMessages;
     host.StopTag = &form.StopButton->Tag;
     return host;
 }
