@@ -50,13 +50,14 @@ QString TWholeNetwork::Caption() const
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
-    const std::vector<TGlyphInputs> &prepared = Prepared(glyph);
+    const quint32 seed = GlyphSeed(glyph);
+    const std::vector<TGlyphInputs> &prepared = Prepared(glyph, seed);
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
     if (nextVersion_.size() >= 16 * KeptGlyphs)
         nextVersion_.clear();
-    int &next = nextVersion_[GlyphSeed(glyph)];
+    int &next = nextVersion_[seed];
     const int version = next % int(prepared.size());
     next = (version + 1) % int(prepared.size());
     const bool itself = version == int(prepared.size()) - 1;
@@ -85,9 +86,8 @@ void TWholeNetwork::SetVariations(int count)
     variations_ = count;
 }
 
-const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph)
+const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph, quint32 seed)
 {
-    const quint32 seed = GlyphSeed(glyph);
     const std::size_t count = std::size_t(variations_) + 1;
     prepared_.resize(count);
     if (auto found = kept_.constFind(seed); found != kept_.constEnd() && found->glyph == glyph) {

@@ -46,7 +46,8 @@ private:
     // The prepared glyph and its variations, the glyph itself last. A sample
     // is taught in every pass, and preparing it costs more than teaching it:
     // what was prepared is kept for the same pixels.
-    const std::vector<TGlyphInputs> &Prepared(const TBitmap &glyph);
+    // seed is GlyphSeed(glyph).
+    const std::vector<TGlyphInputs> &Prepared(const TBitmap &glyph, quint32 seed);
 
     // Prepared inputs kept small: each level as its code, where every level
     // is one of those preparation gives.
