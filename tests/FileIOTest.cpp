@@ -1,4 +1,5 @@
 #include "platform/DirListing.h"
+#include "FileTestSupport.h"
 #include "platform/FileIO.h"
 
 #include <QDir>
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 // Runs body and returns the code of the EInOutError it raised (0 if none),
 // checking that the message is the one for that code.
@@ -64,13 +52,6 @@ public:
 private:
     rlimit saved_{};
     std::vector<int> held_;
-};
-
-// Stands in for open(2) while alive.
-class OpenReplaced {
-public:
-    explicit OpenReplaced(TOpenFunction fn) { SetOpenFunctionForTesting(std::move(fn)); }
-    ~OpenReplaced() { SetOpenFunctionForTesting({}); }
 };
 
 class FileIOTest : public testing::Test {

@@ -1,6 +1,7 @@
 #include "network/FastNet.h"
 #include "network/NetFile.h"
 #include "NetSnapshot.h"
+#include "FileTestSupport.h"
 #include "platform/FileIO.h"
 #include "platform/Random.h"
 
@@ -22,19 +23,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 double record(const QByteArray &data, int k)
 {
@@ -75,25 +63,6 @@ std::vector<std::pair<TBitmap, QString>> teachingGlyphs()
     }
     return glyphs;
 }
-
-// Runs body, expecting EInOutError with message; gives its code.
-template <typename Body> int ioErrorOf(Body body, const char *message)
-{
-    try {
-        body();
-    } catch (const EInOutError &e) {
-        EXPECT_STREQ(e.what(), message);
-        return e.ErrorCode();
-    }
-    ADD_FAILURE() << "no EInOutError, expected " << message;
-    return 0;
-}
-
-class OpenReplaced {
-public:
-    explicit OpenReplaced(TOpenFunction fn) { SetOpenFunctionForTesting(std::move(fn)); }
-    ~OpenReplaced() { SetOpenFunctionForTesting({}); }
-};
 
 class NetFileTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
+#include "FileTestSupport.h"
 #include "platform/FileIO.h"
 #include "platform/Random.h"
 
@@ -26,19 +27,6 @@ namespace {
 
 constexpr qsizetype FileSize = 270392;
 constexpr qsizetype ChecksumAt = 270360;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 std::vector<double> weightsOf(const TWholeNet &net)
 {
@@ -78,24 +66,6 @@ template <typename Body> std::string refusalOf(Body body)
     }
     return "no exception";
 }
-
-template <typename Body> int ioErrorOf(Body body, const char *message)
-{
-    try {
-        body();
-    } catch (const EInOutError &e) {
-        EXPECT_STREQ(e.what(), message);
-        return e.ErrorCode();
-    }
-    ADD_FAILURE() << "no EInOutError, expected " << message;
-    return 0;
-}
-
-class OpenReplaced {
-public:
-    explicit OpenReplaced(TOpenFunction fn) { SetOpenFunctionForTesting(std::move(fn)); }
-    ~OpenReplaced() { SetOpenFunctionForTesting({}); }
-};
 
 class WholeNetFileTest : public testing::Test {
 protected:
