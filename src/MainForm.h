@@ -73,7 +73,8 @@ public:
     QStringList TaughtFolders() const;
 
     // Repaints the magnified view in target from the picture of source: one
-    // 9 by 9 cell per pixel, over the source control's bounds.
+    // 9 by 9 cell per pixel, over the source control's bounds. The cells are
+    // drawn when the view is next painted or read.
     void ShowBigImage(TImage *source, TImage *target);
 
 protected:
@@ -120,4 +121,6 @@ private:
     QLabel *status_ = nullptr;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
+    // The glyph as ShowBigImage last took it, for the magnified view's draw.
+    TBitmap bigGlyph_;
 };
