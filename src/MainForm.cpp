@@ -363,13 +363,16 @@ QStringList TMainForm::TaughtFolders() const
     return folders;
 }
 
-void TMainForm::ShowStatus(const QString &text, bool now)
+bool TMainForm::StatusDue() const
 {
     // During a run the field changes with every sample; a screen shows no
     // more than one text a frame.
     constexpr qint64 Frame = 16;
-    if (!now && statusShown_.isValid() && statusShown_.elapsed() < Frame)
-        return;
+    return !statusShown_.isValid() || statusShown_.elapsed() >= Frame;
+}
+
+void TMainForm::ShowStatus(const QString &text)
+{
     status_->setText(text);
     statusShown_.start();
 }
@@ -424,8 +427,12 @@ void TMainForm::ArrayTeachButtonClick()
         ShowStatus(RunProgressText(run->progress));
     };
     host.TeachImage = [this, run] {
+        // Taking the bitmap turns a picture of another kind into an empty
+        // bitmap, which the control then shows.
+        const bool shown = Image->picture().IsBitmap();
         const TBitmap &glyph = Image->picture().Bitmap();
-        Image->changed();
+        if (!shown)
+            Image->changed();
         TTaught taught;
         network_->Teach(glyph, RightAnswerEdit->text(), &taught);
         views_->SampleTaught(taught, RightAnswerEdit->text());
@@ -435,7 +442,8 @@ void TMainForm::ArrayTeachButtonClick()
             ++run->known;
             run->right += taught.answerBefore == LetterToClass(UpperCp1251(FirstCharToCp1251(RightAnswerEdit->text())));
         }
-        ShowStatus(RunProgressText(run->progress), false);
+        if (StatusDue())
+            ShowStatus(RunProgressText(run->progress));
     };
     host.PassEnded = [run](int pass) {
         run->passEnded = pass;

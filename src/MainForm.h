@@ -103,9 +103,11 @@ private:
     void ConnectHandlers();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
-    // Shows text in the status bar's own field, at most once a frame while
-    // a run goes on unless now.
-    void ShowStatus(const QString &text, bool now = true);
+    // Shows text in the status bar's own field.
+    void ShowStatus(const QString &text);
+    // Whether a frame has passed since the field last changed: a run shows
+    // its progress no more often.
+    bool StatusDue() const;
     // Shows caption in CreateNetLabel.
     void SetNetCaption(const QString &caption);
     TLetterNetwork &NetworkOf(TNetKind kind);

@@ -7,7 +7,6 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,15 +15,26 @@ namespace {
 
 bool allFinite(const double *weights)
 {
-    std::uint64_t bits[TNeuron::Size];
-    std::memcpy(bits, weights, sizeof bits);
-    // Only an infinity or a NaN has every exponent bit set, the greatest
-    // exponent field there is.
-    constexpr std::uint64_t Exponent = 0x7FF0000000000000u;
-    std::uint64_t greatest = 0;
-    for (std::uint64_t b : bits)
-        greatest = std::max(greatest, b & Exponent);
-    return greatest != Exponent;
+    // An infinity or a NaN has every exponent bit set, and only it then
+    // carries into the sign bit when one more is added to its exponent.
+    // Pairs of weights in four running ors: vector code on any x86-64.
+    using Pair = std::uint64_t __attribute__((vector_size(16)));
+    constexpr std::uint64_t Exponent = 0x7FF0000000000000u, ExponentOne = 0x0010000000000000u;
+    const Pair mask = {Exponent, Exponent}, one = {ExponentOne, ExponentOne};
+    auto carry = [&](int i) {
+        Pair bits;
+        std::memcpy(&bits, weights + i, sizeof bits);
+        return (bits & mask) + one;
+    };
+    Pair a = {}, b = {}, c = {}, d = {};
+    for (int i = 0; i < TNeuron::Size; i += 8) {
+        a |= carry(i);
+        b |= carry(i + 2);
+        c |= carry(i + 4);
+        d |= carry(i + 6);
+    }
+    const Pair any = a | b | c | d;
+    return ((any[0] | any[1]) >> 63) == 0;
 }
 
 // outputs[k - 1] := net[k].Output() for the 33 letter neurons, in order,
@@ -49,6 +59,7 @@ void letterOutputs(const TNet &net, const TBitmap &glyph, double *outputs)
             continue;
         const double *weights = net[k].WeightArray();
         if (glyph.ScanLine((k - 1) / glyph.Width())[(k - 1) % glyph.Width()] == clWhite) {
+            // Zero times every weight sums to +0.0 when the weights are finite.
             if (allFinite(weights))
                 sums[k - 1] = +0.0;
         } else {
