@@ -138,10 +138,10 @@ TNetworkState TPixelNetwork::State()
         return state;
     state.weightSums.resize(TNet::Size);
     for (int n = 1; n <= TNet::Size; ++n) {
-        const TNeuron &neuron = static_cast<const TNet &>(net_)[n];
+        const double *weights = static_cast<const TNet &>(net_)[n].WeightArray();
         double sum = 0.0;
-        for (int i = 1; i <= TNeuron::Size; ++i)
-            sum += neuron.GetWeight(i);
+        for (int i = 0; i < TNeuron::Size; ++i)
+            sum += weights[i];
         state.weightSums[n - 1] = sum;
     }
     try {
