@@ -6,6 +6,7 @@
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/Cp1251.h"
+#include "platform/PictureCache.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
@@ -53,15 +54,32 @@ void storeSetting(const QString &key, const QVariant &value)
 TTeachingHost teachingHost(TMainForm &form)
 {
     TTeachingHost host;
-    host.LoadSample = [&form](const QString &path) { form.Image->LoadFromFile(path); };
-    // The text's network repaints the view after every sample. The other
-    // teaches faster than any screen shows: once a frame is enough, for the
-    // view and for the events that repaint the window and carry the presses.
-    host.ProcessMessages = ProcessMessages;
+    // A run visits every sample once a pass: each file is decoded once, and
+    // again only when it changed.
+    auto pictures = std::make_shared<TPictureCache>();
+    host.LoadSample = [&form, pictures](const QString &path) {
+        form.Image->setPicture(pictures->Load(path.toStdString()));
+    };
+    // The magnified view is drawn when the screen shows it (see ShowBigImage).
+    host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
+    // The text's loop lets pending events run after every sample. Queued calls
+    // still do; the window system's events (presses, timers, and the repaint
+    // that sends the window to the X server, which costs more than teaching a
+    // sample) once a frame, the most a screen shows.
+    const qint64 frame = qint64(1000 / std::max(1.0, form.screen()->refreshRate()));
+    auto handled = std::make_shared<QElapsedTimer>();
     if (form.Network().Kind() == TNetKind::Pixel) {
-        host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
+        host.ProcessMessages = [frame, handled] {
+            if (!handled->isValid() || handled->elapsed() >= frame) {
+                ProcessMessages();
+                handled->start();
+            } else {
+                ProcessQueuedCalls();
+            }
+        };
     } else {
-        const qint64 frame = qint64(1000 / std::max(1.0, form.screen()->refreshRate()));
+        // The other network teaches faster still, and its views follow once
+        // a frame too.
         auto shown = std::make_shared<QElapsedTimer>();
         host.ShowBigImage = [&form, frame, shown] {
             // A sample that is no bitmap must still fail here, as it would
@@ -71,7 +89,6 @@ TTeachingHost teachingHost(TMainForm &form)
                 shown->start();
             }
         };
-        auto handled = std::make_shared<QElapsedTimer>();
         host.ProcessMessages = [frame, handled] {
             if (!handled->isValid() || handled->elapsed() >= frame) {
                 ProcessMessages();
@@ -222,16 +239,18 @@ void TMainForm::FormCreate()
 void TMainForm::ShowBigImage(TImage *source, TImage *target)
 {
     // A glyph that is no bitmap leaves the view white, and Canvas() raises.
-    // The view is drawn over in place, so a teaching run allocates no new
-    // picture per sample.
-    TBitmap &view = target->picture().Bitmap();
     if (!source->picture().IsBitmap()) {
-        view.SetSize(target->width(), target->height());
+        target->picture().Bitmap().SetSize(target->width(), target->height());
         target->changed();
     }
-    DrawMagnifiedGlyph(source->picture().Canvas(), source->width(), source->height(), target->width(),
-                       target->height(), view);
-    target->changed();
+    // A teaching run shows samples faster than any screen: the glyph is
+    // taken now, and its 288 by 288 cells drawn once a frame, over the same
+    // pixels every time.
+    bigGlyph_ = source->picture().Canvas();
+    target->changeLater([this, width = source->width(), height = source->height(), viewWidth = target->width(),
+                         viewHeight = target->height()](TPicture &view) {
+        DrawMagnifiedGlyph(bigGlyph_, width, height, viewWidth, viewHeight, view.Bitmap());
+    });
 }
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
@@ -344,13 +363,16 @@ QStringList TMainForm::TaughtFolders() const
     return folders;
 }
 
-void TMainForm::ShowStatus(const QString &text, bool now)
+bool TMainForm::StatusDue() const
 {
     // During a run the field changes with every sample; a screen shows no
     // more than one text a frame.
     constexpr qint64 Frame = 16;
-    if (!now && statusShown_.isValid() && statusShown_.elapsed() < Frame)
-        return;
+    return !statusShown_.isValid() || statusShown_.elapsed() >= Frame;
+}
+
+void TMainForm::ShowStatus(const QString &text)
+{
     status_->setText(text);
     statusShown_.start();
 }
@@ -405,8 +427,12 @@ void TMainForm::ArrayTeachButtonClick()
         ShowStatus(RunProgressText(run->progress));
     };
     host.TeachImage = [this, run] {
+        // Taking the bitmap turns a picture of another kind into an empty
+        // bitmap, which the control then shows.
+        const bool shown = Image->picture().IsBitmap();
         const TBitmap &glyph = Image->picture().Bitmap();
-        Image->changed();
+        if (!shown)
+            Image->changed();
         TTaught taught;
         network_->Teach(glyph, RightAnswerEdit->text(), &taught);
         views_->SampleTaught(taught, RightAnswerEdit->text());
@@ -416,7 +442,8 @@ void TMainForm::ArrayTeachButtonClick()
             ++run->known;
             run->right += taught.answerBefore == LetterToClass(UpperCp1251(FirstCharToCp1251(RightAnswerEdit->text())));
         }
-        ShowStatus(RunProgressText(run->progress), false);
+        if (StatusDue())
+            ShowStatus(RunProgressText(run->progress));
     };
     host.PassEnded = [run](int pass) {
         run->passEnded = pass;

@@ -73,7 +73,8 @@ public:
     QStringList TaughtFolders() const;
 
     // Repaints the magnified view in target from the picture of source: one
-    // 9 by 9 cell per pixel, over the source control's bounds.
+    // 9 by 9 cell per pixel, over the source control's bounds. The cells are
+    // drawn when the view is next painted or read.
     void ShowBigImage(TImage *source, TImage *target);
 
 protected:
@@ -102,9 +103,11 @@ private:
     void ConnectHandlers();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
-    // Shows text in the status bar's own field, at most once a frame while
-    // a run goes on unless now.
-    void ShowStatus(const QString &text, bool now = true);
+    // Shows text in the status bar's own field.
+    void ShowStatus(const QString &text);
+    // Whether a frame has passed since the field last changed: a run shows
+    // its progress no more often.
+    bool StatusDue() const;
     // Shows caption in CreateNetLabel.
     void SetNetCaption(const QString &caption);
     TLetterNetwork &NetworkOf(TNetKind kind);
@@ -120,4 +123,6 @@ private:
     QLabel *status_ = nullptr;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
+    // The glyph as ShowBigImage last took it, for the magnified view's draw.
+    TBitmap bigGlyph_;
 };

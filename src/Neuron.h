@@ -19,6 +19,8 @@ public:
     void SetWeight(int index, double value);
     // Weight index (1..1024) bit for bit.
     double GetWeight(int index) const;
+    // All Size weights, weight 1 first, for reading in bulk.
+    const double *WeightArray() const { return Weights; }
     // Sigmoid of the weighted sum, computed afresh.
     double Output() const;
     // 1 / (1 + e^-x) in extended precision, rounded once.

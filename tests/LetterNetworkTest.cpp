@@ -1,12 +1,17 @@
 #include "network/PixelNetwork.h"
 #include "glyph/Prepare.h"
+#include "network/FastNet.h"
 #include "network/WholeNetwork.h"
 #include "platform/Cp1251.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -63,6 +68,74 @@ TEST(LetterNetworkTest, LookingBeforeTeachingChangesNothingAndReportsTheAnswer)
             }
         }
         EXPECT_TRUE(sameBits(allWeights(*looked), allWeights(*plain))) << int(kind);
+    }
+}
+
+// The figures of the look before teaching, taken on the fast path, against
+// the neuron-by-neuron reference, with letter neurons that sum to nothing
+// special, overflow, fault or see inputs other than a pixel's.
+TEST(LetterNetworkTest, PixelLookAgreesWithTheReferenceToTheBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char *name;
+        std::function<void(TNet &)> poison;
+    } rows[] = {
+        {"ordinary", [](TNet &) {}},
+        {"infinite weight", [](TNet &net) { net[3].SetWeight(500, INFINITY); }},
+        {"quiet NaN weight", [nan](TNet &net) { net[20].SetWeight(7, nan); }},
+        {"signalling NaN weight",
+         [](TNet &net) { net[6].SetWeight(1, std::numeric_limits<double>::signaling_NaN()); }},
+        {"sum past the largest double",
+         [](TNet &net) {
+             for (int i = 1; i <= TNet::Size; ++i)
+                 net[6].SetWeight(i, 0x1p1015);
+         }},
+        {"sum whose exponential overflows",
+         [](TNet &net) {
+             for (int i = 1; i <= TNet::Size; ++i)
+                 net[6].SetWeight(i, -12.0);
+         }},
+        {"inputs of no pixel", [](TNet &net) { net[30].SetInputs(0.25); }},
+        {"negative zeros", [](TNet &net) {
+             for (int i = 1; i <= TNet::Size; i += 2)
+                 net[2].SetWeight(i, -0.0);
+         }},
+    };
+    // A 5 by 5 glyph leaves letter neurons 26 to 33 with the inputs they had.
+    TBitmap small(5, 5);
+    small.SetPixel(1, 0, clBlack);
+    const TBitmap glyphs[] = {barGlyph(4), barGlyph(5), small, barGlyph(20)};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TPixelNetwork reference, fast;
+        for (TPixelNetwork *network : {&reference, &fast}) {
+            FastNet::SetEnabled(network == &fast);
+            RandSeed(11);
+            network->Create();
+            row.poison(network->Net());
+        }
+        for (int step = 0; step < 8; ++step) {
+            const TBitmap &glyph = glyphs[step % std::size(glyphs)];
+            TTaught figures[2];
+            std::string failures[2];
+            for (int way = 0; way < 2; ++way) {
+                FastNet::SetEnabled(way == 1);
+                try {
+                    (way == 1 ? fast : reference).Teach(glyph, step % 2 ? "Б" : "Ж", &figures[way]);
+                } catch (const std::exception &error) {
+                    failures[way] = error.what();
+                }
+            }
+            FastNet::SetEnabled(true);
+            EXPECT_EQ(failures[0], failures[1]) << step;
+            EXPECT_EQ(figures[0].known, figures[1].known) << step;
+            EXPECT_EQ(figures[0].answerBefore, figures[1].answerBefore) << step;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(figures[0].squaredError),
+                      std::bit_cast<std::uint64_t>(figures[1].squaredError))
+                << step;
+        }
+        EXPECT_TRUE(sameBits(allWeights(reference), allWeights(fast)));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -152,6 +153,37 @@ TEST_F(ViewsFormTest, CurveExportsItsFiguresAndPlot)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Не удалось записать файл " + out.filePath("missing/curve.csv")));
     EXPECT_FALSE(QFileInfo::exists(out.filePath("missing")));
+}
+
+// The view opens at its size for no figures; a run's figures must then fit
+// beside the plot, every line whole.
+TEST_F(ViewsFormTest, FiguresFitBesideThePlotAtTheDefaultSize)
+{
+    views->NetworkViewItem->trigger();
+    TNetworkView *view = views->NetworkView();
+    TLearningCurve curve;
+    for (int pass = 1; pass <= 20; ++pass) {
+        curve.PassStarted(pass);
+        TTaught taught;
+        taught.known = true;
+        taught.squaredError = 33.0;
+        curve.SampleTaught(taught, 1);
+        curve.PassEnded(1.0);
+    }
+    curve.SetNote(QStringLiteral("Проверка на /очень/длинный/путь/к/папке/проверки/ не удалась: нет такого файла или каталога"));
+    view->SetCurve(curve);
+    QCoreApplication::sendPostedEvents();
+    const auto *figures = view->findChild<QLabel *>("CurveFigures");
+    ASSERT_TRUE(figures);
+    const QFontMetrics metrics(figures->font());
+    const QStringList lines = figures->text().split('\n');
+    for (const QString &line : lines.mid(0, lines.size() - 1))
+        EXPECT_LE(metrics.horizontalAdvance(line), figures->contentsRect().width()) << line.toStdString();
+    EXPECT_LE(figures->mapTo(view, QPoint(figures->width(), 0)).x(), view->width());
+    // Passes beyond the column's height scroll into it rather than leave it.
+    const auto *area = view->findChild<QWidget *>("CurveFiguresArea");
+    ASSERT_TRUE(area);
+    EXPECT_LE(area->mapTo(view, QPoint(area->width(), area->height())).y(), view->height());
 }
 
 TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)

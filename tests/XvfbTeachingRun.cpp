@@ -10,11 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 // A 20-pass run over the shipped samples in the real window on a real X
 // server (run under xvfb-run with QT_QPA_PLATFORM=xcb and
-// --gtest_also_run_disabled_tests). Checks that the screen shows each new
-// sample and reports the run's time; a second run is stopped in pass 2.
+// --gtest_also_run_disabled_tests; VELMIK_PASSES sets another count of
+// passes). Checks that the screen shows each new sample and reports the run's
+// time; a second run is stopped in pass 2.
 TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
 {
     form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
@@ -28,7 +30,9 @@ TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
     QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(), [&] { ++samples; });
     // Twice a second, while events run between samples, the X server's copy
     // of the window must differ from the last grab.
-    form->ArrTeachEdit->setText("20");
+    const char *passesText = std::getenv("VELMIK_PASSES");
+    const int passes = passesText ? std::atoi(passesText) : 20;
+    form->ArrTeachEdit->setText(QString::number(passes));
     QElapsedTimer timer;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -43,11 +47,11 @@ TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
     QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
     const double seconds = timer.elapsed() / 1000.0;
     probe.stop();
-    std::printf("20 passes: %d samples taught (RightAnswerEdit changes) in %.1f s, %.1f samples/s; "
+    std::printf("%d passes: %d samples taught (RightAnswerEdit changes) in %.1f s, %.1f samples/s; "
                 "%d of %d screen grabs differed from the one before\n",
-                samples, seconds, 396 * 20 / seconds, repainted, checked);
+                passes, samples, seconds, samples / seconds, repainted, checked);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(form->TeachProgressBar->value(), 20);
+    EXPECT_EQ(form->TeachProgressBar->value(), passes);
     EXPECT_GT(repainted, checked / 2);
 
     int taughtBeforeStop = 0;

@@ -86,6 +86,9 @@ protected:
 TEST_F(XvfbViewsTest, DISABLED_TeachingWithAndWithoutTheView)
 {
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        // Not counted: the first run of a kind pays for what later ones find
+        // ready (files read, fonts, the view's first layout).
+        run(kind, true);
         double without = 0, with = 0;
         // Alternated, so that a change in the machine's load falls on both.
         for (int round = 0; round < 2; ++round) {

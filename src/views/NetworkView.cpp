@@ -8,12 +8,16 @@
 #include <QBuffer>
 #include <QChartView>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -181,7 +185,8 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       testSeries_(new QLineSeries),
       passAxis_(new QValueAxis),
       errorAxis_(new QValueAxis),
-      figures_(new QLabel(this)),
+      figures_(new QLabel),
+      figuresArea_(new QScrollArea(this)),
       exportButton_(new QPushButton(QStringLiteral("Экспорт…"), this))
 {
     errorSeries_->setName(QStringLiteral("ошибка"));
@@ -208,10 +213,30 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     figures_->setObjectName(QStringLiteral("CurveFigures"));
     figures_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    figures_->setMinimumWidth(230);
+    // Columns of figures line up only in a fixed-pitch font. The column is
+    // as wide as its widest line can be, not as its text is when the window
+    // opens, so that a run's figures never run past its edge; a note longer
+    // than that wraps, and passes beyond its height scroll.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(12);
+    figures_->setFont(fixed);
+    figures_->setWordWrap(true);
+    const QFontMetrics metrics(fixed);
+    int widest = 0;
+    for (const QString &line : {FiguresHeader(), FiguresLine(TPassFigures{99999, 1, 1, 9.9999, 1, 1.0}),
+                                QStringLiteral("Кривые появятся во время обучения.")})
+        for (const QString &part : line.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(part));
+    figures_->setMinimumWidth(widest + 2 * figures_->margin() + 8);
+    figuresArea_->setObjectName(QStringLiteral("CurveFiguresArea"));
+    figuresArea_->setWidget(figures_);
+    figuresArea_->setWidgetResizable(true);
+    figuresArea_->setFrameShape(QFrame::NoFrame);
+    figuresArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresArea_->setMinimumWidth(figures_->minimumWidth() + figuresArea_->verticalScrollBar()->sizeHint().width());
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     auto *side = new QVBoxLayout;
-    side->addWidget(figures_, 1);
+    side->addWidget(figuresArea_, 1);
     side->addWidget(exportButton_);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -246,22 +271,34 @@ void TLearningCurvesView::SetCurve(const TLearningCurve &curve)
     passAxis_->setTickCount(std::min(std::max(2, passes), 11));
     errorAxis_->setRange(0.0, std::max(1.0, top));
     figures_->setText(FiguresText());
+    // The newest pass in sight.
+    figures_->adjustSize();
+    figuresArea_->verticalScrollBar()->setValue(figuresArea_->verticalScrollBar()->maximum());
     exportButton_->setEnabled(!curve.IsEmpty());
+}
+
+QString TLearningCurvesView::FiguresHeader()
+{
+    return QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения\n\nпроход  ошибка  в проходе  проверка\n");
+}
+
+QString TLearningCurvesView::FiguresLine(const TPassFigures &figures)
+{
+    // Each figure ends under the end of its heading.
+    return QStringLiteral("%1  %2  %3  %4\n")
+        .arg(figures.pass, 6)
+        .arg(figures.meanSquaredError, 6, 'f', 4)
+        .arg(QString::number(100.0 * figures.Accuracy(), 'f', 1) + u'%', 9)
+        .arg(figures.testAccuracy ? QString::number(100.0 * *figures.testAccuracy, 'f', 1) + u'%' : QStringLiteral("—"), 8);
 }
 
 QString TLearningCurvesView::FiguresText() const
 {
     if (curve_.IsEmpty())
         return QStringLiteral("Кривые появятся во время обучения.");
-    QString text = QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения\n\nпроход  ошибка  в проходе  проверка\n");
-    for (const TPassFigures &figures : curve_.Passes()) {
-        text += QStringLiteral("%1  %2  %3%  %4\n")
-                    .arg(figures.pass, 6)
-                    .arg(figures.meanSquaredError, 6, 'f', 4)
-                    .arg(100.0 * figures.Accuracy(), 5, 'f', 1)
-                    .arg(figures.testAccuracy ? QString::number(100.0 * *figures.testAccuracy, 'f', 1) + u'%'
-                                              : QStringLiteral("—"));
-    }
+    QString text = FiguresHeader();
+    for (const TPassFigures &figures : curve_.Passes())
+        text += FiguresLine(figures);
     if (!curve_.Note().isEmpty())
         text += u'\n' + curve_.Note();
     return text;

@@ -12,6 +12,7 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QScrollArea;
 class QValueAxis;
 
 // The maps of a network: the 33 letter neurons' weights and the prepared
@@ -58,8 +59,10 @@ public:
     explicit TLearningCurvesView(QWidget *parent = nullptr);
     void SetCurve(const TLearningCurve &curve);
     const TLearningCurve &Curve() const { return curve_; }
-    // The figures shown beside the plot.
+    // The figures shown beside the plot: a header, then a line per pass.
     QString FiguresText() const;
+    static QString FiguresHeader();
+    static QString FiguresLine(const TPassFigures &figures);
     // Asks where to export; an empty answer cancels. Tests replace it.
     std::function<QString()> AskExportFile;
     // Writes the curve to base.csv and the plot to base.png, base being
@@ -77,6 +80,7 @@ private:
     QValueAxis *passAxis_;
     QValueAxis *errorAxis_;
     QLabel *figures_;
+    QScrollArea *figuresArea_;
     QPushButton *exportButton_;
 };
 

@@ -121,9 +121,11 @@ void TViewsController::NetworkChanged()
         return;
     const double rate = form_.screen() ? form_.screen()->refreshRate() : 60.0;
     const qint64 frame = qint64(1000 / std::max(1.0, rate));
-    // A refresh may take at most a twentieth of the time: the views must not
-    // slow a teaching run by more than that.
-    const qint64 gap = std::max(frame, 19 * refreshCost_ / 1000);
+    // A refresh may take at most a fortieth of the time: the views must not
+    // slow a teaching run by more than a tenth, and the X server's share of
+    // showing the repainted view, which the cost measured here leaves out,
+    // is as large again on a small machine.
+    const qint64 gap = std::max(frame, 39 * refreshCost_ / 1000);
     const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : gap;
     timer_.start(int(std::max<qint64>(0, gap - since)));
 }

@@ -13,6 +13,9 @@ QString AppDir();
 // Lets the event loop handle every pending event (repaints, clicks), then
 // returns; used between the samples of a long operation.
 void ProcessMessages();
+// Runs only the queued calls waiting now (queued connections, invokeMethod),
+// in the order they were queued; next to nothing when none waits.
+void ProcessQueuedCalls();
 
 // The installed sans font closest in metrics to the layout's "MS Sans Serif".
 QString LayoutFontFamily();

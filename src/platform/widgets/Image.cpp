@@ -40,6 +40,21 @@ void TImage::changed()
     update();
 }
 
+void TImage::changeLater(std::function<void(TPicture &)> draw)
+{
+    pending_ = std::move(draw);
+    update();
+}
+
+void TImage::runPending()
+{
+    const std::function<void(TPicture &)> draw = std::move(pending_);
+    pending_ = nullptr;
+    draw(picture_);
+    image_ = picture_.toQImage(std::move(image_));
+    updateOpaque();
+}
+
 void TImage::updateOpaque()
 {
     // A control its picture covers with opaque pixels paints all of itself,
@@ -56,18 +71,22 @@ void TImage::resizeEvent(QResizeEvent *)
 
 void TImage::setPicture(TPicture picture)
 {
+    pending_ = nullptr;
     picture_ = std::move(picture);
     changed();
 }
 
 void TImage::LoadFromFile(const QString &fileName)
 {
+    // A failed load keeps the picture as drawn so far.
+    drawPending();
     picture_.LoadFromFile(fileName.toStdString());
     changed();
 }
 
 void TImage::paintEvent(QPaintEvent *)
 {
+    drawPending();
     if (image_.isNull())
         return;
     QPainter painter(this);

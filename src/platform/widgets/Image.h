@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 // A picture built into the program (":/name"), decoded by the kind its
 // extension names; nothing when it is missing or cannot be decoded.
 TPicture LoadResourcePicture(const QString &path);
@@ -28,11 +30,25 @@ public:
     QString resource() const { return resource_; }
     void setResource(const QString &path);
 
-    const TPicture &picture() const { return picture_; }
+    const TPicture &picture() const
+    {
+        drawPending();
+        return picture_;
+    }
     // For changing the picture in place; call changed() afterwards, also
     // when the change failed half-way, so that the control shows it.
-    TPicture &picture() { return picture_; }
+    TPicture &picture()
+    {
+        drawPending();
+        return picture_;
+    }
     void changed();
+    // A change whose pixels only a reader or the screen needs: draw runs on
+    // the picture, and the control takes its result, when the picture is
+    // next read or painted, so a control changed many times between two
+    // frames draws once. A later call replaces a draw not yet run; draw must
+    // not raise, as it may run while Qt paints.
+    void changeLater(std::function<void(TPicture &)> draw);
     // Stores a copy: later changes to the source do not reach the control.
     void setPicture(TPicture picture);
 
@@ -41,7 +57,11 @@ public:
     void LoadFromFile(const QString &fileName);
 
     // What the control shows; a null image shows the parent's background.
-    const QImage &shownImage() const { return image_; }
+    const QImage &shownImage() const
+    {
+        drawPending();
+        return image_;
+    }
 
 signals:
     // buttons: every mouse button held at the press, the pressed one
@@ -58,10 +78,19 @@ protected:
 
 private:
     void updateOpaque();
+    // Runs a pending draw; the picture and the image it shows are what a
+    // const control holds all the same.
+    void drawPending() const
+    {
+        if (pending_)
+            const_cast<TImage *>(this)->runPending();
+    }
+    void runPending();
 
     bool stretch_ = false;
     bool leftPressed_ = false;
     QString resource_;
     TPicture picture_;
     QImage image_;
+    std::function<void(TPicture &)> pending_;
 };
