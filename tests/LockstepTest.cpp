@@ -453,7 +453,7 @@ TEST(FastNetLockstep, RecognitionRightAfterTeachingSeesTheTaughtWeights)
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
-                                                          fastkernels::Isa::Plain),
+                                                          fastkernels::Isa::Sse2),
                                           testing::ValuesIn(Scenarios)),
                          CaseName);
 

@@ -329,7 +329,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, S
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, WholeLockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
-                                                          fastkernels::Isa::Plain),
+                                                          fastkernels::Isa::Sse2),
                                           testing::ValuesIn(Scenarios)),
                          CaseName);
 

@@ -1,0 +1,340 @@
+// The kernels for AVX2 with FMA; see FastKernels.cpp for why they are exact.
+#include "network/FastKernelsIsa.h"
+
+// GCC 12 takes the deliberately undefined vector inside the gather intrinsic
+// for an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#define VELMIK_AVX2 __attribute__((target("avx2,fma")))
+
+namespace fastkernels::avx2 {
+
+using namespace detail;
+
+namespace {
+
+VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
+{
+    const __m256d a0 = _mm256_loadu_pd(r[0] + i);
+    const __m256d a1 = _mm256_loadu_pd(r[1] + i);
+    const __m256d a2 = _mm256_loadu_pd(r[2] + i);
+    const __m256d a3 = _mm256_loadu_pd(r[3] + i);
+    const __m256d t0 = _mm256_unpacklo_pd(a0, a1); // r0_0 r1_0 r0_2 r1_2
+    const __m256d t1 = _mm256_unpackhi_pd(a0, a1); // r0_1 r1_1 r0_3 r1_3
+    const __m256d t2 = _mm256_unpacklo_pd(a2, a3);
+    const __m256d t3 = _mm256_unpackhi_pd(a2, a3);
+    c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    c[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// As the AVX-512 kernels' Ones, four lanes wide.
+struct Ones {
+    __m256d one;
+    VELMIK_AVX2 Ones() : one(_mm256_set1_pd(1.0)) { asm("" : "+x"(one)); }
+    VELMIK_AVX2 __m256d Add(__m256d a, __m256d b) const { return _mm256_fmadd_pd(a, one, b); }
+    VELMIK_AVX2 __m256d Sub(__m256d a, __m256d b) const { return _mm256_fmsub_pd(a, one, b); }
+};
+
+VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Ones &f)
+{
+    const __m256d bPart = f.Sub(s, a);
+    const __m256d aPart = _mm256_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm256_sub_pd(b, bPart));
+}
+
+// One step of running sums: a + b, ORing into risky the sign bit of each lane
+// whose double sum may differ from the extended one.
+struct Stepper {
+    Ones f;
+    __m256d nudge = _mm256_set1_pd(NudgeFactor);
+    VELMIK_AVX2 Stepper() {}
+    VELMIK_AVX2 __m256d Step(__m256d a, __m256d b, __m256d &risky) const
+    {
+        const __m256d sum = _mm256_add_pd(a, b);
+        const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+        const __m256d moved = _mm256_cmp_pd(nudged, sum, _CMP_NEQ_UQ);
+        const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(sum), 63));
+        risky = _mm256_or_pd(risky, _mm256_and_pd(moved, odd));
+        return sum;
+    }
+};
+
+// The 64-bit rounding of a + b made a double: TNeuron's correction of a by b.
+VELMIK_AVX2 inline __m256d RoundedSum(__m256d a, __m256d b, const Ones &f)
+{
+    const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
+    const __m256d magic = _mm256_set1_pd(RoundingMagic);
+    const __m256d s = _mm256_add_pd(a, b);
+    const __m256d error = SumError(a, b, s, f);
+    const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
+    return f.Add(s, f.Sub(_mm256_add_pd(error, m), m));
+}
+
+VELMIK_AVX2 double HorizontalSum(__m256d v)
+{
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, v);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+// Running sums of Vectors vectors of lanes from `first` on.
+template <int Vectors>
+VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *sums)
+{
+    const Stepper step;
+    __m256d sum[Vectors];
+    for (int v = 0; v < Vectors; ++v)
+        sum[v] = _mm256_setzero_pd();
+    for (int block = 0; block < lit.count; block += ColumnBlock) {
+        const int steps = std::min(ColumnBlock, lit.count - block);
+        alignas(32) double start[4 * Vectors];
+        __m256d risky[Vectors];
+        for (int v = 0; v < Vectors; ++v) {
+            _mm256_store_pd(start + 4 * v, sum[v]);
+            risky[v] = _mm256_setzero_pd();
+        }
+        for (int t = block; t < block + steps; ++t) {
+            const double *row = matrix + lit.rows[t] * ColumnStride + first;
+            const __m256d level = _mm256_set1_pd(lit.levels[t]);
+            const __m256d inverse = _mm256_set1_pd(lit.inverses[t]);
+#pragma GCC unroll 3
+            for (int v = 0; v < Vectors; ++v) {
+                const __m256d w = _mm256_load_pd(row + 4 * v);
+                const __m256d p = _mm256_mul_pd(w, level);
+                // A product that lost bits below the least subnormal.
+                risky[v] = _mm256_or_pd(risky[v], _mm256_cmp_pd(_mm256_mul_pd(p, inverse), w, _CMP_NEQ_UQ));
+                sum[v] = step.Step(sum[v], p, risky[v]);
+            }
+        }
+        std::uint64_t redo = 0;
+        for (int v = 0; v < Vectors; ++v)
+            redo |= std::uint64_t(_mm256_movemask_pd(risky[v])) << (4 * v);
+        if (redo) {
+            alignas(32) double to[4 * Vectors];
+            for (int v = 0; v < Vectors; ++v)
+                _mm256_store_pd(to + 4 * v, sum[v]);
+            RedoColumns(matrix + first, lit, redo, block, steps, start, to);
+            for (int v = 0; v < Vectors; ++v)
+                sum[v] = _mm256_load_pd(to + 4 * v);
+        }
+    }
+    for (int v = 0; v < Vectors; ++v)
+        _mm256_store_pd(sums + first + 4 * v, sum[v]);
+}
+
+// The greatest magnitude among four running sums and greatest.
+VELMIK_AVX2 inline __m256d Greatest(const __m256d s[4], __m256d greatest)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
+    const __m256d a = _mm256_max_pd(_mm256_and_pd(s[0], magnitude), _mm256_and_pd(s[1], magnitude));
+    const __m256d b = _mm256_max_pd(_mm256_and_pd(s[2], magnitude), _mm256_and_pd(s[3], magnitude));
+    return _mm256_max_pd(greatest, _mm256_max_pd(a, b));
+}
+
+} // namespace
+
+VELMIK_AVX2 void ExactSums8(const double *const *rows, double *out)
+{
+    const Stepper step;
+    __m256d lowSum = _mm256_setzero_pd();
+    __m256d highSum = _mm256_setzero_pd();
+    for (int i = 0; i < RowSize; i += 4) {
+        __m256d low[4], high[4];
+        Transpose4(rows, i, low);
+        Transpose4(rows + 4, i, high);
+        const __m256d lowStart = lowSum;
+        const __m256d highStart = highSum;
+        __m256d lowRisky = _mm256_setzero_pd();
+        __m256d highRisky = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            lowSum = step.Step(lowSum, low[j], lowRisky);
+            highSum = step.Step(highSum, high[j], highRisky);
+        }
+        const unsigned risky = unsigned(_mm256_movemask_pd(lowRisky)) | unsigned(_mm256_movemask_pd(highRisky)) << 4;
+        if (risky) {
+            alignas(32) double from[8], to[8];
+            _mm256_store_pd(from, lowStart);
+            _mm256_store_pd(from + 4, highStart);
+            _mm256_store_pd(to, lowSum);
+            _mm256_store_pd(to + 4, highSum);
+            RedoLanes(rows, risky, i, 4, from, to);
+            lowSum = _mm256_load_pd(to);
+            highSum = _mm256_load_pd(to + 4);
+        }
+    }
+    _mm256_storeu_pd(out, lowSum);
+    _mm256_storeu_pd(out + 4, highSum);
+}
+
+// The running sum of one row alone with the test of the vector kernels, in
+// scalar operations: cheaper than a vector kernel with one lane of use.
+VELMIK_AVX2 double ExactSumScalar(const double *row)
+{
+    double sum = +0.0;
+    for (int i = 0; i < RowSize; i += 8) {
+        const double start = sum;
+        bool risky = false;
+        for (int j = 0; j < 8; ++j) {
+            const double a = sum, b = row[i + j];
+            sum = a + b;
+            const double bPart = sum - a, aPart = sum - bPart;
+            const double nudged = __builtin_fma((a - aPart) + (b - bPart), NudgeFactor, sum);
+            risky |= (std::bit_cast<std::uint64_t>(sum) & 1) != 0 && nudged != sum;
+        }
+        if (risky) {
+            // Copies, so that the running sum itself can stay in a register.
+            double from = start, to = sum;
+            RedoLanes(&row, 1, i, 8, &from, &to);
+            sum = to;
+        }
+    }
+    return sum;
+}
+
+// Two chains of four lanes side by side.
+VELMIK_AVX2 void PlainBlock(const double *const *rows, int count, double *sums, double *most)
+{
+    __m256d sum[2], greatest[2];
+    for (int h = 0; h < 2; ++h) {
+        sum[h] = _mm256_loadu_pd(sums + 4 * h);
+        greatest[h] = _mm256_loadu_pd(most + 4 * h);
+    }
+    for (int i = 0; i < count; i += 4)
+        for (int h = 0; h < 2; ++h) {
+            __m256d partial[4];
+            Transpose4(rows + 4 * h, i, partial);
+            for (int j = 0; j < 4; ++j)
+                partial[j] = sum[h] = _mm256_add_pd(sum[h], partial[j]);
+            greatest[h] = Greatest(partial, greatest[h]);
+        }
+    for (int h = 0; h < 2; ++h) {
+        _mm256_storeu_pd(sums + 4 * h, sum[h]);
+        _mm256_storeu_pd(most + 4 * h, greatest[h]);
+    }
+}
+
+// Sixteen rows at a time, in four chains of four lanes. Each lane's weight is
+// loaded from its own row's palette, kept with the others in one table, at the
+// place its index gives, straight into the lane: no scratch rows, and no
+// transposing of weights.
+VELMIK_AVX2 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count,
+                             double *sums, double *most)
+{
+    constexpr int Rows = PaletteRows;
+    alignas(32) double table[Rows * 16];
+    alignas(32) std::uint8_t places[RowSize][Rows];
+    for (int first = 0; first < count; first += Rows) {
+        const int n = std::min(Rows, count - first);
+        for (int k = 0; k < Rows; ++k)
+            for (int j = 0; j < 16; ++j)
+                table[16 * k + j] = k < n ? palettes[first + k][j] : 0.0;
+        TransposeIndexes(indexes + first, n, places);
+        __m256d sum[4], greatest[4];
+        for (int g = 0; g < 4; ++g)
+            sum[g] = greatest[g] = _mm256_setzero_pd();
+        for (int i = 0; i < RowSize; i += 4) {
+            __m256d partial[4][4];
+            for (int j = 0; j < 4; ++j) {
+                const std::uint8_t *p = places[i + j];
+#pragma GCC unroll 4
+                for (int g = 0; g < 4; ++g) {
+                    const __m256d w = _mm256_set_pd(table[p[4 * g + 3]], table[p[4 * g + 2]], table[p[4 * g + 1]],
+                                                    table[p[4 * g]]);
+                    partial[g][j] = sum[g] = _mm256_add_pd(sum[g], w);
+                }
+            }
+            for (int g = 0; g < 4; ++g)
+                greatest[g] = Greatest(partial[g], greatest[g]);
+        }
+        alignas(32) double s[Rows], m[Rows];
+        for (int g = 0; g < 4; ++g) {
+            _mm256_store_pd(s + 4 * g, sum[g]);
+            _mm256_store_pd(m + 4 * g, greatest[g]);
+        }
+        std::copy(s, s + n, sums + first);
+        std::copy(m, m + n, most + first);
+    }
+}
+
+VELMIK_AVX2 void RoughSum(const double *row, double *sum, double *absSum)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
+    __m256d s[4], a[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = a[k] = _mm256_setzero_pd();
+    for (int i = 0; i < RowSize; i += 16) {
+        for (int k = 0; k < 4; ++k) {
+            const __m256d w = _mm256_loadu_pd(row + i + 4 * k);
+            s[k] = _mm256_add_pd(s[k], w);
+            a[k] = _mm256_add_pd(a[k], _mm256_and_pd(w, magnitude));
+        }
+    }
+    *sum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(s[0], s[1]), _mm256_add_pd(s[2], s[3])));
+    *absSum = HorizontalSum(_mm256_add_pd(_mm256_add_pd(a[0], a[1]), _mm256_add_pd(a[2], a[3])));
+}
+
+VELMIK_AVX2 void AddToRow(double *row, double c)
+{
+    const Ones f;
+    const __m256d correction = _mm256_set1_pd(c);
+    for (int i = 0; i < RowSize; i += 4)
+        _mm256_storeu_pd(row + i, RoundedSum(_mm256_loadu_pd(row + i), correction, f));
+}
+
+VELMIK_AVX2 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
+{
+    for (int i = 0; i < RowSize; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, index + i, 4);
+        const __m128i places = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(four)));
+        _mm256_storeu_pd(row + i, _mm256_i32gather_pd(palette, places, 8));
+    }
+}
+
+// Three passes of twelve lanes: all nine vectors at once would want more
+// registers than there are.
+VELMIK_AVX2 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+{
+    alignas(32) double out[36];
+    for (int first = 0; first < 36; first += 12)
+        ColumnPass<3>(matrix, lit, first, out);
+    std::copy(out, out + ColumnLanes, sums);
+}
+
+VELMIK_AVX2 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
+{
+    constexpr int Vectors = (ColumnLanes + 3) / 4;
+    const Ones f;
+    alignas(32) double padded[4 * Vectors] = {};
+    alignas(32) std::int64_t keep[4 * Vectors] = {};
+    std::copy(errors, errors + ColumnLanes, padded);
+    for (int k = 0; k < ColumnLanes; ++k)
+        keep[k] = (lanes >> k & 1) ? -1 : 0;
+    for (int first = 0; first < 4 * Vectors; first += 12) {
+        const int vectors = std::min(3, Vectors - first / 4);
+        __m256d error[3], mask[3];
+        for (int v = 0; v < vectors; ++v) {
+            error[v] = _mm256_load_pd(padded + first + 4 * v);
+            mask[v] = _mm256_castsi256_pd(_mm256_load_si256(reinterpret_cast<const __m256i *>(keep + first + 4 * v)));
+        }
+        for (int t = 0; t < lit.count; ++t) {
+            double *row = matrix + lit.rows[t] * ColumnStride + first;
+            const __m256d half = _mm256_set1_pd(lit.halves[t]);
+            for (int v = 0; v < vectors; ++v) {
+                const __m256d w = _mm256_load_pd(row + 4 * v);
+                const __m256d corrected = RoundedSum(w, _mm256_mul_pd(half, error[v]), f);
+                _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
+            }
+        }
+    }
+}
+
+} // namespace fastkernels::avx2

@@ -1,0 +1,330 @@
+// The kernels for AVX-512 F and DQ; see FastKernels.cpp for why they are exact.
+#include "network/FastKernelsIsa.h"
+
+// GCC 12 takes the deliberately undefined vectors inside the AVX-512
+// unpack intrinsics for uninitialised variables.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <algorithm>
+
+#define VELMIK_AVX512 __attribute__((target("avx512f,avx512dq")))
+
+namespace fastkernels::avx512 {
+
+using namespace detail;
+
+namespace {
+
+VELMIK_AVX512 inline void Transpose8(const double *const *r, int i, __m512d c[8])
+{
+    const __m512d t0 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[0] + i), _mm512_loadu_pd(r[1] + i));
+    const __m512d t1 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[0] + i), _mm512_loadu_pd(r[1] + i));
+    const __m512d t2 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[2] + i), _mm512_loadu_pd(r[3] + i));
+    const __m512d t3 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[2] + i), _mm512_loadu_pd(r[3] + i));
+    const __m512d t4 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[4] + i), _mm512_loadu_pd(r[5] + i));
+    const __m512d t5 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[4] + i), _mm512_loadu_pd(r[5] + i));
+    const __m512d t6 = _mm512_unpacklo_pd(_mm512_loadu_pd(r[6] + i), _mm512_loadu_pd(r[7] + i));
+    const __m512d t7 = _mm512_unpackhi_pd(_mm512_loadu_pd(r[6] + i), _mm512_loadu_pd(r[7] + i));
+    // Pairs of 128-bit lanes 0, 2 and 1, 3 of two vectors.
+    const __m512i lo = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
+    const __m512i hi = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
+    const __m512d u0 = _mm512_permutex2var_pd(t0, lo, t2); // columns 0 and 4, rows 0-3
+    const __m512d u2 = _mm512_permutex2var_pd(t0, hi, t2); // columns 2 and 6
+    const __m512d u1 = _mm512_permutex2var_pd(t1, lo, t3); // columns 1 and 5
+    const __m512d u3 = _mm512_permutex2var_pd(t1, hi, t3); // columns 3 and 7
+    const __m512d v0 = _mm512_permutex2var_pd(t4, lo, t6); // the same for rows 4-7
+    const __m512d v2 = _mm512_permutex2var_pd(t4, hi, t6);
+    const __m512d v1 = _mm512_permutex2var_pd(t5, lo, t7);
+    const __m512d v3 = _mm512_permutex2var_pd(t5, hi, t7);
+    c[0] = _mm512_shuffle_f64x2(u0, v0, 0x44);
+    c[4] = _mm512_shuffle_f64x2(u0, v0, 0xEE);
+    c[1] = _mm512_shuffle_f64x2(u1, v1, 0x44);
+    c[5] = _mm512_shuffle_f64x2(u1, v1, 0xEE);
+    c[2] = _mm512_shuffle_f64x2(u2, v2, 0x44);
+    c[6] = _mm512_shuffle_f64x2(u2, v2, 0xEE);
+    c[3] = _mm512_shuffle_f64x2(u3, v3, 0x44);
+    c[7] = _mm512_shuffle_f64x2(u3, v3, 0xEE);
+}
+
+// Some processors add on separate units from those that multiply: an
+// addition done as a fused multiply by 1.0 and add keeps both kinds busy. It
+// rounds once, exactly as the addition, signed zeros and all. The 1.0 is
+// hidden from the compiler so that it cannot fold the multiplication away.
+struct Ones {
+    __m512d one;
+    VELMIK_AVX512 Ones() : one(_mm512_set1_pd(1.0)) { asm("" : "+v"(one)); }
+    VELMIK_AVX512 __m512d Add(__m512d a, __m512d b) const { return _mm512_fmadd_pd(a, one, b); }
+    VELMIK_AVX512 __m512d Sub(__m512d a, __m512d b) const { return _mm512_fmsub_pd(a, one, b); }
+};
+
+// The exact error of s = a + b (TwoSum), half of its additions on the FMA units.
+VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Ones &f)
+{
+    const __m512d bPart = f.Sub(s, a);
+    const __m512d aPart = _mm512_sub_pd(s, bPart);
+    return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
+}
+
+// One step of running sums: sum + b, with the lanes whose double sum may
+// differ from the extended one (see FastKernels.cpp) added to risky.
+struct Stepper {
+    Ones f;
+    __m512d nudge = _mm512_set1_pd(NudgeFactor);
+    __m512i lastBit = _mm512_set1_epi64(1);
+    VELMIK_AVX512 Stepper() {}
+    VELMIK_AVX512 __m512d Step(__m512d a, __m512d b, __mmask8 &risky) const
+    {
+        const __m512d sum = _mm512_add_pd(a, b);
+        const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+        const __mmask8 odd = _mm512_test_epi64_mask(_mm512_castpd_si512(sum), lastBit);
+        risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, nudged, sum, _CMP_NEQ_UQ));
+        return sum;
+    }
+};
+
+// The 64-bit rounding of a + b made a double: TNeuron's correction of a by b
+// (see FastKernels.cpp).
+VELMIK_AVX512 inline __m512d RoundedSum(__m512d a, __m512d b, const Ones &f)
+{
+    const __m512i exponent = _mm512_set1_epi64(ExponentBits);
+    const __m512d magic = _mm512_set1_pd(RoundingMagic);
+    const __m512d s = _mm512_add_pd(a, b);
+    const __m512d error = SumError(a, b, s, f);
+    const __m512d m = _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
+    return f.Add(s, f.Sub(_mm512_add_pd(error, m), m));
+}
+
+} // namespace
+
+VELMIK_AVX512 void ExactSums8(const double *const *rows, double *out)
+{
+    const Stepper step;
+    __m512d sum = _mm512_setzero_pd();
+    for (int i = 0; i < RowSize; i += 8) {
+        // Eight rows are read side by side, more streams than the hardware
+        // prefetcher follows well.
+        for (int k = 0; k < 8; ++k)
+            _mm_prefetch(reinterpret_cast<const char *>(rows[k] + i + PrefetchAhead), _MM_HINT_T0);
+        __m512d column[8];
+        Transpose8(rows, i, column);
+        const __m512d start = sum;
+        __mmask8 risky = 0;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            sum = step.Step(sum, column[j], risky);
+        if (risky) {
+            alignas(64) double from[8], to[8];
+            _mm512_store_pd(from, start);
+            _mm512_store_pd(to, sum);
+            RedoLanes(rows, risky, i, 8, from, to);
+            sum = _mm512_load_pd(to);
+        }
+    }
+    _mm512_storeu_pd(out, sum);
+}
+
+namespace {
+
+// The greatest magnitude among eight vectors and greatest, made positive, in
+// a tree rather than a chain.
+VELMIK_AVX512 inline __m512d Greatest(const __m512d s[8], __m512d greatest)
+{
+    // vrangepd 0x0B: the greater magnitude, made positive.
+    const __m512d a = _mm512_range_pd(_mm512_range_pd(s[0], s[1], 0x0B), _mm512_range_pd(s[2], s[3], 0x0B), 0x0B);
+    const __m512d b = _mm512_range_pd(_mm512_range_pd(s[4], s[5], 0x0B), _mm512_range_pd(s[6], s[7], 0x0B), 0x0B);
+    return _mm512_range_pd(greatest, _mm512_range_pd(a, b, 0x0B), 0x0B);
+}
+
+// The first `count` steps of the running sums of Groups groups of eight rows,
+// carrying on from sums and the greatest magnitudes `most` of the partial sums
+// so far. One group's sums wait on each other; several groups keep the
+// adders busy meanwhile.
+template <int Groups, bool Prefetch>
+VELMIK_AVX512 inline void PlainBlocks(const double *const *rows, int count, double *sums, double *most)
+{
+    __m512d sum[Groups], greatest[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        sum[g] = _mm512_loadu_pd(sums + 8 * g);
+        greatest[g] = _mm512_loadu_pd(most + 8 * g);
+    }
+    for (int i = 0; i < count; i += 8) {
+#pragma GCC unroll 4
+        for (int g = 0; g < Groups; ++g) {
+            if (Prefetch)
+                for (int k = 0; k < 8; ++k)
+                    _mm_prefetch(reinterpret_cast<const char *>(rows[8 * g + k] + i + PrefetchAhead), _MM_HINT_T0);
+            __m512d partial[8];
+            Transpose8(rows + 8 * g, i, partial);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) {
+                sum[g] = _mm512_add_pd(sum[g], partial[j]);
+                partial[j] = sum[g];
+            }
+            greatest[g] = Greatest(partial, greatest[g]);
+        }
+    }
+    for (int g = 0; g < Groups; ++g) {
+        _mm512_storeu_pd(sums + 8 * g, sum[g]);
+        _mm512_storeu_pd(most + 8 * g, greatest[g]);
+    }
+}
+
+// row[i] := palette[index[i]] for i < count, a multiple of 8.
+VELMIK_AVX512 inline void Expand(double *row, const double *palette, const std::uint8_t *index, int count)
+{
+    const __m512d low = _mm512_loadu_pd(palette);
+    const __m512d high = _mm512_loadu_pd(palette + 8);
+    for (int i = 0; i < count; i += 8) {
+        const __m512i places = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(index + i)));
+        _mm512_storeu_pd(row + i, _mm512_permutex2var_pd(low, places, high));
+    }
+}
+
+// The palette sums of Groups groups of eight rows, n rows of them real.
+template <int Groups>
+VELMIK_AVX512 void PaletteGroups(const double *const *palettes, const std::uint8_t *const *indexes, int n,
+                                 double *sums, double *most)
+{
+    alignas(64) double scratch[8 * Groups][PaletteBlock];
+    const double *group[8 * Groups];
+    for (int k = 0; k < 8 * Groups; ++k)
+        group[k] = k < n ? scratch[k] : ZeroRow;
+    for (int from = 0; from < RowSize; from += PaletteBlock) {
+        for (int k = 0; k < n; ++k)
+            Expand(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
+        PlainBlocks<Groups, false>(group, PaletteBlock, sums, most);
+    }
+}
+
+} // namespace
+
+VELMIK_AVX512 void PlainBlock(const double *const *rows, int count, double *sums, double *most)
+{
+    PlainBlocks<1, true>(rows, count, sums, most);
+}
+
+VELMIK_AVX512 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count,
+                               double *sums, double *most)
+{
+    constexpr int Batch = 32;
+    for (int first = 0; first < count; first += Batch) {
+        const int n = std::min(Batch, count - first);
+        double s[Batch] = {}, m[Batch] = {};
+        switch ((n + 7) / 8) {
+        case 1: PaletteGroups<1>(palettes + first, indexes + first, n, s, m); break;
+        case 2: PaletteGroups<2>(palettes + first, indexes + first, n, s, m); break;
+        case 3: PaletteGroups<3>(palettes + first, indexes + first, n, s, m); break;
+        default: PaletteGroups<4>(palettes + first, indexes + first, n, s, m); break;
+        }
+        std::copy(s, s + n, sums + first);
+        std::copy(m, m + n, most + first);
+    }
+}
+
+VELMIK_AVX512 void RoughSum(const double *row, double *sum, double *absSum)
+{
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    __m512d s[4], a[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = a[k] = _mm512_setzero_pd();
+    for (int i = 0; i < RowSize; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            const __m512d w = _mm512_loadu_pd(row + i + 8 * k);
+            s[k] = _mm512_add_pd(s[k], w);
+            a[k] = _mm512_add_pd(a[k], _mm512_and_pd(w, magnitude));
+        }
+    }
+    *sum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(s[0], s[1]), _mm512_add_pd(s[2], s[3])));
+    *absSum = _mm512_reduce_add_pd(_mm512_add_pd(_mm512_add_pd(a[0], a[1]), _mm512_add_pd(a[2], a[3])));
+}
+
+VELMIK_AVX512 void AddToRow(double *row, double c)
+{
+    const Ones f;
+    const __m512d correction = _mm512_set1_pd(c);
+#pragma GCC unroll 2
+    for (int i = 0; i < RowSize; i += 8)
+        _mm512_storeu_pd(row + i, RoundedSum(_mm512_loadu_pd(row + i), correction, f));
+}
+
+VELMIK_AVX512 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
+{
+    Expand(row, palette, index, RowSize);
+}
+
+// Lanes across neurons: each row of the matrix is five vectors, one chain of
+// running sums each.
+VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+{
+    constexpr int Vectors = (ColumnLanes + 7) / 8;
+    const Stepper step;
+    __m512d sum[Vectors];
+    for (int v = 0; v < Vectors; ++v)
+        sum[v] = _mm512_setzero_pd();
+    for (int block = 0; block < lit.count; block += ColumnBlock) {
+        const int steps = std::min(ColumnBlock, lit.count - block);
+        __m512d start[Vectors];
+        __mmask8 risky[Vectors];
+        for (int v = 0; v < Vectors; ++v) {
+            start[v] = sum[v];
+            risky[v] = 0;
+        }
+        for (int t = block; t < block + steps; ++t) {
+            const double *row = matrix + lit.rows[t] * ColumnStride;
+            const __m512d level = _mm512_set1_pd(lit.levels[t]);
+            const __m512d inverse = _mm512_set1_pd(lit.inverses[t]);
+#pragma GCC unroll 5
+            for (int v = 0; v < Vectors; ++v) {
+                const __m512d w = _mm512_load_pd(row + 8 * v);
+                const __m512d p = _mm512_mul_pd(w, level);
+                // A product that lost bits below the least subnormal.
+                risky[v] = _kor_mask8(risky[v], _mm512_cmp_pd_mask(_mm512_mul_pd(p, inverse), w, _CMP_NEQ_UQ));
+                sum[v] = step.Step(sum[v], p, risky[v]);
+            }
+        }
+        std::uint64_t redo = 0;
+        for (int v = 0; v < Vectors; ++v)
+            redo |= std::uint64_t(risky[v]) << (8 * v);
+        if (redo) {
+            alignas(64) double from[8 * Vectors], to[8 * Vectors];
+            for (int v = 0; v < Vectors; ++v) {
+                _mm512_store_pd(from + 8 * v, start[v]);
+                _mm512_store_pd(to + 8 * v, sum[v]);
+            }
+            RedoColumns(matrix, lit, redo, block, steps, from, to);
+            for (int v = 0; v < Vectors; ++v)
+                sum[v] = _mm512_load_pd(to + 8 * v);
+        }
+    }
+    alignas(64) double out[8 * Vectors];
+    for (int v = 0; v < Vectors; ++v)
+        _mm512_store_pd(out + 8 * v, sum[v]);
+    std::copy(out, out + ColumnLanes, sums);
+}
+
+VELMIK_AVX512 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
+{
+    constexpr int Vectors = (ColumnLanes + 7) / 8;
+    const Ones f;
+    alignas(64) double padded[8 * Vectors] = {};
+    std::copy(errors, errors + ColumnLanes, padded);
+    __m512d error[Vectors];
+    __mmask8 mask[Vectors];
+    for (int v = 0; v < Vectors; ++v) {
+        error[v] = _mm512_load_pd(padded + 8 * v);
+        mask[v] = __mmask8(lanes >> (8 * v));
+    }
+    for (int t = 0; t < lit.count; ++t) {
+        double *row = matrix + lit.rows[t] * ColumnStride;
+        const __m512d half = _mm512_set1_pd(lit.halves[t]);
+#pragma GCC unroll 5
+        for (int v = 0; v < Vectors; ++v) {
+            const __m512d w = _mm512_load_pd(row + 8 * v);
+            _mm512_mask_store_pd(row + 8 * v, mask[v], RoundedSum(w, _mm512_mul_pd(half, error[v]), f));
+        }
+    }
+}
+
+} // namespace fastkernels::avx512

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the kernels of the instruction sets share, and the kernels of each set,
+// which FastKernels.cpp chooses between. Only for the FastKernels*.cpp files.
+
+#include "network/FastKernels.h"
+
+#include <cstdint>
+
+namespace fastkernels::detail {
+
+constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
+constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+constexpr std::uint64_t SignBit = 0x8000000000000000;
+constexpr std::uint64_t TinyBits = 0x0050000000000000;  // 2^-1018
+constexpr double RoundingMagic = 0x1.8p-11;             // times 2^E: M
+constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
+
+constexpr int PrefetchAhead = 64; // doubles; a prefetch past the end of a row never faults
+// Palette rows expanded a block at a time, into a scratch area that stays in
+// the nearest cache.
+constexpr int PaletteBlock = 64;
+// Palette rows summed at a time from their places, by the kernels that load
+// each lane's weight by itself.
+constexpr int PaletteRows = 16;
+// Steps of the running sums between the tests that may send lanes back.
+constexpr int ColumnBlock = 8;
+
+alignas(64) inline const double ZeroRow[RowSize] = {};
+
+// One step of TNeuron's running sum for the exact product p of a weight and
+// its input.
+inline double ExtendedStep(double sum, double p)
+{
+    return static_cast<double>(static_cast<long double>(p) + sum);
+}
+
+// Redoes `steps` steps from column `first` in extended precision for the lanes
+// of `lanes` (bit k for row k), starting from start[k], into sums[k].
+void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps, const double *start,
+               double *sums);
+
+// Redoes steps first to first + steps - 1 of ColumnSums in extended precision
+// for the lanes of `lanes` (bit k for place k of matrix's rows), starting from
+// start[k], into sums[k].
+void RedoColumns(const double *matrix, const LitInputs &lit, std::uint64_t lanes, int first, int steps,
+                 const double *start, double *sums);
+
+// places[i][k] := 16 * k + indexes[k][i] for k < n, 16 * k for n <= k < 16: the
+// place of weight i of row k in a table of the rows' palettes, one after another.
+void TransposeIndexes(const std::uint8_t *const *indexes, int n, std::uint8_t (*places)[PaletteRows]);
+
+} // namespace fastkernels::detail
+
+// Each set's kernels do what the function of FastKernels.h that they serve
+// describes; ExactSums8 and PlainBlock take eight rows.
+namespace fastkernels::avx512 {
+void ExactSums8(const double *const *rows, double *out);
+void PlainBlock(const double *const *rows, int count, double *sums, double *most);
+void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
+                 double *most);
+void RoughSum(const double *row, double *sum, double *absSum);
+void AddToRow(double *row, double c);
+void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
+} // namespace fastkernels::avx512
+
+namespace fastkernels::avx2 {
+void ExactSums8(const double *const *rows, double *out);
+double ExactSumScalar(const double *row);
+void PlainBlock(const double *const *rows, int count, double *sums, double *most);
+void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
+                 double *most);
+void RoughSum(const double *row, double *sum, double *absSum);
+void AddToRow(double *row, double c);
+void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
+} // namespace fastkernels::avx2
+
+namespace fastkernels::sse2 {
+void ExactSums8(const double *const *rows, double *out);
+double ExactSumScalar(const double *row);
+void PlainBlock(const double *const *rows, int count, double *sums, double *most);
+void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
+                 double *most);
+void RoughSum(const double *row, double *sum, double *absSum);
+void AddToRow(double *row, double c);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
+} // namespace fastkernels::sse2
