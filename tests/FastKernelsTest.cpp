@@ -196,10 +196,12 @@ TEST_P(FastKernelsTest, PlainSumsAreThePlainRunningSums)
     std::vector<double> sums(rows.size()), largest(rows.size());
     fastkernels::PlainSums(pointers.data(), int(rows.size()), sums.data(), largest.data());
     for (std::size_t k = 0; k < rows.size(); ++k) {
+        // The magnitudes of every fourth partial sum.
         double sum = +0.0, most = 0.0;
-        for (double w : rows[k]) {
-            sum += w;
-            most = std::fmax(most, std::fabs(sum));
+        for (int i = 0; i < RowSize; ++i) {
+            sum += rows[k][i];
+            if (i % 4 == 3)
+                most = std::fmax(most, std::fabs(sum));
         }
         if (std::isnan(sum))
             continue;

@@ -199,6 +199,15 @@ void AddToRow(double *row, double c)
     }
 }
 
+void NotZeros(const double *values, std::uint64_t *bits)
+{
+    switch (Active) {
+    case Isa::Avx512: avx512::NotZeros(values, bits); return;
+    case Isa::Avx2: avx2::NotZeros(values, bits); return;
+    case Isa::Sse2: sse2::NotZeros(values, bits); return;
+    }
+}
+
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
 {
     switch (Active) {

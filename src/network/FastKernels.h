@@ -38,8 +38,10 @@ bool ParseIsa(const char *name, Isa &isa);
 void ExactSums(const double *const *rows, int count, double *sums);
 
 // sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
-// and largest[k] := the greatest magnitude among its partial sums. Where no
-// exact sum of a step needs more than 64 bits this is the sum ExactSums gives.
+// and largest[k] := the greatest magnitude among every fourth of its partial
+// sums, those of the first 4, 8, ..., 1024 weights: every partial sum lies
+// within three weights of one of those or of 0. Where no exact sum of a step
+// needs more than 64 bits this is the sum ExactSums gives.
 void PlainSums(const double *const *rows, int count, double *sums, double *largest);
 
 // The same for rows kept as palettes: weight i of row k is
@@ -76,6 +78,10 @@ struct LitInputs {
     double inverses[RowSize];
     double halves[RowSize];
 };
+
+// Bit j of bits[w] := whether values[64 * w + j] has any bit set (is not
+// +0.0), for the RowSize values.
+void NotZeros(const double *values, std::uint64_t *bits);
 
 // sums[k] := the weighted sum that TNeuron::Output forms for neuron k + 1 of
 // a column matrix, its inputs being those of lit and +0.0 elsewhere:

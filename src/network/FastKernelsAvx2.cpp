@@ -45,13 +45,14 @@ struct Ones {
 
 VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Ones &f)
 {
-    const __m256d bPart = f.Sub(s, a);
+    (void)f;
+    const __m256d bPart = _mm256_sub_pd(s, a);
     const __m256d aPart = _mm256_sub_pd(s, bPart);
-    return f.Add(f.Sub(a, aPart), _mm256_sub_pd(b, bPart));
+    return _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
 }
 
-// One step of running sums: a + b, ORing into risky the sign bit of each lane
-// whose double sum may differ from the extended one.
+// One step of running sums: a + b, with the lanes whose double sum may differ
+// from the extended one marked in the last bit of risky, to be read by Marked.
 struct Stepper {
     Ones f;
     __m256d nudge = _mm256_set1_pd(NudgeFactor);
@@ -60,12 +61,21 @@ struct Stepper {
     {
         const __m256d sum = _mm256_add_pd(a, b);
         const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
-        const __m256d moved = _mm256_cmp_pd(nudged, sum, _CMP_NEQ_UQ);
-        const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(sum), 63));
-        risky = _mm256_or_pd(risky, _mm256_and_pd(moved, odd));
+        risky = _mm256_or_pd(risky, _mm256_andnot_pd(nudged, sum));
         return sum;
     }
+    VELMIK_AVX2 static unsigned Marked(__m256d risky)
+    {
+        return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(risky), 63))));
+    }
 };
+
+// The lanes of v that are not zero.
+VELMIK_AVX2 inline unsigned NotZero(__m256d v)
+{
+    const __m256i zero = _mm256_cmpeq_epi64(_mm256_castpd_si256(v), _mm256_setzero_si256());
+    return ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(zero))) & 0xF;
+}
 
 // The 64-bit rounding of a + b made a double: TNeuron's correction of a by b.
 VELMIK_AVX2 inline __m256d RoundedSum(__m256d a, __m256d b, const Ones &f)
@@ -75,7 +85,7 @@ VELMIK_AVX2 inline __m256d RoundedSum(__m256d a, __m256d b, const Ones &f)
     const __m256d s = _mm256_add_pd(a, b);
     const __m256d error = SumError(a, b, s, f);
     const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
-    return f.Add(s, f.Sub(_mm256_add_pd(error, m), m));
+    return _mm256_add_pd(s, _mm256_sub_pd(_mm256_add_pd(error, m), m));
 }
 
 VELMIK_AVX2 double HorizontalSum(__m256d v)
@@ -91,15 +101,17 @@ VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int firs
 {
     const Stepper step;
     __m256d sum[Vectors];
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         sum[v] = _mm256_setzero_pd();
     for (int block = 0; block < lit.count; block += ColumnBlock) {
         const int steps = std::min(ColumnBlock, lit.count - block);
         alignas(32) double start[4 * Vectors];
-        __m256d risky[Vectors];
+        __m256d risky[Vectors], inexact[Vectors];
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             _mm256_store_pd(start + 4 * v, sum[v]);
-            risky[v] = _mm256_setzero_pd();
+            risky[v] = inexact[v] = _mm256_setzero_pd();
         }
         for (int t = block; t < block + steps; ++t) {
             const double *row = matrix + lit.rows[t] * ColumnStride + first;
@@ -109,34 +121,61 @@ VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int firs
             for (int v = 0; v < Vectors; ++v) {
                 const __m256d w = _mm256_load_pd(row + 4 * v);
                 const __m256d p = _mm256_mul_pd(w, level);
-                // A product that lost bits below the least subnormal.
-                risky[v] = _mm256_or_pd(risky[v], _mm256_cmp_pd(_mm256_mul_pd(p, inverse), w, _CMP_NEQ_UQ));
+                // A product that lost bits below the least normal double.
+                inexact[v] = _mm256_or_pd(inexact[v], _mm256_xor_pd(_mm256_mul_pd(p, inverse), w));
                 sum[v] = step.Step(sum[v], p, risky[v]);
             }
         }
         std::uint64_t redo = 0;
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v)
-            redo |= std::uint64_t(_mm256_movemask_pd(risky[v])) << (4 * v);
+            redo |= std::uint64_t(Stepper::Marked(risky[v]) | NotZero(inexact[v])) << (4 * v);
         if (redo) {
             alignas(32) double to[4 * Vectors];
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 _mm256_store_pd(to + 4 * v, sum[v]);
             RedoColumns(matrix + first, lit, redo, block, steps, start, to);
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 sum[v] = _mm256_load_pd(to + 4 * v);
         }
     }
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         _mm256_store_pd(sums + first + 4 * v, sum[v]);
 }
 
-// The greatest magnitude among four running sums and greatest.
-VELMIK_AVX2 inline __m256d Greatest(const __m256d s[4], __m256d greatest)
+// The corrections of Vectors vectors of lanes from `first` on, where keep
+// is all ones.
+template <int Vectors>
+VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double *errors,
+                                const std::int64_t *keep)
+{
+    const Ones f;
+    __m256d error[Vectors], mask[Vectors];
+#pragma GCC unroll 3
+    for (int v = 0; v < Vectors; ++v) {
+        error[v] = _mm256_load_pd(errors + first + 4 * v);
+        mask[v] = _mm256_castsi256_pd(_mm256_load_si256(reinterpret_cast<const __m256i *>(keep + first + 4 * v)));
+    }
+    for (int t = 0; t < lit.count; ++t) {
+        double *row = matrix + lit.rows[t] * ColumnStride + first;
+        const __m256d half = _mm256_set1_pd(lit.halves[t]);
+#pragma GCC unroll 3
+        for (int v = 0; v < Vectors; ++v) {
+            const __m256d w = _mm256_load_pd(row + 4 * v);
+            const __m256d corrected = RoundedSum(w, _mm256_mul_pd(half, error[v]), f);
+            _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
+        }
+    }
+}
+
+// The greater of greatest and the magnitude of s.
+VELMIK_AVX2 inline __m256d Greater(__m256d greatest, __m256d s)
 {
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
-    const __m256d a = _mm256_max_pd(_mm256_and_pd(s[0], magnitude), _mm256_and_pd(s[1], magnitude));
-    const __m256d b = _mm256_max_pd(_mm256_and_pd(s[2], magnitude), _mm256_and_pd(s[3], magnitude));
-    return _mm256_max_pd(greatest, _mm256_max_pd(a, b));
+    return _mm256_max_pd(greatest, _mm256_and_pd(s, magnitude));
 }
 
 } // namespace
@@ -158,7 +197,7 @@ VELMIK_AVX2 void ExactSums8(const double *const *rows, double *out)
             lowSum = step.Step(lowSum, low[j], lowRisky);
             highSum = step.Step(highSum, high[j], highRisky);
         }
-        const unsigned risky = unsigned(_mm256_movemask_pd(lowRisky)) | unsigned(_mm256_movemask_pd(highRisky)) << 4;
+        const unsigned risky = Stepper::Marked(lowRisky) | Stepper::Marked(highRisky) << 4;
         if (risky) {
             alignas(32) double from[8], to[8];
             _mm256_store_pd(from, lowStart);
@@ -212,8 +251,8 @@ VELMIK_AVX2 void PlainBlock(const double *const *rows, int count, double *sums, 
             __m256d partial[4];
             Transpose4(rows + 4 * h, i, partial);
             for (int j = 0; j < 4; ++j)
-                partial[j] = sum[h] = _mm256_add_pd(sum[h], partial[j]);
-            greatest[h] = Greatest(partial, greatest[h]);
+                sum[h] = _mm256_add_pd(sum[h], partial[j]);
+            greatest[h] = Greater(greatest[h], sum[h]);
         }
     for (int h = 0; h < 2; ++h) {
         _mm256_storeu_pd(sums + 4 * h, sum[h]);
@@ -222,39 +261,44 @@ VELMIK_AVX2 void PlainBlock(const double *const *rows, int count, double *sums, 
 }
 
 // Sixteen rows at a time, in four chains of four lanes. Each lane's weight is
-// loaded from its own row's palette, kept with the others in one table, at the
-// place its index gives, straight into the lane: no scratch rows, and no
-// transposing of weights.
+// loaded from its own row's palette, kept with the others in one table, by
+// its index, kept with the others in one block, straight into the lane: no
+// scratch rows, and no transposing of weights; and one register addresses
+// all sixteen palettes, another all sixteen rows of indexes.
 VELMIK_AVX2 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count,
                              double *sums, double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(32) double table[Rows * 16];
-    alignas(32) std::uint8_t places[RowSize][Rows];
+    alignas(32) double table[Rows][16];
+    alignas(32) std::uint8_t index[Rows][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
-        for (int k = 0; k < Rows; ++k)
-            for (int j = 0; j < 16; ++j)
-                table[16 * k + j] = k < n ? palettes[first + k][j] : 0.0;
-        TransposeIndexes(indexes + first, n, places);
+        CopyPalettes(palettes + first, indexes + first, n, table, index);
         __m256d sum[4], greatest[4];
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             sum[g] = greatest[g] = _mm256_setzero_pd();
         for (int i = 0; i < RowSize; i += 4) {
-            __m256d partial[4][4];
-            for (int j = 0; j < 4; ++j) {
-                const std::uint8_t *p = places[i + j];
+            // Four indexes of a row in one load.
+            std::uint32_t four[Rows];
+#pragma GCC unroll 16
+            for (int k = 0; k < Rows; ++k)
+                std::memcpy(&four[k], &index[k][i], 4);
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 4
                 for (int g = 0; g < 4; ++g) {
-                    const __m256d w = _mm256_set_pd(table[p[4 * g + 3]], table[p[4 * g + 2]], table[p[4 * g + 1]],
-                                                    table[p[4 * g]]);
-                    partial[g][j] = sum[g] = _mm256_add_pd(sum[g], w);
+                    const int k = 4 * g;
+                    const auto at = [&](int r) { return table[k + r][(four[k + r] >> (8 * j)) & 0xFF]; };
+                    const __m256d w = _mm256_set_pd(at(3), at(2), at(1), at(0));
+                    sum[g] = _mm256_add_pd(sum[g], w);
                 }
-            }
+#pragma GCC unroll 4
             for (int g = 0; g < 4; ++g)
-                greatest[g] = Greatest(partial[g], greatest[g]);
+                greatest[g] = Greater(greatest[g], sum[g]);
         }
         alignas(32) double s[Rows], m[Rows];
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
             _mm256_store_pd(s + 4 * g, sum[g]);
             _mm256_store_pd(m + 4 * g, greatest[g]);
@@ -299,6 +343,18 @@ VELMIK_AVX2 void ExpandPalette(double *row, const double *palette, const std::ui
     }
 }
 
+VELMIK_AVX2 void NotZeros(const double *values, std::uint64_t *bits)
+{
+    for (int w = 0; w < RowSize / 64; ++w) {
+        std::uint64_t word = 0;
+        for (int j = 0; j < 64; j += 4) {
+            const __m256d v = _mm256_loadu_pd(values + 64 * w + j);
+            word |= std::uint64_t(NotZero(v)) << j;
+        }
+        bits[w] = word;
+    }
+}
+
 // Three passes of twelve lanes: all nine vectors at once would want more
 // registers than there are.
 VELMIK_AVX2 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
@@ -311,30 +367,14 @@ VELMIK_AVX2 void ColumnSums(const double *matrix, const LitInputs &lit, double *
 
 VELMIK_AVX2 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
-    constexpr int Vectors = (ColumnLanes + 3) / 4;
-    const Ones f;
-    alignas(32) double padded[4 * Vectors] = {};
-    alignas(32) std::int64_t keep[4 * Vectors] = {};
+    alignas(32) double padded[36] = {};
+    alignas(32) std::int64_t keep[36] = {};
     std::copy(errors, errors + ColumnLanes, padded);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    for (int first = 0; first < 4 * Vectors; first += 12) {
-        const int vectors = std::min(3, Vectors - first / 4);
-        __m256d error[3], mask[3];
-        for (int v = 0; v < vectors; ++v) {
-            error[v] = _mm256_load_pd(padded + first + 4 * v);
-            mask[v] = _mm256_castsi256_pd(_mm256_load_si256(reinterpret_cast<const __m256i *>(keep + first + 4 * v)));
-        }
-        for (int t = 0; t < lit.count; ++t) {
-            double *row = matrix + lit.rows[t] * ColumnStride + first;
-            const __m256d half = _mm256_set1_pd(lit.halves[t]);
-            for (int v = 0; v < vectors; ++v) {
-                const __m256d w = _mm256_load_pd(row + 4 * v);
-                const __m256d corrected = RoundedSum(w, _mm256_mul_pd(half, error[v]), f);
-                _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
-            }
-        }
-    }
+    for (int first = 0; first < 36; first += 12)
+        if ((lanes >> first) & 0xFFF)
+            CorrectionPass<3>(matrix, lit, first, padded, keep);
 }
 
 } // namespace fastkernels::avx2

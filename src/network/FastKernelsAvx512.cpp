@@ -62,26 +62,29 @@ struct Ones {
 // The exact error of s = a + b (TwoSum), half of its additions on the FMA units.
 VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Ones &f)
 {
-    const __m512d bPart = f.Sub(s, a);
+    (void)f;
+    const __m512d bPart = _mm512_sub_pd(s, a);
     const __m512d aPart = _mm512_sub_pd(s, bPart);
-    return f.Add(f.Sub(a, aPart), _mm512_sub_pd(b, bPart));
+    return _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
 }
 
 // One step of running sums: sum + b, with the lanes whose double sum may
-// differ from the extended one (see FastKernels.cpp) added to risky.
+// differ from the extended one (see FastKernels.cpp) marked in the last bit
+// of risky, to be read by Marked.
 struct Stepper {
     Ones f;
     __m512d nudge = _mm512_set1_pd(NudgeFactor);
     __m512i lastBit = _mm512_set1_epi64(1);
     VELMIK_AVX512 Stepper() {}
-    VELMIK_AVX512 __m512d Step(__m512d a, __m512d b, __mmask8 &risky) const
+    VELMIK_AVX512 __m512d Step(__m512d a, __m512d b, __m512i &risky) const
     {
         const __m512d sum = _mm512_add_pd(a, b);
         const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
-        const __mmask8 odd = _mm512_test_epi64_mask(_mm512_castpd_si512(sum), lastBit);
-        risky = _kor_mask8(risky, _mm512_mask_cmp_pd_mask(odd, nudged, sum, _CMP_NEQ_UQ));
+        // risky | (sum & ~nudged)
+        risky = _mm512_ternarylogic_epi64(risky, _mm512_castpd_si512(sum), _mm512_castpd_si512(nudged), 0xF4);
         return sum;
     }
+    VELMIK_AVX512 __mmask8 Marked(__m512i risky) const { return _mm512_test_epi64_mask(risky, lastBit); }
 };
 
 // The 64-bit rounding of a + b made a double: TNeuron's correction of a by b
@@ -93,7 +96,7 @@ VELMIK_AVX512 inline __m512d RoundedSum(__m512d a, __m512d b, const Ones &f)
     const __m512d s = _mm512_add_pd(a, b);
     const __m512d error = SumError(a, b, s, f);
     const __m512d m = _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
-    return f.Add(s, f.Sub(_mm512_add_pd(error, m), m));
+    return _mm512_add_pd(s, _mm512_sub_pd(_mm512_add_pd(error, m), m));
 }
 
 } // namespace
@@ -110,15 +113,15 @@ VELMIK_AVX512 void ExactSums8(const double *const *rows, double *out)
         __m512d column[8];
         Transpose8(rows, i, column);
         const __m512d start = sum;
-        __mmask8 risky = 0;
+        __m512i risky = _mm512_setzero_si512();
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             sum = step.Step(sum, column[j], risky);
-        if (risky) {
+        if (const __mmask8 lanes = step.Marked(risky)) {
             alignas(64) double from[8], to[8];
             _mm512_store_pd(from, start);
             _mm512_store_pd(to, sum);
-            RedoLanes(rows, risky, i, 8, from, to);
+            RedoLanes(rows, lanes, i, 8, from, to);
             sum = _mm512_load_pd(to);
         }
     }
@@ -127,15 +130,8 @@ VELMIK_AVX512 void ExactSums8(const double *const *rows, double *out)
 
 namespace {
 
-// The greatest magnitude among eight vectors and greatest, made positive, in
-// a tree rather than a chain.
-VELMIK_AVX512 inline __m512d Greatest(const __m512d s[8], __m512d greatest)
-{
-    // vrangepd 0x0B: the greater magnitude, made positive.
-    const __m512d a = _mm512_range_pd(_mm512_range_pd(s[0], s[1], 0x0B), _mm512_range_pd(s[2], s[3], 0x0B), 0x0B);
-    const __m512d b = _mm512_range_pd(_mm512_range_pd(s[4], s[5], 0x0B), _mm512_range_pd(s[6], s[7], 0x0B), 0x0B);
-    return _mm512_range_pd(greatest, _mm512_range_pd(a, b, 0x0B), 0x0B);
-}
+// The greater magnitude of a and b, made positive (vrangepd 0x0B).
+VELMIK_AVX512 inline __m512d Greater(__m512d a, __m512d b) { return _mm512_range_pd(a, b, 0x0B); }
 
 // The first `count` steps of the running sums of Groups groups of eight rows,
 // carrying on from sums and the greatest magnitudes `most` of the partial sums
@@ -162,7 +158,7 @@ VELMIK_AVX512 inline void PlainBlocks(const double *const *rows, int count, doub
                 sum[g] = _mm512_add_pd(sum[g], partial[j]);
                 partial[j] = sum[g];
             }
-            greatest[g] = Greatest(partial, greatest[g]);
+            greatest[g] = Greater(greatest[g], Greater(partial[3], partial[7]));
         }
     }
     for (int g = 0; g < Groups; ++g) {
@@ -187,7 +183,9 @@ template <int Groups>
 VELMIK_AVX512 void PaletteGroups(const double *const *palettes, const std::uint8_t *const *indexes, int n,
                                  double *sums, double *most)
 {
-    alignas(64) double scratch[8 * Groups][PaletteBlock];
+    // Rows a line longer than a block, so that loads of one and stores to
+    // another are not taken for each other by their addresses within a page.
+    alignas(64) double scratch[8 * Groups][PaletteBlock + 8];
     const double *group[8 * Groups];
     for (int k = 0; k < 8 * Groups; ++k)
         group[k] = k < n ? scratch[k] : ZeroRow;
@@ -254,6 +252,18 @@ VELMIK_AVX512 void ExpandPalette(double *row, const double *palette, const std::
     Expand(row, palette, index, RowSize);
 }
 
+VELMIK_AVX512 void NotZeros(const double *values, std::uint64_t *bits)
+{
+    for (int w = 0; w < RowSize / 64; ++w) {
+        std::uint64_t word = 0;
+        for (int j = 0; j < 64; j += 8) {
+            const __m512i v = _mm512_loadu_si512(values + 64 * w + j);
+            word |= std::uint64_t(_mm512_test_epi64_mask(v, v)) << j;
+        }
+        bits[w] = word;
+    }
+}
+
 // Lanes across neurons: each row of the matrix is five vectors, one chain of
 // running sums each.
 VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
@@ -261,15 +271,17 @@ VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double
     constexpr int Vectors = (ColumnLanes + 7) / 8;
     const Stepper step;
     __m512d sum[Vectors];
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         sum[v] = _mm512_setzero_pd();
     for (int block = 0; block < lit.count; block += ColumnBlock) {
         const int steps = std::min(ColumnBlock, lit.count - block);
         __m512d start[Vectors];
-        __mmask8 risky[Vectors];
+        __m512i risky[Vectors], inexact[Vectors];
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             start[v] = sum[v];
-            risky[v] = 0;
+            risky[v] = inexact[v] = _mm512_setzero_si512();
         }
         for (int t = block; t < block + steps; ++t) {
             const double *row = matrix + lit.rows[t] * ColumnStride;
@@ -279,26 +291,32 @@ VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double
             for (int v = 0; v < Vectors; ++v) {
                 const __m512d w = _mm512_load_pd(row + 8 * v);
                 const __m512d p = _mm512_mul_pd(w, level);
-                // A product that lost bits below the least subnormal.
-                risky[v] = _kor_mask8(risky[v], _mm512_cmp_pd_mask(_mm512_mul_pd(p, inverse), w, _CMP_NEQ_UQ));
+                // A product that lost bits below the least normal double:
+                // inexact | (p * 2^j ^ w).
+                inexact[v] = _mm512_ternarylogic_epi64(inexact[v], _mm512_castpd_si512(_mm512_mul_pd(p, inverse)),
+                                                       _mm512_castpd_si512(w), 0xF6);
                 sum[v] = step.Step(sum[v], p, risky[v]);
             }
         }
         std::uint64_t redo = 0;
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v)
-            redo |= std::uint64_t(risky[v]) << (8 * v);
+            redo |= std::uint64_t(step.Marked(risky[v]) | _mm512_test_epi64_mask(inexact[v], inexact[v])) << (8 * v);
         if (redo) {
             alignas(64) double from[8 * Vectors], to[8 * Vectors];
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v) {
                 _mm512_store_pd(from + 8 * v, start[v]);
                 _mm512_store_pd(to + 8 * v, sum[v]);
             }
             RedoColumns(matrix, lit, redo, block, steps, from, to);
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 sum[v] = _mm512_load_pd(to + 8 * v);
         }
     }
     alignas(64) double out[8 * Vectors];
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         _mm512_store_pd(out + 8 * v, sum[v]);
     std::copy(out, out + ColumnLanes, sums);
@@ -312,6 +330,7 @@ VELMIK_AVX512 void ColumnCorrections(double *matrix, const LitInputs &lit, const
     std::copy(errors, errors + ColumnLanes, padded);
     __m512d error[Vectors];
     __mmask8 mask[Vectors];
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v) {
         error[v] = _mm512_load_pd(padded + 8 * v);
         mask[v] = __mmask8(lanes >> (8 * v));

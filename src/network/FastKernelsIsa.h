@@ -20,8 +20,8 @@ constexpr int PrefetchAhead = 64; // doubles; a prefetch past the end of a row n
 // Palette rows expanded a block at a time, into a scratch area that stays in
 // the nearest cache.
 constexpr int PaletteBlock = 64;
-// Palette rows summed at a time from their places, by the kernels that load
-// each lane's weight by itself.
+// Palette rows summed at a time by the kernels that load each lane's weight
+// by itself.
 constexpr int PaletteRows = 16;
 // Steps of the running sums between the tests that may send lanes back.
 constexpr int ColumnBlock = 8;
@@ -46,15 +46,18 @@ void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps, 
 void RedoColumns(const double *matrix, const LitInputs &lit, std::uint64_t lanes, int first, int steps,
                  const double *start, double *sums);
 
-// places[i][k] := 16 * k + indexes[k][i] for k < n, 16 * k for n <= k < 16: the
-// place of weight i of row k in a table of the rows' palettes, one after another.
-void TransposeIndexes(const std::uint8_t *const *indexes, int n, std::uint8_t (*places)[PaletteRows]);
+// table[k] := palettes[k] and index[k] := indexes[k] for k < n, zeros for
+// n <= k < PaletteRows: rows of palettes and indexes side by side, at fixed
+// distances from each other.
+void CopyPalettes(const double *const *palettes, const std::uint8_t *const *indexes, int n, double (*table)[16],
+                  std::uint8_t (*index)[RowSize]);
 
 } // namespace fastkernels::detail
 
 // Each set's kernels do what the function of FastKernels.h that they serve
 // describes; ExactSums8 and PlainBlock take eight rows.
 namespace fastkernels::avx512 {
+void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);
 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
@@ -67,6 +70,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx512
 
 namespace fastkernels::avx2 {
+void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 double ExactSumScalar(const double *row);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);
@@ -80,6 +84,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx2
 
 namespace fastkernels::sse2 {
+void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 double ExactSumScalar(const double *row);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);

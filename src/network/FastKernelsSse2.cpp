@@ -6,44 +6,23 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace fastkernels {
 
 namespace detail {
 
-// A 16 x 16 transposition of bytes in four rounds of interleaving, each
-// doubling the width of what is interleaved; it leaves column c in vector
-// c with its four bits reversed.
-void TransposeIndexes(const std::uint8_t *const *indexes, int n, std::uint8_t (*places)[PaletteRows])
+void CopyPalettes(const double *const *palettes, const std::uint8_t *const *indexes, int n,
+                  double (*table)[16], std::uint8_t (*index)[RowSize])
 {
-    static_assert(PaletteRows == 16);
-    alignas(16) std::uint8_t offsets[16];
-    for (int k = 0; k < 16; ++k)
-        offsets[k] = std::uint8_t(16 * k);
-    const __m128i offset = _mm_load_si128(reinterpret_cast<const __m128i *>(offsets));
-    constexpr int Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-    for (int i = 0; i < RowSize; i += 16) {
-        __m128i x[16], y[16];
-        for (int k = 0; k < 16; ++k)
-            x[k] = k < n ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(indexes[k] + i)) : _mm_setzero_si128();
-        for (int m = 0; m < 8; ++m) {
-            y[m] = _mm_unpacklo_epi8(x[2 * m], x[2 * m + 1]);
-            y[m + 8] = _mm_unpackhi_epi8(x[2 * m], x[2 * m + 1]);
+    for (int k = 0; k < PaletteRows; ++k) {
+        if (k < n) {
+            std::copy(palettes[k], palettes[k] + 16, table[k]);
+            std::copy(indexes[k], indexes[k] + RowSize, index[k]);
+        } else {
+            std::fill(table[k], table[k] + 16, 0.0);
+            std::fill(index[k], index[k] + RowSize, std::uint8_t(0));
         }
-        for (int m = 0; m < 8; ++m) {
-            x[m] = _mm_unpacklo_epi16(y[2 * m], y[2 * m + 1]);
-            x[m + 8] = _mm_unpackhi_epi16(y[2 * m], y[2 * m + 1]);
-        }
-        for (int m = 0; m < 8; ++m) {
-            y[m] = _mm_unpacklo_epi32(x[2 * m], x[2 * m + 1]);
-            y[m + 8] = _mm_unpackhi_epi32(x[2 * m], x[2 * m + 1]);
-        }
-        for (int m = 0; m < 8; ++m) {
-            x[m] = _mm_unpacklo_epi64(y[2 * m], y[2 * m + 1]);
-            x[m + 8] = _mm_unpackhi_epi64(y[2 * m], y[2 * m + 1]);
-        }
-        for (int m = 0; m < 16; ++m)
-            _mm_store_si128(reinterpret_cast<__m128i *>(places[i + Reversed[m]]), _mm_or_si128(x[m], offset));
     }
 }
 
@@ -55,10 +34,10 @@ using namespace detail;
 
 namespace {
 
-// One step of running sums: a + b, ORing into risky the sign bit of each lane
-// whose double sum may differ from the extended one. Without a fused
-// multiply-add the nudge e * K is rounded before it is added; FastKernels.cpp
-// shows that the test still covers every case.
+// One step of running sums: a + b, with the lanes whose double sum may differ
+// from the extended one marked in the last bit of risky, to be read by
+// Marked. Without a fused multiply-add the nudge e * K is rounded before it
+// is added; FastKernels.cpp shows that the test still covers every case.
 struct Stepper {
     __m128d nudge = _mm_set1_pd(NudgeFactor);
     __m128d Step(__m128d a, __m128d b, __m128d &risky) const
@@ -68,12 +47,22 @@ struct Stepper {
         const __m128d aPart = _mm_sub_pd(sum, bPart);
         const __m128d error = _mm_add_pd(_mm_sub_pd(a, aPart), _mm_sub_pd(b, bPart));
         const __m128d nudged = _mm_add_pd(sum, _mm_mul_pd(error, nudge));
-        const __m128d moved = _mm_cmpneq_pd(nudged, sum);
-        const __m128d odd = _mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(sum), 63));
-        risky = _mm_or_pd(risky, _mm_and_pd(moved, odd));
+        risky = _mm_or_pd(risky, _mm_andnot_pd(nudged, sum));
         return sum;
     }
+    static unsigned Marked(__m128d risky)
+    {
+        return unsigned(_mm_movemask_pd(_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(risky), 63))));
+    }
 };
+
+// The lanes of v that are not zero.
+inline unsigned NotZero(__m128d v)
+{
+    const __m128i halves = _mm_cmpeq_epi32(_mm_castpd_si128(v), _mm_setzero_si128());
+    const __m128i zero = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    return ~unsigned(_mm_movemask_pd(_mm_castsi128_pd(zero))) & 3;
+}
 
 // The 64-bit rounding of a + b made a double: TNeuron's correction of a by b.
 inline __m128d RoundedSum(__m128d a, __m128d b)
@@ -107,15 +96,17 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
 {
     const Stepper step;
     __m128d sum[Vectors];
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         sum[v] = _mm_setzero_pd();
     for (int block = 0; block < lit.count; block += ColumnBlock) {
         const int steps = std::min(ColumnBlock, lit.count - block);
         alignas(16) double start[2 * Vectors];
-        __m128d risky[Vectors];
+        __m128d risky[Vectors], inexact[Vectors];
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             _mm_store_pd(start + 2 * v, sum[v]);
-            risky[v] = _mm_setzero_pd();
+            risky[v] = inexact[v] = _mm_setzero_pd();
         }
         for (int t = block; t < block + steps; ++t) {
             const double *row = matrix + lit.rows[t] * ColumnStride + first;
@@ -125,43 +116,60 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
             for (int v = 0; v < Vectors; ++v) {
                 const __m128d w = _mm_load_pd(row + 2 * v);
                 const __m128d p = _mm_mul_pd(w, level);
-                // A product that lost bits below the least subnormal.
-                risky[v] = _mm_or_pd(risky[v], _mm_cmpneq_pd(_mm_mul_pd(p, inverse), w));
+                // A product that lost bits below the least normal double.
+                inexact[v] = _mm_or_pd(inexact[v], _mm_xor_pd(_mm_mul_pd(p, inverse), w));
                 sum[v] = step.Step(sum[v], p, risky[v]);
             }
         }
         std::uint64_t redo = 0;
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v)
-            redo |= std::uint64_t(_mm_movemask_pd(risky[v])) << (2 * v);
+            redo |= std::uint64_t(Stepper::Marked(risky[v]) | NotZero(inexact[v])) << (2 * v);
         if (redo) {
             alignas(16) double to[2 * Vectors];
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 _mm_store_pd(to + 2 * v, sum[v]);
             RedoColumns(matrix + first, lit, redo, block, steps, start, to);
+#pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 sum[v] = _mm_load_pd(to + 2 * v);
         }
     }
+#pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
         _mm_store_pd(sums + first + 2 * v, sum[v]);
 }
 
-// The palette sums of eight rows of places, in four chains of two lanes.
-void PaletteChains(const double *table, const std::uint8_t (*places)[PaletteRows], int firstRow, double *sums,
+// The palette sums of eight rows of the sixteen, from `firstRow` on, in four
+// chains of two lanes.
+void PaletteChains(const double (*table)[16], const std::uint8_t (*index)[RowSize], int firstRow, double *sums,
                    double *most)
 {
     __m128d sum[4], greatest[4];
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g)
         sum[g] = greatest[g] = _mm_setzero_pd();
-    for (int i = 0; i < RowSize; ++i) {
-        const std::uint8_t *p = places[i] + firstRow;
+    for (int i = 0; i < RowSize; i += 4) {
+        // Four indexes of a row in one load.
+        std::uint32_t four[8];
+#pragma GCC unroll 8
+        for (int r = 0; r < 8; ++r)
+            std::memcpy(&four[r], &index[firstRow + r][i], 4);
 #pragma GCC unroll 4
-        for (int g = 0; g < 4; ++g) {
-            const __m128d w = _mm_loadh_pd(_mm_load_sd(table + p[2 * g]), table + p[2 * g + 1]);
-            sum[g] = _mm_add_pd(sum[g], w);
+        for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+            for (int g = 0; g < 4; ++g) {
+                const int k = firstRow + 2 * g;
+                const __m128d w = _mm_loadh_pd(_mm_load_sd(&table[k][(four[2 * g] >> (8 * j)) & 0xFF]),
+                                               &table[k + 1][(four[2 * g + 1] >> (8 * j)) & 0xFF]);
+                sum[g] = _mm_add_pd(sum[g], w);
+            }
+#pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g)
             greatest[g] = _mm_max_pd(greatest[g], Magnitude(sum[g]));
-        }
     }
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
         _mm_storeu_pd(sums + firstRow + 2 * g, sum[g]);
         _mm_storeu_pd(most + firstRow + 2 * g, greatest[g]);
@@ -187,13 +195,13 @@ void ExactSums8(const double *const *rows, double *out)
             for (int h = 0; h < 4; ++h)
                 sum[h] = step.Step(sum[h], column[h][j], risky[h]);
         const __m128d any = _mm_or_pd(_mm_or_pd(risky[0], risky[1]), _mm_or_pd(risky[2], risky[3]));
-        if (_mm_movemask_pd(any)) {
+        if (Stepper::Marked(any)) {
             alignas(16) double from[8], to[8];
             unsigned lanes = 0;
             for (int h = 0; h < 4; ++h) {
                 _mm_store_pd(from + 2 * h, start[h]);
                 _mm_store_pd(to + 2 * h, sum[h]);
-                lanes |= unsigned(_mm_movemask_pd(risky[h])) << (2 * h);
+                lanes |= Stepper::Marked(risky[h]) << (2 * h);
             }
             RedoLanes(rows, lanes, i, 2, from, to);
             for (int h = 0; h < 4; ++h)
@@ -235,15 +243,21 @@ void PlainBlock(const double *const *rows, int count, double *sums, double *most
         sum[h] = _mm_loadu_pd(sums + 2 * h);
         greatest[h] = _mm_loadu_pd(most + 2 * h);
     }
-    for (int i = 0; i < count; i += 2) {
-        __m128d column[4][2];
-        for (int h = 0; h < 4; ++h)
+    for (int i = 0; i < count; i += 4) {
+        __m128d column[4][4];
+#pragma GCC unroll 4
+        for (int h = 0; h < 4; ++h) {
             Transpose2(rows[2 * h], rows[2 * h + 1], i, column[h][0], column[h][1]);
-        for (int j = 0; j < 2; ++j)
-            for (int h = 0; h < 4; ++h) {
+            Transpose2(rows[2 * h], rows[2 * h + 1], i + 2, column[h][2], column[h][3]);
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+            for (int h = 0; h < 4; ++h)
                 sum[h] = _mm_add_pd(sum[h], column[h][j]);
-                greatest[h] = _mm_max_pd(greatest[h], Magnitude(sum[h]));
-            }
+#pragma GCC unroll 4
+        for (int h = 0; h < 4; ++h)
+            greatest[h] = _mm_max_pd(greatest[h], Magnitude(sum[h]));
     }
     for (int h = 0; h < 4; ++h) {
         _mm_storeu_pd(sums + 2 * h, sum[h]);
@@ -257,18 +271,15 @@ void PaletteSums(const double *const *palettes, const std::uint8_t *const *index
                  double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(16) double table[Rows * 16];
-    alignas(16) std::uint8_t places[RowSize][Rows];
+    alignas(16) double table[Rows][16];
+    alignas(16) std::uint8_t index[Rows][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
-        for (int k = 0; k < Rows; ++k)
-            for (int j = 0; j < 16; ++j)
-                table[16 * k + j] = k < n ? palettes[first + k][j] : 0.0;
-        TransposeIndexes(indexes + first, n, places);
+        CopyPalettes(palettes + first, indexes + first, n, table, index);
         alignas(16) double s[Rows], m[Rows];
-        PaletteChains(table, places, 0, s, m);
+        PaletteChains(table, index, 0, s, m);
         if (n > Rows / 2)
-            PaletteChains(table, places, Rows / 2, s, m);
+            PaletteChains(table, index, Rows / 2, s, m);
         std::copy(s, s + n, sums + first);
         std::copy(m, m + n, most + first);
     }
@@ -300,6 +311,16 @@ void AddToRow(double *row, double c)
         _mm_storeu_pd(row + i, RoundedSum(_mm_loadu_pd(row + i), correction));
 }
 
+void NotZeros(const double *values, std::uint64_t *bits)
+{
+    for (int w = 0; w < RowSize / 64; ++w) {
+        std::uint64_t word = 0;
+        for (int j = 0; j < 64; j += 2)
+            word |= std::uint64_t(NotZero(_mm_loadu_pd(values + 64 * w + j))) << j;
+        bits[w] = word;
+    }
+}
+
 // Four passes of eight lanes and one of two: more at once would want more
 // registers than there are.
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
@@ -323,6 +344,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
     for (int first = 0; first < 2 * Vectors; first += 8) {
         const int vectors = std::min(4, Vectors - first / 2);
         __m128d error[4], mask[4];
+#pragma GCC unroll 8
         for (int v = 0; v < vectors; ++v) {
             error[v] = _mm_load_pd(padded + first + 2 * v);
             mask[v] = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i *>(keep + first + 2 * v)));
@@ -330,6 +352,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
         for (int t = 0; t < lit.count; ++t) {
             double *row = matrix + lit.rows[t] * ColumnStride + first;
             const __m128d half = _mm_set1_pd(lit.halves[t]);
+#pragma GCC unroll 8
             for (int v = 0; v < vectors; ++v) {
                 const __m128d w = _mm_load_pd(row + 2 * v);
                 const __m128d corrected = RoundedSum(w, _mm_mul_pd(half, error[v]));

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int Size = 1024;
-constexpr int Group = 8;                 // neurons summed and corrected together
+constexpr int Group = 32;                // neurons summed and corrected together
 
 // 2^(j/64) for j = 0 to 63, each rounded to the nearest 64-bit value.
 const long double PowersOfTwo[64] = {
@@ -354,7 +354,9 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         const double bound =
             state.paletteSize_[n] != 0 ? PowerOfTwo(std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
         if (most * 16 < bound) {
-            limit[plainCount] = bound - most;
+            // Every partial sum lies within three weights of one that
+            // PaletteSums measures, and a weight is added to it.
+            limit[plainCount] = bound - 4 * most;
             plain[plainCount++] = ink[k];
         } else {
             exact[exactCount++] = ink[k];

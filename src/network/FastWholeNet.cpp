@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 
 // Why the shortcuts give TNeuron's results to the bit.
@@ -63,22 +64,23 @@ void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
     // 2^-j (0 <= j <= 4): no fraction bits, an exponent from -4 to 0.
     constexpr std::uint64_t fraction = (std::uint64_t(1) << 52) - 1;
     constexpr std::uint64_t twoToThe2046 = std::uint64_t(2046) << 52;
+    std::uint64_t kept[TNeuron::Size / 64];
+    fastkernels::NotZeros(inputs, kept);
     std::uint64_t odd = 0;
     int count = 0;
-    for (int i = 0; i < TNeuron::Size; ++i) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(inputs[i]);
-        lit.rows[count] = std::uint16_t(i);
-        lit.levels[count] = inputs[i];
-        odd |= bits != 0 ? (bits & fraction) | ((bits >> 52) - 1019 > 4) : 0;
-        count += bits != 0;
-    }
+    for (int w = 0; w < TNeuron::Size / 64; ++w)
+        for (std::uint64_t bits = kept[w]; bits != 0; bits &= bits - 1) {
+            const int i = 64 * w + std::countr_zero(bits);
+            const std::uint64_t level = std::bit_cast<std::uint64_t>(inputs[i]);
+            odd |= (level & fraction) | ((level >> 52) - 1019 > 4);
+            lit.rows[count] = std::uint16_t(i);
+            lit.levels[count] = inputs[i];
+            // The exponent of 2^j is that of 2^-j reflected about 2^0.
+            lit.inverses[count] = std::bit_cast<double>(twoToThe2046 - level);
+            lit.halves[count++] = 0.5 * inputs[i];
+        }
     lit.count = count;
     fast.usable = odd == 0;
-    for (int t = 0; t < count; ++t) {
-        // The exponent of 2^j is that of 2^-j reflected about 2^0.
-        lit.inverses[t] = std::bit_cast<double>(twoToThe2046 - std::bit_cast<std::uint64_t>(lit.levels[t]));
-        lit.halves[t] = 0.5 * lit.levels[t];
-    }
 }
 
 std::uint64_t FastWholeNet::Eligible(const TWholeNet &net)
