@@ -411,8 +411,8 @@ TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
     std::vector<std::array<double, 16>> palettes(Rows);
     std::vector<std::vector<std::uint8_t>> indexes(Rows, std::vector<std::uint8_t>(RowSize));
     std::vector<Row> rows(Rows, Row(RowSize));
-    std::vector<const double *> paletteOf, rowOf;
-    std::vector<const std::uint8_t *> indexOf;
+    std::vector<fastkernels::PaletteRow> paletteOf;
+    std::vector<const double *> rowOf;
     for (int k = 0; k < Rows; ++k) {
         const int size = 1 + k % 16;
         for (int j = 0; j < 16; ++j)
@@ -421,12 +421,11 @@ TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
             indexes[k][i] = std::uint8_t(rng() % size);
             rows[k][i] = palettes[k][indexes[k][i]];
         }
-        paletteOf.push_back(palettes[k].data());
-        indexOf.push_back(indexes[k].data());
+        paletteOf.push_back({palettes[k].data(), indexes[k].data(), size});
         rowOf.push_back(rows[k].data());
     }
     std::vector<double> sums(Rows), largest(Rows), expectedSums(Rows), expectedLargest(Rows);
-    fastkernels::PaletteSums(paletteOf.data(), indexOf.data(), Rows, sums.data(), largest.data());
+    fastkernels::PaletteSums(paletteOf.data(), Rows, sums.data(), largest.data());
     fastkernels::PlainSums(rowOf.data(), Rows, expectedSums.data(), expectedLargest.data());
     for (int k = 0; k < Rows; ++k) {
         if (std::isnan(expectedSums[k])) {

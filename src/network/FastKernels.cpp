@@ -173,13 +173,12 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
     }
 }
 
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *largest)
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest)
 {
     switch (Active) {
-    case Isa::Avx512: avx512::PaletteSums(palettes, indexes, count, sums, largest); return;
-    case Isa::Avx2: avx2::PaletteSums(palettes, indexes, count, sums, largest); return;
-    case Isa::Sse2: sse2::PaletteSums(palettes, indexes, count, sums, largest); return;
+    case Isa::Avx512: avx512::PaletteSums(rows, count, sums, largest); return;
+    case Isa::Avx2: avx2::PaletteSums(rows, count, sums, largest); return;
+    case Isa::Sse2: sse2::PaletteSums(rows, count, sums, largest); return;
     }
 }
 
@@ -197,6 +196,22 @@ void AddToRow(double *row, double c)
     case Isa::Avx2: avx2::AddToRow(row, c); return;
     case Isa::Sse2: sse2::AddToRow(row, c); return;
     }
+}
+
+bool AddToValues(double *values, int count, double c)
+{
+    alignas(64) double in[16] = {}, out[16];
+    std::copy(values, values + count, in);
+    switch (Active) {
+    case Isa::Avx512: avx512::AddTo16(in, out, c); break;
+    case Isa::Avx2: avx2::AddTo16(in, out, c); break;
+    case Isa::Sse2: sse2::AddTo16(in, out, c); break;
+    }
+    std::uint64_t changed = 0;
+    for (int j = 0; j < count; ++j)
+        changed |= std::bit_cast<std::uint64_t>(in[j]) ^ std::bit_cast<std::uint64_t>(out[j]);
+    std::copy(out, out + count, values);
+    return changed != 0;
 }
 
 void NotZeros(const double *values, std::uint64_t *bits)

@@ -44,10 +44,15 @@ void ExactSums(const double *const *rows, int count, double *sums);
 // needs more than 64 bits this is the sum ExactSums gives.
 void PlainSums(const double *const *rows, int count, double *sums, double *largest);
 
-// The same for rows kept as palettes: weight i of row k is
-// palettes[k][indexes[k][i]], with indexes below 16.
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *largest);
+// A row kept as a palette: weight i is values[index[i]], with every index
+// below size, at most 16; values has 16 entries.
+struct PaletteRow {
+    const double *values;
+    const std::uint8_t *index;
+    int size;
+};
+// The same for rows kept as palettes.
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest);
 
 // Sums of the rows in any order with the sums of their magnitudes; each
 // differs from the exact sum above by less than RoughSlack(absSums[k]). A
@@ -97,6 +102,10 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 // The same for the one neuron lane + 1 and any error, in extended precision,
 // as TNeuron::Teach makes the correction: (long double)halves[t] * error + w.
 void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, long double error);
+
+// values[j] := (double)((long double)c + values[j]) for j < count, at most
+// 16, as AddToRow; true when any of them changed.
+bool AddToValues(double *values, int count, double c);
 
 // row[i] := palette[index[i]] for the whole row; index[i] < 16.
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);

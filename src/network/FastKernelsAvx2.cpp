@@ -260,38 +260,32 @@ VELMIK_AVX2 void PlainBlock(const double *const *rows, int count, double *sums, 
     }
 }
 
-// Sixteen rows at a time, in four chains of four lanes. Each lane's weight is
-// loaded from its own row's palette, kept with the others in one table, by
-// its index, kept with the others in one block, straight into the lane: no
-// scratch rows, and no transposing of weights; and one register addresses
-// all sixteen palettes, another all sixteen rows of indexes.
-VELMIK_AVX2 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count,
-                             double *sums, double *most)
+// Sixteen rows at a time, in four chains of four lanes, each lane's weight
+// taken by its index from its row's palette. Rows go in pairs (see
+// PairPalettes), so that one load gives two lanes: no scratch rows, and no
+// transposing of weights.
+VELMIK_AVX2 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(32) double table[Rows][16];
-    alignas(32) std::uint8_t index[Rows][RowSize];
+    alignas(32) double pairs[Rows / 2][256][2];
+    alignas(32) std::uint16_t places[Rows / 2][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
-        CopyPalettes(palettes + first, indexes + first, n, table, index);
+        PairPalettes(rows + first, n, pairs, places);
         __m256d sum[4], greatest[4];
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             sum[g] = greatest[g] = _mm256_setzero_pd();
         for (int i = 0; i < RowSize; i += 4) {
-            // Four indexes of a row in one load.
-            std::uint32_t four[Rows];
-#pragma GCC unroll 16
-            for (int k = 0; k < Rows; ++k)
-                std::memcpy(&four[k], &index[k][i], 4);
-#pragma GCC unroll 4
+            // Not unrolled: the compiler would load ahead into more
+            // registers than there are.
+#pragma GCC unroll 1
             for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 4
                 for (int g = 0; g < 4; ++g) {
-                    const int k = 4 * g;
-                    const auto at = [&](int r) { return table[k + r][(four[k + r] >> (8 * j)) & 0xFF]; };
-                    const __m256d w = _mm256_set_pd(at(3), at(2), at(1), at(0));
-                    sum[g] = _mm256_add_pd(sum[g], w);
+                    const double *low = PairAt(pairs[2 * g], places[2 * g][i + j]);
+                    const double *high = PairAt(pairs[2 * g + 1], places[2 * g + 1][i + j]);
+                    sum[g] = _mm256_add_pd(sum[g], _mm256_loadu2_m128d(high, low));
                 }
 #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g)
@@ -331,6 +325,14 @@ VELMIK_AVX2 void AddToRow(double *row, double c)
     const __m256d correction = _mm256_set1_pd(c);
     for (int i = 0; i < RowSize; i += 4)
         _mm256_storeu_pd(row + i, RoundedSum(_mm256_loadu_pd(row + i), correction, f));
+}
+
+VELMIK_AVX2 void AddTo16(const double *in, double *out, double c)
+{
+    const Ones f;
+    const __m256d correction = _mm256_set1_pd(c);
+    for (int j = 0; j < 16; j += 4)
+        _mm256_store_pd(out + j, RoundedSum(_mm256_load_pd(in + j), correction, f));
 }
 
 VELMIK_AVX2 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

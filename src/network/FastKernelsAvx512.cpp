@@ -180,8 +180,7 @@ VELMIK_AVX512 inline void Expand(double *row, const double *palette, const std::
 
 // The palette sums of Groups groups of eight rows, n rows of them real.
 template <int Groups>
-VELMIK_AVX512 void PaletteGroups(const double *const *palettes, const std::uint8_t *const *indexes, int n,
-                                 double *sums, double *most)
+VELMIK_AVX512 void PaletteGroups(const PaletteRow *rows, int n, double *sums, double *most)
 {
     // Rows a line longer than a block, so that loads of one and stores to
     // another are not taken for each other by their addresses within a page.
@@ -191,7 +190,7 @@ VELMIK_AVX512 void PaletteGroups(const double *const *palettes, const std::uint8
         group[k] = k < n ? scratch[k] : ZeroRow;
     for (int from = 0; from < RowSize; from += PaletteBlock) {
         for (int k = 0; k < n; ++k)
-            Expand(scratch[k], palettes[k], indexes[k] + from, PaletteBlock);
+            Expand(scratch[k], rows[k].values, rows[k].index + from, PaletteBlock);
         PlainBlocks<Groups, false>(group, PaletteBlock, sums, most);
     }
 }
@@ -203,18 +202,17 @@ VELMIK_AVX512 void PlainBlock(const double *const *rows, int count, double *sums
     PlainBlocks<1, true>(rows, count, sums, most);
 }
 
-VELMIK_AVX512 void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count,
-                               double *sums, double *most)
+VELMIK_AVX512 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 {
     constexpr int Batch = 32;
     for (int first = 0; first < count; first += Batch) {
         const int n = std::min(Batch, count - first);
         double s[Batch] = {}, m[Batch] = {};
         switch ((n + 7) / 8) {
-        case 1: PaletteGroups<1>(palettes + first, indexes + first, n, s, m); break;
-        case 2: PaletteGroups<2>(palettes + first, indexes + first, n, s, m); break;
-        case 3: PaletteGroups<3>(palettes + first, indexes + first, n, s, m); break;
-        default: PaletteGroups<4>(palettes + first, indexes + first, n, s, m); break;
+        case 1: PaletteGroups<1>(rows + first, n, s, m); break;
+        case 2: PaletteGroups<2>(rows + first, n, s, m); break;
+        case 3: PaletteGroups<3>(rows + first, n, s, m); break;
+        default: PaletteGroups<4>(rows + first, n, s, m); break;
         }
         std::copy(s, s + n, sums + first);
         std::copy(m, m + n, most + first);
@@ -245,6 +243,14 @@ VELMIK_AVX512 void AddToRow(double *row, double c)
 #pragma GCC unroll 2
     for (int i = 0; i < RowSize; i += 8)
         _mm512_storeu_pd(row + i, RoundedSum(_mm512_loadu_pd(row + i), correction, f));
+}
+
+VELMIK_AVX512 void AddTo16(const double *in, double *out, double c)
+{
+    const Ones f;
+    const __m512d correction = _mm512_set1_pd(c);
+    _mm512_store_pd(out, RoundedSum(_mm512_load_pd(in), correction, f));
+    _mm512_store_pd(out + 8, RoundedSum(_mm512_load_pd(in + 8), correction, f));
 }
 
 VELMIK_AVX512 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

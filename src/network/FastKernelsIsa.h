@@ -20,8 +20,8 @@ constexpr int PrefetchAhead = 64; // doubles; a prefetch past the end of a row n
 // Palette rows expanded a block at a time, into a scratch area that stays in
 // the nearest cache.
 constexpr int PaletteBlock = 64;
-// Palette rows summed at a time by the kernels that load each lane's weight
-// by itself.
+// Palette rows summed at a time by the kernels that load the weights of two
+// rows at once.
 constexpr int PaletteRows = 16;
 // Steps of the running sums between the tests that may send lanes back.
 constexpr int ColumnBlock = 8;
@@ -46,22 +46,30 @@ void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps, 
 void RedoColumns(const double *matrix, const LitInputs &lit, std::uint64_t lanes, int first, int steps,
                  const double *start, double *sums);
 
-// table[k] := palettes[k] and index[k] := indexes[k] for k < n, zeros for
-// n <= k < PaletteRows: rows of palettes and indexes side by side, at fixed
-// distances from each other.
-void CopyPalettes(const double *const *palettes, const std::uint8_t *const *indexes, int n, double (*table)[16],
-                  std::uint8_t (*index)[RowSize]);
+// The rows of a batch of PaletteRows in pairs: pairs[p][16 * a + b] holds
+// values a and b of rows 2p and 2p + 1 (where both are within the sizes),
+// and places[p][i] is the offset in bytes from pairs[p] of the pair of their
+// weights i, pairs[p][16 * index[i] + index'[i]],
+// so that weight i of both rows of pair p is found there by one load; rows n
+// and beyond are zeros.
+void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[256][2], std::uint16_t (*places)[RowSize]);
+// The pair of weights at offset place from pair.
+inline const double *PairAt(const double (*pair)[2], std::uint16_t place)
+{
+    return reinterpret_cast<const double *>(reinterpret_cast<const char *>(pair) + place);
+}
 
 } // namespace fastkernels::detail
 
 // Each set's kernels do what the function of FastKernels.h that they serve
 // describes; ExactSums8 and PlainBlock take eight rows.
 namespace fastkernels::avx512 {
+// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
+void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *most);
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
@@ -70,12 +78,13 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx512
 
 namespace fastkernels::avx2 {
+// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
+void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 double ExactSumScalar(const double *row);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *most);
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
@@ -84,12 +93,13 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx2
 
 namespace fastkernels::sse2 {
+// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
+void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);
 void ExactSums8(const double *const *rows, double *out);
 double ExactSumScalar(const double *row);
 void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *most);
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);

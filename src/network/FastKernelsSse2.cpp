@@ -12,16 +12,30 @@ namespace fastkernels {
 
 namespace detail {
 
-void CopyPalettes(const double *const *palettes, const std::uint8_t *const *indexes, int n,
-                  double (*table)[16], std::uint8_t (*index)[RowSize])
+void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[256][2], std::uint16_t (*places)[RowSize])
 {
-    for (int k = 0; k < PaletteRows; ++k) {
-        if (k < n) {
-            std::copy(palettes[k], palettes[k] + 16, table[k]);
-            std::copy(indexes[k], indexes[k] + RowSize, index[k]);
-        } else {
-            std::fill(table[k], table[k] + 16, 0.0);
-            std::fill(index[k], index[k] + RowSize, std::uint8_t(0));
+    static_assert(PaletteRows == 16);
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i zero = _mm_setzero_si128();
+    for (int p = 0; p < PaletteRows / 2; ++p) {
+        const PaletteRow none{ZeroRow, reinterpret_cast<const std::uint8_t *>(ZeroRow), 1};
+        const PaletteRow &a = 2 * p < n ? rows[2 * p] : none;
+        const PaletteRow &b = 2 * p + 1 < n ? rows[2 * p + 1] : none;
+        for (int x = 0; x < a.size; ++x) {
+            const __m128d first = _mm_set1_pd(a.values[x]);
+            for (int y = 0; y < b.size; ++y)
+                _mm_store_pd(pairs[p][16 * x + y], _mm_move_sd(_mm_set1_pd(b.values[y]), first));
+        }
+        for (int i = 0; i < RowSize; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a.index + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.index + i));
+            // 16 * x + y, bytewise (x and y are below 16), then times the
+            // 16 bytes of a pair, in 16 bits.
+            const __m128i place = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, low), 4), y);
+            _mm_store_si128(reinterpret_cast<__m128i *>(places[p] + i),
+                            _mm_slli_epi16(_mm_unpacklo_epi8(place, zero), 4));
+            _mm_store_si128(reinterpret_cast<__m128i *>(places[p] + i + 8),
+                            _mm_slli_epi16(_mm_unpackhi_epi8(place, zero), 4));
         }
     }
 }
@@ -141,29 +155,22 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
         _mm_store_pd(sums + first + 2 * v, sum[v]);
 }
 
-// The palette sums of eight rows of the sixteen, from `firstRow` on, in four
-// chains of two lanes.
-void PaletteChains(const double (*table)[16], const std::uint8_t (*index)[RowSize], int firstRow, double *sums,
-                   double *most)
+// The palette sums of four pairs of rows, from pair `firstPair` on, in four
+// chains of two lanes: one load gives both lanes of a step.
+void PairChains(const double (*pairs)[256][2], const std::uint16_t (*places)[RowSize], int firstPair,
+                double *sums, double *most)
 {
     __m128d sum[4], greatest[4];
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g)
         sum[g] = greatest[g] = _mm_setzero_pd();
     for (int i = 0; i < RowSize; i += 4) {
-        // Four indexes of a row in one load.
-        std::uint32_t four[8];
-#pragma GCC unroll 8
-        for (int r = 0; r < 8; ++r)
-            std::memcpy(&four[r], &index[firstRow + r][i], 4);
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g) {
-                const int k = firstRow + 2 * g;
-                const __m128d w = _mm_loadh_pd(_mm_load_sd(&table[k][(four[2 * g] >> (8 * j)) & 0xFF]),
-                                               &table[k + 1][(four[2 * g + 1] >> (8 * j)) & 0xFF]);
-                sum[g] = _mm_add_pd(sum[g], w);
+                const int p = firstPair + g;
+                sum[g] = _mm_add_pd(sum[g], _mm_load_pd(PairAt(pairs[p], places[p][i + j])));
             }
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
@@ -171,8 +178,8 @@ void PaletteChains(const double (*table)[16], const std::uint8_t (*index)[RowSiz
     }
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
-        _mm_storeu_pd(sums + firstRow + 2 * g, sum[g]);
-        _mm_storeu_pd(most + firstRow + 2 * g, greatest[g]);
+        _mm_storeu_pd(sums + 2 * (firstPair + g), sum[g]);
+        _mm_storeu_pd(most + 2 * (firstPair + g), greatest[g]);
     }
 }
 
@@ -265,21 +272,19 @@ void PlainBlock(const double *const *rows, int count, double *sums, double *most
     }
 }
 
-// Sixteen rows at a time, as for AVX2, in two halves of eight: each lane's
-// weight is loaded from its row's palette straight into place.
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *most)
+// Sixteen rows at a time, as for AVX2, in two halves of eight.
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(16) double table[Rows][16];
-    alignas(16) std::uint8_t index[Rows][RowSize];
+    alignas(16) double pairs[Rows / 2][256][2];
+    alignas(16) std::uint16_t places[Rows / 2][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
-        CopyPalettes(palettes + first, indexes + first, n, table, index);
+        PairPalettes(rows + first, n, pairs, places);
         alignas(16) double s[Rows], m[Rows];
-        PaletteChains(table, index, 0, s, m);
+        PairChains(pairs, places, 0, s, m);
         if (n > Rows / 2)
-            PaletteChains(table, index, Rows / 2, s, m);
+            PairChains(pairs, places, Rows / 4, s, m);
         std::copy(s, s + n, sums + first);
         std::copy(m, m + n, most + first);
     }
@@ -319,6 +324,13 @@ void NotZeros(const double *values, std::uint64_t *bits)
             word |= std::uint64_t(NotZero(_mm_loadu_pd(values + 64 * w + j))) << j;
         bits[w] = word;
     }
+}
+
+void AddTo16(const double *in, double *out, double c)
+{
+    const __m128d correction = _mm_set1_pd(c);
+    for (int j = 0; j < 16; j += 2)
+        _mm_store_pd(out + j, RoundedSum(_mm_load_pd(in + j), correction));
 }
 
 // Four passes of eight lanes and one of two: more at once would want more

@@ -374,14 +374,13 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         }
     };
     const double *rows[Group];
-    const double *palettes[Group];
-    const std::uint8_t *indexes[Group];
+    fastkernels::PaletteRow palettes[Group];
     double sums[Group], largest[Group];
     for (int first = 0; first < plainCount; first += Group) {
         const int size = std::min(Group, plainCount - first);
         for (int k = 0; k < size; ++k) {
-            palettes[k] = state.palettes_->values[plain[first + k] - 1].data();
-            indexes[k] = state.palettes_->index[plain[first + k] - 1].data();
+            const int n = plain[first + k] - 1;
+            palettes[k] = {state.palettes_->values[n].data(), state.palettes_->index[n].data(), state.paletteSize_[n]};
         }
         // The next group's indexes and palettes are fetched meanwhile.
         for (int k = first + Group; k < std::min(first + 2 * Group, plainCount); ++k) {
@@ -391,7 +390,7 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
             __builtin_prefetch(state.palettes_->values[plain[k] - 1].data());
             __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8);
         }
-        fastkernels::PaletteSums(palettes, indexes, size, sums, largest);
+        fastkernels::PaletteSums(palettes, size, sums, largest);
         int passed[Group], passedCount = 0;
         for (int k = 0; k < size; ++k) {
             if (!(largest[k] < limit[first + k])) {
@@ -461,11 +460,16 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         // A correction too small to move any of them, as for a neuron whose
         // output is already near its target, leaves the row as it is.
         double *values = state.palettes_->values[k].data();
+        const double exact = static_cast<double>(step.correction);
         bool moved = false;
-        for (int j = 0; j < size; ++j) {
-            const double value = static_cast<double>(step.correction + values[j]);
-            moved = moved || !SameBits(value, values[j]);
-            values[j] = value;
+        if (static_cast<long double>(exact) == step.correction) {
+            moved = fastkernels::AddToValues(values, size, exact);
+        } else {
+            for (int j = 0; j < size; ++j) {
+                const double value = static_cast<double>(step.correction + values[j]);
+                moved = moved || !SameBits(value, values[j]);
+                values[j] = value;
+            }
         }
         if (moved) {
             state.stale_[k] = true;
