@@ -75,6 +75,15 @@ void RedoColumns(const double *matrix, const LitInputs &lit, std::uint64_t lanes
     }
 }
 
+void CorrectionTable(const double *errors, double (*table)[ColumnStride])
+{
+    for (int j = 0; j < 5; ++j) {
+        const double half = std::ldexp(1.0, -(j + 1));
+        for (int k = 0; k < ColumnStride; ++k)
+            table[j][k] = k < ColumnLanes ? errors[k] * half : 0.0;
+    }
+}
+
 } // namespace detail
 
 namespace {
@@ -223,12 +232,21 @@ void NotZeros(const double *values, std::uint64_t *bits)
     }
 }
 
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
     switch (Active) {
-    case Isa::Avx512: avx512::ColumnSums(matrix, lit, sums); return;
-    case Isa::Avx2: avx2::ColumnSums(matrix, lit, sums); return;
-    case Isa::Sse2: sse2::ColumnSums(matrix, lit, sums); return;
+    case Isa::Avx512: avx512::ColumnSums(matrix, lit, sums, lanes); return;
+    case Isa::Avx2: avx2::ColumnSums(matrix, lit, sums, lanes); return;
+    case Isa::Sse2: sse2::ColumnSums(matrix, lit, sums, lanes); return;
+    }
+}
+
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
+{
+    switch (Active) {
+    case Isa::Avx512: avx512::ColumnRoughSums(matrix, lit, sums, absSums); return;
+    case Isa::Avx2: avx2::ColumnRoughSums(matrix, lit, sums, absSums); return;
+    case Isa::Sse2: sse2::ColumnRoughSums(matrix, lit, sums, absSums); return;
     }
 }
 

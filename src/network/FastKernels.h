@@ -75,10 +75,12 @@ constexpr int ColumnStride = 40;
 
 // The inputs of a whole-glyph network that are not +0.0, ascending: input
 // rows[t] + 1 has the level levels[t] = 2^-j, 0 <= j <= 4, for t < count;
-// inverses[t] = 2^j and halves[t] = 2^-(j+1), the rate's part of a correction.
+// shifts[t] = j, inverses[t] = 2^j and halves[t] = 2^-(j+1), the rate's part
+// of a correction.
 struct LitInputs {
     int count = 0;
     std::uint16_t rows[RowSize];
+    std::uint8_t shifts[RowSize];
     double levels[RowSize];
     double inverses[RowSize];
     double halves[RowSize];
@@ -91,9 +93,14 @@ void NotZeros(const double *values, std::uint64_t *bits);
 // sums[k] := the weighted sum that TNeuron::Output forms for neuron k + 1 of
 // a column matrix, its inputs being those of lit and +0.0 elsewhere:
 // Sum := (double)((long double)level * w + Sum) over the inputs lit, in
-// order, from +0.0 (the zeros leave a sum that is never -0.0 unchanged).
-// The weights at the rows lit must be finite.
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+// order, from +0.0 (the zeros leave a sum that is never -0.0 unchanged),
+// for the neurons k of lanes (bit k), all by default; the weights at the
+// rows lit must be finite.
+constexpr std::uint64_t AllLanes = (std::uint64_t(1) << ColumnLanes) - 1;
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes = AllLanes);
+// Sums of the same products in any order with the sums of their magnitudes;
+// each differs from the exact one above by less than RoughSlack(absSums[k]).
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
 // w := (double)((long double)(halves[t] * errors[k]) + w) for the weight w of
 // neuron k + 1 at each input lit, for the neurons k of lanes (bit k); every
 // halves[t] * errors[k] must be an exact double that is not subnormal, as it

@@ -146,26 +146,50 @@ VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int firs
         _mm256_store_pd(sums + first + 4 * v, sum[v]);
 }
 
+// Rough sums of Vectors vectors of lanes from `first` on.
+template <int Vectors>
+VELMIK_AVX2 void RoughPass(const double *matrix, const LitInputs &lit, int first, double *sums, double *absSums)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
+    __m256d sum[Vectors], absSum[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
+        sum[v] = absSum[v] = _mm256_setzero_pd();
+    for (int t = 0; t < lit.count; ++t) {
+        const double *row = matrix + lit.rows[t] * ColumnStride + first;
+        const __m256d level = _mm256_set1_pd(lit.levels[t]);
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+            const __m256d w = _mm256_load_pd(row + 4 * v);
+            sum[v] = _mm256_fmadd_pd(w, level, sum[v]);
+            absSum[v] = _mm256_fmadd_pd(_mm256_and_pd(w, magnitude), level, absSum[v]);
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v) {
+        _mm256_store_pd(sums + first + 4 * v, sum[v]);
+        _mm256_store_pd(absSums + first + 4 * v, absSum[v]);
+    }
+}
+
 // The corrections of Vectors vectors of lanes from `first` on, where keep
 // is all ones.
 template <int Vectors>
-VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double *errors,
+VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double (*table)[ColumnStride],
                                 const std::int64_t *keep)
 {
     const Ones f;
-    __m256d error[Vectors], mask[Vectors];
-#pragma GCC unroll 3
-    for (int v = 0; v < Vectors; ++v) {
-        error[v] = _mm256_load_pd(errors + first + 4 * v);
+    __m256d mask[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
         mask[v] = _mm256_castsi256_pd(_mm256_load_si256(reinterpret_cast<const __m256i *>(keep + first + 4 * v)));
-    }
     for (int t = 0; t < lit.count; ++t) {
         double *row = matrix + lit.rows[t] * ColumnStride + first;
-        const __m256d half = _mm256_set1_pd(lit.halves[t]);
+        const double *correction = table[lit.shifts[t]] + first;
 #pragma GCC unroll 3
         for (int v = 0; v < Vectors; ++v) {
             const __m256d w = _mm256_load_pd(row + 4 * v);
-            const __m256d corrected = RoundedSum(w, _mm256_mul_pd(half, error[v]), f);
+            const __m256d corrected = RoundedSum(w, _mm256_load_pd(correction + 4 * v), f);
             _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
         }
     }
@@ -358,25 +382,41 @@ VELMIK_AVX2 void NotZeros(const double *values, std::uint64_t *bits)
 }
 
 // Three passes of twelve lanes: all nine vectors at once would want more
-// registers than there are.
-VELMIK_AVX2 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+// registers than there are. Lanes asked for alone go a vector at a time.
+VELMIK_AVX2 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
     alignas(32) double out[36];
+    if (lanes == (std::uint64_t(1) << ColumnLanes) - 1) {
+        for (int first = 0; first < 36; first += 12)
+            ColumnPass<3>(matrix, lit, first, out);
+    } else {
+        for (int first = 0; first < 36; first += 4)
+            if ((lanes >> first) & 0xF)
+                ColumnPass<1>(matrix, lit, first, out);
+    }
+    for (; lanes != 0; lanes &= lanes - 1)
+        sums[std::countr_zero(lanes)] = out[std::countr_zero(lanes)];
+}
+
+VELMIK_AVX2 void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
+{
+    alignas(32) double s[36], a[36];
     for (int first = 0; first < 36; first += 12)
-        ColumnPass<3>(matrix, lit, first, out);
-    std::copy(out, out + ColumnLanes, sums);
+        RoughPass<3>(matrix, lit, first, s, a);
+    std::copy(s, s + ColumnLanes, sums);
+    std::copy(a, a + ColumnLanes, absSums);
 }
 
 VELMIK_AVX2 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
-    alignas(32) double padded[36] = {};
+    alignas(32) double table[5][ColumnStride];
     alignas(32) std::int64_t keep[36] = {};
-    std::copy(errors, errors + ColumnLanes, padded);
+    CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
     for (int first = 0; first < 36; first += 12)
         if ((lanes >> first) & 0xFFF)
-            CorrectionPass<3>(matrix, lit, first, padded, keep);
+            CorrectionPass<3>(matrix, lit, first, table, keep);
 }
 
 } // namespace fastkernels::avx2

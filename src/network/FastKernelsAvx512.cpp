@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 
 #define VELMIK_AVX512 __attribute__((target("avx512f,avx512dq")))
 
@@ -270,11 +271,12 @@ VELMIK_AVX512 void NotZeros(const double *values, std::uint64_t *bits)
     }
 }
 
-// Lanes across neurons: each row of the matrix is five vectors, one chain of
-// running sums each.
-VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+namespace {
+
+// Running sums of Vectors vectors of lanes from `first` on, one chain each.
+template <int Vectors>
+VELMIK_AVX512 void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *sums)
 {
-    constexpr int Vectors = (ColumnLanes + 7) / 8;
     const Stepper step;
     __m512d sum[Vectors];
 #pragma GCC unroll 8
@@ -290,7 +292,7 @@ VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double
             risky[v] = inexact[v] = _mm512_setzero_si512();
         }
         for (int t = block; t < block + steps; ++t) {
-            const double *row = matrix + lit.rows[t] * ColumnStride;
+            const double *row = matrix + lit.rows[t] * ColumnStride + first;
             const __m512d level = _mm512_set1_pd(lit.levels[t]);
             const __m512d inverse = _mm512_set1_pd(lit.inverses[t]);
 #pragma GCC unroll 5
@@ -315,39 +317,88 @@ VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double
                 _mm512_store_pd(from + 8 * v, start[v]);
                 _mm512_store_pd(to + 8 * v, sum[v]);
             }
-            RedoColumns(matrix, lit, redo, block, steps, from, to);
+            RedoColumns(matrix + first, lit, redo, block, steps, from, to);
 #pragma GCC unroll 8
             for (int v = 0; v < Vectors; ++v)
                 sum[v] = _mm512_load_pd(to + 8 * v);
         }
     }
-    alignas(64) double out[8 * Vectors];
 #pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
-        _mm512_store_pd(out + 8 * v, sum[v]);
-    std::copy(out, out + ColumnLanes, sums);
+        _mm512_store_pd(sums + first + 8 * v, sum[v]);
+}
+
+// Rough sums of Vectors vectors of lanes from `first` on.
+template <int Vectors>
+VELMIK_AVX512 void RoughPass(const double *matrix, const LitInputs &lit, int first, double *sums, double *absSums)
+{
+    const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(MagnitudeBits));
+    __m512d sum[Vectors], absSum[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
+        sum[v] = absSum[v] = _mm512_setzero_pd();
+    for (int t = 0; t < lit.count; ++t) {
+        const double *row = matrix + lit.rows[t] * ColumnStride + first;
+        const __m512d level = _mm512_set1_pd(lit.levels[t]);
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+            const __m512d w = _mm512_load_pd(row + 8 * v);
+            sum[v] = _mm512_fmadd_pd(w, level, sum[v]);
+            absSum[v] = _mm512_fmadd_pd(_mm512_and_pd(w, magnitude), level, absSum[v]);
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v) {
+        _mm512_store_pd(sums + first + 8 * v, sum[v]);
+        _mm512_store_pd(absSums + first + 8 * v, absSum[v]);
+    }
+}
+
+} // namespace
+
+// Lanes across neurons: each row of the matrix is five vectors, one chain of
+// running sums each; lanes asked for alone go a vector at a time.
+VELMIK_AVX512 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
+{
+    constexpr int Vectors = (ColumnLanes + 7) / 8;
+    alignas(64) double out[8 * Vectors];
+    if (lanes == (std::uint64_t(1) << ColumnLanes) - 1) {
+        ColumnPass<Vectors>(matrix, lit, 0, out);
+    } else {
+        for (int v = 0; v < Vectors; ++v)
+            if ((lanes >> (8 * v)) & 0xFF)
+                ColumnPass<1>(matrix, lit, 8 * v, out);
+    }
+    for (; lanes != 0; lanes &= lanes - 1)
+        sums[std::countr_zero(lanes)] = out[std::countr_zero(lanes)];
+}
+
+VELMIK_AVX512 void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
+{
+    constexpr int Vectors = (ColumnLanes + 7) / 8;
+    alignas(64) double s[8 * Vectors], a[8 * Vectors];
+    RoughPass<Vectors>(matrix, lit, 0, s, a);
+    std::copy(s, s + ColumnLanes, sums);
+    std::copy(a, a + ColumnLanes, absSums);
 }
 
 VELMIK_AVX512 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
     constexpr int Vectors = (ColumnLanes + 7) / 8;
     const Ones f;
-    alignas(64) double padded[8 * Vectors] = {};
-    std::copy(errors, errors + ColumnLanes, padded);
-    __m512d error[Vectors];
+    alignas(64) double table[5][ColumnStride];
+    CorrectionTable(errors, table);
     __mmask8 mask[Vectors];
 #pragma GCC unroll 8
-    for (int v = 0; v < Vectors; ++v) {
-        error[v] = _mm512_load_pd(padded + 8 * v);
+    for (int v = 0; v < Vectors; ++v)
         mask[v] = __mmask8(lanes >> (8 * v));
-    }
     for (int t = 0; t < lit.count; ++t) {
         double *row = matrix + lit.rows[t] * ColumnStride;
-        const __m512d half = _mm512_set1_pd(lit.halves[t]);
+        const double *correction = table[lit.shifts[t]];
 #pragma GCC unroll 5
         for (int v = 0; v < Vectors; ++v) {
             const __m512d w = _mm512_load_pd(row + 8 * v);
-            _mm512_mask_store_pd(row + 8 * v, mask[v], RoundedSum(w, _mm512_mul_pd(half, error[v]), f));
+            _mm512_mask_store_pd(row + 8 * v, mask[v], RoundedSum(w, _mm512_load_pd(correction + 8 * v), f));
         }
     }
 }

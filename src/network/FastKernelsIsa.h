@@ -59,6 +59,10 @@ inline const double *PairAt(const double (*pair)[2], std::uint16_t place)
     return reinterpret_cast<const double *>(reinterpret_cast<const char *>(pair) + place);
 }
 
+// table[j][k] := errors[k] * 2^-(j+1) for the levels 2^-j of LitInputs, the
+// corrections of each level, exact; lanes beyond ColumnLanes zeros.
+void CorrectionTable(const double *errors, double (*table)[ColumnStride]);
+
 } // namespace fastkernels::detail
 
 // Each set's kernels do what the function of FastKernels.h that they serve
@@ -73,7 +77,8 @@ void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
 } // namespace fastkernels::avx512
 
@@ -88,7 +93,8 @@ void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
 } // namespace fastkernels::avx2
 
@@ -102,6 +108,7 @@ void PlainBlock(const double *const *rows, int count, double *sums, double *most
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
 void RoughSum(const double *row, double *sum, double *absSum);
 void AddToRow(double *row, double c);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums);
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
 } // namespace fastkernels::sse2

@@ -155,6 +155,53 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
         _mm_store_pd(sums + first + 2 * v, sum[v]);
 }
 
+// The corrections of Vectors vectors of lanes from `first` on, where keep
+// is all ones.
+template <int Vectors>
+void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double (*table)[ColumnStride],
+                    const std::int64_t *keep)
+{
+    __m128d mask[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
+        mask[v] = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i *>(keep + first + 2 * v)));
+    for (int t = 0; t < lit.count; ++t) {
+        double *row = matrix + lit.rows[t] * ColumnStride + first;
+        const double *correction = table[lit.shifts[t]] + first;
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+            const __m128d w = _mm_load_pd(row + 2 * v);
+            const __m128d corrected = RoundedSum(w, _mm_load_pd(correction + 2 * v));
+            _mm_store_pd(row + 2 * v, _mm_or_pd(_mm_and_pd(mask[v], corrected), _mm_andnot_pd(mask[v], w)));
+        }
+    }
+}
+
+// Rough sums of Vectors vectors of lanes from `first` on.
+template <int Vectors>
+void RoughPass(const double *matrix, const LitInputs &lit, int first, double *sums, double *absSums)
+{
+    __m128d sum[Vectors], absSum[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
+        sum[v] = absSum[v] = _mm_setzero_pd();
+    for (int t = 0; t < lit.count; ++t) {
+        const double *row = matrix + lit.rows[t] * ColumnStride + first;
+        const __m128d level = _mm_set1_pd(lit.levels[t]);
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+            const __m128d w = _mm_load_pd(row + 2 * v);
+            sum[v] = _mm_add_pd(sum[v], _mm_mul_pd(w, level));
+            absSum[v] = _mm_add_pd(absSum[v], _mm_mul_pd(Magnitude(w), level));
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v) {
+        _mm_store_pd(sums + first + 2 * v, sum[v]);
+        _mm_store_pd(absSums + first + 2 * v, absSum[v]);
+    }
+}
+
 // The palette sums of four pairs of rows, from pair `firstPair` on, in four
 // chains of two lanes: one load gives both lanes of a step.
 void PairChains(const double (*pairs)[256][2], const std::uint16_t (*places)[RowSize], int firstPair,
@@ -334,44 +381,46 @@ void AddTo16(const double *in, double *out, double c)
 }
 
 // Four passes of eight lanes and one of two: more at once would want more
-// registers than there are.
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums)
+// registers than there are. Lanes asked for alone go a vector at a time.
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
     static_assert(ColumnLanes == 33);
     alignas(16) double out[34];
+    if (lanes == (std::uint64_t(1) << ColumnLanes) - 1) {
+        for (int first = 0; first < 32; first += 8)
+            ColumnPass<4>(matrix, lit, first, out);
+        ColumnPass<1>(matrix, lit, 32, out);
+    } else {
+        for (int first = 0; first < 34; first += 2)
+            if ((lanes >> first) & 3)
+                ColumnPass<1>(matrix, lit, first, out);
+    }
+    for (; lanes != 0; lanes &= lanes - 1)
+        sums[std::countr_zero(lanes)] = out[std::countr_zero(lanes)];
+}
+
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
+{
+    alignas(16) double s[34], a[34];
     for (int first = 0; first < 32; first += 8)
-        ColumnPass<4>(matrix, lit, first, out);
-    ColumnPass<1>(matrix, lit, 32, out);
-    std::copy(out, out + ColumnLanes, sums);
+        RoughPass<4>(matrix, lit, first, s, a);
+    RoughPass<1>(matrix, lit, 32, s, a);
+    std::copy(s, s + ColumnLanes, sums);
+    std::copy(a, a + ColumnLanes, absSums);
 }
 
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
-    constexpr int Vectors = (ColumnLanes + 1) / 2;
-    alignas(16) double padded[2 * Vectors] = {};
-    alignas(16) std::int64_t keep[2 * Vectors] = {};
-    std::copy(errors, errors + ColumnLanes, padded);
+    alignas(16) double table[5][ColumnStride];
+    alignas(16) std::int64_t keep[ColumnStride] = {};
+    CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    for (int first = 0; first < 2 * Vectors; first += 8) {
-        const int vectors = std::min(4, Vectors - first / 2);
-        __m128d error[4], mask[4];
-#pragma GCC unroll 8
-        for (int v = 0; v < vectors; ++v) {
-            error[v] = _mm_load_pd(padded + first + 2 * v);
-            mask[v] = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i *>(keep + first + 2 * v)));
-        }
-        for (int t = 0; t < lit.count; ++t) {
-            double *row = matrix + lit.rows[t] * ColumnStride + first;
-            const __m128d half = _mm_set1_pd(lit.halves[t]);
-#pragma GCC unroll 8
-            for (int v = 0; v < vectors; ++v) {
-                const __m128d w = _mm_load_pd(row + 2 * v);
-                const __m128d corrected = RoundedSum(w, _mm_mul_pd(half, error[v]));
-                _mm_store_pd(row + 2 * v, _mm_or_pd(_mm_and_pd(mask[v], corrected), _mm_andnot_pd(mask[v], w)));
-            }
-        }
-    }
+    for (int first = 0; first < 32; first += 8)
+        if ((lanes >> first) & 0xFF)
+            CorrectionPass<4>(matrix, lit, first, table, keep);
+    if ((lanes >> 32) & 3)
+        CorrectionPass<1>(matrix, lit, 32, table, keep);
 }
 
 } // namespace sse2

@@ -74,6 +74,7 @@ void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
             const std::uint64_t level = std::bit_cast<std::uint64_t>(inputs[i]);
             odd |= (level & fraction) | ((level >> 52) - 1019 > 4);
             lit.rows[count] = std::uint16_t(i);
+            lit.shifts[count] = std::uint8_t(1023 - (level >> 52));
             lit.levels[count] = inputs[i];
             // The exponent of 2^j is that of 2^-j reflected about 2^0.
             lit.inverses[count] = std::bit_cast<double>(twoToThe2046 - level);
@@ -198,29 +199,40 @@ void FastWholeNet::ClearNegativeZeros(TWholeNet &net, double *matrix, int k)
     net.negativeZeros_[k] = false;
 }
 
-// Any doubt leaves the answer to the outputs themselves: a neuron that might
-// fault, or sums where the bounds on the sigmoid are not meant for. Otherwise
-// outputs proven lower than another's can neither win nor tie, and only the
-// others' need computing.
+// Rough sums bound every output; only the neurons that might reach the
+// greatest output need their exact one, and outputs proven lower can neither
+// win nor tie. Any doubt (a neuron that might fault, sums where the bounds on
+// the sigmoid are not meant for) leaves the answer to the outputs themselves.
 int FastWholeNet::Winner(const TWholeNet &net)
 {
-    if (Eligible(net) != Bit(Size) - 1)
+    if (Eligible(net) != fastkernels::AllLanes)
         return 0;
-    double sums[Size];
-    fastkernels::ColumnSums(net.Columns(), net.fastInputs_.lit, sums);
-    double greatest = sums[0];
+    const double *matrix = net.Columns();
+    const fastkernels::LitInputs &lit = net.fastInputs_.lit;
+    double rough[Size], absSums[Size], low[Size], high[Size];
+    fastkernels::ColumnRoughSums(matrix, lit, rough, absSums);
+    double floor = 0.0;
     for (int k = 0; k < Size; ++k) {
-        if (!(sums[k] >= FastNet::SigmoidSafe + 1000.0 && sums[k] <= DBL_MAX))
+        if (!(absSums[k] <= 1e300))
             return 0;
-        greatest = std::max(greatest, sums[k]);
+        const double slack = fastkernels::RoughSlack(absSums[k]);
+        low[k] = rough[k] - slack;
+        high[k] = rough[k] + slack;
+        if (!(low[k] >= FastNet::SigmoidSafe + 1000.0))
+            return 0;
+        floor = std::max(floor, FastNet::SigmoidBelow(low[k]));
     }
-    const double floor = FastNet::SigmoidBelow(greatest);
+    std::uint64_t candidates = 0;
+    for (int k = 0; k < Size; ++k)
+        if (FastNet::SigmoidAbove(high[k]) >= floor)
+            candidates |= Bit(k);
+    double sums[Size];
+    fastkernels::ColumnSums(matrix, lit, sums, candidates);
     int best = 0;
     double bestOutput = -1.0;
-    for (int k = 0; k < Size; ++k) {
-        if (FastNet::SigmoidAbove(sums[k]) < floor)
-            continue;
-        const double output = sums[k] >= FastNet::SigmoidOne ? 1.0 : FastNet::Sigmoid(sums[k]);
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int k = std::countr_zero(candidates);
+        const double output = low[k] >= FastNet::SigmoidOne ? 1.0 : FastNet::Sigmoid(sums[k]);
         if (output > bestOutput) {
             bestOutput = output;
             best = k + 1;
