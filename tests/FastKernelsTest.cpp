@@ -501,3 +501,22 @@ TEST(FastKernels, RowRangeAndNegativeZeros)
 }
 
 } // namespace
+
+// The names the benchmark takes in VELMIK_ISA: each set's own, "plain" for
+// the baseline, and nothing else, leaving the set given as it was.
+TEST(FastKernels, InstructionSetsByName)
+{
+    for (const Isa isa : {Isa::Sse2, Isa::Avx2, Isa::Avx512}) {
+        Isa parsed = isa == Isa::Sse2 ? Isa::Avx512 : Isa::Sse2;
+        EXPECT_TRUE(fastkernels::ParseIsa(fastkernels::IsaName(isa), parsed)) << fastkernels::IsaName(isa);
+        EXPECT_EQ(parsed, isa) << fastkernels::IsaName(isa);
+    }
+    Isa parsed = Isa::Avx2;
+    EXPECT_TRUE(fastkernels::ParseIsa("plain", parsed));
+    EXPECT_EQ(parsed, Isa::Sse2);
+    for (const char *name : {"", "AVX2", "avx", "avx512f", "sse2 ", "x87"}) {
+        parsed = Isa::Avx2;
+        EXPECT_FALSE(fastkernels::ParseIsa(name, parsed)) << '"' << name << '"';
+        EXPECT_EQ(parsed, Isa::Avx2) << '"' << name << '"';
+    }
+}

@@ -21,15 +21,19 @@
 // The running sums keep the plain double chain, whose latency decides the
 // speed, test that condition beside it, and redo a block of steps in extended
 // precision for the rare lane where it fired. The limit on |e| is tested
-// with few operations: s + e * K differs from s whenever |e| * K reaches half
-// a step of s, 2^(E-53), as s is odd and a tie goes to the even neighbour.
-// With K = 1 + 2^-11 + 2^-20, (1 - 2^-11) * K > 1, so that |e| * K > 2^(E-53)
-// for every |e| at the limit; the test fires needlessly for |e| a little
-// below it, about one step in 2^12. With a fused multiply-add s + e * K is
-// rounded once; without one (SSE2), e * K is rounded first, but rounding is
-// monotonic and 2^(E-53) is a double (or a multiple of the least subnormal,
-// where e * K is tiny), so the rounded product is still at least 2^(E-53) in
-// magnitude and the sum still leaves s.
+// with few operations: the nudged sum n = s + e * K differs from s whenever
+// |e| * K reaches half a step of s, 2^(E-53), as s is odd and a tie goes to
+// the even neighbour. With K = 1 + 2^-11 + 2^-20, (1 - 2^-11) * K > 1, so
+// that |e| * K > 2^(E-53) for every |e| at the limit; the test fires
+// needlessly for |e| a little below it, about one step in 2^12. As |e| is at
+// most half a step, n is s or a neighbour of s, whose last bit differs from
+// that of s: the lanes to redo are those where s & ~n has its last bit set,
+// an odd s that moved, and an OR of that over a block's steps is looked at
+// once, at its end. With a fused multiply-add n is rounded once; without one
+// (SSE2), e * K is rounded first, but rounding is monotonic and 2^(E-53) is
+// a double (subnormal, perhaps) for every E where double rounding can
+// happen, so the rounded product is still at least 2^(E-53) in magnitude,
+// and below a step.
 //
 // The corrections, independent of each other, instead compute the 64-bit
 // rounding directly: RN64(x) = s + RN_q(e) with q = 2^(E-63) the 64-bit step

@@ -35,17 +35,9 @@ VELMIK_AVX2 inline void Transpose4(const double *const *r, int i, __m256d c[4])
     c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
-// As the AVX-512 kernels' Ones, four lanes wide.
-struct Ones {
-    __m256d one;
-    VELMIK_AVX2 Ones() : one(_mm256_set1_pd(1.0)) { asm("" : "+x"(one)); }
-    VELMIK_AVX2 __m256d Add(__m256d a, __m256d b) const { return _mm256_fmadd_pd(a, one, b); }
-    VELMIK_AVX2 __m256d Sub(__m256d a, __m256d b) const { return _mm256_fmsub_pd(a, one, b); }
-};
-
-VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Ones &f)
+// The exact error of s = a + b (TwoSum).
+VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s)
 {
-    (void)f;
     const __m256d bPart = _mm256_sub_pd(s, a);
     const __m256d aPart = _mm256_sub_pd(s, bPart);
     return _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
@@ -54,13 +46,12 @@ VELMIK_AVX2 inline __m256d SumError(__m256d a, __m256d b, __m256d s, const Ones 
 // One step of running sums: a + b, with the lanes whose double sum may differ
 // from the extended one marked in the last bit of risky, to be read by Marked.
 struct Stepper {
-    Ones f;
     __m256d nudge = _mm256_set1_pd(NudgeFactor);
     VELMIK_AVX2 Stepper() {}
     VELMIK_AVX2 __m256d Step(__m256d a, __m256d b, __m256d &risky) const
     {
         const __m256d sum = _mm256_add_pd(a, b);
-        const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+        const __m256d nudged = _mm256_fmadd_pd(SumError(a, b, sum), nudge, sum);
         risky = _mm256_or_pd(risky, _mm256_andnot_pd(nudged, sum));
         return sum;
     }
@@ -78,12 +69,12 @@ VELMIK_AVX2 inline unsigned NotZero(__m256d v)
 }
 
 // The 64-bit rounding of a + b made a double: TNeuron's correction of a by b.
-VELMIK_AVX2 inline __m256d RoundedSum(__m256d a, __m256d b, const Ones &f)
+VELMIK_AVX2 inline __m256d RoundedSum(__m256d a, __m256d b)
 {
     const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(ExponentBits));
     const __m256d magic = _mm256_set1_pd(RoundingMagic);
     const __m256d s = _mm256_add_pd(a, b);
-    const __m256d error = SumError(a, b, s, f);
+    const __m256d error = SumError(a, b, s);
     const __m256d m = _mm256_mul_pd(_mm256_and_pd(s, exponent), magic);
     return _mm256_add_pd(s, _mm256_sub_pd(_mm256_add_pd(error, m), m));
 }
@@ -178,7 +169,6 @@ template <int Vectors>
 VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double (*table)[ColumnStride],
                                 const std::int64_t *keep)
 {
-    const Ones f;
     __m256d mask[Vectors];
 #pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v)
@@ -189,7 +179,7 @@ VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first,
 #pragma GCC unroll 3
         for (int v = 0; v < Vectors; ++v) {
             const __m256d w = _mm256_load_pd(row + 4 * v);
-            const __m256d corrected = RoundedSum(w, _mm256_load_pd(correction + 4 * v), f);
+            const __m256d corrected = RoundedSum(w, _mm256_load_pd(correction + 4 * v));
             _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
         }
     }
@@ -291,8 +281,8 @@ VELMIK_AVX2 void PlainBlock(const double *const *rows, int count, double *sums, 
 VELMIK_AVX2 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(32) double pairs[Rows / 2][256][2];
-    alignas(32) std::uint16_t places[Rows / 2][RowSize];
+    alignas(32) double pairs[Rows / 2][PairRoom][2];
+    alignas(32) std::uint8_t places[Rows / 2][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
         PairPalettes(rows + first, n, pairs, places);
@@ -307,8 +297,8 @@ VELMIK_AVX2 void PaletteSums(const PaletteRow *rows, int count, double *sums, do
             for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 4
                 for (int g = 0; g < 4; ++g) {
-                    const double *low = PairAt(pairs[2 * g], places[2 * g][i + j]);
-                    const double *high = PairAt(pairs[2 * g + 1], places[2 * g + 1][i + j]);
+                    const double *low = pairs[2 * g][places[2 * g][i + j]];
+                    const double *high = pairs[2 * g + 1][places[2 * g + 1][i + j]];
                     sum[g] = _mm256_add_pd(sum[g], _mm256_loadu2_m128d(high, low));
                 }
 #pragma GCC unroll 4
@@ -345,18 +335,16 @@ VELMIK_AVX2 void RoughSum(const double *row, double *sum, double *absSum)
 
 VELMIK_AVX2 void AddToRow(double *row, double c)
 {
-    const Ones f;
     const __m256d correction = _mm256_set1_pd(c);
     for (int i = 0; i < RowSize; i += 4)
-        _mm256_storeu_pd(row + i, RoundedSum(_mm256_loadu_pd(row + i), correction, f));
+        _mm256_storeu_pd(row + i, RoundedSum(_mm256_loadu_pd(row + i), correction));
 }
 
 VELMIK_AVX2 void AddTo16(const double *in, double *out, double c)
 {
-    const Ones f;
     const __m256d correction = _mm256_set1_pd(c);
     for (int j = 0; j < 16; j += 4)
-        _mm256_store_pd(out + j, RoundedSum(_mm256_load_pd(in + j), correction, f));
+        _mm256_store_pd(out + j, RoundedSum(_mm256_load_pd(in + j), correction));
 }
 
 VELMIK_AVX2 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

@@ -49,21 +49,9 @@ VELMIK_AVX512 inline void Transpose8(const double *const *r, int i, __m512d c[8]
     c[7] = _mm512_shuffle_f64x2(u3, v3, 0xEE);
 }
 
-// Some processors add on separate units from those that multiply: an
-// addition done as a fused multiply by 1.0 and add keeps both kinds busy. It
-// rounds once, exactly as the addition, signed zeros and all. The 1.0 is
-// hidden from the compiler so that it cannot fold the multiplication away.
-struct Ones {
-    __m512d one;
-    VELMIK_AVX512 Ones() : one(_mm512_set1_pd(1.0)) { asm("" : "+v"(one)); }
-    VELMIK_AVX512 __m512d Add(__m512d a, __m512d b) const { return _mm512_fmadd_pd(a, one, b); }
-    VELMIK_AVX512 __m512d Sub(__m512d a, __m512d b) const { return _mm512_fmsub_pd(a, one, b); }
-};
-
-// The exact error of s = a + b (TwoSum), half of its additions on the FMA units.
-VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const Ones &f)
+// The exact error of s = a + b (TwoSum).
+VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s)
 {
-    (void)f;
     const __m512d bPart = _mm512_sub_pd(s, a);
     const __m512d aPart = _mm512_sub_pd(s, bPart);
     return _mm512_add_pd(_mm512_sub_pd(a, aPart), _mm512_sub_pd(b, bPart));
@@ -73,14 +61,13 @@ VELMIK_AVX512 inline __m512d SumError(__m512d a, __m512d b, __m512d s, const One
 // differ from the extended one (see FastKernels.cpp) marked in the last bit
 // of risky, to be read by Marked.
 struct Stepper {
-    Ones f;
     __m512d nudge = _mm512_set1_pd(NudgeFactor);
     __m512i lastBit = _mm512_set1_epi64(1);
     VELMIK_AVX512 Stepper() {}
     VELMIK_AVX512 __m512d Step(__m512d a, __m512d b, __m512i &risky) const
     {
         const __m512d sum = _mm512_add_pd(a, b);
-        const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum, f), nudge, sum);
+        const __m512d nudged = _mm512_fmadd_pd(SumError(a, b, sum), nudge, sum);
         // risky | (sum & ~nudged)
         risky = _mm512_ternarylogic_epi64(risky, _mm512_castpd_si512(sum), _mm512_castpd_si512(nudged), 0xF4);
         return sum;
@@ -90,12 +77,12 @@ struct Stepper {
 
 // The 64-bit rounding of a + b made a double: TNeuron's correction of a by b
 // (see FastKernels.cpp).
-VELMIK_AVX512 inline __m512d RoundedSum(__m512d a, __m512d b, const Ones &f)
+VELMIK_AVX512 inline __m512d RoundedSum(__m512d a, __m512d b)
 {
     const __m512i exponent = _mm512_set1_epi64(ExponentBits);
     const __m512d magic = _mm512_set1_pd(RoundingMagic);
     const __m512d s = _mm512_add_pd(a, b);
-    const __m512d error = SumError(a, b, s, f);
+    const __m512d error = SumError(a, b, s);
     const __m512d m = _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
     return _mm512_add_pd(s, _mm512_sub_pd(_mm512_add_pd(error, m), m));
 }
@@ -239,19 +226,17 @@ VELMIK_AVX512 void RoughSum(const double *row, double *sum, double *absSum)
 
 VELMIK_AVX512 void AddToRow(double *row, double c)
 {
-    const Ones f;
     const __m512d correction = _mm512_set1_pd(c);
 #pragma GCC unroll 2
     for (int i = 0; i < RowSize; i += 8)
-        _mm512_storeu_pd(row + i, RoundedSum(_mm512_loadu_pd(row + i), correction, f));
+        _mm512_storeu_pd(row + i, RoundedSum(_mm512_loadu_pd(row + i), correction));
 }
 
 VELMIK_AVX512 void AddTo16(const double *in, double *out, double c)
 {
-    const Ones f;
     const __m512d correction = _mm512_set1_pd(c);
-    _mm512_store_pd(out, RoundedSum(_mm512_load_pd(in), correction, f));
-    _mm512_store_pd(out + 8, RoundedSum(_mm512_load_pd(in + 8), correction, f));
+    _mm512_store_pd(out, RoundedSum(_mm512_load_pd(in), correction));
+    _mm512_store_pd(out + 8, RoundedSum(_mm512_load_pd(in + 8), correction));
 }
 
 VELMIK_AVX512 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
@@ -385,7 +370,6 @@ VELMIK_AVX512 void ColumnRoughSums(const double *matrix, const LitInputs &lit, d
 VELMIK_AVX512 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
     constexpr int Vectors = (ColumnLanes + 7) / 8;
-    const Ones f;
     alignas(64) double table[5][ColumnStride];
     CorrectionTable(errors, table);
     __mmask8 mask[Vectors];
@@ -398,7 +382,7 @@ VELMIK_AVX512 void ColumnCorrections(double *matrix, const LitInputs &lit, const
 #pragma GCC unroll 5
         for (int v = 0; v < Vectors; ++v) {
             const __m512d w = _mm512_load_pd(row + 8 * v);
-            _mm512_mask_store_pd(row + 8 * v, mask[v], RoundedSum(w, _mm512_load_pd(correction + 8 * v), f));
+            _mm512_mask_store_pd(row + 8 * v, mask[v], RoundedSum(w, _mm512_load_pd(correction + 8 * v)));
         }
     }
 }

@@ -12,7 +12,6 @@ namespace fastkernels::detail {
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000;
 constexpr std::uint64_t MagnitudeBits = 0x7FFFFFFFFFFFFFFF;
 constexpr std::uint64_t SignBit = 0x8000000000000000;
-constexpr std::uint64_t TinyBits = 0x0050000000000000;  // 2^-1018
 constexpr double RoundingMagic = 0x1.8p-11;             // times 2^E: M
 constexpr double NudgeFactor = 1.0 + 0x1p-11 + 0x1p-20; // K
 
@@ -46,18 +45,15 @@ void RedoLanes(const double *const *rows, unsigned lanes, int first, int steps, 
 void RedoColumns(const double *matrix, const LitInputs &lit, std::uint64_t lanes, int first, int steps,
                  const double *start, double *sums);
 
-// The rows of a batch of PaletteRows in pairs: pairs[p][16 * a + b] holds
-// values a and b of rows 2p and 2p + 1 (where both are within the sizes),
-// and places[p][i] is the offset in bytes from pairs[p] of the pair of their
-// weights i, pairs[p][16 * index[i] + index'[i]],
-// so that weight i of both rows of pair p is found there by one load; rows n
-// and beyond are zeros.
-void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[256][2], std::uint16_t (*places)[RowSize]);
-// The pair of weights at offset place from pair.
-inline const double *PairAt(const double (*pair)[2], std::uint16_t place)
-{
-    return reinterpret_cast<const double *>(reinterpret_cast<const char *>(pair) + place);
-}
+// Room for the pairs of two palettes of 16 values, and a few more: pairs of
+// rows a whole page apart would compete for the same places in the cache.
+constexpr int PairRoom = 256 + 4;
+// The rows of a batch of PaletteRows in pairs, so that weight i of both rows
+// of pair p is found by one load: pairs[p][places[p][i]] holds value a of row
+// 2p and value b of row 2p + 1, a and b being the rows' indexes i, at place
+// a * size + b, size being that of row 2p + 1's palette; rows n and beyond
+// are zeros.
+void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[PairRoom][2], std::uint8_t (*places)[RowSize]);
 
 // table[j][k] := errors[k] * 2^-(j+1) for the levels 2^-j of LitInputs, the
 // corrections of each level, exact; lanes beyond ColumnLanes zeros.

@@ -12,30 +12,34 @@ namespace fastkernels {
 
 namespace detail {
 
-void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[256][2], std::uint16_t (*places)[RowSize])
+void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[PairRoom][2], std::uint8_t (*places)[RowSize])
 {
     static_assert(PaletteRows == 16);
-    const __m128i low = _mm_set1_epi8(0x0F);
-    const __m128i zero = _mm_setzero_si128();
     for (int p = 0; p < PaletteRows / 2; ++p) {
         const PaletteRow none{ZeroRow, reinterpret_cast<const std::uint8_t *>(ZeroRow), 1};
-        const PaletteRow &a = 2 * p < n ? rows[2 * p] : none;
-        const PaletteRow &b = 2 * p + 1 < n ? rows[2 * p + 1] : none;
+        const PaletteRow a = 2 * p < n ? rows[2 * p] : none;
+        const PaletteRow b = 2 * p + 1 < n ? rows[2 * p + 1] : none;
+        // The second row's values in the high halves, once.
+        __m128d second[16];
+        for (int y = 0; y < 16; ++y)
+            second[y] = _mm_loadh_pd(_mm_setzero_pd(), b.values + y);
+        double *pair = pairs[p][0];
         for (int x = 0; x < a.size; ++x) {
-            const __m128d first = _mm_set1_pd(a.values[x]);
-            for (int y = 0; y < b.size; ++y)
-                _mm_store_pd(pairs[p][16 * x + y], _mm_move_sd(_mm_set1_pd(b.values[y]), first));
+            const __m128d first = _mm_load_sd(a.values + x);
+            for (int y = 0; y < b.size; ++y, pair += 2)
+                _mm_store_pd(pair, _mm_or_pd(second[y], first));
         }
+        // a * size + b in 16 bits, then packed to bytes: below 256.
+        const __m128i size = _mm_set1_epi16(std::int16_t(b.size));
+        const __m128i zero = _mm_setzero_si128();
         for (int i = 0; i < RowSize; i += 16) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a.index + i));
             const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.index + i));
-            // 16 * x + y, bytewise (x and y are below 16), then times the
-            // 16 bytes of a pair, in 16 bits.
-            const __m128i place = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, low), 4), y);
-            _mm_store_si128(reinterpret_cast<__m128i *>(places[p] + i),
-                            _mm_slli_epi16(_mm_unpacklo_epi8(place, zero), 4));
-            _mm_store_si128(reinterpret_cast<__m128i *>(places[p] + i + 8),
-                            _mm_slli_epi16(_mm_unpackhi_epi8(place, zero), 4));
+            const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), size),
+                                              _mm_unpacklo_epi8(y, zero));
+            const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), size),
+                                               _mm_unpackhi_epi8(y, zero));
+            _mm_store_si128(reinterpret_cast<__m128i *>(places[p] + i), _mm_packus_epi16(low, high));
         }
     }
 }
@@ -204,7 +208,7 @@ void RoughPass(const double *matrix, const LitInputs &lit, int first, double *su
 
 // The palette sums of four pairs of rows, from pair `firstPair` on, in four
 // chains of two lanes: one load gives both lanes of a step.
-void PairChains(const double (*pairs)[256][2], const std::uint16_t (*places)[RowSize], int firstPair,
+void PairChains(const double (*pairs)[PairRoom][2], const std::uint8_t (*places)[RowSize], int firstPair,
                 double *sums, double *most)
 {
     __m128d sum[4], greatest[4];
@@ -217,7 +221,7 @@ void PairChains(const double (*pairs)[256][2], const std::uint16_t (*places)[Row
 #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g) {
                 const int p = firstPair + g;
-                sum[g] = _mm_add_pd(sum[g], _mm_load_pd(PairAt(pairs[p], places[p][i + j])));
+                sum[g] = _mm_add_pd(sum[g], _mm_load_pd(pairs[p][places[p][i + j]]));
             }
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
@@ -323,8 +327,8 @@ void PlainBlock(const double *const *rows, int count, double *sums, double *most
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 {
     constexpr int Rows = PaletteRows;
-    alignas(16) double pairs[Rows / 2][256][2];
-    alignas(16) std::uint16_t places[Rows / 2][RowSize];
+    alignas(16) double pairs[Rows / 2][PairRoom][2];
+    alignas(16) std::uint8_t places[Rows / 2][RowSize];
     for (int first = 0; first < count; first += Rows) {
         const int n = std::min(Rows, count - first);
         PairPalettes(rows + first, n, pairs, places);
