@@ -249,6 +249,17 @@ TEST_P(FastKernelsTest, AddToRowMatchesExtendedPrecision)
         Row expected = row;
         for (double &w : expected)
             w = ExtendedStep(w, c);
+        // A palette's first few values alone, the rest left as they are.
+        const int count = 1 + int(k % 16);
+        Row values(row.begin(), row.begin() + 16);
+        const bool changed = fastkernels::AddToValues(values.data(), count, c);
+        bool anyChanged = false;
+        for (int j = 0; j < 16; ++j) {
+            const double value = j < count ? expected[j] : row[j];
+            ASSERT_EQ(Bits(values[j]), Bits(value)) << "row " << k << " value " << j << " c " << c;
+            anyChanged = anyChanged || (j < count && Bits(value) != Bits(row[j]));
+        }
+        EXPECT_EQ(changed, anyChanged) << "row " << k;
         fastkernels::AddToRow(row.data(), c);
         for (int i = 0; i < RowSize; ++i)
             ASSERT_EQ(Bits(row[i]), Bits(expected[i])) << "row " << k << " weight " << i << " c " << c;
@@ -291,12 +302,23 @@ double *Aligned(std::vector<double> &matrix)
     return matrix.data() + ((64 - address % 64) % 64) / sizeof(double);
 }
 
-// The inputs lit of a prepared glyph's levels, as the whole-glyph network notes them.
+// The inputs lit of a prepared glyph's levels, as the whole-glyph network
+// notes them: all that are not zero, in order.
 fastkernels::LitInputs Lit(const Row &inputs)
 {
     FastWholeInputs fast;
     FastWholeNet::Present(inputs.data(), fast);
     EXPECT_TRUE(fast.usable);
+    int t = 0;
+    for (int i = 0; i < RowSize; ++i)
+        if (inputs[i] != 0) {
+            EXPECT_EQ(fast.lit.rows[t], i);
+            EXPECT_EQ(Bits(fast.lit.levels[t]), Bits(inputs[i]));
+            EXPECT_EQ(fast.lit.levels[t] * fast.lit.inverses[t], 1.0);
+            EXPECT_EQ(std::ldexp(1.0, -fast.lit.shifts[t]), inputs[i]);
+            ++t;
+        }
+    EXPECT_EQ(fast.lit.count, t);
     return fast.lit;
 }
 
@@ -314,17 +336,31 @@ TEST_P(FastKernelsTest, ColumnSumsAreTheWeightedSums)
     for (int round = 0; round < 3; ++round) {
         const Row inputs = PreparedLevels(rng);
         const fastkernels::LitInputs lit = Lit(inputs);
-        double sums[fastkernels::ColumnLanes];
+        // Every third lane alone, then all of them; and rough sums.
+        double some[fastkernels::ColumnLanes], sums[fastkernels::ColumnLanes];
+        double rough[fastkernels::ColumnLanes], absSums[fastkernels::ColumnLanes];
+        std::uint64_t third = 0;
+        for (int k = round; k < fastkernels::ColumnLanes; k += 3)
+            third |= std::uint64_t(1) << k;
+        fastkernels::ColumnSums(Aligned(storage), lit, some, third);
         fastkernels::ColumnSums(Aligned(storage), lit, sums);
+        fastkernels::ColumnRoughSums(Aligned(storage), lit, rough, absSums);
         for (std::size_t k = 0; k < columnOf.size(); ++k) {
             const Row &row = rows[columnOf[k]];
             double expected = +0.0;
             for (int i = 0; i < RowSize; ++i)
                 expected = static_cast<double>(static_cast<long double>(inputs[i]) * row[i] + expected);
-            if (std::isfinite(expected))
-                ASSERT_EQ(Bits(sums[k]), Bits(expected)) << "lane " << k << ": " << sums[k] << " vs " << expected;
-            else
+            if (!std::isfinite(expected)) {
                 ASSERT_FALSE(std::isfinite(sums[k])) << "lane " << k;
+                continue;
+            }
+            ASSERT_EQ(Bits(sums[k]), Bits(expected)) << "lane " << k << ": " << sums[k] << " vs " << expected;
+            if (third >> k & 1) {
+                ASSERT_EQ(Bits(some[k]), Bits(expected)) << "lane " << k << " alone";
+            }
+            if (absSums[k] <= 1e300) {
+                ASSERT_LE(std::fabs(rough[k] - expected), fastkernels::RoughSlack(absSums[k])) << "lane " << k;
+            }
         }
     }
 }
