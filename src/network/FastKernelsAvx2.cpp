@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstring>
 
@@ -192,6 +193,67 @@ VELMIK_AVX2 inline __m256d Greater(__m256d greatest, __m256d s)
     return _mm256_max_pd(greatest, _mm256_and_pd(s, magnitude));
 }
 
+// The sigmoid of each lane of x where it can be told to the bit, NaN
+// elsewhere: see QuickSigmoids in FastKernels.cpp.
+VELMIK_AVX2 inline __m256d SigmoidLanes(__m256d x)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(MagnitudeBits));
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d ok = _mm256_cmp_pd(_mm256_and_pd(x, magnitude), _mm256_set1_pd(700.0), _CMP_LE_OQ);
+    const __m256d y = _mm256_and_pd(_mm256_sub_pd(_mm256_setzero_pd(), x), ok);
+    const __m256d k = _mm256_round_pd(_mm256_mul_pd(y, _mm256_set1_pd(InverseStep)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // r = rHigh + rLow, exactly but for the last bits of k times the third part.
+    const __m256d first = _mm256_fnmadd_pd(k, _mm256_set1_pd(StepFirst), y);
+    const __m256d second = _mm256_mul_pd(k, _mm256_set1_pd(StepSecond));
+    const __m256d secondLow = _mm256_fmsub_pd(k, _mm256_set1_pd(StepSecond), second);
+    const __m256d rHigh = _mm256_sub_pd(first, second);
+    const __m256d bPart = _mm256_sub_pd(rHigh, first);
+    const __m256d aPart = _mm256_sub_pd(rHigh, bPart);
+    __m256d rLow = _mm256_sub_pd(_mm256_sub_pd(first, aPart), _mm256_add_pd(second, bPart));
+    rLow = _mm256_fnmadd_pd(k, _mm256_set1_pd(StepThird), _mm256_sub_pd(rLow, secondLow));
+    // e^r - 1 = pHigh + pLow: r, and r^2 / 2 + ... + r^8 / 8! in doubles.
+    __m256d poly = _mm256_fmadd_pd(rHigh, _mm256_set1_pd(1.0 / 40320), _mm256_set1_pd(1.0 / 5040));
+    poly = _mm256_fmadd_pd(rHigh, poly, _mm256_set1_pd(1.0 / 720));
+    poly = _mm256_fmadd_pd(rHigh, poly, _mm256_set1_pd(1.0 / 120));
+    poly = _mm256_fmadd_pd(rHigh, poly, _mm256_set1_pd(1.0 / 24));
+    poly = _mm256_fmadd_pd(rHigh, poly, _mm256_set1_pd(1.0 / 6));
+    poly = _mm256_fmadd_pd(rHigh, poly, _mm256_set1_pd(0.5));
+    const __m256d tail = _mm256_fmadd_pd(_mm256_mul_pd(rHigh, rHigh), poly, _mm256_mul_pd(rHigh, rLow));
+    const __m256d low = _mm256_add_pd(rLow, tail);
+    const __m256d pHigh = _mm256_add_pd(rHigh, low);
+    const __m256d pLow = _mm256_sub_pd(low, _mm256_sub_pd(pHigh, rHigh));
+    // e = 2^(j/64) (1 + p) 2^m, with k = 64m + j.
+    const __m128i n = _mm256_cvtpd_epi32(k);
+    const __m128i j = _mm_and_si128(n, _mm_set1_epi32(63));
+    const __m256d tHigh = _mm256_i32gather_pd(PowersOfTwoHigh, j, 8);
+    const __m256d tLow = _mm256_i32gather_pd(PowersOfTwoLow, j, 8);
+    const __m256d product = _mm256_mul_pd(tHigh, pHigh);
+    const __m256d productLow = _mm256_fmsub_pd(tHigh, pHigh, product);
+    const __m256d sum = _mm256_add_pd(tHigh, product);
+    __m256d eLow = _mm256_sub_pd(product, _mm256_sub_pd(sum, tHigh));
+    eLow = _mm256_add_pd(eLow, _mm256_add_pd(productLow, _mm256_add_pd(tLow, _mm256_fmadd_pd(tLow, pHigh, _mm256_mul_pd(tHigh, pLow)))));
+    __m256d eHigh = _mm256_add_pd(sum, eLow);
+    eLow = _mm256_sub_pd(eLow, _mm256_sub_pd(eHigh, sum));
+    const __m256d scale = _mm256_castsi256_pd(
+        _mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepi32_epi64(_mm_srai_epi32(n, 6)), _mm256_set1_epi64x(1023)), 52));
+    eHigh = _mm256_mul_pd(eHigh, scale);
+    eLow = _mm256_mul_pd(eLow, scale);
+    // d = 1 + e, then its inverse q + qLow: 1 - q * dHigh is exact for the
+    // rounded quotient q.
+    const __m256d dHigh = _mm256_add_pd(one, eHigh);
+    const __m256d ePart = _mm256_sub_pd(dHigh, one);
+    const __m256d onePart = _mm256_sub_pd(dHigh, ePart);
+    const __m256d dLow = _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(one, onePart), _mm256_sub_pd(eHigh, ePart)), eLow);
+    const __m256d q = _mm256_div_pd(one, dHigh);
+    const __m256d remainder = _mm256_fnmadd_pd(q, dLow, _mm256_fnmadd_pd(q, dHigh, one));
+    const __m256d qLow = _mm256_mul_pd(q, remainder);
+    const __m256d band = _mm256_mul_pd(q, _mm256_set1_pd(0x1p-58));
+    const __m256d below = _mm256_add_pd(q, _mm256_sub_pd(qLow, band));
+    const __m256d above = _mm256_add_pd(q, _mm256_add_pd(qLow, band));
+    const __m256d same = _mm256_and_pd(_mm256_cmp_pd(below, above, _CMP_EQ_OQ), ok);
+    return _mm256_blendv_pd(_mm256_set1_pd(NAN), below, same);
+}
+
 } // namespace
 
 VELMIK_AVX2 void ExactSums8(const double *const *rows, double *out)
@@ -345,6 +407,18 @@ VELMIK_AVX2 void AddTo16(const double *in, double *out, double c)
     const __m256d correction = _mm256_set1_pd(c);
     for (int j = 0; j < 16; j += 4)
         _mm256_store_pd(out + j, RoundedSum(_mm256_load_pd(in + j), correction));
+}
+
+VELMIK_AVX2 void QuickSigmoids(const double *x, double *out, int count)
+{
+    constexpr int Lanes = 4;
+    for (int first = 0; first < count; first += Lanes) {
+        alignas(64) double in[Lanes] = {}, result[Lanes];
+        const int n = std::min(Lanes, count - first);
+        std::copy(x + first, x + first + n, in);
+        _mm256_store_pd(result, SigmoidLanes(_mm256_load_pd(in)));
+        std::copy(result, result + n, out + first);
+    }
 }
 
 VELMIK_AVX2 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

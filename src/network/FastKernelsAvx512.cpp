@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 
 #define VELMIK_AVX512 __attribute__((target("avx512f,avx512dq")))
@@ -85,6 +86,66 @@ VELMIK_AVX512 inline __m512d RoundedSum(__m512d a, __m512d b)
     const __m512d error = SumError(a, b, s);
     const __m512d m = _mm512_mul_pd(_mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(s), exponent)), magic);
     return _mm512_add_pd(s, _mm512_sub_pd(_mm512_add_pd(error, m), m));
+}
+
+// The sigmoid of each lane of x where it can be told to the bit, NaN
+// elsewhere: see QuickSigmoids in FastKernels.cpp.
+VELMIK_AVX512 inline __m512d SigmoidLanes(__m512d x)
+{
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __mmask8 ok = _mm512_cmp_pd_mask(_mm512_abs_pd(x), _mm512_set1_pd(700.0), _CMP_LE_OQ);
+    const __m512d y = _mm512_maskz_sub_pd(ok, _mm512_setzero_pd(), x);
+    const __m512d k = _mm512_roundscale_pd(_mm512_mul_pd(y, _mm512_set1_pd(InverseStep)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // r = rHigh + rLow, exactly but for the last bits of k times the third part.
+    const __m512d first = _mm512_fnmadd_pd(k, _mm512_set1_pd(StepFirst), y);
+    const __m512d second = _mm512_mul_pd(k, _mm512_set1_pd(StepSecond));
+    const __m512d secondLow = _mm512_fmsub_pd(k, _mm512_set1_pd(StepSecond), second);
+    const __m512d rHigh = _mm512_sub_pd(first, second);
+    const __m512d bPart = _mm512_sub_pd(rHigh, first);
+    const __m512d aPart = _mm512_sub_pd(rHigh, bPart);
+    __m512d rLow = _mm512_sub_pd(_mm512_sub_pd(first, aPart), _mm512_add_pd(second, bPart));
+    rLow = _mm512_fnmadd_pd(k, _mm512_set1_pd(StepThird), _mm512_sub_pd(rLow, secondLow));
+    // e^r - 1 = pHigh + pLow: r, and r^2 / 2 + ... + r^8 / 8! in doubles.
+    __m512d poly = _mm512_fmadd_pd(rHigh, _mm512_set1_pd(1.0 / 40320), _mm512_set1_pd(1.0 / 5040));
+    poly = _mm512_fmadd_pd(rHigh, poly, _mm512_set1_pd(1.0 / 720));
+    poly = _mm512_fmadd_pd(rHigh, poly, _mm512_set1_pd(1.0 / 120));
+    poly = _mm512_fmadd_pd(rHigh, poly, _mm512_set1_pd(1.0 / 24));
+    poly = _mm512_fmadd_pd(rHigh, poly, _mm512_set1_pd(1.0 / 6));
+    poly = _mm512_fmadd_pd(rHigh, poly, _mm512_set1_pd(0.5));
+    const __m512d tail = _mm512_fmadd_pd(_mm512_mul_pd(rHigh, rHigh), poly, _mm512_mul_pd(rHigh, rLow));
+    const __m512d low = _mm512_add_pd(rLow, tail);
+    const __m512d pHigh = _mm512_add_pd(rHigh, low);
+    const __m512d pLow = _mm512_sub_pd(low, _mm512_sub_pd(pHigh, rHigh));
+    // e = 2^(j/64) (1 + p) 2^m, with k = 64m + j.
+    const __m512i n = _mm512_cvtpd_epi64(k);
+    const __m512i j = _mm512_and_si512(n, _mm512_set1_epi64(63));
+    const __m512d tHigh = _mm512_i64gather_pd(j, PowersOfTwoHigh, 8);
+    const __m512d tLow = _mm512_i64gather_pd(j, PowersOfTwoLow, 8);
+    const __m512d product = _mm512_mul_pd(tHigh, pHigh);
+    const __m512d productLow = _mm512_fmsub_pd(tHigh, pHigh, product);
+    const __m512d sum = _mm512_add_pd(tHigh, product);
+    __m512d eLow = _mm512_sub_pd(product, _mm512_sub_pd(sum, tHigh));
+    eLow = _mm512_add_pd(eLow, _mm512_add_pd(productLow, _mm512_add_pd(tLow, _mm512_fmadd_pd(tLow, pHigh, _mm512_mul_pd(tHigh, pLow)))));
+    __m512d eHigh = _mm512_add_pd(sum, eLow);
+    eLow = _mm512_sub_pd(eLow, _mm512_sub_pd(eHigh, sum));
+    const __m512d scale = _mm512_castsi512_pd(
+        _mm512_slli_epi64(_mm512_add_epi64(_mm512_srai_epi64(n, 6), _mm512_set1_epi64(1023)), 52));
+    eHigh = _mm512_mul_pd(eHigh, scale);
+    eLow = _mm512_mul_pd(eLow, scale);
+    // d = 1 + e, then its inverse q + qLow: 1 - q * dHigh is exact for the
+    // rounded quotient q.
+    const __m512d dHigh = _mm512_add_pd(one, eHigh);
+    const __m512d ePart = _mm512_sub_pd(dHigh, one);
+    const __m512d onePart = _mm512_sub_pd(dHigh, ePart);
+    const __m512d dLow = _mm512_add_pd(_mm512_add_pd(_mm512_sub_pd(one, onePart), _mm512_sub_pd(eHigh, ePart)), eLow);
+    const __m512d q = _mm512_div_pd(one, dHigh);
+    const __m512d remainder = _mm512_fnmadd_pd(q, dLow, _mm512_fnmadd_pd(q, dHigh, one));
+    const __m512d qLow = _mm512_mul_pd(q, remainder);
+    const __m512d band = _mm512_mul_pd(q, _mm512_set1_pd(0x1p-58));
+    const __m512d below = _mm512_add_pd(q, _mm512_sub_pd(qLow, band));
+    const __m512d above = _mm512_add_pd(q, _mm512_add_pd(qLow, band));
+    const __mmask8 same = _mm512_mask_cmp_pd_mask(ok, below, above, _CMP_EQ_OQ);
+    return _mm512_mask_blend_pd(same, _mm512_set1_pd(NAN), below);
 }
 
 } // namespace
@@ -237,6 +298,18 @@ VELMIK_AVX512 void AddTo16(const double *in, double *out, double c)
     const __m512d correction = _mm512_set1_pd(c);
     _mm512_store_pd(out, RoundedSum(_mm512_load_pd(in), correction));
     _mm512_store_pd(out + 8, RoundedSum(_mm512_load_pd(in + 8), correction));
+}
+
+VELMIK_AVX512 void QuickSigmoids(const double *x, double *out, int count)
+{
+    constexpr int Lanes = 8;
+    for (int first = 0; first < count; first += Lanes) {
+        alignas(64) double in[Lanes] = {}, result[Lanes];
+        const int n = std::min(Lanes, count - first);
+        std::copy(x + first, x + first + n, in);
+        _mm512_store_pd(result, SigmoidLanes(_mm512_load_pd(in)));
+        std::copy(result, result + n, out + first);
+    }
 }
 
 VELMIK_AVX512 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)

@@ -55,6 +55,16 @@ constexpr int PairRoom = 256 + 4;
 // are zeros.
 void PairPalettes(const PaletteRow *rows, int n, double (*pairs)[PairRoom][2], std::uint8_t (*places)[RowSize]);
 
+// 2^(j/64) for j = 0 to 63 as the sum of two doubles, and ln 2 / 64 as the
+// sum of three: the first with 36 significant bits, so that its products
+// with integers below 2^17 are exact.
+extern const double PowersOfTwoHigh[64];
+extern const double PowersOfTwoLow[64];
+constexpr double StepFirst = 0x1.62e42fefa0000p-7;
+constexpr double StepSecond = 0x1.cf79abc9e3b3ap-46;
+constexpr double StepThird = -0x1.ff0342542fc33p-100;
+constexpr double InverseStep = 0x1.71547652b82fep+6; // 64 / ln 2, roughly
+
 // table[j][k] := errors[k] * 2^-(j+1) for the levels 2^-j of LitInputs, the
 // corrections of each level, exact; lanes beyond ColumnLanes zeros.
 void CorrectionTable(const double *errors, double (*table)[ColumnStride]);
@@ -64,6 +74,7 @@ void CorrectionTable(const double *errors, double (*table)[ColumnStride]);
 // Each set's kernels do what the function of FastKernels.h that they serve
 // describes; ExactSums8 and PlainBlock take eight rows.
 namespace fastkernels::avx512 {
+void QuickSigmoids(const double *x, double *out, int count);
 // out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
 void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);
@@ -79,6 +90,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx512
 
 namespace fastkernels::avx2 {
+void QuickSigmoids(const double *x, double *out, int count);
 // out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
 void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);

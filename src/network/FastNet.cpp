@@ -167,20 +167,21 @@ double FastNet::Sigmoid(double x)
     return std::isnan(quick) ? TNeuron::Sigmoid(x) : quick;
 }
 
-// First all the quick ones, then the rare others that only TNeuron can tell.
 // From the logistic function in doubles with a margin far beyond their rounding.
 double FastNet::SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double FastNet::SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
 void FastNet::Sigmoids(const double *x, double *out, int count)
 {
-    for (int k = 0; k < count; ++k)
-        out[k] = QuickSigmoid(x[k]);
+    if (!fastkernels::QuickSigmoids(x, out, count))
+        for (int k = 0; k < count; ++k)
+            out[k] = QuickSigmoid(x[k]);
+    // The vector kernels and QuickSigmoid have the same band, so that only
+    // TNeuron can tell where either could not.
     for (int k = 0; k < count; ++k)
         if (std::isnan(out[k]))
             out[k] = TNeuron::Sigmoid(x[k]);
 }
-
 
 
 enum class Kind { White, Ink, Other };
