@@ -268,17 +268,19 @@ bool QuickSigmoids(const double *x, double *out, int count)
 
 bool AddToValues(double *values, int count, double c)
 {
-    alignas(64) double in[16] = {}, out[16];
-    std::copy(values, values + count, in);
+    // Straight from the values: a vector load from scalar stores just made
+    // would wait for them.
+    alignas(64) double out[16];
     switch (Active) {
-    case Isa::Avx512: avx512::AddTo16(in, out, c); break;
-    case Isa::Avx2: avx2::AddTo16(in, out, c); break;
-    case Isa::Sse2: sse2::AddTo16(in, out, c); break;
+    case Isa::Avx512: avx512::AddTo16(values, out, c); break;
+    case Isa::Avx2: avx2::AddTo16(values, out, c); break;
+    case Isa::Sse2: sse2::AddTo16(values, out, c); break;
     }
     std::uint64_t changed = 0;
-    for (int j = 0; j < count; ++j)
-        changed |= std::bit_cast<std::uint64_t>(in[j]) ^ std::bit_cast<std::uint64_t>(out[j]);
-    std::copy(out, out + count, values);
+    for (int j = 0; j < count; ++j) {
+        changed |= std::bit_cast<std::uint64_t>(values[j]) ^ std::bit_cast<std::uint64_t>(out[j]);
+        values[j] = out[j];
+    }
     return changed != 0;
 }
 

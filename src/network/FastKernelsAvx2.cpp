@@ -406,7 +406,7 @@ VELMIK_AVX2 void AddTo16(const double *in, double *out, double c)
 {
     const __m256d correction = _mm256_set1_pd(c);
     for (int j = 0; j < 16; j += 4)
-        _mm256_store_pd(out + j, RoundedSum(_mm256_load_pd(in + j), correction));
+        _mm256_store_pd(out + j, RoundedSum(_mm256_loadu_pd(in + j), correction));
 }
 
 VELMIK_AVX2 void QuickSigmoids(const double *x, double *out, int count)

@@ -296,8 +296,8 @@ VELMIK_AVX512 void AddToRow(double *row, double c)
 VELMIK_AVX512 void AddTo16(const double *in, double *out, double c)
 {
     const __m512d correction = _mm512_set1_pd(c);
-    _mm512_store_pd(out, RoundedSum(_mm512_load_pd(in), correction));
-    _mm512_store_pd(out + 8, RoundedSum(_mm512_load_pd(in + 8), correction));
+    _mm512_store_pd(out, RoundedSum(_mm512_loadu_pd(in), correction));
+    _mm512_store_pd(out + 8, RoundedSum(_mm512_loadu_pd(in + 8), correction));
 }
 
 VELMIK_AVX512 void QuickSigmoids(const double *x, double *out, int count)
@@ -307,7 +307,7 @@ VELMIK_AVX512 void QuickSigmoids(const double *x, double *out, int count)
         alignas(64) double in[Lanes] = {}, result[Lanes];
         const int n = std::min(Lanes, count - first);
         std::copy(x + first, x + first + n, in);
-        _mm512_store_pd(result, SigmoidLanes(_mm512_load_pd(in)));
+        _mm512_store_pd(result, SigmoidLanes(_mm512_loadu_pd(in)));
         std::copy(result, result + n, out + first);
     }
 }

@@ -381,7 +381,7 @@ void AddTo16(const double *in, double *out, double c)
 {
     const __m128d correction = _mm_set1_pd(c);
     for (int j = 0; j < 16; j += 2)
-        _mm_store_pd(out + j, RoundedSum(_mm_load_pd(in + j), correction));
+        _mm_store_pd(out + j, RoundedSum(_mm_loadu_pd(in + j), correction));
 }
 
 // Four passes of eight lanes and one of two: more at once would want more

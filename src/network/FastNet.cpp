@@ -383,13 +383,14 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
             const int n = plain[first + k] - 1;
             palettes[k] = {state.palettes_->values[n].data(), state.palettes_->index[n].data(), state.paletteSize_[n]};
         }
-        // The next group's indexes and palettes are fetched meanwhile.
+        // The next group's indexes and palettes are fetched meanwhile, into
+        // the second-level cache: the nearest one is busy with this group.
         for (int k = first + Group; k < std::min(first + 2 * Group, plainCount); ++k) {
             const auto *index = state.palettes_->index[plain[k] - 1].data();
             for (int line = 0; line < TNeuron::Size; line += 64)
-                __builtin_prefetch(index + line);
-            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data());
-            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8);
+                __builtin_prefetch(index + line, 0, 2);
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data(), 0, 2);
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8, 0, 2);
         }
         fastkernels::PaletteSums(palettes, size, sums, largest);
         int passed[Group], passedCount = 0;
