@@ -99,11 +99,11 @@ VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int firs
     for (int block = 0; block < lit.count; block += ColumnBlock) {
         const int steps = std::min(ColumnBlock, lit.count - block);
         alignas(32) double start[4 * Vectors];
-        __m256d risky[Vectors], inexact[Vectors];
+        __m256d risky[Vectors];
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             _mm256_store_pd(start + 4 * v, sum[v]);
-            risky[v] = inexact[v] = _mm256_setzero_pd();
+            risky[v] = _mm256_setzero_pd();
         }
         for (int t = block; t < block + steps; ++t) {
             const double *row = matrix + lit.rows[t] * ColumnStride + first;
@@ -113,15 +113,16 @@ VELMIK_AVX2 void ColumnPass(const double *matrix, const LitInputs &lit, int firs
             for (int v = 0; v < Vectors; ++v) {
                 const __m256d w = _mm256_load_pd(row + 4 * v);
                 const __m256d p = _mm256_mul_pd(w, level);
-                // A product that lost bits below the least normal double.
-                inexact[v] = _mm256_or_pd(inexact[v], _mm256_xor_pd(_mm256_mul_pd(p, inverse), w));
+                // A product that lost bits below the least normal double, its
+                // lane marked all over.
+                risky[v] = _mm256_or_pd(risky[v], _mm256_cmp_pd(_mm256_mul_pd(p, inverse), w, _CMP_NEQ_UQ));
                 sum[v] = step.Step(sum[v], p, risky[v]);
             }
         }
         std::uint64_t redo = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v)
-            redo |= std::uint64_t(Stepper::Marked(risky[v]) | NotZero(inexact[v])) << (4 * v);
+            redo |= std::uint64_t(Stepper::Marked(risky[v])) << (4 * v);
         if (redo) {
             alignas(32) double to[4 * Vectors];
 #pragma GCC unroll 8
@@ -177,7 +178,7 @@ VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first,
     for (int t = 0; t < lit.count; ++t) {
         double *row = matrix + lit.rows[t] * ColumnStride + first;
         const double *correction = table[lit.shifts[t]] + first;
-#pragma GCC unroll 3
+#pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             const __m256d w = _mm256_load_pd(row + 4 * v);
             const __m256d corrected = RoundedSum(w, _mm256_load_pd(correction + 4 * v));
@@ -476,9 +477,10 @@ VELMIK_AVX2 void ColumnCorrections(double *matrix, const LitInputs &lit, const d
     CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    for (int first = 0; first < 36; first += 12)
-        if ((lanes >> first) & 0xFFF)
-            CorrectionPass<3>(matrix, lit, first, table, keep);
+    if (lanes & 0xFFFFF)
+        CorrectionPass<5>(matrix, lit, 0, table, keep);
+    if (lanes >> 20)
+        CorrectionPass<4>(matrix, lit, 20, table, keep);
 }
 
 } // namespace fastkernels::avx2

@@ -120,11 +120,11 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
     for (int block = 0; block < lit.count; block += ColumnBlock) {
         const int steps = std::min(ColumnBlock, lit.count - block);
         alignas(16) double start[2 * Vectors];
-        __m128d risky[Vectors], inexact[Vectors];
+        __m128d risky[Vectors];
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             _mm_store_pd(start + 2 * v, sum[v]);
-            risky[v] = inexact[v] = _mm_setzero_pd();
+            risky[v] = _mm_setzero_pd();
         }
         for (int t = block; t < block + steps; ++t) {
             const double *row = matrix + lit.rows[t] * ColumnStride + first;
@@ -134,15 +134,16 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
             for (int v = 0; v < Vectors; ++v) {
                 const __m128d w = _mm_load_pd(row + 2 * v);
                 const __m128d p = _mm_mul_pd(w, level);
-                // A product that lost bits below the least normal double.
-                inexact[v] = _mm_or_pd(inexact[v], _mm_xor_pd(_mm_mul_pd(p, inverse), w));
+                // A product that lost bits below the least normal double, its
+                // lane marked all over.
+                risky[v] = _mm_or_pd(risky[v], _mm_cmpneq_pd(_mm_mul_pd(p, inverse), w));
                 sum[v] = step.Step(sum[v], p, risky[v]);
             }
         }
         std::uint64_t redo = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v)
-            redo |= std::uint64_t(Stepper::Marked(risky[v]) | NotZero(inexact[v])) << (2 * v);
+            redo |= std::uint64_t(Stepper::Marked(risky[v])) << (2 * v);
         if (redo) {
             alignas(16) double to[2 * Vectors];
 #pragma GCC unroll 8
@@ -384,16 +385,16 @@ void AddTo16(const double *in, double *out, double c)
         _mm_store_pd(out + j, RoundedSum(_mm_loadu_pd(in + j), correction));
 }
 
-// Four passes of eight lanes and one of two: more at once would want more
+// Three passes of ten lanes and one of four: more at once would want more
 // registers than there are. Lanes asked for alone go a vector at a time.
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
     static_assert(ColumnLanes == 33);
     alignas(16) double out[34];
     if (lanes == (std::uint64_t(1) << ColumnLanes) - 1) {
-        for (int first = 0; first < 32; first += 8)
-            ColumnPass<4>(matrix, lit, first, out);
-        ColumnPass<1>(matrix, lit, 32, out);
+        for (int first = 0; first < 30; first += 10)
+            ColumnPass<5>(matrix, lit, first, out);
+        ColumnPass<2>(matrix, lit, 30, out);
     } else {
         for (int first = 0; first < 34; first += 2)
             if ((lanes >> first) & 3)
@@ -420,11 +421,11 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
     CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    for (int first = 0; first < 32; first += 8)
-        if ((lanes >> first) & 0xFF)
-            CorrectionPass<4>(matrix, lit, first, table, keep);
-    if ((lanes >> 32) & 3)
-        CorrectionPass<1>(matrix, lit, 32, table, keep);
+    for (int first = 0; first < 24; first += 12)
+        if ((lanes >> first) & 0xFFF)
+            CorrectionPass<6>(matrix, lit, first, table, keep);
+    if (lanes >> 24)
+        CorrectionPass<5>(matrix, lit, 24, table, keep);
 }
 
 } // namespace sse2
