@@ -166,8 +166,8 @@ VELMIK_AVX2 void RoughPass(const double *matrix, const LitInputs &lit, int first
 }
 
 // The corrections of Vectors vectors of lanes from `first` on, where keep
-// is all ones.
-template <int Vectors>
+// is all ones, or everywhere when not Masked.
+template <int Vectors, bool Masked>
 VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double (*table)[ColumnStride],
                                 const std::int64_t *keep)
 {
@@ -182,7 +182,7 @@ VELMIK_AVX2 void CorrectionPass(double *matrix, const LitInputs &lit, int first,
         for (int v = 0; v < Vectors; ++v) {
             const __m256d w = _mm256_load_pd(row + 4 * v);
             const __m256d corrected = RoundedSum(w, _mm256_load_pd(correction + 4 * v));
-            _mm256_store_pd(row + 4 * v, _mm256_blendv_pd(w, corrected, mask[v]));
+            _mm256_store_pd(row + 4 * v, Masked ? _mm256_blendv_pd(w, corrected, mask[v]) : corrected);
         }
     }
 }
@@ -477,10 +477,16 @@ VELMIK_AVX2 void ColumnCorrections(double *matrix, const LitInputs &lit, const d
     CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    if (lanes & 0xFFFFF)
-        CorrectionPass<5>(matrix, lit, 0, table, keep);
-    if (lanes >> 20)
-        CorrectionPass<4>(matrix, lit, 20, table, keep);
+    // Most often every lane is corrected, and no blending is needed.
+    const std::uint64_t first = lanes & 0xFFFFF, last = lanes >> 20;
+    if (first == 0xFFFFF)
+        CorrectionPass<5, false>(matrix, lit, 0, table, keep);
+    else if (first != 0)
+        CorrectionPass<5, true>(matrix, lit, 0, table, keep);
+    if (last == AllLanes >> 20)
+        CorrectionPass<4, false>(matrix, lit, 20, table, keep);
+    else if (last != 0)
+        CorrectionPass<4, true>(matrix, lit, 20, table, keep);
 }
 
 } // namespace fastkernels::avx2

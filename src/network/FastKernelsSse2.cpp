@@ -161,8 +161,8 @@ void ColumnPass(const double *matrix, const LitInputs &lit, int first, double *s
 }
 
 // The corrections of Vectors vectors of lanes from `first` on, where keep
-// is all ones.
-template <int Vectors>
+// is all ones, or everywhere when not Masked.
+template <int Vectors, bool Masked>
 void CorrectionPass(double *matrix, const LitInputs &lit, int first, const double (*table)[ColumnStride],
                     const std::int64_t *keep)
 {
@@ -177,7 +177,7 @@ void CorrectionPass(double *matrix, const LitInputs &lit, int first, const doubl
         for (int v = 0; v < Vectors; ++v) {
             const __m128d w = _mm_load_pd(row + 2 * v);
             const __m128d corrected = RoundedSum(w, _mm_load_pd(correction + 2 * v));
-            _mm_store_pd(row + 2 * v, _mm_or_pd(_mm_and_pd(mask[v], corrected), _mm_andnot_pd(mask[v], w)));
+            _mm_store_pd(row + 2 * v, Masked ? _mm_or_pd(_mm_and_pd(mask[v], corrected), _mm_andnot_pd(mask[v], w)) : corrected);
         }
     }
 }
@@ -421,11 +421,19 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
     CorrectionTable(errors, table);
     for (int k = 0; k < ColumnLanes; ++k)
         keep[k] = (lanes >> k & 1) ? -1 : 0;
-    for (int first = 0; first < 24; first += 12)
-        if ((lanes >> first) & 0xFFF)
-            CorrectionPass<6>(matrix, lit, first, table, keep);
-    if (lanes >> 24)
-        CorrectionPass<5>(matrix, lit, 24, table, keep);
+    // Most often every lane is corrected, and no blending is needed.
+    for (int first = 0; first < 24; first += 12) {
+        const std::uint64_t pass = (lanes >> first) & 0xFFF;
+        if (pass == 0xFFF)
+            CorrectionPass<6, false>(matrix, lit, first, table, keep);
+        else if (pass != 0)
+            CorrectionPass<6, true>(matrix, lit, first, table, keep);
+    }
+    const std::uint64_t last = lanes >> 24;
+    if (last == AllLanes >> 24)
+        CorrectionPass<5, false>(matrix, lit, 24, table, keep);
+    else if (last != 0)
+        CorrectionPass<5, true>(matrix, lit, 24, table, keep);
 }
 
 } // namespace sse2
