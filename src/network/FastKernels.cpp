@@ -255,15 +255,15 @@ void AddToRow(double *row, double c)
 // one. All that keeps the quotient within about 2^-64 of the truth, far
 // inside the band of 2^-58 that FastNet::Sigmoid checks. Below 2^-1000, e^-x
 // loses its low part to subnormal rounding, but 1 + e^-x is then 1 within
-// 2^-1000 anyway.
-bool QuickSigmoids(const double *x, double *out, int count)
+// 2^-1000 anyway; above 2^1000 the quotient's low part does, but it is worth
+// less than 2^-64 of the quotient still.
+void QuickSigmoids(const double *x, double *out, int count)
 {
     switch (Active) {
-    case Isa::Avx512: avx512::QuickSigmoids(x, out, count); return true;
-    case Isa::Avx2: avx2::QuickSigmoids(x, out, count); return true;
-    case Isa::Sse2: break;
+    case Isa::Avx512: avx512::QuickSigmoids(x, out, count); return;
+    case Isa::Avx2: avx2::QuickSigmoids(x, out, count); return;
+    case Isa::Sse2: sse2::QuickSigmoids(x, out, count); return;
     }
-    return false;
 }
 
 bool AddToValues(double *values, int count, double c)

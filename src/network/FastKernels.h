@@ -64,9 +64,8 @@ inline double RoughSlack(double absSum) { return absSum * 0x1p-40 + 0x1p-1000; }
 
 // out[k] := TNeuron::Sigmoid(x[k]) where a quick evaluation in pairs of
 // doubles, within the band of FastNet::Sigmoid, can tell it to the bit, and
-// NaN elsewhere (for |x[k]| above 700, and about one value in twenty); false,
-// with nothing done, on SSE2, which lacks the fused multiply-add it needs.
-bool QuickSigmoids(const double *x, double *out, int count);
+// NaN elsewhere: for |x[k]| above 700, and about one value in twenty.
+void QuickSigmoids(const double *x, double *out, int count);
 
 // row[i] := (double)((long double)c + row[i]) for the whole row; c is a double,
 // so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.

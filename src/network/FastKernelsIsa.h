@@ -107,6 +107,7 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 } // namespace fastkernels::avx2
 
 namespace fastkernels::sse2 {
+void QuickSigmoids(const double *x, double *out, int count);
 // out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
 void AddTo16(const double *in, double *out, double c);
 void NotZeros(const double *values, std::uint64_t *bits);

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstring>
 
@@ -235,6 +236,97 @@ void PairChains(const double (*pairs)[PairRoom][2], const std::uint8_t (*places)
     }
 }
 
+// a * b = p + e exactly (Dekker's product, for want of a fused
+// multiply-add): both halves of each split have at most 26 significant
+// bits, so their products are exact. No operand here is beyond 2^1000.
+inline void TwoProduct(__m128d a, __m128d b, __m128d &p, __m128d &e)
+{
+    const __m128d split = _mm_set1_pd(134217729.0); // 2^27 + 1
+    p = _mm_mul_pd(a, b);
+    __m128d t = _mm_mul_pd(a, split);
+    const __m128d aHigh = _mm_sub_pd(t, _mm_sub_pd(t, a));
+    const __m128d aLow = _mm_sub_pd(a, aHigh);
+    t = _mm_mul_pd(b, split);
+    const __m128d bHigh = _mm_sub_pd(t, _mm_sub_pd(t, b));
+    const __m128d bLow = _mm_sub_pd(b, bHigh);
+    e = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(aHigh, bHigh), p), _mm_mul_pd(aHigh, bLow)),
+                              _mm_mul_pd(aLow, bHigh)),
+                   _mm_mul_pd(aLow, bLow));
+}
+
+// s + e = a + b exactly.
+inline void TwoSumOf(__m128d a, __m128d b, __m128d &s, __m128d &e)
+{
+    s = _mm_add_pd(a, b);
+    const __m128d bPart = _mm_sub_pd(s, a);
+    const __m128d aPart = _mm_sub_pd(s, bPart);
+    e = _mm_add_pd(_mm_sub_pd(a, aPart), _mm_sub_pd(b, bPart));
+}
+
+inline double PowerOf2(int e) { return std::bit_cast<double>(std::uint64_t(e + 1023) << 52); }
+
+// The sigmoid of each lane of x where it can be told to the bit, NaN
+// elsewhere: as the AVX2 kernels do it (see QuickSigmoids in
+// FastKernels.cpp), with Dekker's products for the fused multiply-adds, and
+// 1 + e^-x divided as 2^-a + 2^(m-a) * e' with a = max(m, 0), so that the
+// quotient's operands stay near 1.
+inline __m128d SigmoidLanes(__m128d x)
+{
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d ok = _mm_cmple_pd(Magnitude(x), _mm_set1_pd(700.0));
+    const __m128d y = _mm_and_pd(_mm_sub_pd(_mm_setzero_pd(), x), ok);
+    // Rounded to an integer on the grid of 1.5 * 2^52, whose step is 1.
+    const __m128d grid = _mm_set1_pd(0x1.8p52);
+    const __m128d k = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(y, _mm_set1_pd(InverseStep)), grid), grid);
+    const __m128d first = _mm_sub_pd(y, _mm_mul_pd(k, _mm_set1_pd(StepFirst)));
+    __m128d second, secondLow, rHigh, rLow;
+    TwoProduct(k, _mm_set1_pd(StepSecond), second, secondLow);
+    TwoSumOf(first, _mm_sub_pd(_mm_setzero_pd(), second), rHigh, rLow);
+    rLow = _mm_sub_pd(_mm_sub_pd(rLow, secondLow), _mm_mul_pd(k, _mm_set1_pd(StepThird)));
+    __m128d poly = _mm_add_pd(_mm_mul_pd(rHigh, _mm_set1_pd(1.0 / 40320)), _mm_set1_pd(1.0 / 5040));
+    for (const double c : {1.0 / 720, 1.0 / 120, 1.0 / 24, 1.0 / 6, 0.5})
+        poly = _mm_add_pd(_mm_mul_pd(rHigh, poly), _mm_set1_pd(c));
+    const __m128d tail = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(rHigh, rHigh), poly), _mm_mul_pd(rHigh, rLow));
+    const __m128d low = _mm_add_pd(rLow, tail);
+    const __m128d pHigh = _mm_add_pd(rHigh, low);
+    const __m128d pLow = _mm_sub_pd(low, _mm_sub_pd(pHigh, rHigh));
+    // k = 64m + j, lane by lane.
+    const __m128i n = _mm_cvtpd_epi32(k);
+    const int n0 = _mm_cvtsi128_si32(n), n1 = _mm_cvtsi128_si32(_mm_srli_si128(n, 4));
+    const __m128d tHigh = _mm_set_pd(PowersOfTwoHigh[n1 & 63], PowersOfTwoHigh[n0 & 63]);
+    const __m128d tLow = _mm_set_pd(PowersOfTwoLow[n1 & 63], PowersOfTwoLow[n0 & 63]);
+    const int m0 = n0 >> 6, m1 = n1 >> 6;
+    const __m128d inverse = _mm_set_pd(PowerOf2(-std::max(m1, 0)), PowerOf2(-std::max(m0, 0)));
+    const __m128d scale = _mm_set_pd(PowerOf2(std::min(m1, 0)), PowerOf2(std::min(m0, 0)));
+    // e' = 2^(j/64) (1 + p), in [1, 2).
+    __m128d product, productLow, eHigh, eLow;
+    TwoProduct(tHigh, pHigh, product, productLow);
+    const __m128d sum = _mm_add_pd(tHigh, product);
+    eLow = _mm_sub_pd(product, _mm_sub_pd(sum, tHigh));
+    eLow = _mm_add_pd(eLow, _mm_add_pd(productLow, _mm_add_pd(tLow, _mm_add_pd(_mm_mul_pd(tLow, pHigh),
+                                                                               _mm_mul_pd(tHigh, pLow)))));
+    eHigh = _mm_add_pd(sum, eLow);
+    eLow = _mm_sub_pd(eLow, _mm_sub_pd(eHigh, sum));
+    // d = 2^-a + 2^(m-a) e', in [1, 3); the sigmoid is 2^-a / d.
+    eHigh = _mm_mul_pd(eHigh, scale);
+    eLow = _mm_mul_pd(eLow, scale);
+    __m128d dHigh, dLow;
+    TwoSumOf(inverse, eHigh, dHigh, dLow);
+    dLow = _mm_add_pd(dLow, eLow);
+    const __m128d q = _mm_div_pd(one, dHigh);
+    __m128d qd, qdLow;
+    TwoProduct(q, dHigh, qd, qdLow);
+    // 1 - qd is exact, qd being within a few steps of 1.
+    const __m128d remainder = _mm_sub_pd(_mm_sub_pd(_mm_sub_pd(one, qd), qdLow), _mm_mul_pd(q, dLow));
+    const __m128d qHigh = _mm_mul_pd(q, inverse);
+    const __m128d qLow = _mm_mul_pd(_mm_mul_pd(q, remainder), inverse);
+    const __m128d band = _mm_mul_pd(qHigh, _mm_set1_pd(0x1p-58));
+    const __m128d below = _mm_add_pd(qHigh, _mm_sub_pd(qLow, band));
+    const __m128d above = _mm_add_pd(qHigh, _mm_add_pd(qLow, band));
+    const __m128d same = _mm_and_pd(_mm_cmpeq_pd(below, above), ok);
+    return _mm_or_pd(_mm_and_pd(same, below), _mm_andnot_pd(same, _mm_set1_pd(NAN)));
+}
+
 } // namespace
 
 void ExactSums8(const double *const *rows, double *out)
@@ -375,6 +467,17 @@ void NotZeros(const double *values, std::uint64_t *bits)
         for (int j = 0; j < 64; j += 2)
             word |= std::uint64_t(NotZero(_mm_loadu_pd(values + 64 * w + j))) << j;
         bits[w] = word;
+    }
+}
+
+void QuickSigmoids(const double *x, double *out, int count)
+{
+    for (int first = 0; first < count; first += 2) {
+        alignas(16) double in[2] = {}, result[2];
+        const int n = std::min(2, count - first);
+        std::copy(x + first, x + first + n, in);
+        _mm_store_pd(result, SigmoidLanes(_mm_load_pd(in)));
+        std::copy(result, result + n, out + first);
     }
 }
 

@@ -173,11 +173,9 @@ double FastNet::SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.
 
 void FastNet::Sigmoids(const double *x, double *out, int count)
 {
-    if (!fastkernels::QuickSigmoids(x, out, count))
-        for (int k = 0; k < count; ++k)
-            out[k] = QuickSigmoid(x[k]);
+    fastkernels::QuickSigmoids(x, out, count);
     // The vector kernels and QuickSigmoid have the same band, so that only
-    // TNeuron can tell where either could not.
+    // TNeuron can tell where the kernels could not.
     for (int k = 0; k < count; ++k)
         if (std::isnan(out[k]))
             out[k] = TNeuron::Sigmoid(x[k]);
