@@ -116,7 +116,8 @@ void ColumnCorrections(double *matrix, const LitInputs &lit, const double *error
 void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, long double error);
 
 // values[j] := (double)((long double)c + values[j]) for j < count, at most
-// 16, as AddToRow; true when any of them changed.
+// 16, as AddToRow; true when any of them changed. All 16 entries of values
+// are read.
 bool AddToValues(double *values, int count, double c);
 
 // row[i] := palette[index[i]] for the whole row; index[i] < 16.
