@@ -5,11 +5,16 @@
 // for the whole-glyph network.
 // Usage: velmikocr-bench [runs] [--numpy TEACH_US RECOGNISE_US WHOLE_TEACH_US WHOLE_RECOGNISE_US]
 //                        [--fast TEACH_US RECOGNISE_US BOTH_US WHOLE_TEACH_US WHOLE_RECOGNISE_US]
-//        velmikocr-bench [runs] --fast-only
+//        velmikocr-bench [runs] --fast-only [--case SHORT_NAME]
 //        velmikocr-bench --write-glyphs FILE --write-inputs FILE
-// --fast-only prints the fast path's figures of every case on one line;
+//        velmikocr-bench --isas
+// --fast-only prints the fast path's figures of every case on one line (of
+// the one case named, with --case, as for a profiler);
 // --fast takes such figures, measured between runs of the yardstick, instead
-// of measuring the fast path again.
+// of measuring the fast path again. --isas lists the instruction sets this
+// processor has, lowest first. VELMIK_ISA=sse2|plain|avx2|avx512 in the
+// environment runs the fast path on that set; one the processor lacks, or an
+// unknown name, is refused with exit code 2.
 #include "BenchGlyphs.h"
 
 #include "network/FastKernels.h"
@@ -183,14 +188,43 @@ int writeGlyphs(const char *path, const std::vector<TBitmap> &glyphs)
     return std::fclose(file) == 0 ? 0 : 1;
 }
 
+// Puts the fast path on the set that VELMIK_ISA names, if any; false, with a
+// message, when the name is unknown or the processor lacks that set.
+bool chooseIsa()
+{
+    const char *name = std::getenv("VELMIK_ISA");
+    if (!name || !*name)
+        return true;
+    fastkernels::Isa isa;
+    if (!fastkernels::ParseIsa(name, isa)) {
+        std::fprintf(stderr, "velmikocr-bench: unknown instruction set '%s' (VELMIK_ISA: sse2, plain, avx2, avx512)\n",
+                     name);
+        return false;
+    }
+    if (fastkernels::SetActiveIsa(isa) != isa) {
+        std::fprintf(stderr, "velmikocr-bench: this processor lacks %s (VELMIK_ISA)\n", fastkernels::IsaName(isa));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!chooseIsa())
+        return 2;
+    if (argc == 2 && std::strcmp(argv[1], "--isas") == 0) {
+        for (const fastkernels::Isa isa : {fastkernels::Isa::Sse2, fastkernels::Isa::Avx2, fastkernels::Isa::Avx512})
+            if (isa <= fastkernels::SupportedIsa())
+                std::printf("%s\n", fastkernels::IsaName(isa));
+        return 0;
+    }
     const std::vector<TBitmap> glyphs = BenchGlyphs();
     const std::vector<TGlyphInputs> prepared = BenchPreparedInputs();
     int runs = 7;
     bool fastOnly = false;
+    const char *onlyCase = nullptr;
     std::vector<double> numpy, given;
     for (int a = 1; a < argc; ++a) {
         if (std::strcmp(argv[a], "--write-glyphs") == 0 && a + 1 < argc) {
@@ -211,17 +245,26 @@ int main(int argc, char **argv)
             a += 5;
         } else if (std::strcmp(argv[a], "--fast-only") == 0) {
             fastOnly = true;
+        } else if (std::strcmp(argv[a], "--case") == 0 && a + 1 < argc) {
+            onlyCase = argv[++a];
         } else {
             runs = std::max(1, std::atoi(argv[a]));
         }
     }
 
     if (fastOnly) {
-        for (std::size_t c = 0; c < benchCases().size(); ++c)
-            std::printf("%s%.1f", c == 0 ? "" : " ",
-                        medianMicroseconds(benchCases()[c], true, std::max(runs, QuickRuns), glyphs));
+        const auto chosen = [&](const char *shortName) { return !onlyCase || std::strcmp(onlyCase, shortName) == 0; };
+        const char *separator = "";
+        for (const BenchCase &bench : benchCases())
+            if (chosen(bench.shortName)) {
+                std::printf("%s%.1f", separator, medianMicroseconds(bench, true, std::max(runs, QuickRuns), glyphs));
+                separator = " ";
+            }
         for (const WholeCase &bench : wholeCases())
-            std::printf(" %.2f", wholeMicroseconds(bench, true, std::max(runs, QuickRuns), prepared));
+            if (chosen(bench.shortName)) {
+                std::printf("%s%.2f", separator, wholeMicroseconds(bench, true, std::max(runs, QuickRuns), prepared));
+                separator = " ";
+            }
         std::printf("\n");
         return 0;
     }
@@ -242,7 +285,8 @@ int main(int argc, char **argv)
         std::printf("%-26s %14.1f %14.2f %14s\n", name, reference, fast, numpyText);
         char line[160];
         int length =
-            std::snprintf(line, sizeof line, "%s: %.0fx faster than reference", shortName, reference / fast);
+            std::snprintf(line, sizeof line, "%s [%s]: %.0fx faster than reference", shortName,
+                          fastkernels::IsaName(fastkernels::ActiveIsa()), reference / fast);
         if (numpyUs >= 0)
             std::snprintf(line + length, sizeof line - length, ", %.1fx faster than numpy", numpyUs / fast);
         ratios.push_back(line);

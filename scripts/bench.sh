@@ -2,15 +2,17 @@
 # Installs what is missing (numpy for the system Python), builds optimised, and
 # prints the reference, fast path and numpy timings of teaching one sample and
 # recognising one glyph, with the ratios, for the text's network and for the
-# whole-glyph network. Extra arguments: the number of runs.
+# whole-glyph network, on every instruction set this processor has (sse2,
+# avx2, avx512: the fast path's kernels for each). Extra arguments: the
+# number of runs.
 #
 # The machines here are noisy, and a slow spell would tilt a ratio if it fell
 # on one side only: the numpy yardstick and the fast path are therefore timed
-# by turns, BENCH_ROUNDS times (5 by default), and each side's figure is the
-# median of its rounds. Their processors may differ in speed too (a busy
-# neighbour on the same core), so both sides of a round run on the same one,
-# and the rounds go round the processors. The reference, far slower, is timed
-# once at the end.
+# by turns, BENCH_ROUNDS times (5 by default), numpy once before each set's
+# fast path, and each side's figure is the median of its rounds. Their
+# processors may differ in speed too (a busy neighbour on the same core), so
+# both sides of a turn run on the same one, and the rounds go round the
+# processors. The reference, far slower, is timed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
@@ -22,28 +24,42 @@ glyphs="$(mktemp)"
 inputs="$(mktemp)"
 trap 'rm -f "$glyphs" "$inputs"' EXIT
 "$bench" --write-glyphs "$glyphs" --write-inputs "$inputs"
+mapfile -t isas < <("$bench" --isas)
 
 median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-numpy_teach=() numpy_recognise=() fast_teach=() fast_recognise=() fast_both=()
-numpy_whole_teach=() numpy_whole_recognise=() fast_whole_teach=() fast_whole_recognise=()
+# figures[isa] holds, for every round, the nine figures of a turn:
+# numpy teach, recognise, whole teach, whole recognise; fast path teach,
+# recognise, both, whole teach, whole recognise.
+declare -A figures
 mapfile -t cpus < <(taskset -c -p $$ | sed 's/.*: //' | tr ',' '\n' |
     awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c}')
-echo "round (processor): numpy teach, recognise, whole teach, whole recognise;" \
+echo "round (processor) set: numpy teach, recognise, whole teach, whole recognise;" \
     "fast path teach, recognise, both, whole teach, whole recognise (us/op)"
 for ((round = 1; round <= rounds; ++round)); do
     cpu="${cpus[(round - 1) % ${#cpus[@]}]}"
-    # The system Python, where Debian's python3-numpy lives.
-    read -r nt nr < <(taskset -c "$cpu" /usr/bin/python3 bench/numpy_yardstick.py "$glyphs" "$@")
-    read -r nwt nwr < <(taskset -c "$cpu" /usr/bin/python3 bench/numpy_whole_yardstick.py "$inputs" "$@")
-    read -r ft fr fb fwt fwr < <(taskset -c "$cpu" "$bench" "$@" --fast-only)
-    echo "$round ($cpu): $nt $nr $nwt $nwr; $ft $fr $fb $fwt $fwr"
-    numpy_teach+=("$nt") numpy_recognise+=("$nr")
-    numpy_whole_teach+=("$nwt") numpy_whole_recognise+=("$nwr")
-    fast_teach+=("$ft") fast_recognise+=("$fr") fast_both+=("$fb")
-    fast_whole_teach+=("$fwt") fast_whole_recognise+=("$fwr")
+    for isa in "${isas[@]}"; do
+        # The system Python, where Debian's python3-numpy lives.
+        read -r nt nr < <(taskset -c "$cpu" /usr/bin/python3 bench/numpy_yardstick.py "$glyphs" "$@")
+        read -r nwt nwr < <(taskset -c "$cpu" /usr/bin/python3 bench/numpy_whole_yardstick.py "$inputs" "$@")
+        read -r ft fr fb fwt fwr < <(VELMIK_ISA="$isa" taskset -c "$cpu" "$bench" "$@" --fast-only)
+        echo "$round ($cpu) $isa: $nt $nr $nwt $nwr; $ft $fr $fb $fwt $fwr"
+        figures[$isa]+="$nt $nr $nwt $nwr $ft $fr $fb $fwt $fwr"$'\n'
+    done
 done
-"$bench" "$@" --numpy "$(median "${numpy_teach[@]}")" "$(median "${numpy_recognise[@]}")" \
-    "$(median "${numpy_whole_teach[@]}")" "$(median "${numpy_whole_recognise[@]}")" \
-    --fast "$(median "${fast_teach[@]}")" "$(median "${fast_recognise[@]}")" "$(median "${fast_both[@]}")" \
-    "$(median "${fast_whole_teach[@]}")" "$(median "${fast_whole_recognise[@]}")"
+
+# The median of column $1 of a set's rounds.
+column() { median $(printf '%s' "${figures[$2]}" | awk -v c="$1" 'NF {print $c}'); }
+ratios=()
+for isa in "${isas[@]}"; do
+    echo
+    report="$(VELMIK_ISA="$isa" "$bench" "$@" \
+        --numpy "$(column 1 "$isa")" "$(column 2 "$isa")" "$(column 3 "$isa")" "$(column 4 "$isa")" \
+        --fast "$(column 5 "$isa")" "$(column 6 "$isa")" "$(column 7 "$isa")" "$(column 8 "$isa")" \
+        "$(column 9 "$isa")")"
+    echo "$report"
+    mapfile -t -O "${#ratios[@]}" ratios < <(grep 'faster than reference' <<<"$report")
+done
+echo
+echo "All sets:"
+printf '%s\n' "${ratios[@]}"

@@ -29,10 +29,12 @@ public:
     bool Teach(double target);
 
 private:
-    // The network's fast path works on the arrays directly.
+    // The network's fast path works on the arrays directly, and the
+    // whole-glyph network copies weights between them and its own matrix.
     friend class FastNet;
     friend class FastNetState;
     friend class FastWholeNet;
+    friend class TWholeNet;
 
     double Inputs[Size] = {};
     double Weights[Size] = {};

@@ -1,4 +1,5 @@
 #include "network/FastKernels.h"
+#include "network/FastWholeNet.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ protected:
         return rows;
     }
 
-    Isa isa_ = Isa::Plain;
+    Isa isa_ = Isa::Sse2;
 };
 
 // Every sum that is finite matches to the bit; a sum that is not finite (a
@@ -195,10 +196,12 @@ TEST_P(FastKernelsTest, PlainSumsAreThePlainRunningSums)
     std::vector<double> sums(rows.size()), largest(rows.size());
     fastkernels::PlainSums(pointers.data(), int(rows.size()), sums.data(), largest.data());
     for (std::size_t k = 0; k < rows.size(); ++k) {
+        // The magnitudes of every fourth partial sum.
         double sum = +0.0, most = 0.0;
-        for (double w : rows[k]) {
-            sum += w;
-            most = std::fmax(most, std::fabs(sum));
+        for (int i = 0; i < RowSize; ++i) {
+            sum += rows[k][i];
+            if (i % 4 == 3)
+                most = std::fmax(most, std::fabs(sum));
         }
         if (std::isnan(sum))
             continue;
@@ -246,6 +249,17 @@ TEST_P(FastKernelsTest, AddToRowMatchesExtendedPrecision)
         Row expected = row;
         for (double &w : expected)
             w = ExtendedStep(w, c);
+        // A palette's first few values alone, the rest left as they are.
+        const int count = 1 + int(k % 16);
+        Row values(row.begin(), row.begin() + 16);
+        const bool changed = fastkernels::AddToValues(values.data(), count, c);
+        bool anyChanged = false;
+        for (int j = 0; j < 16; ++j) {
+            const double value = j < count ? expected[j] : row[j];
+            ASSERT_EQ(Bits(values[j]), Bits(value)) << "row " << k << " value " << j << " c " << c;
+            anyChanged = anyChanged || (j < count && Bits(value) != Bits(row[j]));
+        }
+        EXPECT_EQ(changed, anyChanged) << "row " << k;
         fastkernels::AddToRow(row.data(), c);
         for (int i = 0; i < RowSize; ++i)
             ASSERT_EQ(Bits(row[i]), Bits(expected[i])) << "row " << k << " weight " << i << " c " << c;
@@ -263,84 +277,140 @@ Row PreparedLevels(std::mt19937_64 &rng)
     return levels;
 }
 
-// Rows packed at the inputs that are not zero and summed with those inputs
-// give TNeuron's weighted sum over all 1024 inputs, zeros included, and rough
-// sums of the same stay within their slack; 33 rows, so that one is alone.
-TEST_P(FastKernelsTest, PackedScaledSumsAreTheWeightedSums)
+// Rows of this kind as the columns of a whole-glyph network's weight matrix,
+// neuron k + 1 in column k; rows with a weight that is not finite, which the
+// kernels do not take, are left out.
+std::vector<double> ColumnMatrix(const std::vector<Row> &rows, std::vector<int> &columnOf)
+{
+    std::vector<double> matrix(RowSize * fastkernels::ColumnStride + 8, 0.0);
+    int k = 0;
+    for (std::size_t r = 0; r < rows.size() && k < fastkernels::ColumnLanes; ++r) {
+        if (!std::all_of(rows[r].begin(), rows[r].end(), [](double w) { return std::isfinite(w); }))
+            continue;
+        for (int i = 0; i < RowSize; ++i)
+            matrix[i * fastkernels::ColumnStride + k] = rows[r][i];
+        columnOf.push_back(int(r));
+        ++k;
+    }
+    return matrix;
+}
+
+// The matrix's rows start on 64-byte boundaries, as the network's do.
+double *Aligned(std::vector<double> &matrix)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(matrix.data());
+    return matrix.data() + ((64 - address % 64) % 64) / sizeof(double);
+}
+
+// The inputs lit of a prepared glyph's levels, as the whole-glyph network
+// notes them: all that are not zero, in order.
+fastkernels::LitInputs Lit(const Row &inputs)
+{
+    FastWholeInputs fast;
+    FastWholeNet::Present(inputs.data(), fast);
+    EXPECT_TRUE(fast.usable);
+    int t = 0;
+    for (int i = 0; i < RowSize; ++i)
+        if (inputs[i] != 0) {
+            EXPECT_EQ(fast.lit.rows[t], i);
+            EXPECT_EQ(Bits(fast.lit.levels[t]), Bits(inputs[i]));
+            EXPECT_EQ(fast.lit.levels[t] * fast.lit.inverses[t], 1.0);
+            EXPECT_EQ(std::ldexp(1.0, -fast.lit.shifts[t]), inputs[i]);
+            ++t;
+        }
+    EXPECT_EQ(fast.lit.count, t);
+    return fast.lit;
+}
+
+// The sums over the inputs lit, lanes across neurons, are TNeuron's weighted
+// sums over all 1024 inputs, zeros included: near midpoints, with products
+// that lose bits below the least normal double, and in the last lane.
+TEST_P(FastKernelsTest, ColumnSumsAreTheWeightedSums)
 {
     std::mt19937_64 rng(7);
-    const Row inputs = PreparedLevels(rng);
-    fastkernels::PackPlan plan;
-    Row levels(RowSize + 8);
-    fastkernels::MakePackPlan(inputs.data(), plan, levels.data());
-    const int padded = (plan.count + 7) & ~7;
-    std::fill(levels.begin() + plan.count, levels.end(), 0.0);
-    std::vector<Row> packed;
-    std::vector<const double *> rows, pointers;
-    std::vector<Row> source;
-    for (Row &row : MakeRows(33, 8)) {
-        bool finite = true;
-        for (double w : row)
-            finite = finite && std::isfinite(w);
-        Row p(RowSize + 16, 0.0);
-        if (!finite || !fastkernels::PackRow(row.data(), plan, p.data()))
-            continue;
-        std::fill(p.begin() + plan.count, p.end(), 0.0);
-        packed.push_back(p);
-        source.push_back(row);
-    }
-    for (std::size_t k = 0; k < packed.size(); ++k) {
-        rows.push_back(source[k].data());
-        pointers.push_back(packed[k].data());
-    }
-    std::vector<double> sums(packed.size()), rough(packed.size()), absSums(packed.size());
-    fastkernels::ExactSums(pointers.data(), int(packed.size()), sums.data(), padded, levels.data());
-    fastkernels::RoughDots(rows.data(), int(rows.size()), inputs.data(), plan, rough.data(), absSums.data());
-    for (std::size_t k = 0; k < packed.size(); ++k) {
-        double expected = +0.0;
-        for (int i = 0; i < RowSize; ++i)
-            expected = static_cast<double>(static_cast<long double>(inputs[i]) * source[k][i] + expected);
-        if (!std::isfinite(expected))
-            continue;
-        ASSERT_EQ(Bits(sums[k]), Bits(expected))
-            << "row " << k << ": " << sums[k] << " vs " << expected;
-        if (absSums[k] <= 1e300) {
-            ASSERT_LE(std::fabs(rough[k] - expected), fastkernels::RoughSlack(absSums[k])) << "row " << k;
+    const std::vector<Row> rows = MakeRows(40, 8);
+    std::vector<int> columnOf;
+    const std::vector<double> matrix = ColumnMatrix(rows, columnOf);
+    std::vector<double> storage(matrix.size(), 0.0);
+    std::copy(matrix.begin(), matrix.end() - 8, Aligned(storage));
+    for (int round = 0; round < 3; ++round) {
+        const Row inputs = PreparedLevels(rng);
+        const fastkernels::LitInputs lit = Lit(inputs);
+        // Every third lane alone, then all of them; and rough sums.
+        double some[fastkernels::ColumnLanes], sums[fastkernels::ColumnLanes];
+        double rough[fastkernels::ColumnLanes], absSums[fastkernels::ColumnLanes];
+        std::uint64_t third = 0;
+        for (int k = round; k < fastkernels::ColumnLanes; k += 3)
+            third |= std::uint64_t(1) << k;
+        fastkernels::ColumnSums(Aligned(storage), lit, some, third);
+        fastkernels::ColumnSums(Aligned(storage), lit, sums);
+        fastkernels::ColumnRoughSums(Aligned(storage), lit, rough, absSums);
+        for (std::size_t k = 0; k < columnOf.size(); ++k) {
+            const Row &row = rows[columnOf[k]];
+            double expected = +0.0;
+            for (int i = 0; i < RowSize; ++i)
+                expected = static_cast<double>(static_cast<long double>(inputs[i]) * row[i] + expected);
+            if (!std::isfinite(expected)) {
+                ASSERT_FALSE(std::isfinite(sums[k])) << "lane " << k;
+                continue;
+            }
+            ASSERT_EQ(Bits(sums[k]), Bits(expected)) << "lane " << k << ": " << sums[k] << " vs " << expected;
+            if (third >> k & 1) {
+                ASSERT_EQ(Bits(some[k]), Bits(expected)) << "lane " << k << " alone";
+            }
+            if (absSums[k] <= 1e300) {
+                ASSERT_LE(std::fabs(rough[k] - expected), fastkernels::RoughSlack(absSums[k])) << "lane " << k;
+            }
         }
     }
 }
 
-// Corrections (c * scale[i]) + weight as TNeuron::Teach makes them, on a
-// packed row, written back to the places that the plan keeps and nowhere else.
-TEST_P(FastKernelsTest, ScaledCorrectionsGoBackToTheirPlaces)
+// Corrections as TNeuron::Teach makes them with a rate of 0.5, for the lanes
+// asked only and at the inputs lit only; errors as teaching has them, a
+// double in the vector kernels and any in extended precision.
+TEST_P(FastKernelsTest, ColumnCorrectionsMatchExtendedPrecision)
 {
     std::mt19937_64 rng(9);
+    std::vector<Row> rows = MakeRows(40, 10);
+    for (Row &row : rows)
+        for (double &w : row)
+            if (!(std::fabs(w) < 0x1p1020))
+                w = 1.0;
+    std::vector<int> columnOf;
+    std::vector<double> storage(RowSize * fastkernels::ColumnStride + 8, 0.0);
+    const std::vector<double> matrix = ColumnMatrix(rows, columnOf);
+    double *columns = Aligned(storage);
+    std::copy(matrix.begin(), matrix.end() - 8, columns);
     const Row inputs = PreparedLevels(rng);
-    fastkernels::PackPlan plan;
-    Row halves(RowSize + 8);
-    fastkernels::MakePackPlan(inputs.data(), plan, halves.data());
-    const int padded = (plan.count + 7) & ~7;
-    for (double &h : halves)
-        h *= 0.5;
-    std::fill(halves.begin() + plan.count, halves.end(), 0.0);
-    int k = 0;
-    for (Row &row : MakeRows(12, 10)) {
-        bool finite = true;
-        for (double w : row)
-            finite = finite && std::isfinite(w) && std::fabs(w) < 0x1p1020;
-        Row packed(RowSize + 16, 0.0);
-        if (!finite || !fastkernels::PackRow(row.data(), plan, packed.data()))
-            continue;
-        const double c = (k++ % 2 ? -1.0 : 1.0) / (1.0 + std::exp(double(rng() % 8000) / 100.0 - 40.0));
-        Row expected = row;
-        for (int i = 0; i < RowSize; ++i)
-            if (inputs[i] != 0)
-                expected[i] = static_cast<double>(static_cast<long double>(0.5 * inputs[i]) * c + expected[i]);
-        fastkernels::AddScaledToRow(packed.data(), halves.data(), c, padded);
-        fastkernels::UnpackRow(packed.data(), plan, row.data());
-        for (int i = 0; i < RowSize; ++i)
-            ASSERT_EQ(Bits(row[i]), Bits(expected[i])) << "weight " << i << " c " << c;
+    const fastkernels::LitInputs lit = Lit(inputs);
+
+    double errors[fastkernels::ColumnLanes] = {};
+    long double extendedError = 0;
+    std::uint64_t lanes = 0;
+    const int extendedLane = 7;
+    for (int k = 0; k < int(columnOf.size()); ++k) {
+        const double out = 1.0 / (1.0 + std::exp(double(rng() % 8000) / 100.0 - 40.0));
+        errors[k] = k % 3 == 0 ? 1.0 - out : k % 3 == 1 ? -out : -std::ldexp(out, -int(rng() % 900));
+        if (k % 4 != 3 && k != extendedLane)
+            lanes |= std::uint64_t(1) << k;
     }
+    // 1 - out for an output far below 0.5 needs more than 53 bits.
+    extendedError = 1.0L - static_cast<long double>(0x1.123456789abcdp-30);
+    std::vector<double> expected(storage);
+    double *expectedColumns = expected.data() + (columns - storage.data());
+    for (int t = 0; t < lit.count; ++t)
+        for (int k = 0; k < int(columnOf.size()); ++k) {
+            double &w = expectedColumns[lit.rows[t] * fastkernels::ColumnStride + k];
+            const long double error = k == extendedLane ? extendedError : static_cast<long double>(errors[k]);
+            if (k == extendedLane || (lanes >> k & 1))
+                w = static_cast<double>(static_cast<long double>(0.5 * inputs[lit.rows[t]]) * error + w);
+        }
+    fastkernels::ColumnCorrections(columns, lit, errors, lanes);
+    fastkernels::ColumnCorrectionsExtended(columns, lit, extendedLane, extendedError);
+    for (std::size_t c = 0; c < storage.size(); ++c)
+        ASSERT_EQ(Bits(storage[c]), Bits(expected[c]))
+            << "input " << (c - (columns - storage.data())) / fastkernels::ColumnStride + 1 << ", lane "
+            << (c - (columns - storage.data())) % fastkernels::ColumnStride;
 }
 
 // A row kept as a palette comes back to the bit; a row of more than 16
@@ -377,8 +447,8 @@ TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
     std::vector<std::array<double, 16>> palettes(Rows);
     std::vector<std::vector<std::uint8_t>> indexes(Rows, std::vector<std::uint8_t>(RowSize));
     std::vector<Row> rows(Rows, Row(RowSize));
-    std::vector<const double *> paletteOf, rowOf;
-    std::vector<const std::uint8_t *> indexOf;
+    std::vector<fastkernels::PaletteRow> paletteOf;
+    std::vector<const double *> rowOf;
     for (int k = 0; k < Rows; ++k) {
         const int size = 1 + k % 16;
         for (int j = 0; j < 16; ++j)
@@ -387,12 +457,11 @@ TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
             indexes[k][i] = std::uint8_t(rng() % size);
             rows[k][i] = palettes[k][indexes[k][i]];
         }
-        paletteOf.push_back(palettes[k].data());
-        indexOf.push_back(indexes[k].data());
+        paletteOf.push_back({palettes[k].data(), indexes[k].data(), size});
         rowOf.push_back(rows[k].data());
     }
     std::vector<double> sums(Rows), largest(Rows), expectedSums(Rows), expectedLargest(Rows);
-    fastkernels::PaletteSums(paletteOf.data(), indexOf.data(), Rows, sums.data(), largest.data());
+    fastkernels::PaletteSums(paletteOf.data(), Rows, sums.data(), largest.data());
     fastkernels::PlainSums(rowOf.data(), Rows, expectedSums.data(), expectedLargest.data());
     for (int k = 0; k < Rows; ++k) {
         if (std::isnan(expectedSums[k])) {
@@ -437,7 +506,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<Isa, RowKind>> &inf
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, FastKernelsTest,
-                         testing::Combine(testing::Values(Isa::Avx512, Isa::Avx2, Isa::Plain),
+                         testing::Combine(testing::Values(Isa::Avx512, Isa::Avx2, Isa::Sse2),
                                           testing::ValuesIn(RowKinds)),
                          CaseName);
 
@@ -468,3 +537,22 @@ TEST(FastKernels, RowRangeAndNegativeZeros)
 }
 
 } // namespace
+
+// The names the benchmark takes in VELMIK_ISA: each set's own, "plain" for
+// the baseline, and nothing else, leaving the set given as it was.
+TEST(FastKernels, InstructionSetsByName)
+{
+    for (const Isa isa : {Isa::Sse2, Isa::Avx2, Isa::Avx512}) {
+        Isa parsed = isa == Isa::Sse2 ? Isa::Avx512 : Isa::Sse2;
+        EXPECT_TRUE(fastkernels::ParseIsa(fastkernels::IsaName(isa), parsed)) << fastkernels::IsaName(isa);
+        EXPECT_EQ(parsed, isa) << fastkernels::IsaName(isa);
+    }
+    Isa parsed = Isa::Avx2;
+    EXPECT_TRUE(fastkernels::ParseIsa("plain", parsed));
+    EXPECT_EQ(parsed, Isa::Sse2);
+    for (const char *name : {"", "AVX2", "avx", "avx512f", "sse2 ", "x87"}) {
+        parsed = Isa::Avx2;
+        EXPECT_FALSE(fastkernels::ParseIsa(name, parsed)) << '"' << name << '"';
+        EXPECT_EQ(parsed, Isa::Avx2) << '"' << name << '"';
+    }
+}

@@ -380,9 +380,9 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, S
     return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
-// The quick sigmoid, one at a time and a group at a time, against TNeuron's
-// over the sums that occur and their edges: bit for bit, and failing the
-// same way.
+// The quick sigmoid, one at a time and a group at a time on every instruction
+// set, against TNeuron's over the sums that occur and their edges: bit for
+// bit, and failing the same way.
 TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
 {
     struct Range {
@@ -393,19 +393,25 @@ TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
         {"outputs in between", -40.0, 40.0}, {"near zero", -1e-6, 1e-6},  {"near 37 and 38", 36.9, 38.1},
         {"whole range", -700.0, 700.0},      {"small outputs", -700.0, -40.0},
     };
+    const fastkernels::Isa isas[] = {fastkernels::Isa::Avx512, fastkernels::Isa::Avx2, fastkernels::Isa::Sse2};
     std::mt19937_64 rng(12);
     for (const Range &range : ranges)
         for (int n = 0; n < 300000; n += 8) {
             double x[8], group[8];
             for (double &value : x)
                 value = range.low + (range.high - range.low) * (double(rng() >> 11) * 0x1p-53);
+            const fastkernels::Isa isa = isas[(n / 8) % 3];
+            if (fastkernels::SetActiveIsa(isa) != isa)
+                continue;
             FastNet::Sigmoids(x, group, 8);
             for (int k = 0; k < 8; ++k) {
                 const std::uint64_t expected = Bits(TNeuron::Sigmoid(x[k]));
                 ASSERT_EQ(Bits(FastNet::Sigmoid(x[k])), expected) << range.name << ": " << x[k];
-                ASSERT_EQ(Bits(group[k]), expected) << range.name << ", in a group: " << x[k];
+                ASSERT_EQ(Bits(group[k]), expected)
+                    << range.name << ", in a group on " << fastkernels::IsaName(isa) << ": " << x[k];
             }
         }
+    fastkernels::SetActiveIsa(fastkernels::SupportedIsa());
     const double edges[] = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-60, 37.0, 38.0, -37.0, 700.0, -700.0,
                             std::nextafter(700.0, 800.0), -745.2, -11356.0, 1e300,
                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::signaling_NaN(),
@@ -420,6 +426,24 @@ TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
     };
     for (double x : edges)
         EXPECT_EQ(outcome(FastNet::Sigmoid, x), outcome(TNeuron::Sigmoid, x)) << x;
+    // A group of edges, each lane as TNeuron gives it, where it does not fail.
+    for (const fastkernels::Isa isa : isas) {
+        if (fastkernels::SetActiveIsa(isa) != isa)
+            continue;
+        for (std::size_t first = 0; first + 8 <= std::size(edges); first += 4) {
+            double group[8];
+            bool faults = false;
+            for (int k = 0; k < 8; ++k)
+                faults = faults || outcome(TNeuron::Sigmoid, edges[first + k]).find(':') != std::string::npos;
+            if (faults)
+                continue;
+            FastNet::Sigmoids(edges + first, group, 8);
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(Bits(group[k]), Bits(TNeuron::Sigmoid(edges[first + k])))
+                    << fastkernels::IsaName(isa) << ": " << edges[first + k];
+        }
+    }
+    fastkernels::SetActiveIsa(fastkernels::SupportedIsa());
 }
 
 // Teaching changes what a neuron outputs; recognising right after it must
@@ -453,7 +477,7 @@ TEST(FastNetLockstep, RecognitionRightAfterTeachingSeesTheTaughtWeights)
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
-                                                          fastkernels::Isa::Plain),
+                                                          fastkernels::Isa::Sse2),
                                           testing::ValuesIn(Scenarios)),
                          CaseName);
 

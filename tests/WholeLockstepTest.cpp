@@ -322,6 +322,37 @@ TEST_P(WholeLockstepTest, EveryFailureOutputWinnerAndWeightAgrees)
     RecordProperty("failures", failures);
 }
 
+// Rough sums bound the outputs only within slacks that grow with the
+// weights' magnitudes: neuron 1 sums 1000 - 1000 + 0.001, a slack far wider
+// than neuron 2's, whose sum 0.001 - 1e-12 is barely below. Neuron 1 must
+// still be summed exactly, and win, on every instruction set.
+TEST(WholeNetWinner, NearTieOfUnlikeMagnitudesGoesToTheGreaterOutput)
+{
+    for (const fastkernels::Isa isa : {fastkernels::Isa::Avx512, fastkernels::Isa::Avx2, fastkernels::Isa::Sse2}) {
+        if (fastkernels::SetActiveIsa(isa) != isa)
+            continue;
+        for (const bool fast : {false, true}) {
+            FastNet::SetEnabled(fast);
+            TWholeNet net;
+            RandSeed(1);
+            net.Create();
+            for (int k = 1; k <= TWholeNet::Size; ++k)
+                for (int i = 1; i <= TWholeNet::Inputs; ++i)
+                    net.SetWeight(k, i, -10.0);
+            for (int i = 1; i <= 3; ++i) {
+                net.SetWeight(1, i, i == 1 ? 1000.0 : i == 2 ? -1000.0 : 0.001);
+                net.SetWeight(2, i, i == 3 ? 0.001 - 1e-12 : 0.0);
+            }
+            TGlyphInputs inputs{};
+            inputs[0] = inputs[1] = inputs[2] = 1.0;
+            net.Present(inputs);
+            EXPECT_EQ(net.Winner(), 1) << fastkernels::IsaName(isa) << (fast ? ", fast path" : ", reference");
+        }
+    }
+    FastNet::SetEnabled(true);
+    fastkernels::SetActiveIsa(fastkernels::SupportedIsa());
+}
+
 std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, Scenario>> &info)
 {
     return std::string(fastkernels::IsaName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
@@ -329,7 +360,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<fastkernels::Isa, S
 
 INSTANTIATE_TEST_SUITE_P(AllIsas, WholeLockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
-                                                          fastkernels::Isa::Plain),
+                                                          fastkernels::Isa::Sse2),
                                           testing::ValuesIn(Scenarios)),
                          CaseName);
 

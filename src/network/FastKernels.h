@@ -1,10 +1,12 @@
 #pragma once
 
 // Vector kernels behind the fast network path. Each reproduces, bit for bit,
-// the extended-precision arithmetic of TNeuron for a neuron whose inputs are
-// all 1.0: a weighted sum is then the running sum of the weights, every step
+// the extended-precision arithmetic of TNeuron: for a neuron whose inputs are
+// all 1.0, a weighted sum is the running sum of the weights, every step
 // rounded to 64 bits and then stored as a double, and a correction adds the
-// same value to every weight.
+// same value to every weight; for the whole-glyph network's neurons, whose
+// inputs are powers of two or zeros, the products are exact doubles and the
+// sums and corrections the same but for a scale.
 //
 // The instruction set is chosen once at run time from what the processor
 // offers; tests may lower it to reach every variant.
@@ -15,8 +17,9 @@ namespace fastkernels {
 
 constexpr int RowSize = 1024;
 
-// Avx2 stands for AVX2 with FMA, Avx512 for AVX-512 F and DQ.
-enum class Isa { Plain, Avx2, Avx512 };
+// Sse2 is the x86-64 baseline, Avx2 stands for AVX2 with FMA, Avx512 for
+// AVX-512 F and DQ; each includes the ones before it.
+enum class Isa { Sse2, Avx2, Avx512 };
 
 // The best instruction set this processor supports.
 Isa SupportedIsa();
@@ -24,27 +27,32 @@ Isa SupportedIsa();
 Isa ActiveIsa();
 // Uses isa, or the best supported one below it; gives the one now in use.
 Isa SetActiveIsa(Isa isa);
-// "plain", "avx2" or "avx512".
+// "sse2", "avx2" or "avx512".
 const char *IsaName(Isa isa);
+// The instruction set named name, as IsaName gives it, "plain" standing for
+// "sse2"; false for any other name.
+bool ParseIsa(const char *name, Isa &isa);
 
 // sums[k] := the weighted sum that TNeuron::Output forms for weights rows[k]
-// and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0, over
-// the first length elements of each row (a multiple of 8, at most RowSize).
-// With a scale, weight i meets the input scale[i] instead of 1.0:
-// Sum := (double)((long double)scale[i] * w + Sum); every product w * scale[i]
-// must then be an exact double.
-void ExactSums(const double *const *rows, int count, double *sums, int length = RowSize,
-               const double *scale = nullptr);
+// and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0.
+void ExactSums(const double *const *rows, int count, double *sums);
 
 // sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
-// and largest[k] := the greatest magnitude among its partial sums. Where no
-// exact sum of a step needs more than 64 bits this is the sum ExactSums gives.
+// and largest[k] := the greatest magnitude among every fourth of its partial
+// sums, those of the first 4, 8, ..., 1024 weights: every partial sum lies
+// within three weights of one of those or of 0. Where no exact sum of a step
+// needs more than 64 bits this is the sum ExactSums gives.
 void PlainSums(const double *const *rows, int count, double *sums, double *largest);
 
-// The same for rows kept as palettes: weight i of row k is
-// palettes[k][indexes[k][i]], with indexes below 16.
-void PaletteSums(const double *const *palettes, const std::uint8_t *const *indexes, int count, double *sums,
-                 double *largest);
+// A row kept as a palette: weight i is values[index[i]], with every index
+// below size, at most 16; values has 16 entries.
+struct PaletteRow {
+    const double *values;
+    const std::uint8_t *index;
+    int size;
+};
+// The same for rows kept as palettes.
+void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest);
 
 // Sums of the rows in any order with the sums of their magnitudes; each
 // differs from the exact sum above by less than RoughSlack(absSums[k]). A
@@ -54,42 +62,63 @@ void RoughSums(const double *const *rows, int count, double *sums, double *absSu
 // magnitudes sum to absSum lies from its exact sum.
 inline double RoughSlack(double absSum) { return absSum * 0x1p-40 + 0x1p-1000; }
 
+// out[k] := TNeuron::Sigmoid(x[k]) where a quick evaluation in pairs of
+// doubles, within the band of FastNet::Sigmoid, can tell it to the bit, and
+// NaN elsewhere: for |x[k]| above 700, and about one value in twenty.
+void QuickSigmoids(const double *x, double *out, int count);
+
 // row[i] := (double)((long double)c + row[i]) for the whole row; c is a double,
 // so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.
 void AddToRow(double *row, double c);
 
-// row[i] := (double)((long double)(c * scale[i]) + row[i]) for i < count, a
-// multiple of 8; every c * scale[i] must be an exact double, and where one is
-// -0.0 a weight of -0.0 may come out +0.0.
-void AddScaledToRow(double *row, const double *scale, double c, int count);
+// The whole-glyph network's weights kept input by input, as a matrix whose
+// row i holds weight i + 1 of every neuron, neuron k + 1 at place k; rows are
+// ColumnStride apart, start on 64-byte boundaries, and hold zeros beyond
+// place ColumnLanes - 1. The lanes of the vector kernels run across neurons.
+constexpr int ColumnLanes = 33;
+constexpr int ColumnStride = 40;
 
-// The elements of a row that a packed row keeps, in ascending order: count
-// of them, at places index[0..count); and the row's 8-blocks that hold any,
-// block block[b] with its kept elements as the bits of mask[b], the first of
-// them at place at[b] of the packed row.
-struct PackPlan {
+// The inputs of a whole-glyph network that are not +0.0, ascending: input
+// rows[t] + 1 has the level levels[t] = 2^-j, 0 <= j <= 4, for t < count;
+// shifts[t] = j, inverses[t] = 2^j and halves[t] = 2^-(j+1), the rate's part
+// of a correction.
+struct LitInputs {
     int count = 0;
-    int blocks = 0;
-    std::uint16_t index[RowSize + 8]; // room for the places that making it may write beyond
-    std::uint16_t block[RowSize / 8];
-    std::uint8_t mask[RowSize / 8];
-    std::uint16_t at[RowSize / 8];
+    std::uint16_t rows[RowSize];
+    std::uint8_t shifts[RowSize];
+    double levels[RowSize];
+    double inverses[RowSize];
+    double halves[RowSize];
 };
-// The plan that keeps the elements of values other than +0.0, and those
-// elements packed into kept, which may be written up to 8 places beyond them.
-void MakePackPlan(const double *values, PackPlan &plan, double *kept);
-// packed[t] := row[index[t]] for t < plan.count, writing up to 8 places
-// beyond; true when none of them is below 2^-1018 in magnitude but zeros, so
-// that its products with inputs from 2^-4 to 1 are exact doubles.
-bool PackRow(const double *row, const PackPlan &plan, double *packed);
-// Sums of rows[k][i] * inputs[i] over the inputs that plan keeps, in any
-// order, with the sums of their magnitudes, for inputs of at least 0; each
-// differs from the exact weighted sum by less than RoughSlack(absSums[k]).
-// The inputs left out must be zeros and their weights finite.
-void RoughDots(const double *const *rows, int count, const double *inputs, const PackPlan &plan, double *sums,
-               double *absSums);
-// row[index[t]] := packed[t] for t < plan.count.
-void UnpackRow(const double *packed, const PackPlan &plan, double *row);
+
+// Bit j of bits[w] := whether values[64 * w + j] has any bit set (is not
+// +0.0), for the RowSize values.
+void NotZeros(const double *values, std::uint64_t *bits);
+
+// sums[k] := the weighted sum that TNeuron::Output forms for neuron k + 1 of
+// a column matrix, its inputs being those of lit and +0.0 elsewhere:
+// Sum := (double)((long double)level * w + Sum) over the inputs lit, in
+// order, from +0.0 (the zeros leave a sum that is never -0.0 unchanged),
+// for the neurons k of lanes (bit k), all by default; the weights at the
+// rows lit must be finite.
+constexpr std::uint64_t AllLanes = (std::uint64_t(1) << ColumnLanes) - 1;
+void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes = AllLanes);
+// Sums of the same products in any order with the sums of their magnitudes;
+// each differs from the exact one above by less than RoughSlack(absSums[k]).
+void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
+// w := (double)((long double)(halves[t] * errors[k]) + w) for the weight w of
+// neuron k + 1 at each input lit, for the neurons k of lanes (bit k); every
+// halves[t] * errors[k] must be an exact double that is not subnormal, as it
+// is where errors[k] is a double of magnitude at least 2^-1000.
+void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
+// The same for the one neuron lane + 1 and any error, in extended precision,
+// as TNeuron::Teach makes the correction: (long double)halves[t] * error + w.
+void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, long double error);
+
+// values[j] := (double)((long double)c + values[j]) for j < count, at most
+// 16, as AddToRow; true when any of them changed. All 16 entries of values
+// are read.
+bool AddToValues(double *values, int count, double c);
 
 // row[i] := palette[index[i]] for the whole row; index[i] < 16.
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int Size = 1024;
-constexpr int Group = 8;                 // neurons summed and corrected together
+constexpr int Group = 32;                // neurons summed and corrected together
 
 // 2^(j/64) for j = 0 to 63, each rounded to the nearest 64-bit value.
 const long double PowersOfTwo[64] = {
@@ -167,20 +167,19 @@ double FastNet::Sigmoid(double x)
     return std::isnan(quick) ? TNeuron::Sigmoid(x) : quick;
 }
 
-// First all the quick ones, then the rare others that only TNeuron can tell.
 // From the logistic function in doubles with a margin far beyond their rounding.
 double FastNet::SigmoidBelow(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 - 0x1p-40) - 0x1p-1000; }
 double FastNet::SigmoidAbove(double x) { return 1.0 / (1.0 + std::exp(-x)) * (1.0 + 0x1p-40) + 0x1p-1000; }
 
 void FastNet::Sigmoids(const double *x, double *out, int count)
 {
-    for (int k = 0; k < count; ++k)
-        out[k] = QuickSigmoid(x[k]);
+    fastkernels::QuickSigmoids(x, out, count);
+    // The vector kernels and QuickSigmoid have the same band, so that only
+    // TNeuron can tell where the kernels could not.
     for (int k = 0; k < count; ++k)
         if (std::isnan(out[k]))
             out[k] = TNeuron::Sigmoid(x[k]);
 }
-
 
 
 enum class Kind { White, Ink, Other };
@@ -354,7 +353,9 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         const double bound =
             state.paletteSize_[n] != 0 ? PowerOfTwo(std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
         if (most * 16 < bound) {
-            limit[plainCount] = bound - most;
+            // Every partial sum lies within three weights of one that
+            // PaletteSums measures, and a weight is added to it.
+            limit[plainCount] = bound - 4 * most;
             plain[plainCount++] = ink[k];
         } else {
             exact[exactCount++] = ink[k];
@@ -372,24 +373,24 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
         }
     };
     const double *rows[Group];
-    const double *palettes[Group];
-    const std::uint8_t *indexes[Group];
+    fastkernels::PaletteRow palettes[Group];
     double sums[Group], largest[Group];
     for (int first = 0; first < plainCount; first += Group) {
         const int size = std::min(Group, plainCount - first);
         for (int k = 0; k < size; ++k) {
-            palettes[k] = state.palettes_->values[plain[first + k] - 1].data();
-            indexes[k] = state.palettes_->index[plain[first + k] - 1].data();
+            const int n = plain[first + k] - 1;
+            palettes[k] = {state.palettes_->values[n].data(), state.palettes_->index[n].data(), state.paletteSize_[n]};
         }
-        // The next group's indexes and palettes are fetched meanwhile.
+        // The next group's indexes and palettes are fetched meanwhile, into
+        // the second-level cache: the nearest one is busy with this group.
         for (int k = first + Group; k < std::min(first + 2 * Group, plainCount); ++k) {
             const auto *index = state.palettes_->index[plain[k] - 1].data();
             for (int line = 0; line < TNeuron::Size; line += 64)
-                __builtin_prefetch(index + line);
-            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data());
-            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8);
+                __builtin_prefetch(index + line, 0, 2);
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data(), 0, 2);
+            __builtin_prefetch(state.palettes_->values[plain[k] - 1].data() + 8, 0, 2);
         }
-        fastkernels::PaletteSums(palettes, indexes, size, sums, largest);
+        fastkernels::PaletteSums(palettes, size, sums, largest);
         int passed[Group], passedCount = 0;
         for (int k = 0; k < size; ++k) {
             if (!(largest[k] < limit[first + k])) {
@@ -459,11 +460,16 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         // A correction too small to move any of them, as for a neuron whose
         // output is already near its target, leaves the row as it is.
         double *values = state.palettes_->values[k].data();
+        const double exact = static_cast<double>(step.correction);
         bool moved = false;
-        for (int j = 0; j < size; ++j) {
-            const double value = static_cast<double>(step.correction + values[j]);
-            moved = moved || !SameBits(value, values[j]);
-            values[j] = value;
+        if (static_cast<long double>(exact) == step.correction) {
+            moved = fastkernels::AddToValues(values, size, exact);
+        } else {
+            for (int j = 0; j < size; ++j) {
+                const double value = static_cast<double>(step.correction + values[j]);
+                moved = moved || !SameBits(value, values[j]);
+                values[j] = value;
+            }
         }
         if (moved) {
             state.stale_[k] = true;

@@ -9,18 +9,19 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <exception>
 
 // Why the shortcuts give TNeuron's results to the bit.
 //
-// With every input +0.0 or 2^-j (0 <= j <= 4) and a rate of 0.5, a product
-// input * weight that is not subnormal is the exact double w * 2^-j, so each
-// step of the weighted sum is the step (double)((long double)p + Sum) that
-// the exact kernels take, p being the product; PackRow finds any weight whose
-// products might not be exact. Such products are multiples of 2^-1074, so no sum
-// of them rounds to -0.0 and the running sum, starting from +0.0, is never
-// -0.0: adding the product of a zero input, a zero, leaves it as it is. With
-// all weights finite, zero inputs can therefore be left out of the sums.
+// With every input +0.0 or 2^-j (0 <= j <= 4) and a rate of 0.5, each step of
+// the weighted sum is the step (double)((long double)(x * w) + Sum) that
+// ColumnSums takes, x * w being exact in extended precision. The products of
+// zero inputs are zeros, and the running sum, starting from +0.0, is never
+// -0.0 (the exact sums of products, multiples of 2^-1074 in extended
+// precision, round to -0.0 only when they are -0.0 themselves, and +0 + -0 is
+// +0): a zero added leaves it as it is. With all weights finite, zero inputs
+// can therefore be left out of the sums.
 //
 // A correction is ((0.5 * input) * error) + weight with an error of at most 1:
 // it cannot carry a finite weight out of range. For a zero input it is a zero
@@ -28,143 +29,188 @@
 // error is positive. For the others it is error * 2^-(j+1), an exact double
 // when the error is one and not tiny, as it is for every neuron taught 0.0;
 // otherwise the corrections are made in extended precision as TNeuron makes
-// them.
+// them. A correction of a double c, not zero, cannot give -0.0: the exact sum
+// of c and a weight is a multiple of 2^-1074, and one that is not zero does
+// not round to zero.
 //
 // A sum that overflows, or lies where the sigmoid faults, and a neuron with a
 // weight that is not finite or another rate are left to TNeuron, in neuron
-// order: each neuron's results depend on its own weights only.
+// order: each neuron's results depend on its own weights only, so the fast
+// neurons' corrections may wait until TNeuron has taught the others, and
+// stop, where one of them fails, at the ones before it.
 
 namespace {
 
 constexpr int Size = TWholeNet::Size;
-constexpr int Group = 8; // neurons packed, summed and corrected together, while in the nearest cache
-// Room for a packed row and the eight places beyond it that packing may write.
-constexpr int Stride = TNeuron::Size + 16;
+static_assert(Size == fastkernels::ColumnLanes);
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// Packed weights of a group of neurons, for this thread.
-double *ThreadScratch()
-{
-    thread_local std::vector<double> scratch(Group * Stride);
-    return scratch.data();
-}
+constexpr std::uint64_t Bit(int k) { return std::uint64_t(1) << k; }
 
 } // namespace
 
 struct FastWholeNet::Sums {
-    // Whether neuron k + 1 takes the fast path: its sum is exact, its sigmoid
-    // cannot fault, and packed[k] holds its weights at the inputs kept.
-    bool fast[Size];
+    // Neurons (bit k for neuron k + 1) whose sums are exact and whose sigmoid
+    // cannot fault: they take the fast path.
+    std::uint64_t fast = 0;
     double sum[Size];
     double output[Size];
-    double *packed[Size];
 };
 
 void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
 {
-    fastkernels::MakePackPlan(inputs, fast.plan, fast.levels);
-    const int count = fast.plan.count;
+    fastkernels::LitInputs &lit = fast.lit;
     // 2^-j (0 <= j <= 4): no fraction bits, an exponent from -4 to 0.
     constexpr std::uint64_t fraction = (std::uint64_t(1) << 52) - 1;
+    constexpr std::uint64_t twoToThe2046 = std::uint64_t(2046) << 52;
+    std::uint64_t kept[TNeuron::Size / 64];
+    fastkernels::NotZeros(inputs, kept);
     std::uint64_t odd = 0;
-    for (int t = 0; t < count; ++t) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(fast.levels[t]);
-        odd |= (bits & fraction) | ((bits >> 52) - 1019 > 4);
-    }
+    int count = 0;
+    for (int w = 0; w < TNeuron::Size / 64; ++w)
+        for (std::uint64_t bits = kept[w]; bits != 0; bits &= bits - 1) {
+            const int i = 64 * w + std::countr_zero(bits);
+            const std::uint64_t level = std::bit_cast<std::uint64_t>(inputs[i]);
+            odd |= (level & fraction) | ((level >> 52) - 1019 > 4);
+            lit.rows[count] = std::uint16_t(i);
+            lit.shifts[count] = std::uint8_t(1023 - (level >> 52));
+            lit.levels[count] = inputs[i];
+            // The exponent of 2^j is that of 2^-j reflected about 2^0.
+            lit.inverses[count] = std::bit_cast<double>(twoToThe2046 - level);
+            lit.halves[count++] = 0.5 * inputs[i];
+        }
+    lit.count = count;
     fast.usable = odd == 0;
-    fast.padded = (count + 7) & ~7;
-    for (int t = count; t < fast.padded; ++t)
-        fast.levels[t] = 0.0;
-    for (int t = 0; t < fast.padded; ++t)
-        fast.halves[t] = 0.5 * fast.levels[t];
 }
 
-bool FastWholeNet::Eligible(const TWholeNet &net, int k)
+std::uint64_t FastWholeNet::Eligible(const TWholeNet &net)
 {
-    return net.fastInputs_.usable && net.nonFinite_[k] == 0 && SameBits(net.neurons_[k]->Rate, 0.5);
+    if (!net.fastInputs_.usable)
+        return 0;
+    std::uint64_t eligible = 0;
+    for (int k = 0; k < Size; ++k)
+        if (net.nonFinite_[k] == 0 && SameBits(net.neurons_[k]->Rate, 0.5))
+            eligible |= Bit(k);
+    return eligible;
 }
 
-void FastWholeNet::Sum(const TWholeNet &net, int first, int count, Sums &sums)
+void FastWholeNet::Sum(const TWholeNet &net, const double *matrix, Sums &sums)
 {
-    const FastWholeInputs &in = net.fastInputs_;
-    double *scratch = ThreadScratch();
-    const double *rows[Group];
-    int which[Group];
-    int summed = 0;
-    for (int k = first; k < first + count; ++k) {
-        sums.fast[k] = false;
-        if (!Eligible(net, k))
-            continue;
-        double *weights = scratch + (k - first) * Stride;
-        if (!fastkernels::PackRow(net.neurons_[k]->Weights, in.plan, weights))
-            continue;
-        for (int t = in.plan.count; t < in.padded; ++t)
-            weights[t] = 0.0;
-        sums.packed[k] = weights;
-        rows[summed] = weights;
-        which[summed++] = k;
-    }
-    double exact[Group], x[Group], y[Group];
-    fastkernels::ExactSums(rows, summed, exact, in.padded, in.levels);
+    const std::uint64_t eligible = Eligible(net);
+    sums.fast = 0;
+    if (eligible == 0)
+        return;
+    fastkernels::ColumnSums(matrix, net.fastInputs_.lit, sums.sum);
+    double x[Size], y[Size];
     int safe = 0;
-    for (int n = 0; n < summed; ++n) {
-        const int k = which[n];
-        sums.sum[k] = exact[n];
-        sums.fast[k] = exact[n] >= FastNet::SigmoidSafe && exact[n] <= DBL_MAX;
-        if (sums.fast[k])
-            x[safe++] = exact[n];
-    }
+    for (int k = 0; k < Size; ++k)
+        if ((eligible & Bit(k)) && sums.sum[k] >= FastNet::SigmoidSafe && sums.sum[k] <= DBL_MAX) {
+            sums.fast |= Bit(k);
+            x[safe++] = sums.sum[k];
+        }
     FastNet::Sigmoids(x, y, safe);
-    for (int k = first, n = 0; k < first + count; ++k)
-        if (sums.fast[k])
+    for (int k = 0, n = 0; k < Size; ++k)
+        if (sums.fast & Bit(k))
             sums.output[k] = y[n++];
 }
 
 void FastWholeNet::Outputs(const TWholeNet &net, double *outputs)
 {
     Sums sums;
-    for (int first = 0; first < Size; first += Group) {
-        const int count = std::min(Group, Size - first);
-        Sum(net, first, count, sums);
-        // Neurons left to TNeuron fail, if at all, in order: the others cannot.
-        for (int k = first; k < first + count; ++k)
-            outputs[k] = sums.fast[k] ? sums.output[k] : net.Presenting(k + 1).Output();
-    }
+    Sum(net, net.Columns(), sums);
+    // Neurons left to TNeuron fail, if at all, in order: the others cannot.
+    for (int k = 0; k < Size; ++k)
+        outputs[k] = (sums.fast & Bit(k)) ? sums.output[k] : net.Presenting(k + 1).Output();
 }
 
 void FastWholeNet::Teach(TWholeNet &net, const double *targets)
 {
+    double *matrix = net.Columns();
     Sums sums;
-    for (int first = 0; first < Size; first += Group) {
-        const int count = std::min(Group, Size - first);
-        Sum(net, first, count, sums);
-        for (int k = first; k < first + count; ++k) {
-            if (!sums.fast[k]) {
-                // Whatever it leaves behind, a failure included.
-                net.negativeZeros_[k] = true;
-                net.Presenting(k + 1).Teach(targets[k]);
-            } else if (targets[k] != sums.output[k]) {
-                Correct(net, k, sums.packed[k], static_cast<long double>(targets[k]) - sums.output[k]);
-            }
+    Sum(net, matrix, sums);
+
+    // What each fast neuron's correction calls for: a double error for the
+    // vector kernels, or an extended one.
+    std::uint64_t vector = 0, extended = 0;
+    double errors[Size] = {};
+    long double extendedErrors[Size];
+    for (int k = 0; k < Size; ++k) {
+        if (!(sums.fast & Bit(k)) || targets[k] == sums.output[k])
+            continue;
+        const long double error = static_cast<long double>(targets[k]) - sums.output[k];
+        const double e = static_cast<double>(error);
+        if (static_cast<long double>(e) == error && std::fabs(e) >= 0x1p-1000) {
+            errors[k] = e;
+            vector |= Bit(k);
+        } else {
+            extendedErrors[k] = error;
+            extended |= Bit(k);
         }
     }
+
+    // The others in order, up to the first that fails; then the fast ones
+    // before it.
+    int stop = Size;
+    std::exception_ptr failure;
+    for (int k = 0; k < Size && !failure; ++k)
+        if (!(sums.fast & Bit(k))) {
+            // Whatever it leaves behind, a failure included.
+            net.negativeZeros_[k] = true;
+            try {
+                net.Teaching(k + 1).Teach(targets[k]);
+            } catch (...) {
+                failure = std::current_exception();
+                stop = k;
+            }
+        }
+    if (stop < Size) {
+        vector &= Bit(stop) - 1;
+        extended &= Bit(stop) - 1;
+    }
+
+    const fastkernels::LitInputs &lit = net.fastInputs_.lit;
+    for (std::uint64_t lanes = vector | extended; lanes != 0; lanes &= lanes - 1) {
+        const int k = std::countr_zero(lanes);
+        const bool positive = (vector & Bit(k)) ? errors[k] > 0 : extendedErrors[k] > 0;
+        if (positive && net.negativeZeros_[k])
+            ClearNegativeZeros(net, matrix, k);
+        net.neuronStale_[k] = true;
+    }
+    if (vector)
+        fastkernels::ColumnCorrections(matrix, lit, errors, vector);
+    for (std::uint64_t lanes = extended; lanes != 0; lanes &= lanes - 1) {
+        const int k = std::countr_zero(lanes);
+        fastkernels::ColumnCorrectionsExtended(matrix, lit, k, extendedErrors[k]);
+        // A weight cancelled down to almost nothing may round to -0.0.
+        net.negativeZeros_[k] = true;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void FastWholeNet::ClearNegativeZeros(TWholeNet &net, double *matrix, int k)
+{
+    for (int i = 0; i < TWholeNet::Inputs; ++i) {
+        double &w = matrix[i * fastkernels::ColumnStride + k];
+        if (SameBits(w, -0.0))
+            w = +0.0;
+    }
+    net.negativeZeros_[k] = false;
 }
 
 // Rough sums bound every output; only the neurons that might reach the
 // greatest output need their exact one, and outputs proven lower can neither
-// win nor tie. Any doubt leaves the answer to the outputs themselves.
+// win nor tie. Any doubt (a neuron that might fault, sums where the bounds on
+// the sigmoid are not meant for) leaves the answer to the outputs themselves.
 int FastWholeNet::Winner(const TWholeNet &net)
 {
-    const FastWholeInputs &in = net.fastInputs_;
-    const double *rows[Size];
-    for (int k = 0; k < Size; ++k) {
-        if (!Eligible(net, k))
-            return 0;
-        rows[k] = net.neurons_[k]->Weights;
-    }
+    if (Eligible(net) != fastkernels::AllLanes)
+        return 0;
+    const double *matrix = net.Columns();
+    const fastkernels::LitInputs &lit = net.fastInputs_.lit;
     double rough[Size], absSums[Size], low[Size], high[Size];
-    fastkernels::RoughDots(rows, Size, net.inputs_.data(), in.plan, rough, absSums);
+    fastkernels::ColumnRoughSums(matrix, lit, rough, absSums);
     double floor = 0.0;
     for (int k = 0; k < Size; ++k) {
         if (!(absSums[k] <= 1e300))
@@ -176,60 +222,21 @@ int FastWholeNet::Winner(const TWholeNet &net)
             return 0;
         floor = std::max(floor, FastNet::SigmoidBelow(low[k]));
     }
-    double *scratch = ThreadScratch();
-    int best = 0, summed = 0, which[Group];
-    double bestOutput = -1.0, exact[Group], outputs[Group];
-    const double *packed[Group];
-    const auto consider = [&](int k, double output) {
-        if (output > bestOutput || (output == bestOutput && k < best)) {
+    std::uint64_t candidates = 0;
+    for (int k = 0; k < Size; ++k)
+        if (FastNet::SigmoidAbove(high[k]) >= floor)
+            candidates |= Bit(k);
+    double sums[Size];
+    fastkernels::ColumnSums(matrix, lit, sums, candidates);
+    int best = 0;
+    double bestOutput = -1.0;
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int k = std::countr_zero(candidates);
+        const double output = low[k] >= FastNet::SigmoidOne ? 1.0 : FastNet::Sigmoid(sums[k]);
+        if (output > bestOutput) {
             bestOutput = output;
-            best = k;
+            best = k + 1;
         }
-    };
-    const auto sumPacked = [&] {
-        fastkernels::ExactSums(packed, summed, exact, in.padded, in.levels);
-        FastNet::Sigmoids(exact, outputs, summed);
-        for (int n = 0; n < summed; ++n)
-            consider(which[n], outputs[n]);
-        summed = 0;
-    };
-    for (int k = 0; k < Size; ++k) {
-        if (FastNet::SigmoidAbove(high[k]) < floor)
-            continue;
-        if (low[k] >= FastNet::SigmoidOne) {
-            consider(k, 1.0);
-            continue;
-        }
-        double *weights = scratch + summed * Stride;
-        if (!fastkernels::PackRow(rows[k], in.plan, weights))
-            return 0;
-        for (int t = in.plan.count; t < in.padded; ++t)
-            weights[t] = 0.0;
-        packed[summed] = weights;
-        which[summed++] = k;
-        if (summed == Group)
-            sumPacked();
     }
-    sumPacked();
-    return best + 1;
-}
-
-void FastWholeNet::Correct(TWholeNet &net, int k, double *weights, long double error)
-{
-    const FastWholeInputs &in = net.fastInputs_;
-    TNeuron &neuron = *net.neurons_[k];
-    if (error > 0 && net.negativeZeros_[k]) {
-        fastkernels::ClearNegativeZeros(neuron.Weights);
-        net.negativeZeros_[k] = false;
-    }
-    const double e = static_cast<double>(error);
-    if (static_cast<long double>(e) == error && std::fabs(e) >= 0x1p-1000) {
-        fastkernels::AddScaledToRow(weights, in.halves, e, in.padded);
-    } else {
-        for (int t = 0; t < in.plan.count; ++t)
-            weights[t] = static_cast<double>(static_cast<long double>(in.halves[t]) * error + weights[t]);
-        // A weight cancelled down to almost nothing may round to -0.0.
-        net.negativeZeros_[k] = true;
-    }
-    fastkernels::UnpackRow(weights, in.plan, neuron.Weights);
+    return best;
 }

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::align_val_t NeuronAlignment{64};
+constexpr std::size_t ColumnDoubles = std::size_t(TWholeNet::Inputs) * fastkernels::ColumnStride;
 
 void requireNet(const TWholeNet &net)
 {
@@ -22,13 +23,23 @@ void TWholeNet::Create()
 {
     // All or nothing: a failed allocation leaves the old network.
     std::array<NeuronPtr, Size> fresh;
+    std::unique_ptr<double[], AlignedFree> columns;
     try {
         for (auto &neuron : fresh)
             neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5));
+        columns.reset(static_cast<double *>(::operator new(ColumnDoubles * sizeof(double), NeuronAlignment)));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
+    for (std::size_t c = 0; c < ColumnDoubles; ++c)
+        columns[c] = 0.0;
+    for (int k = 0; k < Size; ++k)
+        for (int i = 0; i < Inputs; ++i)
+            columns[std::size_t(i) * fastkernels::ColumnStride + k] = fresh[k]->Weights[i];
     neurons_ = std::move(fresh);
+    columns_ = std::move(columns);
+    neuronStale_.fill(false);
+    columnStale_.fill(false);
     nonFinite_.fill(0);
     negativeZeros_.fill(false);
     inputs_.fill(0.0);
@@ -41,10 +52,15 @@ void TWholeNet::AlignedDelete::operator()(TNeuron *neuron) const
     ::operator delete(neuron, NeuronAlignment);
 }
 
+void TWholeNet::AlignedFree::operator()(double *columns) const { ::operator delete(columns, NeuronAlignment); }
+
 void TWholeNet::Clear()
 {
     for (auto &neuron : neurons_)
         neuron.reset();
+    columns_.reset();
+    neuronStale_.fill(false);
+    columnStale_.fill(false);
     nonFinite_.fill(0);
     negativeZeros_.fill(false);
     inputs_.fill(0.0);
@@ -53,11 +69,13 @@ void TWholeNet::Clear()
 
 void TWholeNet::SetWeight(int k, int i, double value)
 {
-    TNeuron &neuron = *neurons_[k - 1];
-    nonFinite_[k - 1] += !std::isfinite(value) - !std::isfinite(neuron.GetWeight(i));
+    nonFinite_[k - 1] += !std::isfinite(value) - !std::isfinite(Weight(k, i));
     if (value == 0 && std::signbit(value))
         negativeZeros_[k - 1] = true;
-    neuron.SetWeight(i, value);
+    if (!neuronStale_[k - 1])
+        neurons_[k - 1]->SetWeight(i, value);
+    if (!columnStale_[k - 1])
+        columns_[std::size_t(i - 1) * fastkernels::ColumnStride + k - 1] = value;
 }
 
 void TWholeNet::Present(const TGlyphInputs &inputs)
@@ -70,8 +88,31 @@ void TWholeNet::Present(const TGlyphInputs &inputs)
 TNeuron &TWholeNet::Presenting(int k) const
 {
     TNeuron &neuron = *neurons_[k - 1];
+    if (neuronStale_[k - 1]) {
+        for (int i = 0; i < Inputs; ++i)
+            neuron.Weights[i] = columns_[std::size_t(i) * fastkernels::ColumnStride + k - 1];
+        neuronStale_[k - 1] = false;
+    }
     neuron.SetInputs(inputs_.data());
     return neuron;
+}
+
+TNeuron &TWholeNet::Teaching(int k)
+{
+    TNeuron &neuron = Presenting(k);
+    columnStale_[k - 1] = true;
+    return neuron;
+}
+
+double *TWholeNet::Columns() const
+{
+    for (int k = 0; k < Size; ++k)
+        if (columnStale_[k]) {
+            for (int i = 0; i < Inputs; ++i)
+                columns_[std::size_t(i) * fastkernels::ColumnStride + k] = neurons_[k]->Weights[i];
+            columnStale_[k] = false;
+        }
+    return columns_.get();
 }
 
 void TWholeNet::Teach(int classIndex)
@@ -87,7 +128,7 @@ void TWholeNet::Teach(int classIndex)
     for (int k = 1; k <= Size; ++k) {
         // TNeuron may leave a weight of -0.0 where a sum cancels to almost nothing.
         negativeZeros_[k - 1] = true;
-        Presenting(k).Teach(k == classIndex ? 1.0 : 0.0);
+        Teaching(k).Teach(k == classIndex ? 1.0 : 0.0);
     }
 }
 

@@ -15,10 +15,13 @@ using TGlyphInputs = std::array<double, TNeuron::Size>;
 // The whole-glyph network: 33 letter neurons, neuron k (1..33) standing for
 // letter class k and seeing every input of the prepared glyph. The neurons do
 // the arithmetic of TNeuron, and teaching and recognition give the same bits
-// whether the fast path is on or off. Weights are always current: nothing is
-// written behind a reader's back. The neurons' own inputs, though, are set
-// only where the neuron-by-neuron way needs them, just before it uses them;
-// the fast path leaves them as they were.
+// whether the fast path is on or off. Weight gives the current weights
+// always. Inside, each weight is kept twice: by its neuron, which the
+// neuron-by-neuron way uses, and in a matrix of all neurons' weights input by
+// input, which the fast path uses; whichever way changes a neuron's weights
+// marks the other copy stale, and it is brought up to date only when that
+// other way next needs it. The neurons' own inputs, likewise, are set only
+// where the neuron-by-neuron way needs them, just before it uses them.
 class TWholeNet {
 public:
     static constexpr int Size = 33;
@@ -35,7 +38,11 @@ public:
     static qulonglong Bytes() { return qulonglong(Size) * sizeof(TNeuron); }
 
     // Weight i (1..1024) of neuron k (1..33); the network must exist.
-    double Weight(int k, int i) const { return neurons_[k - 1]->GetWeight(i); }
+    double Weight(int k, int i) const
+    {
+        return neuronStale_[k - 1] ? columns_[(i - 1) * fastkernels::ColumnStride + k - 1]
+                                   : neurons_[k - 1]->GetWeight(i);
+    }
     void SetWeight(int k, int i, double value);
 
     // Presents inputs to every neuron.
@@ -55,8 +62,13 @@ public:
 
 private:
     friend class FastWholeNet;
-    // The neuron with its inputs set to the presented ones.
+    // Neuron k with its inputs set to the presented ones and its weights
+    // current, to be read.
     TNeuron &Presenting(int k) const;
+    // The same, to be taught: its column goes stale.
+    TNeuron &Teaching(int k);
+    // The weight matrix with every column current.
+    double *Columns() const;
 
     // Neurons start on a 64-byte boundary, and so do their weights: every 8
     // weights from the first fill one cache line, as the fast path reads them.
@@ -65,6 +77,15 @@ private:
     };
     using NeuronPtr = std::unique_ptr<TNeuron, AlignedDelete>;
     std::array<NeuronPtr, Size> neurons_;
+    // The weights input by input (see fastkernels::ColumnStride), 64-byte
+    // aligned; neuron k's are column k - 1.
+    struct AlignedFree {
+        void operator()(double *columns) const;
+    };
+    std::unique_ptr<double[], AlignedFree> columns_;
+    // Which copy of a neuron's weights lags behind the other; never both.
+    mutable std::array<bool, Size> neuronStale_{};
+    mutable std::array<bool, Size> columnStale_{};
     TGlyphInputs inputs_{};
     // Kept for the fast path: how many weights of each neuron are not finite
     // (teaching never changes that), and whether a neuron may hold a weight
