@@ -80,15 +80,6 @@ TTeachingHost teachingHost(TMainForm &form)
     } else {
         // The other network teaches faster still, and its views follow once
         // a frame too.
-        auto shown = std::make_shared<QElapsedTimer>();
-        host.ShowBigImage = [&form, frame, shown] {
-            // A sample that is no bitmap must still fail here, as it would
-            // when shown.
-            if (!form.Image->picture().IsBitmap() || !shown->isValid() || shown->elapsed() >= frame) {
-                form.ShowBigImage(form.Image, form.BigImage);
-                shown->start();
-            }
-        };
         host.ProcessMessages = [frame, handled] {
             if (!handled->isValid() || handled->elapsed() >= frame) {
                 ProcessMessages();

@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 
+#include "glyph/Glyph.h"
 #include "network/Network.h"
 #include "platform/Cp1251.h"
 #include "platform/DirListing.h"
@@ -124,6 +125,39 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
             ASSERT_TRUE(figures.testAccuracy);
             EXPECT_EQ(*figures.testAccuracy, EvaluateFolder(*replay, tests.path()).Accuracy());
         }
+    }
+}
+
+// Testing presents the test folder's glyphs; afterwards the network and the
+// views must be back on the glyph the window shows, or the bars would explain
+// a letter nobody sees.
+TEST_F(ViewsFormTest, AfterATestTheNetworkShowsTheWindowsGlyph)
+{
+    addSamples(samples, "АБ");
+    addSamples(tests, "ЮЯ", 1);
+    views->SetTestFolder(tests.path());
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(int(kind));
+        form->SelectKind(kind);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        const auto expectWindowGlyph = [&] {
+            const TNetworkState after = form->Network().State();
+            form->Network().Recognize(form->Image->picture().Bitmap());
+            const TNetworkState again = form->Network().State();
+            EXPECT_EQ(after.letterOutputs, again.letterOutputs);
+            EXPECT_EQ(after.inputs, again.inputs);
+            EXPECT_EQ(after.outputs, again.outputs);
+        };
+        teach("1");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        // The magnified view ends on the last sample too, whatever it skipped.
+        TBitmap magnified;
+        DrawMagnifiedGlyph(form->Image->picture().Bitmap(), form->Image->width(), form->Image->height(),
+                           form->BigImage->width(), form->BigImage->height(), magnified);
+        EXPECT_TRUE(form->BigImage->picture().Bitmap() == magnified);
+        expectWindowGlyph();
+        views->TestOnFolder(tests.path());
+        expectWindowGlyph();
     }
 }
 

@@ -163,7 +163,10 @@ void TLetterBars::paintEvent(QPaintEvent *)
     QFont bold = painter.font();
     bold.setBold(true);
     const QFont normal = painter.font();
-    const int barLeft = 28, barWidth = width() - barLeft - 56;
+    // Room for the longest value there is, in bold: an output can be as
+    // small as a few times 10^-300.
+    const int valueWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("8.88e-308")) + 4;
+    const int barLeft = 28, barWidth = std::max(8, width() - barLeft - valueWidth - 8);
     for (std::size_t i = 0; i < ranked_.size(); ++i) {
         const auto [letterClass, value] = ranked_[i];
         const int top = 22 + int(i) * rowHeight;
@@ -173,7 +176,8 @@ void TLetterBars::paintEvent(QPaintEvent *)
         const double share = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
         painter.fillRect(barLeft, top + 2, std::max(1, int(std::lround(share * barWidth))), rowHeight - 4,
                          i == 0 ? OutlineColour : i < 5 ? QColor(90, 140, 200) : QColor(180, 180, 180));
-        painter.drawText(QRect(barLeft + barWidth + 4, top, 52, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, number(value));
+        painter.drawText(QRect(barLeft + barWidth + 4, top, valueWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         number(value));
     }
 }
 

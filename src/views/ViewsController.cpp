@@ -190,12 +190,27 @@ void TViewsController::passEnded()
             testFailed_ = true;
             curve_.SetNote(QStringLiteral("Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
         }
+        presentWindowGlyph();
     }
     curve_.PassEnded(tested);
     curveChanged_ = !networkView_ || !networkView_->isVisible();
     if (!curveChanged_)
         networkView_->SetCurve(curve_);
     NetworkChanged();
+}
+
+// A test gives the network the folder's glyphs one after another; the views
+// and the network then go back to the window's glyph, the one last taught or
+// recognised, so that what they show belongs to what the window shows.
+void TViewsController::presentWindowGlyph()
+{
+    if (!form_.Network().Exists() || !form_.Image->picture().IsBitmap())
+        return;
+    try {
+        form_.Network().Recognize(form_.Image->picture().Bitmap());
+    } catch (const Exception &) {
+        // A glyph the network refuses (an empty one) leaves the test's last.
+    }
 }
 
 void TViewsController::ShowNetworkView()
@@ -219,9 +234,11 @@ void TViewsController::TestOnFolder(const QString &folder)
         evaluation = EvaluateFolder(form_.Network(), withSlash(folder));
     } catch (...) {
         QApplication::restoreOverrideCursor();
+        presentWindowGlyph();
         throw;
     }
     QApplication::restoreOverrideCursor();
+    presentWindowGlyph();
     if (!confusionView_) {
         confusionView_ = new TConfusionView(&form_);
         confusionView_->installEventFilter(this);

@@ -72,6 +72,7 @@ protected:
 private:
     void refresh();
     void passEnded();
+    void presentWindowGlyph();
     void placeBeside(QWidget *view, const QString &key);
 
     TMainForm &form_;
