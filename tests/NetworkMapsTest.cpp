@@ -178,13 +178,13 @@ TEST(LearningCurveTest, FiguresOfAKnownRun)
     EXPECT_EQ(first.known, 2);
     EXPECT_DOUBLE_EQ(first.meanSquaredError, (3.3 + 6.6) / (2 * 33));
     EXPECT_EQ(first.right, 1);
-    EXPECT_DOUBLE_EQ(first.Accuracy(), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(first.Accuracy(), 1.0 / 2); // of the samples whose answer was known
     EXPECT_EQ(first.testAccuracy, 0.25);
     EXPECT_DOUBLE_EQ(second.meanSquaredError, 0.66 / (2 * 33));
     EXPECT_EQ(second.right, 2);
     EXPECT_FALSE(second.testAccuracy);
     EXPECT_EQ(curve.Csv(), QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n"
-                                          "1,3,0.15,0.3333333333,0.25\n"
+                                          "1,3,0.15,0.5,0.25\n"
                                           "2,2,0.01,1,\n"));
 
     // A new run forgets the last; samples outside a pass count nowhere.

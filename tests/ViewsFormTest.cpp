@@ -128,6 +128,24 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
     }
 }
 
+// A whole-glyph network answers once per sample, not once per version: the
+// share right is of the samples asked, as the status bar has it.
+TEST_F(ViewsFormTest, ShareRightCountsTheSamplesAsked)
+{
+    addSamples(samples, "АБ");
+    views->SetTestFolder(QString());
+    form->SelectKind(TNetKind::Whole);
+    form->WholeNetwork().SetVariations(2);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    teach("2");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    for (const TPassFigures &figures : views->Curve().Passes()) {
+        EXPECT_EQ(figures.samples, 6);
+        EXPECT_EQ(figures.known, 2);
+        EXPECT_DOUBLE_EQ(figures.Accuracy(), figures.right / 2.0);
+    }
+}
+
 // Testing presents the test folder's glyphs; afterwards the network and the
 // views must be back on the glyph the window shows, or the bars would explain
 // a letter nobody sees.

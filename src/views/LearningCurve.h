@@ -17,9 +17,11 @@ struct TPassFigures {
     // The squared error of the letter outputs, averaged over the 33 outputs
     // and the known samples; 0 when none is known.
     double meanSquaredError = 0.0;
-    // Samples answered right before teaching them, of all samples taught.
+    // Samples answered right before teaching them, and their share of the
+    // known ones (a whole-glyph network asks once for all of a sample's
+    // versions), as the status bar gives it.
     int right = 0;
-    double Accuracy() const { return samples > 0 ? double(right) / samples : 0.0; }
+    double Accuracy() const { return known > 0 ? double(right) / known : 0.0; }
     // The share of the test folder read right after the pass, when one was tested.
     std::optional<double> testAccuracy;
 };
