@@ -68,25 +68,17 @@ TTeachingHost teachingHost(TMainForm &form)
     // sample) once a frame, the most a screen shows.
     const qint64 frame = qint64(1000 / std::max(1.0, form.screen()->refreshRate()));
     auto handled = std::make_shared<QElapsedTimer>();
-    if (form.Network().Kind() == TNetKind::Pixel) {
-        host.ProcessMessages = [frame, handled] {
-            if (!handled->isValid() || handled->elapsed() >= frame) {
-                ProcessMessages();
-                handled->start();
-            } else {
-                ProcessQueuedCalls();
-            }
-        };
-    } else {
-        // The other network teaches faster still, and its views follow once
-        // a frame too.
-        host.ProcessMessages = [frame, handled] {
-            if (!handled->isValid() || handled->elapsed() >= frame) {
-                ProcessMessages();
-                handled->start();
-            }
-        };
-    }
+    // The other network teaches faster still: its queued calls wait for the
+    // frame too.
+    const bool queuedEverySample = form.Network().Kind() == TNetKind::Pixel;
+    host.ProcessMessages = [frame, handled, queuedEverySample] {
+        if (!handled->isValid() || handled->elapsed() >= frame) {
+            ProcessMessages();
+            handled->start();
+        } else if (queuedEverySample) {
+            ProcessQueuedCalls();
+        }
+    };
     host.SetRightAnswer = [&form](const QString &letter) {
         // As the platform's edits do, an unchanged text is not set again: it
         // keeps its selection and costs no repaint.
