@@ -228,6 +228,15 @@ void FastNetState::WriteWeights(int i, TNeuron &neuron)
     stale_[k] = false;
 }
 
+void FastNet::KeepSum(FastNetState &state, int i, double sum)
+{
+    // A sum that is no number is TNeuron's to fail with, every time.
+    if (std::isfinite(sum)) {
+        state.exact_[i - 1] = true;
+        state.exactSum_[i - 1] = sum;
+    }
+}
+
 const double *FastNet::Weights(const TNet &net, int i)
 {
     TNeuron &neuron = *net.Peek(i);
@@ -321,6 +330,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         if (targets[white[k] - 1] > whiteOutput) {
             FastNetState &state = net.Fast();
             const int w = white[k] - 1;
+            state.exact_[w] = false;
             // Weights behind their palette will be written from it.
             if (!state.stale_[w])
                 fastkernels::ClearNegativeZeros(neuron.Weights);
@@ -340,15 +350,21 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
 // first changes nothing and plain double additions give TNeuron's sum (see
 // GridExponent for values too small to count). Rows whose palette may pass
 // that test are summed plainly from the palette and checked; the rest, and
-// those that fail it, are summed exactly from their weights.
+// those that fail it, are summed exactly from their weights. Rows whose
+// weights have not changed since their sum was last formed keep that sum.
 void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int count)
 {
     const FastNetState &state = net.Fast();
-    int plain[Size], exact[Size];
-    double limit[Size];
-    int plainCount = 0, exactCount = 0;
+    int plain[Size], exact[Size], kept[Size];
+    double limit[Size], keptSums[Size];
+    int plainCount = 0, exactCount = 0, keptCount = 0;
     for (int k = 0; k < count; ++k) {
         const int n = ink[k] - 1;
+        if (state.exact_[n]) {
+            keptSums[keptCount] = state.exactSum_[n];
+            kept[keptCount++] = ink[k];
+            continue;
+        }
         const double most = state.LargestWeight(n);
         const double bound =
             state.paletteSize_[n] != 0 ? PowerOfTwo(std::min(63 + state.gridExponent_[n], 1023)) : 0.0;
@@ -372,6 +388,8 @@ void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int cou
             ApplyInk(net, i, step);
         }
     };
+    for (int first = 0; first < keptCount; first += Group)
+        teach(&kept[first], std::min(Group, keptCount - first), &keptSums[first]);
     const double *rows[Group];
     fastkernels::PaletteRow palettes[Group];
     double sums[Group], largest[Group];
@@ -452,6 +470,9 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
     state.roughSum_[k] = static_cast<double>(step.sum + 1024.0L * step.correction);
     state.roughAbsSum_[k] = 0x1p22 * most;
     state.summed_[k] = true;
+    // Weights left as they were keep their sum for the next sample.
+    state.exact_[k] = true;
+    state.exactSum_[k] = step.sum;
     if (!step.corrects)
         return;
     if (const int size = state.paletteSize_[k]) {
@@ -472,11 +493,13 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
             }
         }
         if (moved) {
+            state.exact_[k] = false;
             state.stale_[k] = true;
             state.gridExponent_[k] = GridExponent(values, size);
         }
         return;
     }
+    state.exact_[k] = false;
     TNeuron &neuron = *net.Peek(i);
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
@@ -522,7 +545,7 @@ int FastNet::FindWinner(const TNet &net)
     int unsummed[Size];
     int unsummedCount = 0;
     for (int k = 0; k < inkCount; ++k)
-        if (!state.summed_[ink[k] - 1]) {
+        if (!state.summed_[ink[k] - 1] && !state.exact_[ink[k] - 1]) {
             rows[unsummedCount] = Weights(net, ink[k]);
             unsummed[unsummedCount++] = ink[k];
         }
@@ -534,12 +557,17 @@ int FastNet::FindWinner(const TNet &net)
     }
     double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
     for (int k = 0; k < inkCount; ++k) {
-        const double absSum = state.roughAbsSum_[ink[k] - 1];
-        if (!(absSum <= 1e300))
-            return 0;
-        const double slack = fastkernels::RoughSlack(absSum);
-        low[k] = state.roughSum_[ink[k] - 1] - slack;
-        high[k] = state.roughSum_[ink[k] - 1] + slack;
+        const int n = ink[k] - 1;
+        if (state.exact_[n]) {
+            low[k] = high[k] = state.exactSum_[n];
+        } else {
+            const double absSum = state.roughAbsSum_[n];
+            if (!(absSum <= 1e300))
+                return 0;
+            const double slack = fastkernels::RoughSlack(absSum);
+            low[k] = state.roughSum_[n] - slack;
+            high[k] = state.roughSum_[n] + slack;
+        }
         if (!(low[k] >= SigmoidSafe + 1000.0))
             return 0;
         floor = std::max(floor, SigmoidBelow(low[k]));
@@ -560,34 +588,48 @@ int FastNet::FindWinner(const TNet &net)
             continue;
         if (low[k] >= SigmoidOne)
             consider(ink[k], 1.0);
+        else if (state.exact_[ink[k] - 1])
+            consider(ink[k], Sigmoid(state.exactSum_[ink[k] - 1]));
         else {
             rows[exactCount] = Weights(net, ink[k]);
             exactIndex[exactCount++] = ink[k];
         }
     }
     fastkernels::ExactSums(rows, exactCount, sums);
-    for (int k = 0; k < exactCount; ++k)
+    for (int k = 0; k < exactCount; ++k) {
+        KeepSum(state, exactIndex[k], sums[k]);
         consider(exactIndex[k], Sigmoid(sums[k]));
+    }
     return best;
 }
 
-void FastNet::Outputs(const TNet &net, double *outputs)
+void FastNet::Outputs(const TNet &net, double *outputs, int count)
 {
-    int ink[Size];
+    FastNetState &state = net.Fast();
+    int ink[Size], unsummed[Size];
     Kind kinds[Size];
-    int inkCount = 0;
-    for (int i = 1; i <= Size; ++i) {
+    int inkCount = 0, unsummedCount = 0;
+    for (int i = 1; i <= count; ++i) {
         kinds[i - 1] = Look(net, i).kind;
-        if (kinds[i - 1] == Kind::Ink)
+        if (kinds[i - 1] == Kind::Ink) {
+            if (!state.exact_[i - 1])
+                unsummed[unsummedCount++] = inkCount;
             ink[inkCount++] = i;
+        }
     }
-    const double *rows[Size];
-    double sums[Size];
+    const double *rows[Size] = {};
+    double sums[Size], fresh[Size];
+    for (int k = 0; k < unsummedCount; ++k)
+        rows[k] = Weights(net, ink[unsummed[k]]);
+    fastkernels::ExactSums(rows, unsummedCount, fresh);
     for (int k = 0; k < inkCount; ++k)
-        rows[k] = Weights(net, ink[k]);
-    fastkernels::ExactSums(rows, inkCount, sums);
+        sums[k] = state.exactSum_[ink[k] - 1];
+    for (int k = 0; k < unsummedCount; ++k) {
+        sums[unsummed[k]] = fresh[k];
+        KeepSum(state, ink[unsummed[k]], fresh[k]);
+    }
 
-    for (int i = 1, k = 0; i <= Size; ++i) {
+    for (int i = 1, k = 0; i <= count; ++i) {
         if (kinds[i - 1] == Kind::White) {
             outputs[i - 1] = TNeuron::Sigmoid(+0.0);
         } else if (kinds[i - 1] == Kind::Ink && std::isfinite(sums[k])) {

@@ -48,6 +48,7 @@ private:
     {
         known_[i - 1] = false;
         summed_[i - 1] = false;
+        exact_[i - 1] = false;
         paletteSize_[i - 1] = 0;
     }
 
@@ -84,6 +85,12 @@ private:
     std::array<bool, 1024> summed_{};
     std::array<double, 1024> roughSum_{};
     std::array<double, 1024> roughAbsSum_{};
+    // The running sum of the weights, TNeuron's sum when the inputs are 1.0,
+    // as last formed; only while exact_, which holds as long as not one
+    // weight has changed since. A neuron taught near its target often keeps
+    // its weights, and then its sum, from one sample to the next.
+    std::array<bool, 1024> exact_{};
+    std::array<double, 1024> exactSum_{};
 };
 
 // Teaching and recognition over a whole network, bit for bit as TNeuron does
@@ -108,9 +115,9 @@ public:
     // comparing every TNeuron::Output in ascending order; 0 when some neuron
     // could fault or is of another kind, and only that comparison can tell.
     static int FindWinner(const TNet &net);
-    // outputs[i - 1] := the output of neuron i, failing as the first failing
-    // TNeuron::Output in ascending order would.
-    static void Outputs(const TNet &net, double *outputs);
+    // outputs[i - 1] := the output of neuron i for i = 1 to count, failing as
+    // the first failing TNeuron::Output in ascending order would.
+    static void Outputs(const TNet &net, double *outputs, int count = 1024);
 
     // TNeuron::Sigmoid(x) to the bit, most of the time without its costly
     // extended exponential.
@@ -152,6 +159,8 @@ private:
     static bool SurelyPossible(const TNet &net, int i, double target);
     // Neuron i with the inputs presented to it.
     static TNeuron &Settled(const TNet &net, int i);
+    // Notes sum as the running sum of the weights of ink neuron i.
+    static void KeepSum(FastNetState &state, int i, double sum);
     // The weights of neuron i, brought up to date with its palette.
     static const double *Weights(const TNet &net, int i);
 };

@@ -1,6 +1,5 @@
 #include "network/PixelNetwork.h"
 
-#include "network/FastKernels.h"
 #include "network/FastNet.h"
 #include "network/NetFile.h"
 #include "platform/Cp1251.h"
@@ -8,71 +7,18 @@
 #include "platform/FileIO.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
-bool allFinite(const double *weights)
+// outputs[k - 1] := net[k].Output() for the 33 letter neurons, raising an
+// EMathError when one of them faults or is no number.
+void letterOutputs(const TNet &net, double *outputs)
 {
-    // An infinity or a NaN has every exponent bit set, and only it then
-    // carries into the sign bit when one more is added to its exponent.
-    // Pairs of weights in four running ors: vector code on any x86-64.
-    using Pair = std::uint64_t __attribute__((vector_size(16)));
-    constexpr std::uint64_t Exponent = 0x7FF0000000000000u, ExponentOne = 0x0010000000000000u;
-    const Pair mask = {Exponent, Exponent}, one = {ExponentOne, ExponentOne};
-    auto carry = [&](int i) {
-        Pair bits;
-        std::memcpy(&bits, weights + i, sizeof bits);
-        return (bits & mask) + one;
-    };
-    Pair a = {}, b = {}, c = {}, d = {};
-    for (int i = 0; i < TNeuron::Size; i += 8) {
-        a |= carry(i);
-        b |= carry(i + 2);
-        c |= carry(i + 4);
-        d |= carry(i + 6);
-    }
-    const Pair any = a | b | c | d;
-    return ((any[0] | any[1]) >> 63) == 0;
-}
-
-// outputs[k - 1] := net[k].Output() for the 33 letter neurons, in order,
-// raising EInvalidOp for the first output that is no number unless an earlier
-// neuron fails otherwise, once glyph's pixels are presented to the network.
-// Every input of the neuron of a pixel is that pixel's value: a white pixel's
-// neuron sums to +0.0 and a black one's to the running sum of its weights,
-// which the fast kernels form to the bit. A neuron that could fault, or that
-// no pixel of the glyph reaches, is left to TNeuron.
-void letterOutputs(const TNet &net, const TBitmap &glyph, double *outputs)
-{
-    const double *rows[33];
-    int rowOf[33];
-    int count = 0;
-    double sums[33];
+    if (FastNet::Enabled())
+        FastNet::Outputs(net, outputs, 33);
     for (int k = 1; k <= 33; ++k) {
-        rowOf[k - 1] = -1;
-        sums[k - 1] = NAN;
         if (!FastNet::Enabled())
-            continue;
-        if (k > std::int64_t(glyph.Width()) * glyph.Height())
-            continue;
-        const double *weights = net[k].WeightArray();
-        if (glyph.ScanLine((k - 1) / glyph.Width())[(k - 1) % glyph.Width()] == clWhite) {
-            // Zero times every weight sums to +0.0 when the weights are finite.
-            if (allFinite(weights))
-                sums[k - 1] = +0.0;
-        } else {
-            rowOf[k - 1] = count;
-            rows[count++] = weights;
-        }
-    }
-    double rowSums[33];
-    if (count > 0)
-        fastkernels::ExactSums(rows, count, rowSums);
-    for (int k = 1; k <= 33; ++k) {
-        const double sum = rowOf[k - 1] >= 0 ? rowSums[rowOf[k - 1]] : sums[k - 1];
-        outputs[k - 1] = std::isfinite(sum) && sum >= FastNet::SigmoidSafe ? FastNet::Sigmoid(sum) : net[k].Output();
+            outputs[k - 1] = net[k].Output();
         // An ordered comparison with a NaN is an invalid operation.
         if (std::isnan(outputs[k - 1]))
             throw EInvalidOp();
@@ -119,7 +65,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     SetNetInputs(net_, glyph);
     try {
         double outputs[33];
-        letterOutputs(net_, glyph, outputs);
+        letterOutputs(net_, outputs);
         const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
         NoteTaught(*taught, outputs, LetterToClass(ClassToLetter(FindWinner(net_))), letterClass);
     } catch (const EMathError &) {
