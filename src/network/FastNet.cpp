@@ -192,9 +192,23 @@ struct FastNet::Neuron {
 FastNet::Neuron FastNet::Look(const TNet &net, int i)
 {
     FastNetState &state = net.Fast();
+    const int k = i - 1;
+    if (!state.known_[k]) [[unlikely]]
+        Learn(net, i);
+    Kind kind = Kind::Other;
+    if (state.rateOk_[k] && SameBits(state.input_[k], 1.0))
+        kind = Kind::Ink;
+    else if (state.rateOk_[k] && SameBits(state.input_[k], +0.0) && state.finite_[k])
+        kind = Kind::White;
+    return {kind, net.Peek(i)};
+}
+
+__attribute__((noinline)) void FastNet::Learn(const TNet &net, int i)
+{
+    FastNetState &state = net.Fast();
     TNeuron *neuron = net.Peek(i);
     const int k = i - 1;
-    if (!state.known_[k]) {
+    {
         // SetInputs is the only way to set inputs, so the first stands for all.
         state.input_[k] = neuron->Inputs[0];
         state.rate_[k] = neuron->Rate;
@@ -207,12 +221,6 @@ FastNet::Neuron FastNet::Look(const TNet &net, int i)
         state.gridExponent_[k] = GridExponent(state.palettes_->values[k].data(), state.paletteSize_[k]);
         state.known_[k] = true;
     }
-    Kind kind = Kind::Other;
-    if (state.rateOk_[k] && SameBits(state.input_[k], 1.0))
-        kind = Kind::Ink;
-    else if (state.rateOk_[k] && SameBits(state.input_[k], +0.0) && state.finite_[k])
-        kind = Kind::White;
-    return {kind, neuron};
 }
 
 void FastNetState::SettleNow(int i, TNeuron &neuron)
@@ -264,6 +272,19 @@ void FastNet::Present(TNet &net, int i, double value)
     if (!SameBits(state.input_[k], value)) {
         state.input_[k] = value;
         state.pending_[k] = true;
+    }
+}
+
+void FastNet::Present(TNet &net, const double *values, int count)
+{
+    FastNetState &state = net.Fast();
+    for (int k = 0; k < count; ++k) {
+        if (!state.known_[k]) [[unlikely]]
+            net.Peek(k + 1)->SetInputs(values[k]);
+        else if (!SameBits(state.input_[k], values[k])) {
+            state.input_[k] = values[k];
+            state.pending_[k] = true;
+        }
     }
 }
 
@@ -556,6 +577,7 @@ int FastNet::FindWinner(const TNet &net)
         state.summed_[unsummed[k] - 1] = true;
     }
     double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
+    double greatestLow = -HUGE_VAL;
     for (int k = 0; k < inkCount; ++k) {
         const int n = ink[k] - 1;
         if (state.exact_[n]) {
@@ -570,8 +592,17 @@ int FastNet::FindWinner(const TNet &net)
         }
         if (!(low[k] >= SigmoidSafe + 1000.0))
             return 0;
-        floor = std::max(floor, SigmoidBelow(low[k]));
+        greatestLow = std::max(greatestLow, low[k]);
     }
+    if (inkCount > 0)
+        floor = std::max(floor, SigmoidBelow(greatestLow));
+    // Some neuron's sum is at least `reach`, so the greatest output is at
+    // least about s(reach) for the logistic s. A sum two below m = min(reach,
+    // 0) gives less than 2e^-2 s(m), as s(x)/s(m) = (1 + e^-m)/(1 + e^-x) and
+    // e^-m >= 1: far below, whatever the last bits of either output, for an
+    // m from which s is a normal double.
+    const double reach = firstWhite != 0 ? std::max(greatestLow, 0.0) : greatestLow;
+    const double farBelow = std::min(reach, 0.0) >= -600.0 ? std::min(reach, 0.0) - 2.0 : -HUGE_VAL;
 
     int best = firstWhite;
     double bestOutput = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
@@ -584,7 +615,7 @@ int FastNet::FindWinner(const TNet &net)
     int exactIndex[Size];
     int exactCount = 0;
     for (int k = 0; k < inkCount; ++k) {
-        if (SigmoidAbove(high[k]) < floor)
+        if (high[k] <= farBelow || SigmoidAbove(high[k]) < floor)
             continue;
         if (low[k] >= SigmoidOne)
             consider(ink[k], 1.0);

@@ -108,6 +108,8 @@ public:
 
     // Presents value on every input of neuron i (1..1024); see FastNetState.
     static void Present(TNet &net, int i, double value);
+    // The same with values[k - 1] for neuron k = 1 to count.
+    static void Present(TNet &net, const double *values, int count);
     // Neuron k is taught targets[k - 1] for k = 1 to 1024, as by TNeuron::Teach
     // in ascending order, stopping at the first failure.
     static void Teach(TNet &net, const double *targets);
@@ -137,6 +139,8 @@ private:
 
     struct Neuron;
     static Neuron Look(const TNet &net, int i);
+    // What Look needs of a neuron it has not seen since it changed.
+    static void Learn(const TNet &net, int i);
     static int TeachFrom(TNet &net, const double *targets, int from);
     // What teaching a neuron of the given rate whose inputs are 1.0 and whose
     // sum is `sum` calls for: possible unless only TNeuron may teach it; the

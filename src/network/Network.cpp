@@ -26,7 +26,7 @@ void requireNet(const TNet &net)
 
 bool TNet::Exists() const
 {
-    return std::all_of(neurons_.begin(), neurons_.end(), [](const auto &n) { return n != nullptr; });
+    return count_ == Size;
 }
 
 QString CreateNet(TNet &net)
@@ -54,17 +54,20 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap)
         throw Exception(QStringLiteral("Рисунок %1×%2 точек больше сети из %3 нейронов.")
                             .arg(width).arg(height).arg(TNet::Size).toStdString());
     const bool fast = FastNet::Enabled();
+    double values[TNet::Size];
     int n = 1;
     for (int y = 0; y < height; ++y) {
         const TColor *line = bitmap.ScanLine(y);
         for (int x = 0; x < width; ++x, ++n) {
             const double value = line[x] == clWhite ? 0.0 : 1.0;
             if (fast)
-                FastNet::Present(net, n, value);
+                values[n - 1] = value;
             else
                 net[n].SetInputs(value);
         }
     }
+    if (fast)
+        FastNet::Present(net, values, n - 1);
 }
 
 void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)

@@ -8,12 +8,27 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 // The network: 1024 neurons, one per glyph pixel, indexed 1 to 1024. Neurons
 // 1 to 33 also stand for the 33 letter classes; 34 to 1024 for no letter.
 class TNet {
 public:
     static constexpr int Size = TNeuron::Size;
+
+    TNet() = default;
+    // A network moved from is left with no neurons.
+    TNet(TNet &&other) noexcept
+        : neurons_(std::move(other.neurons_)), count_(std::exchange(other.count_, 0)), fast_(std::move(other.fast_))
+    {
+    }
+    TNet &operator=(TNet &&other) noexcept
+    {
+        neurons_ = std::move(other.neurons_);
+        count_ = std::exchange(other.count_, 0);
+        fast_ = std::move(other.fast_);
+        return *this;
+    }
 
     // True once all 1024 neurons exist.
     bool Exists() const;
@@ -34,6 +49,7 @@ public:
     void Put(int i, std::unique_ptr<TNeuron> neuron)
     {
         fast_.Replace(i);
+        count_ += int(neuron != nullptr) - int(neurons_[i - 1] != nullptr);
         neurons_[i - 1] = std::move(neuron);
     }
 
@@ -44,6 +60,8 @@ private:
     FastNetState &Fast() const { return fast_; }
 
     std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    // How many of them there are.
+    int count_ = 0;
     mutable FastNetState fast_;
 };
 
