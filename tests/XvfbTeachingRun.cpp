@@ -2,6 +2,10 @@
 
 #include "platform/widgets/BitBtn.h"
 
+#include "network/FastKernels.h"
+#include "teaching/SampleTeaching.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -9,25 +13,39 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 // A 20-pass run over the shipped samples in the real window on a real X
 // server (run under xvfb-run with QT_QPA_PLATFORM=xcb and
 // --gtest_also_run_disabled_tests; VELMIK_PASSES sets another count of
-// passes). Checks that the screen shows each new sample and reports the run's
-// time; a second run is stopped in pass 2.
+// passes; VELMIK_ISA=sse2|avx2|avx512 the network's instruction set). Checks
+// that the screen shows each new sample and reports the run's time; a second
+// run is stopped after a second.
 TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
 {
+    const fastkernels::Isa before = fastkernels::ActiveIsa();
+    fastkernels::Isa isa = before;
+    if (const char *isaName = std::getenv("VELMIK_ISA"); isaName && *isaName) {
+        ASSERT_TRUE(fastkernels::ParseIsa(isaName, isa)) << isaName;
+        ASSERT_EQ(fastkernels::SetActiveIsa(isa), isa) << "this processor lacks " << isaName;
+    }
+    struct RestoreIsa {
+        fastkernels::Isa isa;
+        ~RestoreIsa() { fastkernels::SetActiveIsa(isa); }
+    } restoreIsa{before};
+
     form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
     form->show();
     form->PracticePage->setCurrentWidget(form->RecognitionPage);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
 
-    int samples = 0, repainted = 0, checked = 0;
+    int answerChanges = 0, repainted = 0, checked = 0;
     QImage previous;
-    QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(), [&] { ++samples; });
+    // Two samples of a letter in a row leave the answer as it was.
+    QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(), [&] { ++answerChanges; });
     // Twice a second, while events run between samples, the X server's copy
     // of the window must differ from the last grab.
     const char *passesText = std::getenv("VELMIK_PASSES");
@@ -47,9 +65,11 @@ TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
     QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
     const double seconds = timer.elapsed() / 1000.0;
     probe.stop();
-    std::printf("%d passes: %d samples taught (RightAnswerEdit changes) in %.1f s, %.1f samples/s; "
+    const QStringList names = QDir(form->SampleFolder).entryList(QDir::Files);
+    const qint64 samples = qint64(passes) * std::count_if(names.begin(), names.end(), IsSampleName);
+    std::printf("[%s] %d passes: %lld samples taught (%d changes of the answer) in %.1f s, %.1f samples/s; "
                 "%d of %d screen grabs differed from the one before\n",
-                passes, samples, seconds, samples / seconds, repainted, checked);
+                fastkernels::IsaName(isa), passes, samples, answerChanges, seconds, samples / seconds, repainted, checked);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(form->TeachProgressBar->value(), passes);
     EXPECT_GT(repainted, checked / 2);
