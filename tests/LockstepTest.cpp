@@ -3,6 +3,8 @@
 #include "network/Network.h"
 #include "platform/Random.h"
 
+#include "LockstepSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,6 +26,8 @@
 
 namespace {
 
+using lockstep::Bits;
+
 using Poison = void (*)(TNet &, std::mt19937_64 &);
 
 struct Scenario {
@@ -39,7 +43,6 @@ constexpr int StepDivisor = 8; // the sanitizers slow the x87 reference down
 constexpr int StepDivisor = 1;
 #endif
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 double RandomMantissa(std::mt19937_64 &rng, int exponent)
 {
@@ -239,24 +242,16 @@ struct Outcome {
 template <typename Action>
 Outcome RunWay(bool fast, Action action)
 {
-    FastNet::SetEnabled(fast);
-    Outcome outcome;
-    try {
-        action(outcome);
-    } catch (const std::exception &e) {
-        outcome.failure = std::string(typeid(e).name()) + ": " + e.what();
-    }
-    FastNet::SetEnabled(true);
-    return outcome;
+    return lockstep::RunWay<Outcome>(fast, action);
 }
 
-class LockstepTest : public testing::TestWithParam<std::tuple<fastkernels::Isa, Scenario>> {
+class LockstepTest : public lockstep::IsaTest<Scenario> {
 protected:
     void SetUp() override
     {
-        const fastkernels::Isa isa = std::get<0>(GetParam());
-        if (fastkernels::SetActiveIsa(isa) != isa)
-            GTEST_SKIP() << "this processor lacks " << fastkernels::IsaName(isa);
+        IsaTest::SetUp();
+        if (IsSkipped())
+            return;
         for (TNet *net : {&reference_, &fast_}) {
             RandSeed(2026);
             FastNet::SetEnabled(net == &fast_);
@@ -264,7 +259,6 @@ protected:
         }
         FastNet::SetEnabled(true);
     }
-    void TearDown() override { fastkernels::SetActiveIsa(fastkernels::SupportedIsa()); }
 
     // The same change to both networks.
     void ToBoth(Poison change, std::uint64_t seed)
@@ -334,9 +328,9 @@ TEST_P(LockstepTest, AgreesWhenLookedAtOnlyNowAndThen) { RunScenario(2, 7); }
 
 void LockstepTest::RunScenario(int fraction, int lookEvery)
 {
-    const Scenario &scenario = std::get<1>(GetParam());
+    const Scenario &scenario = TheScenario();
     // The other instruction sets repeat a shorter run of the same steps.
-    const bool main = std::get<0>(GetParam()) == fastkernels::SupportedIsa();
+    const bool main = OnTheBestIsa();
     const int steps = std::max(1, scenario.steps / StepDivisor / (main ? 1 : 4) / fraction);
     if (scenario.poison)
         ToBoth(scenario.poison, 7);

@@ -3,6 +3,8 @@
 #include "network/WholeNet.h"
 #include "platform/Random.h"
 
+#include "LockstepSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 
 namespace {
 
+using lockstep::Bits;
+
 using Change = void (*)(TWholeNet &, std::mt19937_64 &);
 using MakeInputs = TGlyphInputs (*)(std::mt19937_64 &);
 
@@ -38,7 +42,6 @@ constexpr int StepDivisor = 8; // the sanitizers slow the x87 reference down
 constexpr int StepDivisor = 1;
 #endif
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 double RandomMantissa(std::mt19937_64 &rng, int exponent)
 {
@@ -232,30 +235,21 @@ struct Outcome {
 template <typename Action>
 Outcome RunWay(bool fast, Action action)
 {
-    FastNet::SetEnabled(fast);
-    Outcome outcome;
-    try {
-        action(outcome);
-    } catch (const std::exception &e) {
-        outcome.failure = std::string(typeid(e).name()) + ": " + e.what();
-    }
-    FastNet::SetEnabled(true);
-    return outcome;
+    return lockstep::RunWay<Outcome>(fast, action);
 }
 
-class WholeLockstepTest : public testing::TestWithParam<std::tuple<fastkernels::Isa, Scenario>> {
+class WholeLockstepTest : public lockstep::IsaTest<Scenario> {
 protected:
     void SetUp() override
     {
-        const fastkernels::Isa isa = std::get<0>(GetParam());
-        if (fastkernels::SetActiveIsa(isa) != isa)
-            GTEST_SKIP() << "this processor lacks " << fastkernels::IsaName(isa);
+        IsaTest::SetUp();
+        if (IsSkipped())
+            return;
         for (TWholeNet *net : {&reference_, &fast_}) {
             RandSeed(2026);
             net->Create();
         }
     }
-    void TearDown() override { fastkernels::SetActiveIsa(fastkernels::SupportedIsa()); }
 
     // The same change to both networks, each made its own way.
     void ToBoth(Change change, std::uint64_t seed)
@@ -284,9 +278,9 @@ protected:
 
 TEST_P(WholeLockstepTest, EveryFailureOutputWinnerAndWeightAgrees)
 {
-    const Scenario &scenario = std::get<1>(GetParam());
+    const Scenario &scenario = TheScenario();
     // The other instruction sets repeat a shorter run of the same steps.
-    const bool main = std::get<0>(GetParam()) == fastkernels::SupportedIsa();
+    const bool main = OnTheBestIsa();
     const int steps = std::max(1, scenario.steps / StepDivisor / (main ? 1 : 4));
     if (scenario.poison)
         ToBoth(scenario.poison, 7);
