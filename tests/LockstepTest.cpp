@@ -469,6 +469,50 @@ TEST(FastNetLockstep, RecognitionRightAfterTeachingSeesTheTaughtWeights)
     EXPECT_EQ(winners[1], 2);
 }
 
+// The winner where the outputs lie close together, and close to the white
+// pixels' 0.5: neurons whose sums are bounded far below the best are passed
+// over, and none that may win. Neuron n's weights are all weightOf(n); the
+// pixels of neurons 1 to ink are ink, the rest white.
+TEST(FastNetLockstep, WinnerWhereOutputsLieClose)
+{
+    struct Case {
+        const char *name;
+        int ink;
+        double (*weightOf)(int n);
+        int winner;
+    };
+    const Case cases[] = {
+        {"an ink neuron a little above the white ones' 0.5", 4,
+         [](int n) { return n == 3 ? 0.001 : -0.001; }, 3},
+        {"ink neurons a little below 0.5: the first white one", 4,
+         [](int n) { return n == 3 ? -0.0005 : n <= 4 ? -0.01 : 0.0; }, 5},
+        {"all ink, every sum below 0, two of them within 0.2", 1024,
+         [](int n) { return n == 7 ? -0.001 : n == 8 ? -0.0011 : -0.01; }, 7},
+        {"all ink, the best two sums near 3 and 2", 1024,
+         [](int n) { return n == 9 ? 0.002 : n == 2 ? 0.003 : -0.01; }, 2},
+    };
+    for (const Case &c : cases) {
+        TBitmap glyph(32, 32);
+        glyph.FillRect(0, 0, 32, 32, clWhite);
+        for (int n = 1; n <= c.ink; ++n)
+            glyph.SetPixel((n - 1) % 32, (n - 1) / 32, clBlack);
+        for (bool fast : {false, true}) {
+            FastNet::SetEnabled(fast);
+            TNet net;
+            RandSeed(1);
+            CreateNet(net);
+            for (int n = 1; n <= TNet::Size; ++n)
+                for (int i = 1; i <= TNet::Size; ++i)
+                    net[n].SetWeight(i, c.weightOf(n));
+            SetNetInputs(net, glyph);
+            EXPECT_EQ(FindWinner(net), c.winner) << c.name << (fast ? ", fast path" : ", reference");
+            // Asked again, the sums are those kept from the first time.
+            EXPECT_EQ(FindWinner(net), c.winner) << c.name << (fast ? ", fast path again" : ", reference again");
+        }
+    }
+    FastNet::SetEnabled(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllIsas, LockstepTest,
                          testing::Combine(testing::Values(fastkernels::Isa::Avx512, fastkernels::Isa::Avx2,
                                                           fastkernels::Isa::Sse2),
