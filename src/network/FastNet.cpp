@@ -92,13 +92,22 @@ int LowestBitExponent(double value)
 //       rounding give back the larger term unchanged.
 int GridExponent(const double *values, int count)
 {
-    double largest = 0.0;
+    double largest = 0.0, smallest = HUGE_VAL;
+    int lowest = 2000;
     for (int j = 0; j < count; ++j) {
-        if (!std::isfinite(values[j]))
+        const double magnitude = std::fabs(values[j]);
+        if (!(magnitude <= DBL_MAX))
             return -2000;
-        largest = std::max(largest, std::fabs(values[j]));
+        largest = std::max(largest, magnitude);
+        if (magnitude != 0.0) {
+            smallest = std::min(smallest, magnitude);
+            lowest = std::min(lowest, LowestBitExponent(values[j]));
+        }
     }
     const double tinyBelow = largest * 0x1p-100;
+    // Most often no value is that small, and every one counts.
+    if (!(smallest < tinyBelow))
+        return lowest;
     int grid = 2000, tinyGrid = 2000;
     double tinyLargest = 0.0;
     for (int j = 0; j < count; ++j) {
