@@ -217,19 +217,17 @@ __attribute__((noinline)) void FastNet::Learn(const TNet &net, int i)
     FastNetState &state = net.Fast();
     TNeuron *neuron = net.Peek(i);
     const int k = i - 1;
-    {
-        // SetInputs is the only way to set inputs, so the first stands for all.
-        state.input_[k] = neuron->Inputs[0];
-        state.rate_[k] = neuron->Rate;
-        state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
-        state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
-        if (!state.palettes_)
-            state.palettes_ = std::make_unique<FastNetState::Palettes>();
-        state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
-            neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
-        state.gridExponent_[k] = GridExponent(state.palettes_->values[k].data(), state.paletteSize_[k]);
-        state.known_[k] = true;
-    }
+    // SetInputs is the only way to set inputs, so the first stands for all.
+    state.input_[k] = neuron->Inputs[0];
+    state.rate_[k] = neuron->Rate;
+    state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
+    state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
+    if (!state.palettes_)
+        state.palettes_ = std::make_unique<FastNetState::Palettes>();
+    state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
+        neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
+    state.gridExponent_[k] = GridExponent(state.palettes_->values[k].data(), state.paletteSize_[k]);
+    state.known_[k] = true;
 }
 
 void FastNetState::SettleNow(int i, TNeuron &neuron)
