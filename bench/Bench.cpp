@@ -16,6 +16,7 @@
 // environment runs the fast path on that set; one the processor lacks, or an
 // unknown name, is refused with exit code 2.
 #include "BenchGlyphs.h"
+#include "BenchIsa.h"
 
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
@@ -188,31 +189,11 @@ int writeGlyphs(const char *path, const std::vector<TBitmap> &glyphs)
     return std::fclose(file) == 0 ? 0 : 1;
 }
 
-// Puts the fast path on the set that VELMIK_ISA names, if any; false, with a
-// message, when the name is unknown or the processor lacks that set.
-bool chooseIsa()
-{
-    const char *name = std::getenv("VELMIK_ISA");
-    if (!name || !*name)
-        return true;
-    fastkernels::Isa isa;
-    if (!fastkernels::ParseIsa(name, isa)) {
-        std::fprintf(stderr, "velmikocr-bench: unknown instruction set '%s' (VELMIK_ISA: sse2, plain, avx2, avx512)\n",
-                     name);
-        return false;
-    }
-    if (fastkernels::SetActiveIsa(isa) != isa) {
-        std::fprintf(stderr, "velmikocr-bench: this processor lacks %s (VELMIK_ISA)\n", fastkernels::IsaName(isa));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!chooseIsa())
+    if (!ChooseIsa("velmikocr-bench"))
         return 2;
     if (argc == 2 && std::strcmp(argv[1], "--isas") == 0) {
         for (const fastkernels::Isa isa : {fastkernels::Isa::Sse2, fastkernels::Isa::Avx2, fastkernels::Isa::Avx512})

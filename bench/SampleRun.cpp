@@ -6,6 +6,7 @@
 // whole loop, so that a profiler can be pointed at the network's share.
 // Usage: velmikocr-sample-run DIR [PASSES] [pixel|whole] [SEED]
 // VELMIK_ISA=sse2|plain|avx2|avx512 runs the network on that instruction set.
+#include "BenchIsa.h"
 #include "network/FastKernels.h"
 #include "network/LetterNetwork.h"
 #include "network/PixelNetwork.h"
@@ -40,13 +41,8 @@ int main(int argc, char **argv)
     const int passes = argc > 2 ? std::atoi(argv[2]) : 20;
     const bool whole = argc > 3 && QString::fromLatin1(argv[3]) == QLatin1String("whole");
     RandSeed(argc > 4 ? std::uint32_t(std::strtoul(argv[4], nullptr, 10)) : 1);
-    if (const char *name = std::getenv("VELMIK_ISA"); name && *name) {
-        fastkernels::Isa isa;
-        if (!fastkernels::ParseIsa(name, isa) || fastkernels::SetActiveIsa(isa) != isa) {
-            std::fprintf(stderr, "velmikocr-sample-run: no instruction set '%s' here (VELMIK_ISA)\n", name);
-            return 2;
-        }
-    }
+    if (!ChooseIsa("velmikocr-sample-run"))
+        return 2;
     std::printf("instruction set: %s\n", fastkernels::IsaName(fastkernels::ActiveIsa()));
 
     std::unique_ptr<TLetterNetwork> network;

@@ -440,6 +440,18 @@ TEST(FastSigmoid, AgreesWithTNeuronToTheBit)
     fastkernels::SetActiveIsa(fastkernels::SupportedIsa());
 }
 
+// A new network, made by the fast path or by the reference as FastNet is set,
+// in which every weight of neuron n is weightOf(n).
+template <typename WeightOf>
+void MakeEvenNet(TNet &net, WeightOf weightOf)
+{
+    RandSeed(1);
+    CreateNet(net);
+    for (int n = 1; n <= TNet::Size; ++n)
+        for (int i = 1; i <= TNet::Size; ++i)
+            net[n].SetWeight(i, weightOf(n));
+}
+
 // Teaching changes what a neuron outputs; recognising right after it must
 // see the weights taught, not those before. All pixels are ink and all
 // neurons but 1 and 2 have outputs near nothing; those two start nearly
@@ -453,11 +465,7 @@ TEST(FastNetLockstep, RecognitionRightAfterTeachingSeesTheTaughtWeights)
     for (bool fast : {false, true}) {
         FastNet::SetEnabled(fast);
         TNet net;
-        RandSeed(1);
-        CreateNet(net);
-        for (int n = 1; n <= TNet::Size; ++n)
-            for (int i = 1; i <= TNet::Size; ++i)
-                net[n].SetWeight(i, n == 1 ? 0.001 : n == 2 ? 0.00099 : -1.0);
+        MakeEvenNet(net, [](int n) { return n == 1 ? 0.001 : n == 2 ? 0.00099 : -1.0; });
         ASSERT_EQ(FindWinner(net), 1) << "no inputs yet: every output is 0.5, the first wins";
         ASSERT_EQ(RecognizeImage(net, glyph), "А") << (fast ? "fast path" : "reference");
         TeachImage(net, glyph, "В");
@@ -499,11 +507,7 @@ TEST(FastNetLockstep, WinnerWhereOutputsLieClose)
         for (bool fast : {false, true}) {
             FastNet::SetEnabled(fast);
             TNet net;
-            RandSeed(1);
-            CreateNet(net);
-            for (int n = 1; n <= TNet::Size; ++n)
-                for (int i = 1; i <= TNet::Size; ++i)
-                    net[n].SetWeight(i, c.weightOf(n));
+            MakeEvenNet(net, c.weightOf);
             SetNetInputs(net, glyph);
             EXPECT_EQ(FindWinner(net), c.winner) << c.name << (fast ? ", fast path" : ", reference");
             // Asked again, the sums are those kept from the first time.

@@ -5,7 +5,6 @@
 #include "network/FastKernels.h"
 #include "teaching/SampleTeaching.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,8 +63,7 @@ TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
     QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
     const double seconds = timer.elapsed() / 1000.0;
     probe.stop();
-    const QStringList names = QDir(form->SampleFolder).entryList(QDir::Files);
-    const qint64 samples = qint64(passes) * std::count_if(names.begin(), names.end(), IsSampleName);
+    const qint64 samples = qint64(passes) * ShuffledSamples(form->TaughtFolders(), 1).size();
     std::printf("[%s] %d passes: %lld samples taught (%d changes of the answer) in %.1f s, %.1f samples/s; "
                 "%d of %d screen grabs differed from the one before\n",
                 fastkernels::IsaName(isa), passes, samples, answerChanges, seconds, samples / seconds, repainted, checked);

@@ -92,16 +92,20 @@ int LowestBitExponent(double value)
 //       rounding give back the larger term unchanged.
 int GridExponent(const double *values, int count)
 {
+    assert(count <= FastNetState::PaletteSize);
     double largest = 0.0, smallest = HUGE_VAL;
     int lowest = 2000;
+    int lowBits[FastNetState::PaletteSize];
     for (int j = 0; j < count; ++j) {
         const double magnitude = std::fabs(values[j]);
         if (!(magnitude <= DBL_MAX))
             return -2000;
         largest = std::max(largest, magnitude);
+        lowBits[j] = 2000;
         if (magnitude != 0.0) {
             smallest = std::min(smallest, magnitude);
-            lowest = std::min(lowest, LowestBitExponent(values[j]));
+            lowBits[j] = LowestBitExponent(values[j]);
+            lowest = std::min(lowest, lowBits[j]);
         }
     }
     const double tinyBelow = largest * 0x1p-100;
@@ -115,10 +119,10 @@ int GridExponent(const double *values, int count)
         if (magnitude == 0.0)
             continue;
         if (magnitude < tinyBelow) {
-            tinyGrid = std::min(tinyGrid, LowestBitExponent(values[j]));
+            tinyGrid = std::min(tinyGrid, lowBits[j]);
             tinyLargest = std::max(tinyLargest, magnitude);
         } else {
-            grid = std::min(grid, LowestBitExponent(values[j]));
+            grid = std::min(grid, lowBits[j]);
         }
     }
     const double tinySum = 1024.0 * tinyLargest;
@@ -266,20 +270,6 @@ TNeuron &FastNet::Settled(const TNet &net, int i)
     TNeuron &neuron = *net.Peek(i);
     net.Fast().Settle(i, neuron);
     return neuron;
-}
-
-void FastNet::Present(TNet &net, int i, double value)
-{
-    FastNetState &state = net.Fast();
-    const int k = i - 1;
-    if (!state.known_[k]) {
-        net.Peek(i)->SetInputs(value);
-        return;
-    }
-    if (!SameBits(state.input_[k], value)) {
-        state.input_[k] = value;
-        state.pending_[k] = true;
-    }
 }
 
 void FastNet::Present(TNet &net, const double *values, int count)

@@ -17,6 +17,9 @@ class TNeuron;
 // changing is forgotten and looked at afresh when next used.
 class FastNetState {
 public:
+    // The most distinct weights a row kept as a palette has.
+    static constexpr int PaletteSize = 16;
+
     // Gives neuron i (1..1024) the inputs presented to it and the weights
     // taught to it, if it lacks them.
     void Settle(int i, TNeuron &neuron)
@@ -73,7 +76,6 @@ private:
     // or loaded network is and stays while teaching moves equal weights
     // alike, is also kept as a palette and an index per weight: weight i has
     // the bits of values[index[i]]. Only while paletteSize_ is not 0.
-    static constexpr int PaletteSize = 16;
     struct Palettes {
         std::array<std::array<double, PaletteSize>, 1024> values;
         std::array<std::array<std::uint8_t, 1024>, 1024> index;
@@ -106,9 +108,8 @@ public:
     static bool Enabled() { return enabled_; }
     static void SetEnabled(bool on) { enabled_ = on; }
 
-    // Presents value on every input of neuron i (1..1024); see FastNetState.
-    static void Present(TNet &net, int i, double value);
-    // The same with values[k - 1] for neuron k = 1 to count.
+    // Presents values[k - 1] on every input of neuron k for k = 1 to count;
+    // see FastNetState.
     static void Present(TNet &net, const double *values, int count);
     // Neuron k is taught targets[k - 1] for k = 1 to 1024, as by TNeuron::Teach
     // in ascending order, stopping at the first failure.

@@ -35,7 +35,7 @@ void TWholeNet::Create()
         columns[c] = 0.0;
     for (int k = 0; k < Size; ++k)
         for (int i = 0; i < Inputs; ++i)
-            columns[std::size_t(i) * fastkernels::ColumnStride + k] = fresh[k]->Weights[i];
+            ColumnWeight(columns.get(), k + 1, i + 1) = fresh[k]->Weights[i];
     neurons_ = std::move(fresh);
     columns_ = std::move(columns);
     neuronStale_.fill(false);
@@ -75,7 +75,7 @@ void TWholeNet::SetWeight(int k, int i, double value)
     if (!neuronStale_[k - 1])
         neurons_[k - 1]->SetWeight(i, value);
     if (!columnStale_[k - 1])
-        columns_[std::size_t(i - 1) * fastkernels::ColumnStride + k - 1] = value;
+        ColumnWeight(columns_.get(), k, i) = value;
 }
 
 void TWholeNet::Present(const TGlyphInputs &inputs)
@@ -90,7 +90,7 @@ TNeuron &TWholeNet::Presenting(int k) const
     TNeuron &neuron = *neurons_[k - 1];
     if (neuronStale_[k - 1]) {
         for (int i = 0; i < Inputs; ++i)
-            neuron.Weights[i] = columns_[std::size_t(i) * fastkernels::ColumnStride + k - 1];
+            neuron.Weights[i] = ColumnWeight(columns_.get(), k, i + 1);
         neuronStale_[k - 1] = false;
     }
     neuron.SetInputs(inputs_.data());
@@ -109,7 +109,7 @@ double *TWholeNet::Columns() const
     for (int k = 0; k < Size; ++k)
         if (columnStale_[k]) {
             for (int i = 0; i < Inputs; ++i)
-                columns_[std::size_t(i) * fastkernels::ColumnStride + k] = neurons_[k]->Weights[i];
+                ColumnWeight(columns_.get(), k + 1, i + 1) = neurons_[k]->Weights[i];
             columnStale_[k] = false;
         }
     return columns_.get();

@@ -40,8 +40,7 @@ public:
     // Weight i (1..1024) of neuron k (1..33); the network must exist.
     double Weight(int k, int i) const
     {
-        return neuronStale_[k - 1] ? columns_[(i - 1) * fastkernels::ColumnStride + k - 1]
-                                   : neurons_[k - 1]->GetWeight(i);
+        return neuronStale_[k - 1] ? ColumnWeight(columns_.get(), k, i) : neurons_[k - 1]->GetWeight(i);
     }
     void SetWeight(int k, int i, double value);
 
@@ -69,6 +68,11 @@ private:
     TNeuron &Teaching(int k);
     // The weight matrix with every column current.
     double *Columns() const;
+    // Weight i (1..1024) of neuron k (1..33) in a weight matrix.
+    static double &ColumnWeight(double *columns, int k, int i)
+    {
+        return columns[std::size_t(i - 1) * fastkernels::ColumnStride + k - 1];
+    }
 
     // Neurons start on a 64-byte boundary, and so do their weights: every 8
     // weights from the first fill one cache line, as the fast path reads them.
