@@ -25,9 +25,27 @@ void RandSeed(std::uint32_t seed)
     generator().seed(seed);
 }
 
+std::uint32_t DrawBelow(std::mt19937 &engine, std::uint32_t range)
+{
+    // Lemire's multiply-and-reject on 32-bit draws, the mapping that
+    // std::uniform_int_distribution<int> has in libstdc++ over mt19937. The
+    // standard fixes mt19937's draws but not the distribution's mapping, so
+    // writing it here keeps a seed's weights the same with any library.
+    std::uint64_t product = std::uint64_t(engine()) * range;
+    auto low = std::uint32_t(product);
+    if (low < range) {
+        const std::uint32_t threshold = std::uint32_t(-range) % range;
+        while (low < threshold) {
+            product = std::uint64_t(engine()) * range;
+            low = std::uint32_t(product);
+        }
+    }
+    return std::uint32_t(product >> 32);
+}
+
 int Random(int range)
 {
     if (range <= 1)
         return 0;
-    return std::uniform_int_distribution<int>(0, range - 1)(generator());
+    return int(DrawBelow(generator(), std::uint32_t(range)));
 }
