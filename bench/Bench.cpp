@@ -18,11 +18,11 @@
 #include "BenchGlyphs.h"
 #include "BenchIsa.h"
 
+#include "letters/Alphabet.h"
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
 #include "network/Network.h"
 #include "network/WholeNet.h"
-#include "platform/Cp1251.h"
 #include "platform/Random.h"
 
 #include <QString>
@@ -98,7 +98,7 @@ std::vector<QString> benchLetters(std::size_t count)
 {
     std::vector<QString> letters;
     for (int g = 0; g < int(count); ++g)
-        letters.push_back(Cp1251ToString(ClassToLetter(g + 1)));
+        letters.push_back(LetterText(g + 1));
     return letters;
 }
 

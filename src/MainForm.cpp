@@ -3,9 +3,9 @@
 #include "AboutForm.h"
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
+#include "letters/Alphabet.h"
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
-#include "platform/Cp1251.h"
 #include "platform/PictureCache.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
@@ -423,7 +423,7 @@ void TMainForm::ArrayTeachButtonClick()
         ++run->samples;
         if (taught.known) {
             ++run->known;
-            run->right += taught.answerBefore == LetterToClass(UpperCp1251(FirstCharToCp1251(RightAnswerEdit->text())));
+            run->right += taught.answerBefore == ClassOfText(RightAnswerEdit->text());
         }
         if (StatusDue())
             ShowStatus(RunProgressText(run->progress));

@@ -2,7 +2,7 @@
 #include "glyph/Prepare.h"
 #include "network/FastNet.h"
 #include "network/WholeNetwork.h"
-#include "platform/Cp1251.h"
+#include "letters/Alphabet.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(LetterNetworkTest, LookingBeforeTeachingChangesNothingAndReportsTheAnswer)
                 plain->Recognize(glyph);
                 plain->Teach(glyph, letter);
                 ASSERT_TRUE(taught.known);
-                EXPECT_EQ(taught.answerBefore, LetterToClass(FirstCharToCp1251(before))) << int(kind);
+                EXPECT_EQ(taught.answerBefore, LetterToClass(FirstLetter(before))) << int(kind);
                 EXPECT_GE(taught.squaredError, 0.0);
                 EXPECT_LE(taught.squaredError, 33.0);
             }

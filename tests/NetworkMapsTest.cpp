@@ -1,6 +1,6 @@
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
-#include "platform/Cp1251.h"
+#include "letters/Alphabet.h"
 #include "views/LearningCurve.h"
 #include "views/NetworkMaps.h"
 
@@ -35,7 +35,7 @@ TEST(NetworkMapsTest, WholeKindMapsAreTheLetterWeightsUnderOneScale)
     EXPECT_EQ(maps.scale, 2.5);
     for (int k = 1; k <= 33; ++k) {
         const TValueMap &map = maps.maps[std::size_t(k - 1)];
-        EXPECT_EQ(map.title, Cp1251ToString(ClassToLetter(k)));
+        EXPECT_EQ(map.title, LetterText(k));
         EXPECT_TRUE(map.diverging);
         EXPECT_EQ(map.scale, 2.5);
         EXPECT_EQ(map.outlined, k == 5) << k;

@@ -1,3 +1,4 @@
+#include "letters/Alphabet.h"
 #include "network/Network.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Network, OversizeTest, testing::Values(
 
 struct TargetRow {
     const char *name;
-    unsigned char letter;
+    char32_t letter;
     int one; // the element set to 1.0, -1 for none
 };
 
@@ -231,38 +232,36 @@ TEST_P(MakeTargetsTest, OneAtClassMinusOneZeroElsewhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, MakeTargetsTest, testing::Values(
-    TargetRow{"CapitalA", 0xC0, 0},
-    TargetRow{"SmallA", 0xE0, 0},
-    TargetRow{"CapitalYe", 0xC5, 5},
-    TargetRow{"CapitalYo", 0xA8, 6},
-    TargetRow{"SmallYo", 0xB8, 6},
-    TargetRow{"CapitalZhe", 0xC6, 7},
-    TargetRow{"SmallZhe", 0xE6, 7},
-    TargetRow{"CapitalYa", 0xDF, 32},
-    TargetRow{"SmallYa", 0xFF, 32},
+    TargetRow{"CapitalA", U'А', 0},
+    TargetRow{"SmallA", U'а', 0},
+    TargetRow{"CapitalYe", U'Е', 5},
+    TargetRow{"CapitalYo", U'Ё', 6},
+    TargetRow{"SmallYo", U'ё', 6},
+    TargetRow{"CapitalZhe", U'Ж', 7},
+    TargetRow{"SmallZhe", U'ж', 7},
+    TargetRow{"CapitalYa", U'Я', 32},
+    TargetRow{"SmallYa", U'я', 32},
     TargetRow{"LatinCapitalA", 'A', -1},
     TargetRow{"LatinSmallA", 'a', -1},
     TargetRow{"QuestionMark", '?', -1},
     TargetRow{"NulByte", 0, -1},
-    TargetRow{"UkrainianCapitalI", 0xB2, -1},
-    TargetRow{"SmallDje", 0x90, -1}),
+    TargetRow{"UkrainianCapitalI", U'І', -1},
+    TargetRow{"SmallDje", U'ђ', -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LetterClasses, EveryCapitalRoundTripsAndNothingElseHasAClass)
 {
-    const unsigned char alphabet[33] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xA8, 0xC6, 0xC7, 0xC8, 0xC9,
-                                        0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4,
-                                        0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
+    const std::u32string alphabet = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
     for (int k = 1; k <= 33; ++k) {
         EXPECT_EQ(ClassToLetter(k), alphabet[k - 1]) << "class " << k;
         EXPECT_EQ(LetterToClass(alphabet[k - 1]), k) << "class " << k;
     }
     int withClass = 0;
-    for (int b = 0; b < 256; ++b)
-        withClass += LetterToClass(static_cast<unsigned char>(b)) != 0;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        withClass += LetterToClass(c) != 0;
     EXPECT_EQ(withClass, 33);
     for (int index : {0, -1, 34, 1024, std::numeric_limits<int>::min()})
-        EXPECT_EQ(ClassToLetter(index), '?') << index;
+        EXPECT_EQ(ClassToLetter(index), U'?') << index;
 }
 
 // ---------------------------------------------------------------- TeachImage

@@ -2,7 +2,7 @@
 
 #include "glyph/Glyph.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
+#include "letters/Alphabet.h"
 #include "platform/DirListing.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
@@ -116,7 +116,7 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
                 replay->Teach(LoadSampleBitmap(path), letter, &taught);
                 ASSERT_TRUE(taught.known);
                 error += taught.squaredError;
-                right += taught.answerBefore == LetterToClass(FirstCharToCp1251(letter)) ? 1 : 0;
+                right += taught.answerBefore == LetterToClass(FirstLetter(letter)) ? 1 : 0;
             }
             EXPECT_EQ(figures.pass, pass);
             EXPECT_EQ(figures.samples, 5);

@@ -1,11 +1,11 @@
 #include "cli/Cli.h"
 
+#include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
 #include "network/NetFile.h"
 #include "network/Network.h"
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
-#include "platform/Cp1251.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
 #include "platform/Picture.h"
@@ -166,7 +166,7 @@ void teach(TLetterNetwork &network, const QString &folder, int passes, QTextStre
 
 QString letter(int letterClass)
 {
-    return Cp1251ToString(ClassToLetter(letterClass));
+    return LetterText(letterClass);
 }
 
 int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &err, bool progress)

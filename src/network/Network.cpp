@@ -1,6 +1,6 @@
 #include "network/Network.h"
 
-#include "platform/Cp1251.h"
+#include "letters/Alphabet.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -8,13 +8,6 @@
 #include <new>
 
 namespace {
-
-constexpr unsigned char kCapitalA = 0xC0;  // А; А..Е are classes 1 to 6
-constexpr unsigned char kCapitalYo = 0xA8; // Ё, class 7, outside the run
-constexpr unsigned char kCapitalZhe = 0xC6; // Ж; Ж..Я are classes 8 to 33
-constexpr unsigned char kCapitalYa = 0xDF;  // Я
-constexpr int kYoClass = 7;
-constexpr int kClassCount = 33;
 
 void requireNet(const TNet &net)
 {
@@ -76,7 +69,7 @@ void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     TTargets targets;
-    MakeTargets(FirstCharToCp1251(answerText), targets);
+    MakeTargets(FirstLetter(answerText), targets);
     TeachNet(net, targets);
 }
 
@@ -95,7 +88,7 @@ void TeachNet(TNet &net, const TTargets &targets)
 QString RecognizeImage(TNet &net, const TBitmap &bitmap)
 {
     SetNetInputs(net, bitmap);
-    return Cp1251ToString(ClassToLetter(FindWinner(net)));
+    return LetterText(FindWinner(net));
 }
 
 int FindWinner(const TNet &net)
@@ -119,31 +112,9 @@ int FindWinner(const TNet &net)
     return best;
 }
 
-unsigned char LetterToClass(unsigned char letter)
+void MakeTargets(char32_t letter, TTargets &targets)
 {
-    if (letter == kCapitalYo)
-        return kYoClass;
-    if (letter >= kCapitalA && letter < kCapitalZhe)
-        return letter - kCapitalA + 1;
-    if (letter >= kCapitalZhe && letter <= kCapitalYa)
-        return letter - kCapitalZhe + kYoClass + 1;
-    return 0;
-}
-
-unsigned char ClassToLetter(int index)
-{
-    if (index >= 1 && index < kYoClass)
-        return static_cast<unsigned char>(kCapitalA + index - 1);
-    if (index == kYoClass)
-        return kCapitalYo;
-    if (index > kYoClass && index <= kClassCount)
-        return static_cast<unsigned char>(kCapitalZhe + index - kYoClass - 1);
-    return '?';
-}
-
-void MakeTargets(unsigned char letter, TTargets &targets)
-{
-    const int k = LetterToClass(UpperCp1251(letter));
+    const int k = LetterToClass(UpperLetter(letter));
     for (int i = 0; i < TNet::Size; ++i)
         targets[i] = (i == k - 1) ? 1.0 : 0.0;
 }

@@ -91,10 +91,6 @@ QString RecognizeImage(TNet &net, const TBitmap &bitmap);
 // output is an invalid operation.
 int FindWinner(const TNet &net);
 
-// The class (1..33) of a Windows-1251 capital, 0 for any other byte.
-unsigned char LetterToClass(unsigned char letter);
-// The Windows-1251 capital of class index (1..33), '?' for any other index.
-unsigned char ClassToLetter(int index);
-// Fills targets for Windows-1251 letter (small letters folded): 1.0 at its
-// class - 1, 0.0 elsewhere, and all 0.0 for a character that is no letter.
-void MakeTargets(unsigned char letter, TTargets &targets);
+// Fills targets for letter (small letters folded): 1.0 at its class - 1, 0.0
+// elsewhere, and all 0.0 for a character that is no letter.
+void MakeTargets(char32_t letter, TTargets &targets);

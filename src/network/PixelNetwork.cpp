@@ -1,8 +1,8 @@
 #include "network/PixelNetwork.h"
 
+#include "letters/Alphabet.h"
 #include "network/FastNet.h"
 #include "network/NetFile.h"
-#include "platform/Cp1251.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
@@ -66,7 +66,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     try {
         double outputs[33];
         letterOutputs(net_, outputs);
-        const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
+        const int letterClass = ClassOfText(answerText);
         NoteTaught(*taught, outputs, LetterToClass(ClassToLetter(FindWinner(net_))), letterClass);
     } catch (const EMathError &) {
         // A network whose arithmetic faults fails in teaching as the text has it.

@@ -1,9 +1,9 @@
 #include "network/WholeNetwork.h"
 
 #include "glyph/Prepare.h"
+#include "letters/Alphabet.h"
 #include "network/Network.h"
 #include "network/WholeNetFile.h"
-#include "platform/Cp1251.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
@@ -54,7 +54,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     const std::vector<TGlyphInputs> &prepared = Prepared(glyph, seed);
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
-    const int letterClass = LetterToClass(UpperCp1251(FirstCharToCp1251(answerText)));
+    const int letterClass = ClassOfText(answerText);
     if (nextVersion_.size() >= 16 * KeptGlyphs)
         nextVersion_.clear();
     int &next = nextVersion_[seed];
@@ -138,7 +138,7 @@ QString TWholeNetwork::Recognize(const TBitmap &glyph)
 {
     requireNet(net_);
     net_.Present(PrepareGlyph(glyph));
-    return Cp1251ToString(ClassToLetter(net_.Winner()));
+    return LetterText(net_.Winner());
 }
 
 void TWholeNetwork::Save(const QString &fileName) const

@@ -1,7 +1,7 @@
 #include "teaching/Evaluation.h"
 
+#include "letters/Alphabet.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
 #include "platform/DirListing.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
@@ -18,11 +18,6 @@ TBitmap LoadSampleBitmap(const QString &path)
 }
 
 namespace {
-
-int letterClassOf(const QString &name)
-{
-    return LetterToClass(UpperCp1251(FirstCharToCp1251(name)));
-}
 
 void count(TEvaluation &result, const TEvaluatedSample &sample)
 {
@@ -47,7 +42,7 @@ void listSamples(const QString &folder, QStringList &paths, int depth)
         if (info.isDir() && !info.isSymLink()) {
             if (depth < 16)
                 listSamples(path + u'/', paths, depth + 1);
-        } else if (IsSampleName(name) && letterClassOf(name) != 0) {
+        } else if (IsSampleName(name) && ClassOfText(name) != 0) {
             paths.append(path);
         }
     }
@@ -68,9 +63,9 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
     for (const QString &path : paths) {
         TEvaluatedSample sample;
         sample.path = path;
-        sample.rightClass = letterClassOf(QFileInfo(path).fileName());
+        sample.rightClass = ClassOfText(QFileInfo(path).fileName());
         const QString answer = network.Recognize(LoadSampleBitmap(path));
-        sample.answerClass = LetterToClass(FirstCharToCp1251(answer));
+        sample.answerClass = LetterToClass(FirstLetter(answer));
         count(result, sample);
     }
     return result;

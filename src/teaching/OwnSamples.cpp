@@ -1,8 +1,8 @@
 #include "teaching/OwnSamples.h"
 
+#include "letters/Alphabet.h"
 #include "network/Network.h"
 #include "platform/BmpCodec.h"
-#include "platform/Cp1251.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
@@ -31,8 +31,8 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
 {
     if (answerText.isEmpty())
         refuse("не задан правильный ответ.");
-    const unsigned char letter = UpperCp1251(FirstCharToCp1251(answerText));
-    if (LetterToClass(letter) == 0)
+    const int letterClass = ClassOfText(answerText);
+    if (letterClass == 0)
         refuse("правильный ответ должен начинаться с русской буквы.");
     if (glyph.Width() != 32 || glyph.Height() != 32)
         refuse("нужен рисунок 32×32 точки.");
@@ -43,7 +43,7 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
         throw EInOutError(5);
     const std::vector<std::uint8_t> bmp = EncodeBmp24(glyph);
     const QByteArray data(reinterpret_cast<const char *>(bmp.data()), qsizetype(bmp.size()));
-    const QString stem = QDir(folder).filePath(Cp1251ToString(letter) + QStringLiteral("_свой_"));
+    const QString stem = QDir(folder).filePath(LetterText(letterClass) + QStringLiteral("_свой_"));
     for (int number = 1;; ++number) {
         const QString path = stem + QString::number(number) + QStringLiteral(".bmp");
         QFile file(path);

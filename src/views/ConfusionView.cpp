@@ -1,7 +1,7 @@
 #include "views/ConfusionView.h"
 
+#include "letters/Alphabet.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ constexpr int Margin = 22; // room for the letters along the top and the left
 
 QString letter(int letterClass)
 {
-    return Cp1251ToString(ClassToLetter(letterClass));
+    return LetterText(letterClass);
 }
 
 // Right answers in green, confusions in red, stronger with the count on a

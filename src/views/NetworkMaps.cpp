@@ -1,7 +1,7 @@
 #include "views/NetworkMaps.h"
 
+#include "letters/Alphabet.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
 
 #include <QColor>
 
@@ -69,7 +69,7 @@ void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
     const int winner = firstGreatest(state.letterOutputs);
     for (int k = 1; k <= 33; ++k) {
         TValueMap map;
-        map.title = Cp1251ToString(ClassToLetter(k));
+        map.title = LetterText(k);
         const auto first = state.letterWeights.begin() + std::ptrdiff_t((k - 1) * inputs);
         map.values.assign(first, first + std::ptrdiff_t(inputs));
         map.scale = result.scale;

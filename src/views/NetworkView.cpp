@@ -1,7 +1,7 @@
 #include "views/NetworkView.h"
 
+#include "letters/Alphabet.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
 
@@ -41,7 +41,7 @@ QString number(double value)
 
 QString letter(int letterClass)
 {
-    return Cp1251ToString(ClassToLetter(letterClass));
+    return LetterText(letterClass);
 }
 
 // Where map i of kind lies in the widget, its title above it.

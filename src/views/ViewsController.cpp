@@ -1,8 +1,8 @@
 #include "views/ViewsController.h"
 
 #include "MainForm.h"
+#include "letters/Alphabet.h"
 #include "network/Network.h"
-#include "platform/Cp1251.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
@@ -34,7 +34,7 @@ QSettings settings()
 bool holdsSamples(const QString &folder)
 {
     for (const QString &name : QDir(folder).entryList(QDir::Files))
-        if (IsSampleName(name) && LetterToClass(UpperCp1251(FirstCharToCp1251(name))) != 0)
+        if (IsSampleName(name) && ClassOfText(name) != 0)
             return true;
     return false;
 }
@@ -173,7 +173,7 @@ void TViewsController::Follow(TTeachingHost &host)
 
 void TViewsController::SampleTaught(const TTaught &taught, const QString &answerText)
 {
-    curve_.SampleTaught(taught, LetterToClass(UpperCp1251(FirstCharToCp1251(answerText))));
+    curve_.SampleTaught(taught, ClassOfText(answerText));
     NetworkChanged();
 }
 
