@@ -221,21 +221,4 @@ TEST(BmpEncode, RoundTripsThroughOurDecoderAndQts)
     EXPECT_TRUE(DecodeBmp(EncodeBmp24(TBitmap())).Empty());
 }
 
-TEST(BmpEncode, SaveWritesTheFileOrReportsWhy)
-{
-    const std::string path = testing::TempDir() + "velmik_save.bmp";
-    const TBitmap original = pattern(5, 4);
-    SaveBitmapToFile(original, path);
-    EXPECT_EQ(DecodeBmp(readBytes(path)), original);
-    std::remove(path.c_str());
-
-    const std::string missing = testing::TempDir() + "no/such/folder/x.bmp";
-    try {
-        SaveBitmapToFile(original, missing);
-        FAIL() << "saved";
-    } catch (const EFCreateError &e) {
-        EXPECT_EQ(e.message(), "Cannot create file \"" + missing + "\". No such file or directory");
-    }
-}
-
 } // namespace

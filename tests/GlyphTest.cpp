@@ -1,4 +1,4 @@
-#include "glyph/Glyph.h"
+#include "GlyphSupport.h"
 
 #include "MainFormFixture.h"
 #include "platform/widgets/Image.h"

@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 
-#include "glyph/Glyph.h"
+#include "GlyphSupport.h"
 #include "platform/BmpCodec.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Image.h"

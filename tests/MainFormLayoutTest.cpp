@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 
-#include "glyph/Glyph.h"
+#include "GlyphSupport.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Image.h"
 

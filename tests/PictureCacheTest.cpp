@@ -49,7 +49,11 @@ TEST(PictureCache, GivesWhatTheLoaderGivesAfterAnyChangeToTheFile)
         {"unchanged", [](const std::string &) {}},
         {"rewritten in place, same length", [](const std::string &path) { writeBytes(path, EncodeBmp24(glyph(32, 9))); }},
         {"rewritten in place, other length", [](const std::string &path) { writeBytes(path, EncodeBmp24(glyph(40, 9))); }},
-        {"replaced through a rename", [](const std::string &path) { SaveBitmapToFile(glyph(32, 20), path); }},
+        {"replaced through a rename",
+         [](const std::string &path) {
+             writeBytes(path + ".new", EncodeBmp24(glyph(32, 20)));
+             std::rename((path + ".new").c_str(), path.c_str());
+         }},
         {"removed", [](const std::string &path) { std::remove(path.c_str()); }},
         {"replaced by a folder",
          [](const std::string &path) {
@@ -71,7 +75,7 @@ TEST(PictureCache, GivesWhatTheLoaderGivesAfterAnyChangeToTheFile)
     };
     for (std::size_t row = 0; row < std::size(rows); ++row)
         for (int limit = 0; limit < 2; ++limit)
-            SaveBitmapToFile(glyph(32, 3), pathOf(row, limit));
+            writeBytes(pathOf(row, limit), EncodeBmp24(glyph(32, 3)));
     // Older than a tick of the file system's clock, so that they are kept.
     std::this_thread::sleep_for(std::chrono::nanoseconds(TPictureCache::RecentNanoseconds + 20'000'000));
     for (int limit = 0; limit < 2; ++limit) {

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-TBitmap MagnifyGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight)
-{
-    TBitmap view;
-    DrawMagnifiedGlyph(glyph, width, height, viewWidth, viewHeight, view);
-    return view;
-}
-
 void DrawMagnifiedGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight, TBitmap &view)
 {
     if (view.Width() != viewWidth || view.Height() != viewHeight)

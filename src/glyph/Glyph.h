@@ -5,14 +5,12 @@
 // Side of one cell of the magnified view, in view pixels, for one glyph pixel.
 constexpr int BigCellSize = 9;
 
-// The magnified view of glyph: a new viewWidth by viewHeight bitmap, white,
-// where glyph pixel (x, y) fills the cell at (9x, 9y) for every x below
-// width and y below height (the bounds of the control showing the glyph, not
-// of the glyph itself; pixels outside the glyph show white).
-TBitmap MagnifyGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight);
-// The same view drawn over view in place: every pixel is written, and its
-// pixels are reused when it already has the view's size. glyph and view must
-// be different bitmaps.
+// The magnified view of glyph drawn over view, resized to viewWidth by
+// viewHeight: white, where glyph pixel (x, y) fills the cell at (9x, 9y) for
+// every x below width and y below height (the bounds of the control showing
+// the glyph, not of the glyph itself; pixels outside the glyph show white).
+// Every pixel is written, and its pixels are reused when it already has the
+// view's size. glyph and view must be different bitmaps.
 void DrawMagnifiedGlyph(const TBitmap &glyph, int width, int height, int viewWidth, int viewHeight, TBitmap &view);
 
 // One mouse press on the glyph at (x, y): the left button blackens the pixel,

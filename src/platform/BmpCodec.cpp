@@ -3,8 +3,6 @@
 #include "platform/ByteOrder.h"
 #include "platform/PictureErrors.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -371,15 +369,4 @@ std::vector<std::uint8_t> EncodeBmp24(const TBitmap &bitmap)
         out.resize(out.size() + (stride - width * 3), 0);
     }
     return out;
-}
-
-void SaveBitmapToFile(const TBitmap &bitmap, const std::string &fileName)
-{
-    const std::vector<std::uint8_t> bytes = EncodeBmp24(bitmap);
-    QSaveFile file(QFile::decodeName(fileName.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(fileName, file.errorString().toStdString());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit())
-        throw EWriteError();
 }

@@ -17,7 +17,3 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> data, const TPictureLimits &limi
 
 // The bitmap as a 24-bit bottom-up BMP file with a 40-byte header.
 std::vector<std::uint8_t> EncodeBmp24(const TBitmap &bitmap);
-
-// Writes EncodeBmp24(bitmap) to fileName through a temporary file, so a
-// failure leaves any old file whole. Throws EFCreateError or EWriteError.
-void SaveBitmapToFile(const TBitmap &bitmap, const std::string &fileName);

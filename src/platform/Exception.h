@@ -23,10 +23,6 @@ class EInvalidOp : public EMathError {
 public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
 };
-class EZeroDivide : public EMathError {
-public:
-    EZeroDivide() : EMathError("Floating point division by zero") {}
-};
 class EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
