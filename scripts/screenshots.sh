@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders the main window's two pages and the About window on a virtual screen
 # (Xvfb) into PNG files: screenshots/theory.png, recognition.png, about.png and
-# desktop.png (the whole screen with both windows).
+# desktop.png (the whole screen with both windows); then the views during and
+# after a teaching run of each kind (whole-during-teaching.png, ...) and the
+# check of the held-out fonts (confusion-held-out.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,4 +11,6 @@ out="$(realpath -m "${1:-screenshots}")"
 bash scripts/setup.sh screenshots
 bash scripts/build.sh
 mkdir -p "$out"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/screenshots-session.sh "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/screenshots-session.sh "$out"
+VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.Screenshots

@@ -9,8 +9,9 @@ packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-d
 for task in "$@"; do
   case "$task" in
     build|run) ;;
-    # The validators of the installed tree (tests/install/check-install.sh).
-    test) packages+=(desktop-file-utils appstream man-db lintian) ;;
+    # The validators of the installed tree (tests/install/check-install.sh), and the
+    # virtual screen of the test that watches the window during a teaching run.
+    test) packages+=(desktop-file-utils appstream man-db lintian xvfb xauth) ;;
     package) packages+=(dpkg-dev file gzip desktop-file-utils appstream man-db lintian) ;;
     bench) packages+=(python3-numpy) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

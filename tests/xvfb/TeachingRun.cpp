@@ -16,12 +16,13 @@
 #include <cstdlib>
 
 // A 20-pass run over the shipped samples in the real window on a real X
-// server (run under xvfb-run with QT_QPA_PLATFORM=xcb and
-// --gtest_also_run_disabled_tests; VELMIK_PASSES sets another count of
-// passes; VELMIK_ISA=sse2|avx2|avx512 the network's instruction set). Checks
-// that the screen shows each new sample and reports the run's time; a second
-// run is stopped after a second.
-TEST_F(MainFormTest, DISABLED_XvfbTwentyPassRun)
+// server (under xvfb-run with QT_QPA_PLATFORM=xcb; VELMIK_PASSES sets another
+// count of passes, VELMIK_ISA=sse2|avx2|avx512 the network's instruction set).
+// Checks that the screen shows each new sample and reports the run's time; a
+// second run is stopped after a second.
+using XvfbRunTest = MainFormTest;
+
+TEST_F(XvfbRunTest, ScreenFollowsATeachingRun)
 {
     const fastkernels::Isa before = fastkernels::ActiveIsa();
     fastkernels::Isa isa = before;

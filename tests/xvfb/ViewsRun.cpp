@@ -15,10 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-// On-demand runs in the real window on a real X server (xvfb-run with
-// QT_QPA_PLATFORM=xcb and --gtest_also_run_disabled_tests). VELMIK_PASSES
-// sets the passes (20), VELMIK_SHOTS the folder for screenshots, and
-// VELMIK_HELD_OUT a held-out folder to test.
+// Runs in the real window on a real X server (xvfb-run with
+// QT_QPA_PLATFORM=xcb), which scripts/bench-window.sh and
+// scripts/screenshots.sh start. VELMIK_PASSES sets the passes (20),
+// VELMIK_SHOTS the folder for screenshots, and VELMIK_HELD_OUT a held-out
+// folder to test.
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(XvfbViewsTest, DISABLED_TeachingWithAndWithoutTheView)
+TEST_F(XvfbViewsTest, TeachingWithAndWithoutTheView)
 {
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         // Not counted: the first run of a kind pays for what later ones find
@@ -100,8 +101,10 @@ TEST_F(XvfbViewsTest, DISABLED_TeachingWithAndWithoutTheView)
     }
 }
 
-TEST_F(XvfbViewsTest, DISABLED_Screenshots)
+TEST_F(XvfbViewsTest, Screenshots)
 {
+    if (env("VELMIK_SHOTS").isEmpty())
+        GTEST_SKIP() << "VELMIK_SHOTS names no folder for the screenshots";
     for (TNetKind kind : {TNetKind::Whole, TNetKind::Pixel}) {
         const QString name = NetKindName(kind);
         run(kind, true, [&] { shoot(name + "-during-teaching"); });
