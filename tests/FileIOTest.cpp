@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -223,6 +224,52 @@ TEST_F(FileIOTest, WriteFailuresLeaveTheOldFileAndNoLeftovers)
     }
     EXPECT_EQ(readAll(path("net")), old);
     EXPECT_EQ(entries(), (QStringList{"folder.net", "net"}));
+}
+
+TEST_F(FileIOTest, FileInAFolderThatTakesNoNewFileIsNeverCutShort)
+{
+    // A writable file in a folder that refuses new files (root is not bound
+    // by the folder's permissions, so the refusal is injected): writing it in
+    // place could leave it truncated by a full disk or a kill.
+    writeBytes(path("net"), old);
+    OpenReplaced noNewFiles([](const char *name, int flags, mode_t mode) {
+        return (flags & O_CREAT) ? (errno = EACCES, -1) : ::open(name, flags, mode);
+    });
+    try {
+        WriteFileReplacing(path("net"), fresh);
+        FAIL() << "written";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.ErrorCode(), 5);
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        EXPECT_EQ(e.message(), "Cannot replace \"" + folder + "/net\" safely: the folder \"" + folder
+                                   + "\" does not allow new files. The file is unchanged");
+    }
+    EXPECT_EQ(readAll(path("net")), old);
+    EXPECT_EQ(entries(), QStringList{"net"});
+}
+
+TEST_F(FileIOTest, StaleTemporariesOfUnfinishedSavesAreRemoved)
+{
+    const struct {
+        const char *name;
+        int ageSeconds;
+        bool kept;
+    } rows[] = {
+        {".velmikocr-stale.tmp", 2 * 3600, false},
+        {".velmikocr-recent.tmp", 60, true},  // a save under way elsewhere
+        {".velmikocr-other.txt", 2 * 3600, true},
+        {"velmikocr-notours.tmp", 2 * 3600, true},
+        {"letters.net", 2 * 3600, true},
+    };
+    for (const auto &row : rows) {
+        writeBytes(path(row.name), old);
+        const timespec times[2] = {{std::time(nullptr) - row.ageSeconds, 0}, {std::time(nullptr) - row.ageSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(row.name)).constData(), times, 0), 0);
+    }
+    WriteFileReplacing(path("letters.net"), fresh);
+    for (const auto &row : rows)
+        EXPECT_EQ(QFileInfo::exists(path(row.name)), row.kept) << row.name;
+    EXPECT_EQ(readAll(path("letters.net")), fresh);
 }
 
 TEST_F(FileIOTest, ReadOnlyFileIsNotReplaced)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,12 +93,38 @@ void writeInPlace(const QByteArray &target, const QByteArray &data)
         raiseErrno(errno, target);
 }
 
+constexpr char TemporaryPrefix[] = ".velmikocr-";
+constexpr char TemporarySuffix[] = ".tmp";
+
+// Removes the temporary files of saves that never finished (the process was
+// killed between writing and renaming): regular files of our own pattern in
+// folder, left alone for an hour so that a save still under way in another
+// copy of the program keeps its file.
+void removeStaleTemporaries(const QByteArray &folder)
+{
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(TemporaryPrefix) || !name.endsWith(TemporarySuffix))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < hourAgo)
+            ::unlink(path.constData());
+    }
+    ::closedir(listing);
+}
+
 // Creates a new file in folder, readable and writable by all that the umask
 // allows, and returns its descriptor; the name goes to name.
 int createTemporary(const QByteArray &folder, QByteArray &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.velmikocr-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        name = folder + '/' + TemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate(), 36)
+               + TemporarySuffix;
         const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -108,6 +136,8 @@ int createTemporary(const QByteArray &folder, QByteArray &name)
 } // namespace
 
 EInOutError::EInOutError(int code) : Exception(TextFor(code)), code_(code) {}
+
+EInOutError::EInOutError(int code, const std::string &message) : Exception(message), code_(code) {}
 
 std::string EInOutError::TextFor(int code)
 {
@@ -236,13 +266,17 @@ void WriteFileReplacing(const QString &path, const QByteArray &data)
         }
     }
 
+    const QByteArray folder = parentOf(target);
+    removeStaleTemporaries(folder);
     QByteArray temporary;
-    const int fd = createTemporary(parentOf(target), temporary);
+    const int fd = createTemporary(folder, temporary);
     if (fd < 0) {
-        // A folder that takes no new files may still hold a writable file:
-        // write that one in place rather than refuse.
-        if (exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace(target, data);
+        // A folder that takes no new files may still hold a writable file,
+        // but writing it in place would leave it cut short by a full disk or
+        // a kill half-way: it stays as it is.
+        if (exists && (errno == EACCES || errno == EPERM || errno == EROFS))
+            throw EInOutError(5, "Cannot replace \"" + std::string(target.constData()) + "\" safely: the folder \""
+                                     + std::string(folder.constData()) + "\" does not allow new files. The file is unchanged");
         raiseErrno(errno, target);
     }
     if (exists)
@@ -255,10 +289,10 @@ void WriteFileReplacing(const QString &path, const QByteArray &data)
         abandonTemporary(-1, temporary, errno, target);
     if (::rename(temporary.constData(), target.constData()) != 0)
         abandonTemporary(-1, temporary, errno, target);
-    const int folder = ::open(parentOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
     }
 }
 

@@ -14,6 +14,8 @@
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int code);
+    // The same failure told in a message of its own.
+    EInOutError(int code, const std::string &message);
     int ErrorCode() const { return code_; }
     // The message shown for code: "File not found", ..., "I/O error 112".
     static std::string TextFor(int code);
@@ -40,9 +42,11 @@ QByteArray ReadFileHead(const QString &path, qsizetype size);
 // Replaces the file's content by data as one step: the data goes to a new file
 // in the same folder, flushed to disk, which is then renamed over path, so a
 // failure at any point leaves an existing file as it was. A target that may
-// not be written (a folder, no permission) fails with EInOutError 5 before
-// anything is written. Targets that are not regular files (devices) are
-// written in place, as no rename can replace them.
+// not be written (a folder, no permission), or a file in a folder that takes
+// no new file, fails with EInOutError 5 before anything is written. Targets
+// that are not regular files (devices) are written in place, as no rename can
+// replace them. Temporary files that earlier saves into the folder left
+// behind more than an hour ago are removed.
 void WriteFileReplacing(const QString &path, const QByteArray &data);
 
 // Lets tests stand in for the system's open(2) in the two calls above; an
