@@ -210,6 +210,7 @@ void setWeight(QByteArray &data, int k, int i, double value)
 const char *const Truncated = "Файл сети повреждён: он обрывается раньше конца.";
 const char *const Counts = "Файл сети описывает не 33 нейрона по 1024 входа.";
 const char *const Checksum = "Файл сети повреждён: контрольная сумма не сходится.";
+const char *const Spoilt = "Файл сети повреждён: его первые байты искажены.";
 
 const BadFile BadFiles[] = {
     {"MagicOnly", [](QByteArray &d) { d.truncate(8); }, Truncated},
@@ -252,6 +253,11 @@ const BadFile BadFiles[] = {
      "Файл не является файлом сети нейронов букв."},
     {"EmptyFile", [](QByteArray &d) { d.clear(); }, "Файл не является файлом сети нейронов букв."},
     {"MagicCut", [](QByteArray &d) { d.truncate(7); }, "Файл не является файлом сети нейронов букв."},
+    {"MagicByte7Damaged", [](QByteArray &d) { d[7] = char(d[7] ^ 0x40); }, Spoilt},
+    {"MagicBytes0And6Damaged", [](QByteArray &d) { d[0] = 'v'; d[6] = 0; }, Spoilt},
+    {"MagicWipedInAFileOfTheSize", [](QByteArray &d) { d.replace(0, 8, QByteArray(8, '\0')); }, Spoilt},
+    {"MagicThreeBytesDamagedAndCut", [](QByteArray &d) { d[0] = d[1] = d[2] = 'x'; d.truncate(8192); },
+     "Файл не является файлом сети нейронов букв."},
 };
 
 class WholeNetFileRefusal : public WholeNetFileTest, public testing::WithParamInterface<BadFile> {};
@@ -331,6 +337,32 @@ const KindCase KindCases[] = {
      TNetFileKind::Whole},
     {"MagicCut", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole.left(7)); },
      TNetFileKind::Pixel},
+    // Damaged whole-glyph files are told as such, never read as pixel networks.
+    {"MagicByte7Damaged",
+     [](const QString &p, const QByteArray &whole) {
+         QByteArray d = whole;
+         d[7] = char(d[7] ^ 0x40);
+         writeBytes(p, d);
+     },
+     TNetFileKind::Whole},
+    {"MagicBytes0And6DamagedAndCut",
+     [](const QString &p, const QByteArray &whole) {
+         QByteArray d = whole.left(8192);
+         d[0] = 'v';
+         d[6] = 0;
+         writeBytes(p, d);
+     },
+     TNetFileKind::Whole},
+    {"MagicThreeBytesDamagedAndCut",
+     [](const QString &p, const QByteArray &whole) {
+         QByteArray d = whole.left(8192);
+         d[0] = d[1] = d[2] = 'x';
+         writeBytes(p, d);
+     },
+     TNetFileKind::Pixel},
+    {"ZerosOfAWholeFilesSize",
+     [](const QString &p, const QByteArray &whole) { writeBytes(p, QByteArray(whole.size(), '\0')); },
+     TNetFileKind::Whole},
     {"MagicNotAtTheStart",
      [](const QString &p, const QByteArray &whole) { writeBytes(p, QByteArray(8, '\0') + whole); },
      TNetFileKind::Pixel},

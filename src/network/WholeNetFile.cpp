@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -39,12 +40,27 @@ quint32 fieldAt(const QByteArray &data, qsizetype offset)
     return qFromLittleEndian<quint32>(data.constData() + offset);
 }
 
+// Whether data starts with the magic but for at most two bytes: a damaged
+// whole-glyph file, as no other file plausibly comes that near.
+bool nearMagic(const QByteArray &data)
+{
+    if (data.size() < MagicSize)
+        return false;
+    int differing = 0;
+    for (qsizetype i = 0; i < MagicSize; ++i)
+        differing += data[i] != Magic[i];
+    return differing <= 2;
+}
+
 // The header, then the length, then the checksum: each step only trusts what
 // the steps before it proved.
 void checkFrame(const QByteArray &data)
 {
-    if (!data.startsWith(magic()))
+    if (!data.startsWith(magic())) {
+        if (nearMagic(data) || data.size() == Size)
+            refuse(QStringLiteral("Файл сети повреждён: его первые байты искажены."));
         refuse(QStringLiteral("Файл не является файлом сети нейронов букв."));
+    }
     if (data.size() < HeaderSize)
         refuse(QStringLiteral("Файл сети повреждён: он обрывается раньше конца."));
     if (const quint32 version = fieldAt(data, 8); version != Version)
@@ -69,9 +85,11 @@ void checkFrame(const QByteArray &data)
 
 } // namespace
 
-TNetFileKind NetFileKindOf(const QByteArray &head)
+TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
 {
-    return head.startsWith(magic()) ? TNetFileKind::Whole : TNetFileKind::Pixel;
+    if (fileSize < 0)
+        fileSize = head.size();
+    return nearMagic(head) || fileSize == Size ? TNetFileKind::Whole : TNetFileKind::Pixel;
 }
 
 TNetFileKind NetFileKind(const QString &fileName)
@@ -79,7 +97,7 @@ TNetFileKind NetFileKind(const QString &fileName)
     if (!FileExists(fileName))
         return TNetFileKind::Pixel;
     try {
-        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize));
+        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), QFileInfo(fileName).size());
     } catch (const EInOutError &) {
         return TNetFileKind::Pixel;
     }

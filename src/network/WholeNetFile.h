@@ -32,8 +32,11 @@ constexpr qsizetype ChecksumSize = 32;
 constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
 } // namespace WholeNetFile
 
-// The kind of the network whose file starts with head.
-TNetFileKind NetFileKindOf(const QByteArray &head);
+// The kind of the network whose file starts with head and is fileSize bytes
+// long (-1: head is the whole file). A file that starts with the magic but for
+// at most two bytes, or that has the size of a whole-glyph file, is Whole: a
+// damaged whole-glyph file is refused as one, never read as a pixel network.
+TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
 // The kind of the network in fileName, from its first bytes. A missing or
 // unreadable file is Pixel: the text's load then does what it does with it.
 TNetFileKind NetFileKind(const QString &fileName);
