@@ -5,8 +5,11 @@
 
 #include <QImageReader>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -154,6 +157,46 @@ std::vector<std::uint8_t> rle8(std::vector<std::uint8_t> pixels)
     b.insert(b.end(), table, table + 8);
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
+}
+
+// Caps the process's data segment at what it uses now and headroom more
+// while it lives, so that a large allocation fails with std::bad_alloc.
+class DataLimit {
+public:
+    explicit DataLimit(rlim_t headroom)
+    {
+        getrlimit(RLIMIT_DATA, &old_);
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        rlim_t kilobytes = 0;
+        while (status >> key && key != "VmData:")
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        status >> kilobytes;
+        rlimit capped = old_;
+        capped.rlim_cur = std::min(old_.rlim_max, kilobytes * 1024 + headroom);
+        setrlimit(RLIMIT_DATA, &capped);
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST(BmpDecode, RowsTheFileCannotHoldFailBeforeTheirBitmapIsMade)
+{
+    // 16000 x 4000 pixels claimed by a 3 KB file: 256 MB of bitmap that the
+    // file could never fill.
+    std::vector<std::uint8_t> b = bareHeader(16000, 4000);
+    b.resize(3000, 0x55);
+    const DataLimit limit(64 << 20);
+    try {
+        DecodeBmp(b);
+        FAIL() << "decoded";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), kReadError);
+    } catch (const std::bad_alloc &) {
+        FAIL() << "the bitmap was allocated before the file's size was checked";
+    }
 }
 
 TEST(BmpDecode, RleWritesStayInsideThePicture)

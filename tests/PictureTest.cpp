@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,6 +277,13 @@ TEST_F(PictureLoadFailure, KeepsThePreviousPictureAndSaysWhy)
     std::vector<std::uint8_t> cutPixels(good.begin(), good.end() - 2);  // the last pad byte may be missing
     std::vector<std::uint8_t> jpeg = readBytes(picturePath("baseline_colour.jpg"));
     jpeg.resize(jpeg.size() / 2);
+    // A file of that size that takes no room on the disk: refused by its size
+    // before any of it is read.
+    auto sparse = [&](const std::string &name, off_t size) {
+        const std::string path = file(name, good);
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return path;
+    };
 
     struct Row {
         const char *name;
@@ -292,6 +300,7 @@ TEST_F(PictureLoadFailure, KeepsThePreviousPictureAndSaysWhy)
         {"CutJpeg", file("cut.jpg", jpeg), "JPEG image is not valid (Premature end of JPEG file)"},
         {"BadIcon", file("bad.ico", good), "Icon image is not valid"},
         {"BadMetafile", file("bad.wmf", good), "Metafile is not valid"},
+        {"Over256MB", sparse("huge.bmp", (off_t(256) << 20) + 1), "Picture file is too large (over 256 MB)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -217,12 +217,19 @@ void checkMasks(const Header &h)
         notValid();
 }
 
+// Where the last byte of uncompressed rows ends: the last row needs no padding.
+std::uint64_t rowsEnd(const Decoded &p)
+{
+    const std::uint64_t width = std::uint64_t(p.h.width);
+    const std::uint64_t stride = (width * p.h.bits + 31) / 32 * 4;
+    return p.pixelAt + stride * std::uint64_t(p.h.height - 1) + (width * p.h.bits + 7) / 8;
+}
+
 void decodeRows(Bytes d, const Decoded &p, TBitmap &out)
 {
     const Header &h = p.h;
     const std::uint64_t width = std::uint64_t(h.width);
     const std::uint64_t stride = (width * h.bits + 31) / 32 * 4;
-    need(d, p.pixelAt + stride * (h.height - 1) + (width * h.bits + 7) / 8);
 
     const bool masked = h.bits == 16 || h.bits == 32;
     const Channel red = masked ? makeChannel(h.masks[0]) : Channel{};
@@ -328,9 +335,14 @@ TBitmap DecodeBmp(Bytes data, const TPictureLimits &limits)
     if (h.width == 0 || h.height == 0)
         return {};
     need(data, p.pixelAt);
+    const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
+    // Rows the file is too short to hold fail before their bitmap is made: a
+    // small file cannot claim hundreds of megabytes.
+    if (!rle)
+        need(data, rowsEnd(p));
 
     TBitmap out(int(h.width), int(h.height));
-    if (h.compression == BI_RLE8 || h.compression == BI_RLE4)
+    if (rle)
         decodeRle(data, p, out);
     else
         decodeRows(data, p, out);

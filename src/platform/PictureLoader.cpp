@@ -17,7 +17,7 @@ namespace {
 
 // No picture the decoders accept comes near this; a bigger file is refused
 // before it is read into memory.
-constexpr std::uint64_t kMaxPictureFileSize = 512u << 20;
+constexpr std::uint64_t kMaxPictureFileSize = 256u << 20;
 
 std::string lowerAscii(std::string text)
 {
@@ -96,7 +96,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName)
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(fileName, "Not a regular file");
     if (std::uint64_t(info.st_size) > kMaxPictureFileSize)
-        throw EInvalidGraphic("Picture file is too large (over 512 MB)");
+        throw EInvalidGraphic("Picture file is too large (over 256 MB)");
 
     std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
     std::size_t done = 0;
