@@ -18,7 +18,7 @@ menu=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2, s, "x"); p
 click 40 $((menu + 64 + 10))           # the "Распознование" tab
 import -window "$main" "$out/recognition.png"
 
-click 112 $((menu / 2))                # "Помощь", after "Файл" and "Сеть"
+click 147 $((menu / 2))                # "Помощь", after "Файл", "Сеть" and "Вид"
 xdotool key Down Return                # its only item, "О Программе..."
 about=$(xdotool search --sync --onlyvisible --name '^О программе Velmik OCR$' | head -1)
 sleep 0.5
