@@ -1,7 +1,7 @@
 // Microseconds per operation of teaching one 32×32 sample and recognising one
 // glyph, each the median of several runs over a fixed set of glyphs, by the
 // neuron-by-neuron reference and by the fast path side by side, and against
-// the figures of the numpy yardstick when given; for the text's network and
+// the figures of the numpy yardstick when given; for the pixel network and
 // for the whole-glyph network.
 // Usage: velmikocr-bench [runs] [--numpy TEACH_US RECOGNISE_US WHOLE_TEACH_US WHOLE_RECOGNISE_US]
 //                        [--fast TEACH_US RECOGNISE_US BOTH_US WHOLE_TEACH_US WHOLE_RECOGNISE_US]

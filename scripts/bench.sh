@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (numpy for the system Python), builds optimised, and
 # prints the reference, fast path and numpy timings of teaching one sample and
-# recognising one glyph, with the ratios, for the text's network and for the
+# recognising one glyph, with the ratios, for the pixel network and for the
 # whole-glyph network, on every instruction set this processor has (sse2,
 # avx2, avx512: the fast path's kernels for each). Extra arguments: the
 # number of runs.

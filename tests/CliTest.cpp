@@ -140,7 +140,7 @@ TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
     EXPECT_EQ(read.out, path("test/Г_bar2.bmp") + "\tГ\n" + path("test/Д_slab2.bmp") + "\tД\n");
 }
 
-TEST_F(CliTest, PixelNetworkFileKeepsTheTextsFormat)
+TEST_F(CliTest, PixelNetworkFileIsTheClassic8192ByteFile)
 {
     const QString net = path("pixels.net");
     ASSERT_EQ(cli({"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), "--out", net}).code,

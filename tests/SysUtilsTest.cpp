@@ -19,7 +19,7 @@ void PrintTo(const IntCase &c, std::ostream *os)
 
 class StrToIntTest : public testing::TestWithParam<IntCase> {};
 
-TEST_P(StrToIntTest, ParsesAsTheRunTimeLibrary)
+TEST_P(StrToIntTest, ParsesTheClassicIntegerSyntax)
 {
     const IntCase &c = GetParam();
     const QString text = QString::fromUtf8(c.text);

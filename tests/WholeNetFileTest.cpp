@@ -400,7 +400,7 @@ const KindCase KindCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, NetFileKindTest, testing::ValuesIn(KindCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(NetFileKindOfTest, UnreadableFileIsLeftToTheTextsLoad)
+TEST(NetFileKindOfTest, UnreadableFileIsLeftToTheClassicLoad)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("whole.net");

@@ -4,7 +4,7 @@
 #include "network/Network.h"
 
 // The network of 1024 neurons, one per pixel, behind the common interface:
-// every operation is the text network's own, message for message.
+// every operation is the classic network's own, message for message.
 class TPixelNetwork final : public TLetterNetwork {
 public:
     // Works on net, which the caller keeps alive.

@@ -7,7 +7,8 @@
 #include <QString>
 
 // Which network a file holds: Whole when it starts with the magic below,
-// Pixel (the text's format, where any 8192 bytes are a network) otherwise.
+// Pixel (the classic 8192-byte file, where any 8192 bytes are a network)
+// otherwise.
 // The numbers are those of the kind field below; Pixel never appears there.
 enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
 
@@ -20,7 +21,7 @@ enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
 //   offset 24  double    weight i of neuron k at 24 + 8 * (1024 * (k - 1) + i - 1)
 //   offset 270360        SHA-256 of every byte before it, 32 bytes; nothing after.
 // Read as a double, the magic is a signalling NaN, which no arithmetic
-// produces, so no network file of the text's format plausibly starts with it.
+// produces, so no classic 8192-byte network file plausibly starts with it.
 namespace WholeNetFile {
 constexpr char Magic[] = "VELMIK\xF1\x7F";
 constexpr qsizetype MagicSize = 8;
@@ -38,7 +39,7 @@ constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
 // damaged whole-glyph file is refused as one, never read as a pixel network.
 TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
 // The kind of the network in fileName, from its first bytes. A missing or
-// unreadable file is Pixel: the text's load then does what it does with it.
+// unreadable file is Pixel: the classic load then does what it does with it.
 TNetFileKind NetFileKind(const QString &fileName);
 
 // The file's bytes for net, which must exist. A weight that is not a finite

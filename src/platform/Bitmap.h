@@ -5,7 +5,8 @@
 
 class QImage;
 
-// A colour as the platform writes it: 0x00BBGGRR (blue in the high byte).
+// A colour as the classic program writes it: 0x00BBGGRR (blue in the high
+// byte).
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;

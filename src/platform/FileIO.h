@@ -7,7 +7,7 @@
 #include <functional>
 #include <sys/types.h>
 
-// A failed file operation. The code is the platform's error code (2 file not
+// A failed file operation. The code is the classic error code (2 file not
 // found, 3 path not found, 4 too many open files, 5 access denied, 32 sharing
 // violation, 112 disk full, ...), or 100 for a read past the end and 101 for
 // a short write.
@@ -24,7 +24,7 @@ private:
     int code_;
 };
 
-// The platform's error code for errno value err, met while working on path
+// The classic error code for errno value err, met while working on path
 // (a missing folder on the path is told from a missing file).
 int SystemErrorCode(int err, const QByteArray &path);
 

@@ -7,7 +7,7 @@ class EInvalidOperation : public Exception {
     using Exception::Exception;
 };
 
-// The range and position of a progress bar, with the checks of the platform's
+// The range and position of a progress bar, with the checks of the classic
 // progress bar: Max may never fall below Min ("TProgressBar property out of
 // range", nothing changed), and Position is kept inside the range.
 class TProgressRange {

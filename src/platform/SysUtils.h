@@ -10,7 +10,7 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
-// The run-time library's integer syntax: optional leading spaces, an optional
+// The classic integer syntax: optional leading spaces, an optional
 // sign, then decimal digits, or hexadecimal digits after "$" or "0x"/"0X";
 // nothing may follow. Decimal values must fit a signed 32-bit integer;
 // hexadecimal ones may use all 32 bits and are read as two's complement

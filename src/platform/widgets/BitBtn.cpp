@@ -22,7 +22,7 @@ QImage transparentFrom(const QImage &picture)
     return image;
 }
 
-// The platform's disabled picture: the dark parts of the picture embossed,
+// The classic disabled picture: the dark parts of the picture embossed,
 // a highlight line one pixel down and right under a shadow-coloured copy.
 QImage embossed(const QImage &transparent, const QPalette &palette)
 {
