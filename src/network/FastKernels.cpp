@@ -155,8 +155,19 @@ Isa DetectIsa()
     return Isa::Sse2;
 }
 
+const KernelSet &KernelsOf(Isa isa)
+{
+    switch (isa) {
+    case Isa::Avx512: return avx512::Kernels;
+    case Isa::Avx2: return avx2::Kernels;
+    case Isa::Sse2: break;
+    }
+    return sse2::Kernels;
+}
+
 const Isa Supported = DetectIsa();
 Isa Active = Supported;
+const KernelSet *Kernels = &KernelsOf(Active);
 
 } // namespace
 
@@ -166,6 +177,7 @@ Isa ActiveIsa() { return Active; }
 Isa SetActiveIsa(Isa isa)
 {
     Active = isa < Supported ? isa : Supported;
+    Kernels = &KernelsOf(Active);
     return Active;
 }
 
@@ -198,18 +210,14 @@ void ExactSums(const double *const *rows, int count, double *sums)
     // with one lane of use.
     if (count % 8 == 1) {
         --count;
-        sums[count] = Active == Isa::Sse2 ? sse2::ExactSumScalar(rows[count]) : avx2::ExactSumScalar(rows[count]);
+        sums[count] = Kernels->ExactSumScalar(rows[count]);
     }
-    switch (Active) {
-    case Isa::Avx512: InGroups(rows, count, sums, avx512::ExactSums8); return;
-    case Isa::Avx2: InGroups(rows, count, sums, avx2::ExactSums8); return;
-    case Isa::Sse2: InGroups(rows, count, sums, sse2::ExactSums8); return;
-    }
+    InGroups(rows, count, sums, Kernels->ExactSums8);
 }
 
 void PlainSums(const double *const *rows, int count, double *sums, double *largest)
 {
-    auto *block = Active == Isa::Avx512 ? avx512::PlainBlock : Active == Isa::Avx2 ? avx2::PlainBlock : sse2::PlainBlock;
+    auto *block = Kernels->PlainBlock;
     for (int first = 0; first < count; first += 8) {
         const double *group[8];
         double out[8] = {}, most[8] = {};
@@ -224,27 +232,19 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
 
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::PaletteSums(rows, count, sums, largest); return;
-    case Isa::Avx2: avx2::PaletteSums(rows, count, sums, largest); return;
-    case Isa::Sse2: sse2::PaletteSums(rows, count, sums, largest); return;
-    }
+    Kernels->PaletteSums(rows, count, sums, largest);
 }
 
 void RoughSums(const double *const *rows, int count, double *sums, double *absSums)
 {
-    auto *rough = Active == Isa::Avx512 ? avx512::RoughSum : Active == Isa::Avx2 ? avx2::RoughSum : sse2::RoughSum;
+    auto *rough = Kernels->RoughSum;
     for (int k = 0; k < count; ++k)
         rough(rows[k], &sums[k], &absSums[k]);
 }
 
 void AddToRow(double *row, double c)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::AddToRow(row, c); return;
-    case Isa::Avx2: avx2::AddToRow(row, c); return;
-    case Isa::Sse2: sse2::AddToRow(row, c); return;
-    }
+    Kernels->AddToRow(row, c);
 }
 
 // e^-x = 2^m * 2^(j/64) * e^r, with -x = (64m + j) ln2/64 + r and
@@ -259,11 +259,7 @@ void AddToRow(double *row, double c)
 // less than 2^-64 of the quotient still.
 void QuickSigmoids(const double *x, double *out, int count)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::QuickSigmoids(x, out, count); return;
-    case Isa::Avx2: avx2::QuickSigmoids(x, out, count); return;
-    case Isa::Sse2: sse2::QuickSigmoids(x, out, count); return;
-    }
+    Kernels->QuickSigmoids(x, out, count);
 }
 
 bool AddToValues(double *values, int count, double c)
@@ -271,11 +267,7 @@ bool AddToValues(double *values, int count, double c)
     // Straight from the values: a vector load from scalar stores just made
     // would wait for them.
     alignas(64) double out[16];
-    switch (Active) {
-    case Isa::Avx512: avx512::AddTo16(values, out, c); break;
-    case Isa::Avx2: avx2::AddTo16(values, out, c); break;
-    case Isa::Sse2: sse2::AddTo16(values, out, c); break;
-    }
+    Kernels->AddTo16(values, out, c);
     std::uint64_t changed = 0;
     for (int j = 0; j < count; ++j) {
         changed |= std::bit_cast<std::uint64_t>(values[j]) ^ std::bit_cast<std::uint64_t>(out[j]);
@@ -286,38 +278,22 @@ bool AddToValues(double *values, int count, double c)
 
 void NotZeros(const double *values, std::uint64_t *bits)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::NotZeros(values, bits); return;
-    case Isa::Avx2: avx2::NotZeros(values, bits); return;
-    case Isa::Sse2: sse2::NotZeros(values, bits); return;
-    }
+    Kernels->NotZeros(values, bits);
 }
 
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::ColumnSums(matrix, lit, sums, lanes); return;
-    case Isa::Avx2: avx2::ColumnSums(matrix, lit, sums, lanes); return;
-    case Isa::Sse2: sse2::ColumnSums(matrix, lit, sums, lanes); return;
-    }
+    Kernels->ColumnSums(matrix, lit, sums, lanes);
 }
 
 void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::ColumnRoughSums(matrix, lit, sums, absSums); return;
-    case Isa::Avx2: avx2::ColumnRoughSums(matrix, lit, sums, absSums); return;
-    case Isa::Sse2: sse2::ColumnRoughSums(matrix, lit, sums, absSums); return;
-    }
+    Kernels->ColumnRoughSums(matrix, lit, sums, absSums);
 }
 
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::ColumnCorrections(matrix, lit, errors, lanes); return;
-    case Isa::Avx2: avx2::ColumnCorrections(matrix, lit, errors, lanes); return;
-    case Isa::Sse2: sse2::ColumnCorrections(matrix, lit, errors, lanes); return;
-    }
+    Kernels->ColumnCorrections(matrix, lit, errors, lanes);
 }
 
 void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, long double error)
@@ -330,13 +306,7 @@ void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, l
 
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
-    switch (Active) {
-    case Isa::Avx512: avx512::ExpandPalette(row, palette, index); return;
-    case Isa::Avx2: avx2::ExpandPalette(row, palette, index); return;
-    case Isa::Sse2: break;
-    }
-    for (int i = 0; i < RowSize; ++i)
-        row[i] = palette[index[i]];
+    Kernels->ExpandPalette(row, palette, index);
 }
 
 int BuildPalette(const double *row, double *palette, std::uint8_t *index)

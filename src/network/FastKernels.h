@@ -12,6 +12,12 @@
 // offers; tests may lower it to reach every variant.
 
 #include <cstdint>
+#include <limits>
+
+// TNeuron's sums round every step to the 64 bits of the x87 extended format,
+// and the kernels reproduce exactly that rounding.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the network's arithmetic needs a long double with a 64-bit mantissa (x87 extended precision)");
 
 namespace fastkernels {
 

@@ -2,6 +2,9 @@
 
 // What the kernels of the instruction sets share, and the kernels of each set,
 // which FastKernels.cpp chooses between. Only for the FastKernels*.cpp files.
+// Each set's file writes its own vector operations and what is truly its own
+// (transposes, palettes); the rest, the same for every set but for the width
+// of a vector, is FastKernelsEachSet.inl, compiled once per set.
 
 #include "network/FastKernels.h"
 
@@ -69,55 +72,39 @@ constexpr double InverseStep = 0x1.71547652b82fep+6; // 64 / ln 2, roughly
 // corrections of each level, exact; lanes beyond ColumnLanes zeros.
 void CorrectionTable(const double *errors, double (*table)[ColumnStride]);
 
+// The kernels of one instruction set, each doing what the function of
+// FastKernels.h that it serves describes, for eight rows at a time where it
+// takes eight.
+struct KernelSet {
+    void (*QuickSigmoids)(const double *x, double *out, int count);
+    // out[j] := the correction of in[j] by c, as AddToRow, for j < 16; out
+    // is aligned to 64 bytes.
+    void (*AddTo16)(const double *in, double *out, double c);
+    void (*NotZeros)(const double *values, std::uint64_t *bits);
+    void (*ExactSums8)(const double *const *rows, double *out);
+    // One row alone.
+    double (*ExactSumScalar)(const double *row);
+    // Carries on from sums and most for the first count elements of each row.
+    void (*PlainBlock)(const double *const *rows, int count, double *sums, double *most);
+    void (*PaletteSums)(const PaletteRow *rows, int count, double *sums, double *most);
+    void (*RoughSum)(const double *row, double *sum, double *absSum);
+    void (*AddToRow)(double *row, double c);
+    void (*ExpandPalette)(double *row, const double *palette, const std::uint8_t *index);
+    void (*ColumnSums)(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
+    void (*ColumnRoughSums)(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
+    void (*ColumnCorrections)(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
+};
+
 } // namespace fastkernels::detail
 
-// Each set's kernels do what the function of FastKernels.h that they serve
-// describes; ExactSums8 and PlainBlock take eight rows.
-namespace fastkernels::avx512 {
-void QuickSigmoids(const double *x, double *out, int count);
-// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
-void AddTo16(const double *in, double *out, double c);
-void NotZeros(const double *values, std::uint64_t *bits);
-void ExactSums8(const double *const *rows, double *out);
-void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
-void RoughSum(const double *row, double *sum, double *absSum);
-void AddToRow(double *row, double c);
-void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
-void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
-void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
-} // namespace fastkernels::avx512
-
-namespace fastkernels::avx2 {
-void QuickSigmoids(const double *x, double *out, int count);
-// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
-void AddTo16(const double *in, double *out, double c);
-void NotZeros(const double *values, std::uint64_t *bits);
-void ExactSums8(const double *const *rows, double *out);
-double ExactSumScalar(const double *row);
-void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
-void RoughSum(const double *row, double *sum, double *absSum);
-void AddToRow(double *row, double c);
-void ExpandPalette(double *row, const double *palette, const std::uint8_t *index);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
-void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
-void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
-} // namespace fastkernels::avx2
-
+// Each compiled for its own set alone: nothing of a higher set runs before
+// FastKernels.cpp has chosen it.
 namespace fastkernels::sse2 {
-void QuickSigmoids(const double *x, double *out, int count);
-// out[j] := the correction of in[j] by c, as AddToRow, for j < 16.
-void AddTo16(const double *in, double *out, double c);
-void NotZeros(const double *values, std::uint64_t *bits);
-void ExactSums8(const double *const *rows, double *out);
-double ExactSumScalar(const double *row);
-void PlainBlock(const double *const *rows, int count, double *sums, double *most);
-void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most);
-void RoughSum(const double *row, double *sum, double *absSum);
-void AddToRow(double *row, double c);
-void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes);
-void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums);
-void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes);
-} // namespace fastkernels::sse2
+extern const detail::KernelSet Kernels;
+}
+namespace fastkernels::avx2 {
+extern const detail::KernelSet Kernels;
+}
+namespace fastkernels::avx512 {
+extern const detail::KernelSet Kernels;
+}
