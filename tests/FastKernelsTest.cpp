@@ -413,6 +413,75 @@ TEST_P(FastKernelsTest, ColumnCorrectionsMatchExtendedPrecision)
             << (c - (columns - storage.data())) % fastkernels::ColumnStride;
 }
 
+// The lanes asked for, and only those, are summed and corrected, whichever
+// passes of vectors they fall in: every lane, none, one at either end, and
+// sets that fill or leave out whole passes of one set or another.
+TEST_P(FastKernelsTest, ColumnKernelsTouchTheLanesAskedOnly)
+{
+    constexpr std::uint64_t All = fastkernels::AllLanes;
+    const struct {
+        const char *name;
+        std::uint64_t lanes;
+    } cases[] = {
+        {"every lane", All},
+        {"none", 0},
+        {"the first alone", 1},
+        {"the last alone", std::uint64_t(1) << 32},
+        {"all but the first", All & ~std::uint64_t(1)},
+        {"all but the last", All >> 1},
+        {"lanes 0 to 19", 0xFFFFF},
+        {"lanes 24 to 32", All & ~std::uint64_t(0xFFFFFF)},
+        {"odd lanes", All & 0xAAAAAAAAAAAAAAAA},
+        {"lanes 8 to 15 and 32", 0x10000FF00},
+    };
+    std::mt19937_64 rng(11);
+    std::vector<Row> rows = MakeRows(40, 12);
+    for (Row &row : rows)
+        for (double &w : row)
+            if (!(std::fabs(w) < 0x1p1020))
+                w = 1.0;
+    std::vector<int> columnOf;
+    const std::vector<double> matrix = ColumnMatrix(rows, columnOf);
+    const Row inputs = PreparedLevels(rng);
+    const fastkernels::LitInputs lit = Lit(inputs);
+    double errors[fastkernels::ColumnLanes] = {};
+    for (int k = 0; k < fastkernels::ColumnLanes; ++k)
+        errors[k] = (k % 2 ? -1.0 : 1.0) / (1.0 + double(rng() % 1000));
+    double all[fastkernels::ColumnLanes];
+    {
+        std::vector<double> storage(matrix.size(), 0.0);
+        std::copy(matrix.begin(), matrix.end() - 8, Aligned(storage));
+        fastkernels::ColumnSums(Aligned(storage), lit, all);
+    }
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> storage(matrix.size(), 0.0);
+        double *columns = Aligned(storage);
+        std::copy(matrix.begin(), matrix.end() - 8, columns);
+        const double untouched = -1234.5;
+        double sums[fastkernels::ColumnLanes];
+        std::fill(std::begin(sums), std::end(sums), untouched);
+        fastkernels::ColumnSums(columns, lit, sums, c.lanes);
+        for (int k = 0; k < fastkernels::ColumnLanes; ++k)
+            ASSERT_EQ(Bits(sums[k]), Bits(c.lanes >> k & 1 ? all[k] : untouched)) << "sum of lane " << k;
+
+        std::vector<double> expected(storage);
+        double *expectedColumns = expected.data() + (columns - storage.data());
+        for (int t = 0; t < lit.count; ++t)
+            for (int k = 0; k < fastkernels::ColumnLanes; ++k)
+                if (c.lanes >> k & 1) {
+                    double &w = expectedColumns[lit.rows[t] * fastkernels::ColumnStride + k];
+                    w = static_cast<double>(static_cast<long double>(lit.halves[t] * errors[k]) + w);
+                }
+        fastkernels::ColumnCorrections(columns, lit, errors, c.lanes);
+        for (std::size_t i = 0; i < storage.size(); ++i)
+            ASSERT_EQ(Bits(storage[i]), Bits(expected[i]))
+                << "input " << (i - (columns - storage.data())) / fastkernels::ColumnStride + 1 << ", lane "
+                << (i - (columns - storage.data())) % fastkernels::ColumnStride;
+    }
+}
+
 // A row kept as a palette comes back to the bit; a row of more than 16
 // distinct values has none.
 TEST_P(FastKernelsTest, PaletteGivesTheRowBack)

@@ -279,6 +279,7 @@ void PaletteSums(const PaletteRow *rows, int count, double *sums, double *most)
 
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
+#pragma GCC unroll 4
     for (int i = 0; i < RowSize; ++i)
         row[i] = palette[index[i]];
 }
