@@ -155,19 +155,15 @@ Isa DetectIsa()
     return Isa::Sse2;
 }
 
-const KernelSet &KernelsOf(Isa isa)
-{
-    switch (isa) {
-    case Isa::Avx512: return avx512::Kernels;
-    case Isa::Avx2: return avx2::Kernels;
-    case Isa::Sse2: break;
-    }
-    return sse2::Kernels;
-}
+// Each set's kernels, by Isa.
+constexpr const KernelSet *Sets[] = {&sse2::Kernels, &avx2::Kernels, &avx512::Kernels};
+static_assert(int(Isa::Sse2) == 0 && int(Isa::Avx2) == 1 && int(Isa::Avx512) == 2);
 
 const Isa Supported = DetectIsa();
 Isa Active = Supported;
-const KernelSet *Kernels = &KernelsOf(Active);
+
+// The kernels of the set in use; those of SSE2 until the processor is known.
+const KernelSet &Chosen() { return *Sets[int(Active)]; }
 
 } // namespace
 
@@ -177,7 +173,6 @@ Isa ActiveIsa() { return Active; }
 Isa SetActiveIsa(Isa isa)
 {
     Active = isa < Supported ? isa : Supported;
-    Kernels = &KernelsOf(Active);
     return Active;
 }
 
@@ -210,14 +205,14 @@ void ExactSums(const double *const *rows, int count, double *sums)
     // with one lane of use.
     if (count % 8 == 1) {
         --count;
-        sums[count] = Kernels->ExactSumScalar(rows[count]);
+        sums[count] = Chosen().ExactSumScalar(rows[count]);
     }
-    InGroups(rows, count, sums, Kernels->ExactSums8);
+    InGroups(rows, count, sums, Chosen().ExactSums8);
 }
 
 void PlainSums(const double *const *rows, int count, double *sums, double *largest)
 {
-    auto *block = Kernels->PlainBlock;
+    auto *block = Chosen().PlainBlock;
     for (int first = 0; first < count; first += 8) {
         const double *group[8];
         double out[8] = {}, most[8] = {};
@@ -232,19 +227,19 @@ void PlainSums(const double *const *rows, int count, double *sums, double *large
 
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest)
 {
-    Kernels->PaletteSums(rows, count, sums, largest);
+    Chosen().PaletteSums(rows, count, sums, largest);
 }
 
 void RoughSums(const double *const *rows, int count, double *sums, double *absSums)
 {
-    auto *rough = Kernels->RoughSum;
+    auto *rough = Chosen().RoughSum;
     for (int k = 0; k < count; ++k)
         rough(rows[k], &sums[k], &absSums[k]);
 }
 
 void AddToRow(double *row, double c)
 {
-    Kernels->AddToRow(row, c);
+    Chosen().AddToRow(row, c);
 }
 
 // e^-x = 2^m * 2^(j/64) * e^r, with -x = (64m + j) ln2/64 + r and
@@ -259,7 +254,7 @@ void AddToRow(double *row, double c)
 // less than 2^-64 of the quotient still.
 void QuickSigmoids(const double *x, double *out, int count)
 {
-    Kernels->QuickSigmoids(x, out, count);
+    Chosen().QuickSigmoids(x, out, count);
 }
 
 bool AddToValues(double *values, int count, double c)
@@ -267,7 +262,7 @@ bool AddToValues(double *values, int count, double c)
     // Straight from the values: a vector load from scalar stores just made
     // would wait for them.
     alignas(64) double out[16];
-    Kernels->AddTo16(values, out, c);
+    Chosen().AddTo16(values, out, c);
     std::uint64_t changed = 0;
     for (int j = 0; j < count; ++j) {
         changed |= std::bit_cast<std::uint64_t>(values[j]) ^ std::bit_cast<std::uint64_t>(out[j]);
@@ -278,22 +273,22 @@ bool AddToValues(double *values, int count, double c)
 
 void NotZeros(const double *values, std::uint64_t *bits)
 {
-    Kernels->NotZeros(values, bits);
+    Chosen().NotZeros(values, bits);
 }
 
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes)
 {
-    Kernels->ColumnSums(matrix, lit, sums, lanes);
+    Chosen().ColumnSums(matrix, lit, sums, lanes);
 }
 
 void ColumnRoughSums(const double *matrix, const LitInputs &lit, double *sums, double *absSums)
 {
-    Kernels->ColumnRoughSums(matrix, lit, sums, absSums);
+    Chosen().ColumnRoughSums(matrix, lit, sums, absSums);
 }
 
 void ColumnCorrections(double *matrix, const LitInputs &lit, const double *errors, std::uint64_t lanes)
 {
-    Kernels->ColumnCorrections(matrix, lit, errors, lanes);
+    Chosen().ColumnCorrections(matrix, lit, errors, lanes);
 }
 
 void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, long double error)
@@ -306,7 +301,7 @@ void ColumnCorrectionsExtended(double *matrix, const LitInputs &lit, int lane, l
 
 void ExpandPalette(double *row, const double *palette, const std::uint8_t *index)
 {
-    Kernels->ExpandPalette(row, palette, index);
+    Chosen().ExpandPalette(row, palette, index);
 }
 
 int BuildPalette(const double *row, double *palette, std::uint8_t *index)
