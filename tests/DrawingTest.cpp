@@ -2,6 +2,7 @@
 
 #include "glyph/Strokes.h"
 #include "platform/Exception.h"
+#include "platform/PictureLoader.h"
 #include "teaching/OwnSamples.h"
 #include "teaching/TeachingStatus.h"
 
@@ -141,8 +142,7 @@ TEST_F(DrawingFormTest, SavedSampleIsABitmapNamedByItsLetterAndNeverReplacesAFil
     const QStringList files = QDir(form->SampleFolder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"Ж_свой_1.bmp", "Ж_свой_2.bmp"}));
     EXPECT_EQ(form->StatusText()->text(), "Образец сохранён: Ж_свой_2.bmp");
-    TPicture saved;
-    saved.LoadFromFile((form->SampleFolder + files.first()).toStdString());
+    const TPicture saved = LoadPictureFromFile((form->SampleFolder + files.first()).toStdString());
     ASSERT_TRUE(saved.IsBitmap());
     EXPECT_EQ(inked(saved.Canvas()), inked(glyph()));
 }

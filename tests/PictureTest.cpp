@@ -308,7 +308,7 @@ TEST_F(PictureLoadFailure, KeepsThePreviousPictureAndSaysWhy)
         picture.SetPixel(1, 2, clBlack);
         const TBitmap before = picture.Canvas();
         try {
-            picture.LoadFromFile(row.path);
+            picture = LoadPictureFromFile(row.path);
             FAIL() << "loaded";
         } catch (const Exception &e) {
             EXPECT_EQ(e.message(), row.message);
@@ -321,7 +321,7 @@ TEST_F(PictureLoadFailure, KeepsThePreviousPictureAndSaysWhy)
 TEST_F(PictureLoadFailure, EmptyBitmapFileLoadsAsEmptyBitmap)
 {
     TPicture picture = TBitmap(32, 32);
-    picture.LoadFromFile(file("empty.bmp", {}));
+    picture = LoadPictureFromFile(file("empty.bmp", {}));
     EXPECT_TRUE(picture.IsBitmap());
     EXPECT_TRUE(picture.Canvas().Empty());
 }

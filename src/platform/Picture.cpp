@@ -1,7 +1,6 @@
 #include "platform/Picture.h"
 
 #include "platform/PictureErrors.h"
-#include "platform/PictureLoader.h"
 
 int TPicture::Width() const
 {
@@ -46,11 +45,6 @@ const TBitmap &TPicture::Canvas() const
     if (auto *bitmap = std::get_if<TBitmap>(&graphic_))
         return *bitmap;
     throw EInvalidGraphicOperation();
-}
-
-void TPicture::LoadFromFile(const std::string &fileName)
-{
-    *this = LoadPictureFromFile(fileName);
 }
 
 QImage TPicture::toQImage(QImage reuse) const

@@ -64,11 +64,6 @@ public:
     const TIcon *Icon() const { return std::get_if<TIcon>(&graphic_); }
     const TMetafile *Metafile() const { return std::get_if<TMetafile>(&graphic_); }
 
-    // The picture loader: reads fileName whole into a new picture of the
-    // kind its extension names, and only then replaces this one, so on any
-    // failure this picture stays as it was.
-    void LoadFromFile(const std::string &fileName);
-
     // The picture for display with Qt: a null image for none or a metafile.
     // A bitmap is converted into the pixels of reuse where BitmapToQImage can.
     QImage toQImage(QImage reuse = {}) const;

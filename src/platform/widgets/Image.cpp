@@ -80,7 +80,9 @@ void TImage::LoadFromFile(const QString &fileName)
 {
     // A failed load keeps the picture as drawn so far.
     drawPending();
-    picture_.LoadFromFile(fileName.toStdString());
+    // Read whole before it replaces the picture, so that on any failure the
+    // picture stays as it was.
+    picture_ = LoadPictureFromFile(fileName.toStdString());
     changed();
 }
 
