@@ -1,4 +1,4 @@
-// The window's teaching run without the window: a new network of the text's
+// The window's teaching run without the window: a new network of the pixel
 // kind (or the whole-glyph kind) taught passes over a folder of samples by the
 // same loop, each sample loaded through the run's picture cache and asked for
 // its answer before it is taught, as the window does for its views. Prints the
@@ -11,7 +11,6 @@
 #include "network/LetterNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
-#include "platform/PictureCache.h"
 #include "platform/Random.h"
 #include "teaching/SampleTeaching.h"
 
@@ -52,47 +51,44 @@ int main(int argc, char **argv)
         network = std::make_unique<TPixelNetwork>();
     network->Create();
 
-    TPictureCache pictures;
-    TPicture glyph;
-    QString answer;
-    int stop = 0;
-    TProgressRange progress(0, 100, 0);
-    long samples = 0;
-    Clock::duration teaching{}, passTeaching{};
-    Clock::time_point passStart;
+    // The network's share of each sample: the time from the sample shown to
+    // the sample taught holds the network's teaching and nothing else.
+    class Timing : public TTeachingObserver {
+    public:
+        void PassStarted(int, int) override
+        {
+            passStart = Clock::now();
+            passTeaching = {};
+            passSamples = samples;
+        }
+        void SampleShown(const TTeachingSample &) override { shown = Clock::now(); }
+        void SampleTaught(const TTeachingSample &, const TTaught &, int) override
+        {
+            passTeaching += Clock::now() - shown;
+            ++samples;
+        }
+        void PassEnded(int pass) override
+        {
+            const long n = samples - passSamples;
+            std::printf("pass %d: %ld samples, network %.1f us/sample, loop %.1f us/sample\n", pass, n,
+                        microseconds(passTeaching) / n, microseconds(Clock::now() - passStart) / n);
+            teaching += passTeaching;
+        }
 
-    TTeachingHost host;
-    host.LoadSample = [&](const QString &path) { glyph = pictures.Load(path.toStdString()); };
-    host.ShowBigImage = [] {};
-    host.SetRightAnswer = [&](const QString &letter) { answer = letter; };
-    host.TeachImage = [&] {
-        TTaught taught;
-        const auto start = Clock::now();
-        network->Teach(glyph.Bitmap(), answer, &taught);
-        passTeaching += Clock::now() - start;
-        ++samples;
-    };
-    host.Progress = [&] { return progress; };
-    host.SetProgress = [&](const TProgressRange &range) { progress = range; };
-    host.ProcessMessages = [] {};
-    host.StopTag = &stop;
-    host.ShuffledVisits = [&] { return network->ShuffledVisits(); };
-    long passSamples = 0;
-    host.PassStarted = [&](int, int) {
-        passStart = Clock::now();
-        passTeaching = {};
-        passSamples = samples;
-    };
-    host.PassEnded = [&](int pass) {
-        const long n = samples - passSamples;
-        std::printf("pass %d: %ld samples, network %.1f us/sample, loop %.1f us/sample\n", pass, n,
-                    microseconds(passTeaching) / n, microseconds(Clock::now() - passStart) / n);
-        teaching += passTeaching;
-    };
+        long samples = 0;
+        Clock::duration teaching{};
+
+    private:
+        long passSamples = 0;
+        Clock::duration passTeaching{};
+        Clock::time_point passStart, shown;
+    } timing;
+    TSampleSource source(QStringList{folder});
+    std::atomic<bool> stop = false;
     const auto start = Clock::now();
-    RunSampleTeaching(host, folder, QString::number(passes));
+    TeachSamples(source, passes, [&network]() -> TLetterNetwork & { return *network; }, timing, stop);
     const double total = microseconds(Clock::now() - start);
-    std::printf("all: %ld samples, network %.1f us/sample, loop %.1f us/sample\n", samples,
-                microseconds(teaching) / samples, total / samples);
+    std::printf("all: %ld samples, network %.1f us/sample, loop %.1f us/sample\n", timing.samples,
+                microseconds(timing.teaching) / timing.samples, total / timing.samples);
     return 0;
 }

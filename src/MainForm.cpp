@@ -6,8 +6,8 @@
 #include "letters/Alphabet.h"
 #include "network/NetFile.h"
 #include "network/WholeNetFile.h"
-#include "platform/PictureCache.h"
 #include "platform/Random.h"
+#include "platform/SysUtils.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QSettings>
 
 namespace {
 const QString OpenFilter = QStringLiteral(
@@ -32,71 +31,7 @@ const QString OpenFilter = QStringLiteral(
 const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
-const QString KindKey = QStringLiteral("network/kind");
-const QString VariationsKey = QStringLiteral("network/variations");
-const QString PenKey = QStringLiteral("drawing/pen");
-const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
 constexpr int MaxVariations = 64;
-
-// The user's settings, kept between runs.
-QVariant setting(const QString &key, const QVariant &fallback)
-{
-    return QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).value(key, fallback);
-}
-void storeSetting(const QString &key, const QVariant &value)
-{
-    QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).setValue(key, value);
-}
-
-// A teaching run's view of the window. Every call reads the window afresh, so
-// a network created, a glyph opened or a bar changed between two samples is
-// what the run goes on with.
-TTeachingHost teachingHost(TMainForm &form)
-{
-    TTeachingHost host;
-    // A run visits every sample once a pass: each file is decoded once, and
-    // again only when it changed.
-    auto pictures = std::make_shared<TPictureCache>();
-    host.LoadSample = [&form, pictures](const QString &path) {
-        form.Image->setPicture(pictures->Load(path.toStdString()));
-    };
-    // The magnified view is drawn when the screen shows it (see ShowBigImage).
-    host.ShowBigImage = [&form] { form.ShowBigImage(form.Image, form.BigImage); };
-    // The text's loop lets pending events run after every sample. Queued calls
-    // still do; the window system's events (presses, timers, and the repaint
-    // that sends the window to the X server, which costs more than teaching a
-    // sample) once a frame, the most a screen shows.
-    const qint64 frame = qint64(1000 / std::max(1.0, form.screen()->refreshRate()));
-    auto handled = std::make_shared<QElapsedTimer>();
-    // The other network teaches faster still: its queued calls wait for the
-    // frame too.
-    const bool queuedEverySample = form.Network().Kind() == TNetKind::Pixel;
-    host.ProcessMessages = [frame, handled, queuedEverySample] {
-        if (!handled->isValid() || handled->elapsed() >= frame) {
-            ProcessMessages();
-            handled->start();
-        } else if (queuedEverySample) {
-            ProcessQueuedCalls();
-        }
-    };
-    host.SetRightAnswer = [&form](const QString &letter) {
-        // As the platform's edits do, an unchanged text is not set again: it
-        // keeps its selection and costs no repaint.
-        if (form.RightAnswerEdit->text() != letter)
-            form.RightAnswerEdit->setText(letter);
-    };
-    host.ShuffledVisits = [&form] { return form.Network().ShuffledVisits(); };
-    host.Progress = [&form] {
-        const QProgressBar *bar = form.TeachProgressBar;
-        return TProgressRange(bar->minimum(), bar->maximum(), bar->value());
-    };
-    host.SetProgress = [&form](const TProgressRange &range) {
-        form.TeachProgressBar->setRange(range.Min(), range.Max());
-        form.TeachProgressBar->setValue(range.Position());
-    };
-    host.StopTag = &form.StopButton->Tag;
-    return host;
-}
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
@@ -138,22 +73,21 @@ TMainForm::TMainForm(QWidget *parent)
                                                current, 0, MaxVariations, 1, &ok);
         return ok ? std::optional<int>(count) : std::nullopt;
     };
-    wholeNetwork_.SetVariations(
-        std::clamp(setting(VariationsKey, TWholeNetwork::DefaultVariations).toInt(), 0, MaxVariations));
-    if (setting(KindKey, QString()).toString() == NetKindName(TNetKind::Whole))
+    wholeNetwork_.SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
+    if (settings_.NetworkKind() == TNetKind::Whole)
         MakeCurrent(TNetKind::Whole);
 
     drawing_ = new TMagnifiedDrawing(BigImage, [this]() -> TBitmap & { return Image->picture().Canvas(); }, this);
     auto *pens = new QActionGroup(this);
     for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
         pens->addAction(pen);
-    const int pen = std::clamp(setting(PenKey, 1).toInt(), 1, 3);
+    const int pen = std::clamp(settings_.PenWidth(), 1, 3);
     drawing_->SetPenWidth(pen);
     QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
-    RecognizeWhileDrawingItem->setChecked(setting(RecognizeWhileDrawingKey, false).toBool());
+    RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
 
-    ConnectHandlers();
     views_ = new TViewsController(*this);
+    ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
 
@@ -181,15 +115,17 @@ void TMainForm::ConnectHandlers()
     for (int width = 1; width <= 3; ++width)
         connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
             drawing_->SetPenWidth(width);
-            storeSetting(PenKey, width);
+            settings_.SetPenWidth(width);
         });
-    connect(RecognizeWhileDrawingItem, &QAction::toggled, this,
-            [](bool on) { storeSetting(RecognizeWhileDrawingKey, on); });
+    connect(RecognizeWhileDrawingItem, &QAction::toggled, this, [this](bool on) { settings_.SetRecognizeWhileDrawing(on); });
     connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
     connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
     connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
         Guard([&] { ImageMouseDown(buttons, x, y); });
     });
+    connect(NetworkViewItem, &QAction::triggered, this, [this] { Guard([this] { views_->ShowNetworkView(); }); });
+    connect(TestFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseTestFolder(); }); });
+    connect(TestOnFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseAndTestOnFolder(); }); });
     // "Выход" has no handler of its own; closing the window is what it means.
     connect(N1, &QAction::triggered, this, &QWidget::close);
 }
@@ -258,14 +194,31 @@ void TMainForm::N2Click()
     NewPicture();
 }
 
+void TMainForm::OpenGlyph(const QString &path)
+{
+    Image->LoadFromFile(path);
+    RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
+}
+
 void TMainForm::OpenButtonClick()
 {
     OpenDialog.InitialDir = Locations.ShippedSampleFolder();
-    if (OpenDialog.Execute()) {
-        Image->LoadFromFile(OpenDialog.FileName);
-        RightAnswerEdit->setText(QFileInfo(OpenDialog.FileName).fileName().left(1));
-    }
+    if (OpenDialog.Execute())
+        OpenGlyph(OpenDialog.FileName);
     ShowBigImage(Image, BigImage);
+}
+
+void TMainForm::OpenSample(const QString &path)
+{
+    OpenGlyph(path);
+    ShowBigImage(Image, BigImage);
+    PracticePage->setCurrentWidget(RecognitionPage);
+}
+
+const TBitmap *TMainForm::Glyph() const
+{
+    const TPicture &picture = Image->picture();
+    return picture.IsBitmap() ? &picture.Canvas() : nullptr;
 }
 
 void TMainForm::CreateNetButtonClick()
@@ -301,7 +254,7 @@ void TMainForm::MakeCurrent(TNetKind kind)
 {
     network_ = &NetworkOf(kind);
     (kind == TNetKind::Whole ? WholeKindItem : PixelKindItem)->setChecked(true);
-    storeSetting(KindKey, NetKindName(kind));
+    settings_.SetNetworkKind(kind);
 }
 
 void TMainForm::SelectKind(TNetKind kind)
@@ -364,7 +317,7 @@ void TMainForm::VariationsItemClick()
 {
     if (const std::optional<int> count = AskVariations(wholeNetwork_.Variations())) {
         wholeNetwork_.SetVariations(std::clamp(*count, 0, MaxVariations));
-        storeSetting(VariationsKey, wholeNetwork_.Variations());
+        settings_.SetVariations(wholeNetwork_.Variations());
     }
 }
 
@@ -387,68 +340,135 @@ void TMainForm::RecognizeButtonClick()
     views_->NetworkChanged();
 }
 
+// The window's part in a teaching run: each sample in the glyph, the
+// magnified view and the right-answer field, the bar at the pass, the views
+// and the status bar told, and the window's pending events let through after
+// every sample, so that the window answers and "Стоп" gets through.
+class TMainForm::TeachingRun : public TTeachingObserver {
+public:
+    explicit TeachingRun(TMainForm &form)
+        : form_(form),
+          frame_(qint64(1000 / std::max(1.0, form.screen()->refreshRate()))),
+          // The other network teaches faster still: its queued calls wait
+          // for the frame too.
+          queuedEverySample_(form.Network().Kind() == TNetKind::Pixel)
+    {
+        time_.start();
+    }
+
+    void PassStarted(int pass, int passes) override
+    {
+        progress_.pass = pass;
+        progress_.passes = passes;
+        progress_.samples = 0;
+        right_ = known_ = 0;
+        form_.ShowStatus(RunProgressText(progress_));
+        form_.views_->PassStarted(pass);
+    }
+
+    void SampleShown(const TTeachingSample &sample) override
+    {
+        form_.Image->setPicture(sample.picture);
+        // The magnified view is drawn when the screen shows it (see ShowBigImage).
+        form_.ShowBigImage(form_.Image, form_.BigImage);
+        // As the platform's edits do, an unchanged text is not set again: it
+        // keeps its selection and costs no repaint.
+        if (form_.RightAnswerEdit->text() != sample.letter)
+            form_.RightAnswerEdit->setText(sample.letter);
+    }
+
+    void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
+    {
+        form_.views_->SampleTaught(taught, sample.letter);
+        ++progress_.samples;
+        ++samples_;
+        if (taught.known) {
+            ++known_;
+            right_ += taught.answerBefore == ClassOfText(sample.letter);
+        }
+        if (form_.StatusDue())
+            form_.ShowStatus(RunProgressText(progress_));
+        // Read afresh: a run nested in this one may have changed the range.
+        TProgressRange bar = form_.TeachProgress();
+        bar.SetPosition(pass);
+        form_.SetTeachProgress(bar);
+        letEventsRun();
+    }
+
+    void PassEnded(int pass) override
+    {
+        passEnded_ = pass;
+        if (known_ > 0)
+            progress_.lastPassRight = double(right_) / known_;
+        form_.views_->PassEnded();
+    }
+
+    void RunEnded(TRunEnd end, int) override
+    {
+        const double seconds = time_.elapsed() / 1000.0;
+        if (end == TRunEnd::Failed)
+            form_.ShowStatus(RunEndText(end, progress_.pass, samples_, seconds));
+        else
+            form_.ShowStatus(RunEndText(end, passEnded_, samples_, seconds, progress_.lastPassRight));
+    }
+
+private:
+    // Pending events run after every sample: queued calls (for the pixel
+    // network) every time; the window system's events (presses, timers, and
+    // the repaint that sends the window to the X server, which costs more
+    // than teaching a sample) once a frame, the most a screen shows.
+    void letEventsRun()
+    {
+        if (!handled_.isValid() || handled_.elapsed() >= frame_) {
+            ProcessMessages();
+            handled_.start();
+        } else if (queuedEverySample_) {
+            ProcessQueuedCalls();
+        }
+    }
+
+    TMainForm &form_;
+    const qint64 frame_;
+    const bool queuedEverySample_;
+    QElapsedTimer handled_;
+    QElapsedTimer time_;
+    TRunProgress progress_;
+    int passEnded_ = 0;
+    int samples_ = 0;
+    int right_ = 0;
+    int known_ = 0;
+};
+
+TProgressRange TMainForm::TeachProgress() const
+{
+    return TProgressRange(TeachProgressBar->minimum(), TeachProgressBar->maximum(), TeachProgressBar->value());
+}
+
+void TMainForm::SetTeachProgress(const TProgressRange &range)
+{
+    TeachProgressBar->setRange(range.Min(), range.Max());
+    TeachProgressBar->setValue(range.Position());
+}
+
 void TMainForm::ArrayTeachButtonClick()
 {
-    // What this run has done, for the status bar; a run started inside it
-    // keeps its own.
-    struct Run {
-        TRunProgress progress;
-        int passEnded = 0;
-        int samples = 0;
-        int right = 0;
-        int known = 0;
-        QElapsedTimer time;
-    };
-    auto run = std::make_shared<Run>();
-    run->time.start();
-    TTeachingHost host = teachingHost(*this);
-    host.PassStarted = [this, run](int pass, int passes) {
-        run->progress.pass = pass;
-        run->progress.passes = passes;
-        run->progress.samples = 0;
-        run->right = run->known = 0;
-        ShowStatus(RunProgressText(run->progress));
-    };
-    host.TeachImage = [this, run] {
-        // Taking the bitmap turns a picture of another kind into an empty
-        // bitmap, which the control then shows.
-        const bool shown = Image->picture().IsBitmap();
-        const TBitmap &glyph = Image->picture().Bitmap();
-        if (!shown)
-            Image->changed();
-        TTaught taught;
-        network_->Teach(glyph, RightAnswerEdit->text(), &taught);
-        views_->SampleTaught(taught, RightAnswerEdit->text());
-        ++run->progress.samples;
-        ++run->samples;
-        if (taught.known) {
-            ++run->known;
-            run->right += taught.answerBefore == ClassOfText(RightAnswerEdit->text());
-        }
-        if (StatusDue())
-            ShowStatus(RunProgressText(run->progress));
-    };
-    host.PassEnded = [run](int pass) {
-        run->passEnded = pass;
-        if (run->known > 0)
-            run->progress.lastPassRight = double(run->right) / run->known;
-    };
-    views_->Follow(host);
-    try {
-        RunSampleTeaching(host, TaughtFolders(), ArrTeachEdit->text());
-    } catch (...) {
-        if (run->progress.pass > 0)
-            ShowStatus(RunEndText(TRunEnd::Failed, run->progress.pass, run->samples, run->time.elapsed() / 1000.0));
-        throw;
-    }
-    const TRunEnd end = run->passEnded == run->progress.passes ? TRunEnd::Completed : TRunEnd::Stopped;
-    ShowStatus(RunEndText(end, run->passEnded, run->samples, run->time.elapsed() / 1000.0,
-                          run->progress.lastPassRight));
+    stopRequest_ = false;
+    TProgressRange bar = TeachProgress();
+    bar.SetMin(1);
+    bar.SetPosition(1);
+    SetTeachProgress(bar);
+    const int passes = StrToInt(ArrTeachEdit->text());
+    bar.SetMax(passes);
+    SetTeachProgress(bar);
+
+    TeachingRun run(*this);
+    TSampleSource samples(TaughtFolders());
+    TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stopRequest_);
 }
 
 void TMainForm::StopButtonClick()
 {
-    StopButton->Tag = 1;
+    stopRequest_ = true;
 }
 
 void TMainForm::SaveNetButtonClick()

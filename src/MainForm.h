@@ -1,16 +1,20 @@
 #pragma once
 
 #include "app/Locations.h"
+#include "app/Settings.h"
 #include "network/Network.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
 #include "platform/widgets/FileDialog.h"
+#include "platform/ProgressRange.h"
 #include "ui_MainForm.h"
+#include "views/ViewsHost.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -23,7 +27,7 @@ class TViewsController;
 // sheet. The layout, and with it every control under its own name, comes
 // from MainForm.ui; this class wires each control's event to its handler and
 // runs every handler inside the error guard.
-class TMainForm : public QMainWindow, public Ui::TMainForm {
+class TMainForm : public QMainWindow, public Ui::TMainForm, public TViewsHost {
     Q_OBJECT
 
 public:
@@ -45,7 +49,7 @@ public:
     TNet Net;
 
     // The network of the chosen kind, which every network command works on.
-    TLetterNetwork &Network() { return *network_; }
+    TLetterNetwork &Network() override { return *network_; }
     // The windows that show the network, its learning and its tests.
     TViewsController &Views() { return *views_; }
     TWholeNetwork &WholeNetwork() { return wholeNetwork_; }
@@ -77,6 +81,16 @@ public:
     // drawn when the view is next painted or read.
     void ShowBigImage(TImage *source, TImage *target);
 
+    // Whether "Стоп" was pressed and no run has honoured it yet. Shared by
+    // every run, nested ones included.
+    bool StopRequested() const { return stopRequest_; }
+
+    // What the views see of the window.
+    QWidget &Window() override { return *this; }
+    const TBitmap *Glyph() const override;
+    void OpenSample(const QString &path) override;
+    QString ShippedSampleFolder() const override { return Locations.ShippedSampleFolder(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -99,7 +113,12 @@ private:
     void MagnifiedGlyphChanged();
     void StrokeEnded();
 
+    class TeachingRun;
+
     void NewPicture();
+    // Loads the picture at path into the glyph, its name's first character
+    // into the right-answer field.
+    void OpenGlyph(const QString &path);
     void ConnectHandlers();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
@@ -113,8 +132,13 @@ private:
     TLetterNetwork &NetworkOf(TNetKind kind);
     // Makes the network of kind the current one and checks its menu item.
     void MakeCurrent(TNetKind kind);
+    // The teaching progress bar as a range, and back.
+    TProgressRange TeachProgress() const;
+    void SetTeachProgress(const TProgressRange &range);
 
     TAboutForm *AboutForm = nullptr;
+    TSettings settings_;
+    std::atomic<bool> stopRequest_ = false;
     bool closeRequested_ = false;
     TPixelNetwork pixelNetwork_{Net};
     TWholeNetwork wholeNetwork_;

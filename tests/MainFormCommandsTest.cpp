@@ -53,11 +53,11 @@ TEST_F(MainFormTest, RecognizingABlankGlyphAnswersTheFirstLetter)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainFormTest, StopButtonSetsItsTag)
+TEST_F(MainFormTest, StopButtonRequestsAStop)
 {
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     QTest::mouseClick(form->StopButton, Qt::LeftButton);
-    EXPECT_EQ(form->StopButton->Tag, 1);
+    EXPECT_EQ(form->StopRequested(), true);
 }
 
 TEST_F(MainFormTest, ExitClosesTheMainWindow)

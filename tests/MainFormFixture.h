@@ -2,9 +2,9 @@
 
 #include "AboutForm.h"
 #include "MainForm.h"
+#include "app/Settings.h"
 #include "platform/widgets/ErrorBox.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -25,7 +25,7 @@ protected:
             errors << text;
         });
         // Every window starts as on a first run: no kind chosen before.
-        QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR")).clear();
+        TSettings().Clear();
         form = std::make_unique<TMainForm>();
         about = std::make_unique<TAboutForm>();
         about->OpenUrl = [this](const QUrl &url) { openedUrls << url; };

@@ -1,76 +1,99 @@
+#include "platform/BmpCodec.h"
 #include "platform/DirListing.h"
-#include "platform/SysUtils.h"
+#include "platform/Exception.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
 namespace {
 
-// A window stand-in that records what a run does to it.
-class FakeWindow {
+// Writes a small bitmap at path, so that the picture loader reads a sample.
+void writeSample(const QString &path)
+{
+    SaveBitmapToFile(TBitmap(32, 32), QFile::encodeName(path).toStdString());
+}
+
+// A window stand-in that records what a run shows and tells it, and a
+// network that records what it is taught.
+class FakeWindow : public TTeachingObserver, public TLetterNetwork {
 public:
-    TTeachingHost Host()
+    // The run's view of this window.
+    TRunEnd Run(const QStringList &folders, int passes)
     {
-        TTeachingHost host;
-        host.LoadSample = [this](const QString &path) {
-            if (auto fail = loadFailures.find(QFileInfo(path).fileName()); fail != loadFailures.end())
-                throw Exception(fail->second);
-            glyph = path;
-        };
-        host.ShowBigImage = [this] {
-            if (showFailure)
-                throw Exception("Can only modify an image if it contains a bitmap");
-            bigImage = glyph;
-        };
-        host.SetRightAnswer = [this](const QString &letter) { rightAnswer = letter; };
-        host.TeachImage = [this] {
-            if (teachFailureAt == int(taught.size()))
-                throw Exception("Ошибка при наказании сети.");
-            taught.push_back({QFileInfo(glyph).fileName(), rightAnswer});
-        };
-        host.Progress = [this] { return progress; };
-        host.SetProgress = [this](const TProgressRange &range) { progress = range; };
-        host.ProcessMessages = [this] {
-            positions.push_back(progress.Position());
-            ++messageRounds;
-            // A copy, as the hook may replace itself while it runs.
-            if (const std::function<void(int)> hook = onMessages)
-                hook(messageRounds);
-        };
-        host.StopTag = &stopTag;
-        return host;
+        TSampleSource source(folders);
+        return TeachSamples(source, passes, [this]() -> TLetterNetwork & { return *this; }, *this, stopRequest);
     }
+
+    void PassStarted(int, int runPasses) override { passes = runPasses; }
+    void SampleShown(const TTeachingSample &sample) override
+    {
+        glyph = sample.Path();
+        if (showFailure)
+            throw Exception("Can only modify an image if it contains a bitmap");
+        bigImage = glyph;
+        rightAnswer = sample.letter;
+    }
+    void SampleTaught(const TTeachingSample &, const TTaught &, int pass) override
+    {
+        positions.push_back(pass);
+        ++messageRounds;
+        // A copy, as the hook may replace itself while it runs.
+        if (const std::function<void(int)> hook = onMessages)
+            hook(messageRounds);
+    }
+    void RunEnded(TRunEnd end, int pass) override { ends.push_back({end, pass}); }
+
+    TNetKind Kind() const override { return TNetKind::Pixel; }
+    bool Exists() const override { return true; }
+    QString Create() override { return {}; }
+    QString Caption() const override { return {}; }
+    void Discard() override {}
+    void Teach(const TBitmap &, const QString &answerText, TTaught *) override
+    {
+        if (teachFailureAt == int(taught.size()))
+            throw Exception("Ошибка при наказании сети.");
+        taught.push_back({QFileInfo(glyph).fileName(), answerText});
+    }
+    QString Recognize(const TBitmap &) override { return {}; }
+    TNetworkState State() override { return {}; }
+    int ShuffledVisits() const override { return visits; }
+    void Save(const QString &) const override {}
+    bool Load(const QString &) override { return false; }
 
     struct Teaching {
         QString sample;
         QString letter;
     };
     std::vector<Teaching> taught;
-    std::vector<int> positions; // the bar's position at each message round
+    std::vector<int> positions; // the pass of each sample taught
     int messageRounds = 0;
     std::function<void(int round)> onMessages;
-    std::map<QString, std::string> loadFailures;
     bool showFailure = false;
     int teachFailureAt = -1;
+    int visits = 0;
     QString glyph = "initial";
     QString bigImage = "initial";
     QString rightAnswer = "А";
-    TProgressRange progress;
-    int stopTag = 0;
+    int passes = 0; // as the last pass begun was told
+    std::vector<std::pair<TRunEnd, int>> ends;
+    std::atomic<bool> stopRequest = false;
 };
 
 class SampleTeachingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *name : {"А_serif.bmp", "notes.txt", "Б_sans.BMP", "В_mono.bmp"})
-            touch(QString::fromUtf8(name));
+        for (const char *name : {"А_serif.bmp", "Б_sans.BMP", "В_mono.bmp"})
+            writeSample(dir.filePath(QString::fromUtf8(name)));
+        touch("notes.txt");
         QDir(dir.path()).mkdir("subfolder");
     }
     void touch(const QString &name)
@@ -89,7 +112,7 @@ protected:
                 samples << name;
         return samples;
     }
-    void run(const QString &passes) { RunSampleTeaching(window.Host(), folder(), passes); }
+    TRunEnd run(int passes) { return window.Run({folder()}, passes); }
 
     QTemporaryDir dir;
     FakeWindow window;
@@ -117,179 +140,175 @@ TEST(SampleNameTest, LetterIsTheFirstCharacterAsWritten)
 
 TEST_F(SampleTeachingTest, TeachesEverySampleOncePerPass)
 {
-    run("20");
+    EXPECT_EQ(run(20), TRunEnd::Completed);
     ASSERT_EQ(window.taught.size(), 60u);
     const QStringList samples = listedSamples();
     for (size_t i = 0; i < window.taught.size(); ++i) {
         EXPECT_EQ(window.taught[i].sample, samples[i % 3]) << i;
         EXPECT_EQ(window.taught[i].letter, samples[i % 3].left(1)) << i;
     }
-    // The bar reaches its end with the first sample of the last pass.
+    // The pass of every sample: the bar reaches its end with the first sample
+    // of the last pass.
     for (size_t i = 0; i < window.positions.size(); ++i)
         EXPECT_EQ(window.positions[i], int(i / 3) + 1) << i;
-    EXPECT_EQ(window.progress.Min(), 1);
-    EXPECT_EQ(window.progress.Max(), 20);
-    EXPECT_EQ(window.progress.Position(), 20);
+    EXPECT_EQ(window.passes, 20);
+    EXPECT_EQ(window.positions.back(), 20);
     // Nothing is reset: the last sample stays in the glyph and the field.
     EXPECT_EQ(QFileInfo(window.glyph).fileName(), samples.last());
     EXPECT_EQ(window.bigImage, window.glyph);
     EXPECT_EQ(window.rightAnswer, samples.last().left(1));
-}
-
-TEST_F(SampleTeachingTest, PassCountSyntax)
-{
-    const std::pair<const char *, int> rows[] = {{"1", 1}, {" 2", 2}, {"+3", 3}, {"$2", 2}, {"0x2", 2}, {"0X1", 1}};
-    for (const auto &[text, passes] : rows) {
-        FakeWindow fresh;
-        window = fresh;
-        run(text);
-        EXPECT_EQ(window.taught.size(), size_t(3 * passes)) << text;
-        EXPECT_EQ(window.progress.Max(), passes) << text;
-    }
+    EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Completed, 20}}));
 }
 
 TEST_F(SampleTeachingTest, StopDuringAPassEndsTheRunAtTheNextPass)
 {
     window.onMessages = [this](int round) {
         if (round == 4) // the first sample of pass 2
-            window.stopTag = 1;
+            window.stopRequest = true;
     };
-    run("5");
+    EXPECT_EQ(run(5), TRunEnd::Stopped);
     EXPECT_EQ(window.taught.size(), 6u); // the rest of pass 2 is still taught
-    EXPECT_EQ(window.stopTag, 0);
-    EXPECT_EQ(window.progress.Position(), 2);
+    EXPECT_FALSE(window.stopRequest);
+    EXPECT_EQ(window.positions.back(), 2);
+    EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Stopped, 2}}));
 }
 
 TEST_F(SampleTeachingTest, StopInTheOnlyPassWaitsForTheNextRun)
 {
     window.onMessages = [this](int round) {
         if (round == 1)
-            window.stopTag = 1;
+            window.stopRequest = true;
     };
-    run("1");
+    EXPECT_EQ(run(1), TRunEnd::Completed);
     EXPECT_EQ(window.taught.size(), 3u);
-    EXPECT_EQ(window.stopTag, 1);
+    EXPECT_TRUE(window.stopRequest);
 
     window.onMessages = nullptr;
-    run("2"); // the next run clears the request and is not affected
+    EXPECT_EQ(run(2), TRunEnd::Completed); // the next run clears the request and is not affected
     EXPECT_EQ(window.taught.size(), 9u);
-    EXPECT_EQ(window.stopTag, 0);
+    EXPECT_FALSE(window.stopRequest);
 }
 
 TEST_F(SampleTeachingTest, NestedRunKeepsItsOwnPassAndSharesTheStop)
 {
-    const TTeachingHost host = window.Host();
     window.onMessages = [&](int round) {
         if (round == 2) { // second sample of the outer run's pass 1
             window.onMessages = nullptr;
-            RunSampleTeaching(host, folder(), "2");
+            window.Run({folder()}, 2);
         }
     };
-    run("3");
+    run(3);
     // Outer 3 passes of 3, inner 2 passes of 3, the inner inside outer pass 1.
     EXPECT_EQ(window.taught.size(), 15u);
     const QStringList samples = listedSamples();
     EXPECT_EQ(window.taught[2].sample, samples[0]); // the inner run starts over
     EXPECT_EQ(window.taught[8].sample, samples[2]); // the outer run goes on with its listing
-    // The outer run's positions are kept inside the inner run's range.
-    EXPECT_EQ(window.progress.Max(), 2);
-    EXPECT_EQ(window.progress.Position(), 2);
+    // The outer run goes on with its own pass number.
+    EXPECT_EQ(window.positions[8], 1);
+    EXPECT_EQ(window.positions.back(), 3);
 
     // A stop pressed inside the inner run is honoured by the inner run only.
-    FakeWindow fresh;
-    window = fresh;
-    const TTeachingHost again = window.Host();
-    window.onMessages = [&](int round) {
+    FakeWindow again;
+    again.onMessages = [&](int round) {
         if (round == 1) {
-            window.onMessages = [&](int) { window.stopTag = 1; window.onMessages = nullptr; };
-            RunSampleTeaching(again, folder(), "4");
+            again.onMessages = [&](int) {
+                again.stopRequest = true;
+                again.onMessages = nullptr;
+            };
+            EXPECT_EQ(again.Run({folder()}, 4), TRunEnd::Stopped);
         }
     };
-    run("2");
-    EXPECT_EQ(window.taught.size(), 3u + 3u + 3u); // inner pass 1, then outer passes 1 and 2
-    EXPECT_EQ(window.stopTag, 0);
-}
-
-TEST_F(SampleTeachingTest, BadPassCountRunsNoPass)
-{
-    const struct {
-        const char *text;
-        const char *message;
-    } rows[] = {
-        {"", "'' is not a valid integer value"},
-        {"двадцать", "'двадцать' is not a valid integer value"},
-        {"3 ", "'3 ' is not a valid integer value"},
-        {"2147483648", "'2147483648' is not a valid integer value"},
-        {"0", "TProgressBar property out of range"},
-        {"-1", "TProgressBar property out of range"},
-    };
-    for (const auto &row : rows) {
-        FakeWindow fresh;
-        window = fresh;
-        window.stopTag = 1;
-        try {
-            run(QString::fromUtf8(row.text));
-            ADD_FAILURE() << "no exception for " << row.text;
-        } catch (const Exception &e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
-        EXPECT_TRUE(window.taught.empty()) << row.text;
-        EXPECT_EQ(window.glyph, "initial");
-        EXPECT_EQ(window.stopTag, 0);
-        EXPECT_EQ(window.progress.Min(), 1);
-        EXPECT_EQ(window.progress.Position(), 1);
-        EXPECT_EQ(window.progress.Max(), 100);
-    }
+    EXPECT_EQ(again.Run({folder()}, 2), TRunEnd::Completed);
+    EXPECT_EQ(again.taught.size(), 3u + 3u + 3u); // inner pass 1, then outer passes 1 and 2
+    EXPECT_FALSE(again.stopRequest);
 }
 
 TEST_F(SampleTeachingTest, FailingSampleEndsTheRunWhereItFailed)
 {
-    const QStringList samples = listedSamples();
+    // A name with "bmp" in its stem is a sample that no loader reads.
     touch("bmp notes.txt");
-    const QString second = listedSamples()[1];
-    window.loadFailures[second] = "Unknown picture file extension (.txt)";
+    const QStringList samples = listedSamples();
+    const qsizetype bad = samples.indexOf("bmp notes.txt");
+    ASSERT_GE(bad, 0);
     try {
-        run("20");
+        run(20);
         FAIL();
     } catch (const Exception &e) {
         EXPECT_STREQ(e.what(), "Unknown picture file extension (.txt)");
     }
-    ASSERT_EQ(window.taught.size(), 1u);
-    EXPECT_EQ(window.glyph, folder() + listedSamples()[0]);
-    EXPECT_EQ(window.rightAnswer, listedSamples()[0].left(1));
-    EXPECT_EQ(window.progress.Position(), 1);
+    // The samples listed before it are taught; the glyph and the field keep
+    // the last of them.
+    ASSERT_EQ(window.taught.size(), size_t(bad));
+    if (bad > 0) {
+        EXPECT_EQ(window.glyph, folder() + samples[bad - 1]);
+        EXPECT_EQ(window.rightAnswer, samples[bad - 1].left(1));
+        EXPECT_EQ(window.positions.back(), 1);
+    } else {
+        EXPECT_EQ(window.glyph, "initial");
+    }
+    EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Failed, 1}}));
 }
 
 TEST_F(SampleTeachingTest, FailuresAfterLoadingStopAtTheirStep)
 {
     window.showFailure = true;
-    EXPECT_THROW(run("20"), Exception);
+    EXPECT_THROW(run(20), Exception);
     EXPECT_TRUE(window.taught.empty());
     EXPECT_EQ(window.rightAnswer, "А"); // the letter is set after the view
     EXPECT_EQ(window.glyph, folder() + listedSamples()[0]);
 
     FakeWindow fresh;
-    window = fresh;
-    window.teachFailureAt = 4;
+    fresh.teachFailureAt = 4;
     try {
-        run("20");
+        fresh.Run({folder()}, 20);
         FAIL();
     } catch (const Exception &e) {
         EXPECT_STREQ(e.what(), "Ошибка при наказании сети.");
     }
-    EXPECT_EQ(window.taught.size(), 4u);
-    EXPECT_EQ(window.progress.Position(), 2);
+    EXPECT_EQ(fresh.taught.size(), 4u);
+    EXPECT_EQ(fresh.positions.back(), 2);
+    EXPECT_EQ(fresh.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Failed, 2}}));
+}
+
+// A picture of another kind than a bitmap is shown, and fails when its bitmap
+// is taken, before it is taught.
+TEST_F(SampleTeachingTest, PictureThatIsNoBitmapFailsAfterItIsShown)
+{
+    QTemporaryDir jpeg;
+    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(jpeg.filePath("Дbmp.jpg"), "JPG"));
+    try {
+        window.Run({jpeg.path() + "/"}, 2);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Can only modify an image if it contains a bitmap");
+    }
+    EXPECT_EQ(window.glyph, jpeg.path() + "/Дbmp.jpg");
+    EXPECT_TRUE(window.taught.empty());
 }
 
 TEST_F(SampleTeachingTest, MissingOrEmptyFolderTeachesNothingSilently)
 {
-    RunSampleTeaching(window.Host(), folder() + "missing/", "20");
+    window.Run({folder() + "missing/"}, 20);
     QTemporaryDir empty;
-    RunSampleTeaching(window.Host(), empty.path() + "/", "7");
+    EXPECT_EQ(window.Run({empty.path() + "/"}, 7), TRunEnd::Completed);
     EXPECT_TRUE(window.taught.empty());
     EXPECT_EQ(window.messageRounds, 0);
-    EXPECT_EQ(window.progress.Position(), 1);
-    EXPECT_EQ(window.progress.Max(), 7);
+    EXPECT_EQ(window.passes, 7);
+}
+
+// A name that is no UTF-8 is opened by its own bytes, not by the text shown
+// for it.
+TEST_F(SampleTeachingTest, NameThatIsNoUtf8IsLoadedByItsBytes)
+{
+    QTemporaryDir raw;
+    const QByteArray path = QFile::encodeName(raw.path()) + "/\xC0_cp1251.bmp";
+    const std::vector<std::uint8_t> bytes = EncodeBmp24(TBitmap(32, 32));
+    std::FILE *file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    window.Run({raw.path() + "/"}, 1);
+    ASSERT_EQ(window.taught.size(), 1u);
 }
 
 } // namespace
@@ -309,6 +328,10 @@ protected:
     }
     static void touch(const QTemporaryDir &dir, const QString &name)
     {
+        if (IsSampleName(name)) {
+            writeSample(dir.filePath(name));
+            return;
+        }
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -317,9 +340,8 @@ protected:
     std::vector<QStringList> run(int passes)
     {
         FakeWindow window;
-        TTeachingHost host = window.Host();
-        host.ShuffledVisits = [this] { return visits; };
-        RunSampleTeaching(host, folders(), QString::number(passes));
+        window.visits = visits;
+        window.Run(folders(), passes);
         const int perPass = int(window.taught.size()) / passes;
         std::vector<QStringList> result(passes);
         for (int i = 0; i < int(window.taught.size()); ++i)
@@ -371,7 +393,7 @@ TEST_F(ShuffledTeachingTest, ASampleVisitedSeveralTimesAPassIsSpreadOverIt)
 TEST_F(ShuffledTeachingTest, UnshuffledPassesGoThroughTheFoldersInTurn)
 {
     FakeWindow window;
-    RunSampleTeaching(window.Host(), folders(), "1");
+    window.Run(folders(), 1);
     ASSERT_EQ(window.taught.size(), 14u);
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(window.taught[i].sample.startsWith(QString::fromUtf8("А_"))) << i;

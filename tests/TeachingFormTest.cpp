@@ -4,6 +4,7 @@
 #include "network/NetFile.h"
 #include "platform/DirListing.h"
 #include "platform/widgets/Application.h"
+#include "platform/Random.h"
 #include "platform/widgets/BitBtn.h"
 #include "teaching/SampleTeaching.h"
 
@@ -113,13 +114,45 @@ TEST_F(TeachingFormTest, RunTeachesEverySampleInEveryPass)
     EXPECT_FALSE(sameBits(weightsOf(form->Net), before));
 }
 
+// The window teaches what the loop without a window teaches: the same seed,
+// samples and passes leave the same weights, bit for bit.
+TEST_F(TeachingFormTest, RunTeachesAsTheLoopWithoutAWindowDoes)
+{
+    addSamples("АБВГ");
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(NetKindName(kind).toStdString());
+        form->SelectKind(kind);
+        form->WholeNetwork().SetVariations(2);
+        RandSeed(7);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        teach("3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+        TNet net;
+        TPixelNetwork pixel(net);
+        TWholeNetwork whole;
+        whole.SetVariations(2);
+        TLetterNetwork &replay = kind == TNetKind::Pixel ? static_cast<TLetterNetwork &>(pixel) : whole;
+        RandSeed(7);
+        replay.Create();
+        TSampleSource source({form->SampleFolder});
+        TTeachingObserver silent;
+        std::atomic<bool> stop = false;
+        TeachSamples(source, 3, [&]() -> TLetterNetwork & { return replay; }, silent, stop);
+        if (kind == TNetKind::Pixel)
+            EXPECT_TRUE(sameBits(weightsOf(form->Net), weightsOf(net)));
+        else
+            EXPECT_TRUE(sameBits(form->Network().State().letterWeights, replay.State().letterWeights));
+    }
+}
+
 TEST_F(TeachingFormTest, StopDuringAPassEndsTheRunWhenTheNextWouldBegin)
 {
     addSamples("АБ");
     at(3, [&] { QTest::mouseClick(form->StopButton, Qt::LeftButton); }); // pass 2 of 5
     teach("5");
     EXPECT_EQ(taught, 4);
-    EXPECT_EQ(form->StopButton->Tag, 0);
+    EXPECT_EQ(form->StopRequested(), false);
     expectBar(1, 2, 5);
 }
 
@@ -147,10 +180,10 @@ TEST_F(TeachingFormTest, StopInASinglePassRunIsClearedByTheNextRun)
     at(1, [&] { QTest::mouseClick(form->StopButton, Qt::LeftButton); });
     teach("1");
     EXPECT_EQ(taught, 2);
-    EXPECT_EQ(form->StopButton->Tag, 1);
+    EXPECT_EQ(form->StopRequested(), true);
     teach("2");
     EXPECT_EQ(taught, 6);
-    EXPECT_EQ(form->StopButton->Tag, 0);
+    EXPECT_EQ(form->StopRequested(), false);
 }
 
 TEST_F(TeachingFormTest, SecondPressRunsANestedRun)
@@ -198,7 +231,8 @@ TEST_F(TeachingFormTest, ClosingDuringARunWaitsForItsEnd)
 TEST_F(TeachingFormTest, PassCountIsReadAsTheRunTimeLibraryReadsIntegers)
 {
     addSamples("АБ");
-    const std::pair<const char *, int> rows[] = {{" 2", 2}, {"+2", 2}, {"$2", 2}, {"0x3", 3}, {"1", 1}};
+    const std::pair<const char *, int> rows[] = {{" 2", 2}, {"+2", 2}, {"+3", 3}, {"$2", 2},
+                                                 {"0x3", 3}, {"0X1", 1}, {"1", 1}};
     for (const auto &[text, passes] : rows) {
         form->RightAnswerEdit->clear();
         taught = 0;
@@ -268,11 +302,37 @@ TEST_F(TeachingFormTest, EachFailureEndsTheRunWithItsMessage)
         }
         EXPECT_EQ(taught, 0);
         EXPECT_EQ(form->RightAnswerEdit->text(), "Я");
-        EXPECT_EQ(form->StopButton->Tag, 0);
+        EXPECT_EQ(form->StopRequested(), false);
         if (QString(row.name) == "jpeg")
             EXPECT_TRUE(form->BigImage->picture().Bitmap() == TBitmap(288, 288));
         else
             EXPECT_EQ(form->Image->picture().Bitmap(), glyphBefore);
+    }
+}
+
+TEST_F(TeachingFormTest, BadPassCountRunsNoPassAndClearsTheStop)
+{
+    addSamples("АБ");
+    const struct {
+        const char *text;
+        const char *message;
+    } rows[] = {
+        {"", "'' is not a valid integer value."},
+        {"двадцать", "'двадцать' is not a valid integer value."},
+        {"3 ", "'3 ' is not a valid integer value."},
+        {"2147483648", "'2147483648' is not a valid integer value."},
+        {"0", "TProgressBar property out of range."},
+        {"-1", "TProgressBar property out of range."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        errors.clear();
+        QTest::mouseClick(form->StopButton, Qt::LeftButton);
+        teach(QString::fromUtf8(row.text));
+        EXPECT_EQ(errors, QStringList{QString::fromUtf8(row.message)});
+        EXPECT_EQ(taught, 0);
+        EXPECT_FALSE(form->StopRequested());
+        expectBar(1, 1, 100);
     }
 }
 

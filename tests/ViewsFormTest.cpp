@@ -76,8 +76,8 @@ TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheTextsOwn)
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[2]->text(), "Вид");
     EXPECT_EQ(menus[3], form->N3->menuAction());
-    EXPECT_TRUE(form->NetMenu->actions().contains(views->TestFolderItem));
-    EXPECT_TRUE(form->NetMenu->actions().contains(views->TestOnFolderItem));
+    EXPECT_TRUE(form->NetMenu->actions().contains(form->TestFolderItem));
+    EXPECT_TRUE(form->NetMenu->actions().contains(form->TestOnFolderItem));
 }
 
 // The curve of a run is what the same network, taught the same samples in
@@ -185,7 +185,7 @@ TEST_F(ViewsFormTest, CurveExportsItsFiguresAndPlot)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     views->SetTestFolder(QString());
     teach("2");
-    views->NetworkViewItem->trigger();
+    form->NetworkViewItem->trigger();
     TLearningCurvesView *curves = views->NetworkView()->Curves();
     EXPECT_EQ(curves->Curve().Passes().size(), 2);
     EXPECT_TRUE(curves->FiguresText().contains("проход"));
@@ -211,7 +211,7 @@ TEST_F(ViewsFormTest, CurveExportsItsFiguresAndPlot)
 // beside the plot, every line whole.
 TEST_F(ViewsFormTest, FiguresFitBesideThePlotAtTheDefaultSize)
 {
-    views->NetworkViewItem->trigger();
+    form->NetworkViewItem->trigger();
     TNetworkView *view = views->NetworkView();
     TLearningCurve curve;
     for (int pass = 1; pass <= 20; ++pass) {
@@ -240,7 +240,7 @@ TEST_F(ViewsFormTest, FiguresFitBesideThePlotAtTheDefaultSize)
 
 TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)
 {
-    views->NetworkViewItem->trigger();
+    form->NetworkViewItem->trigger();
     TNetworkView *view = views->NetworkView();
     ASSERT_TRUE(view->isVisible());
     EXPECT_TRUE(view->MapsWidget()->Maps().maps.empty());
@@ -283,7 +283,7 @@ TEST_F(ViewsFormTest, FolderTestCountsAndListsEachCellsFiles)
             form->WholeNetwork().Net().SetWeight(k, i, 0.0);
 
     askedFolder = tests.path();
-    views->TestOnFolderItem->trigger();
+    form->TestOnFolderItem->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     TConfusionView *view = views->ConfusionView();
     ASSERT_TRUE(view->isVisible());
@@ -324,12 +324,12 @@ TEST(ConfusionCellsTest, CellListsTheSamplesOfItsRightLetterAndAnswer)
 TEST_F(ViewsFormTest, ChosenTestFolderIsRemembered)
 {
     askedFolder = tests.path();
-    views->TestFolderItem->trigger();
+    form->TestFolderItem->trigger();
     EXPECT_EQ(views->TestFolder(), tests.path() + "/");
     TMainForm again;
     EXPECT_EQ(again.Views().TestFolder(), tests.path() + "/");
     askedFolder.clear();
-    views->TestFolderItem->trigger();
+    form->TestFolderItem->trigger();
     EXPECT_EQ(views->TestFolder(), tests.path() + "/");
 }
 

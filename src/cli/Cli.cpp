@@ -8,11 +8,7 @@
 #include "network/WholeNetwork.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
-#include "platform/Picture.h"
-#include "platform/PictureLoader.h"
-#include "platform/ProgressRange.h"
 #include "platform/Random.h"
-#include "platform/SysUtils.h"
 #include "teaching/Evaluation.h"
 #include "teaching/SampleTeaching.h"
 
@@ -129,39 +125,41 @@ QString folderPath(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// Teaches network passes times over the samples of folder, as the window's
-// teaching run does, with a bar on err when progress is wanted.
+// A run's progress as a bar on a terminal, redrawn when the pass changes.
+class ProgressBar : public TTeachingObserver {
+public:
+    explicit ProgressBar(QTextStream &err) : err_(err) {}
+    void PassStarted(int, int passes) override { passes_ = passes; }
+    void SampleTaught(const TTeachingSample &, const TTaught &, int pass) override
+    {
+        if (pass == drawn_)
+            return;
+        drawn_ = pass;
+        constexpr int Width = 30;
+        const int done = Width * pass / std::max(1, passes_);
+        err_ << "\rteaching [" << QString(done, u'#') << QString(Width - done, u'.') << "] pass " << pass << " of "
+             << passes_ << Qt::flush;
+    }
+    void RunEnded(TRunEnd, int) override { err_ << "\r" << QString(60, u' ') << "\r" << Qt::flush; }
+
+private:
+    QTextStream &err_;
+    int passes_ = 1;
+    int drawn_ = 0;
+};
+
+// Teaches network passes times over the samples of folder by the window's
+// teaching loop, with a bar on err when progress is wanted.
 void teach(TLetterNetwork &network, const QString &folder, int passes, QTextStream &err, bool progress)
 {
     if (!QFileInfo(folder).isDir())
         throw Exception(QStringLiteral("Нет папки образцов \"%1\".").arg(folder).toStdString());
     network.Create();
-    TPicture picture;
-    QString letter;
-    TProgressRange range(0, 100, 0);
-    int stop = 0;
-    int lastDrawn = -1;
-    TTeachingHost host;
-    host.LoadSample = [&picture](const QString &path) { picture = LoadPictureFromFile(path.toStdString()); };
-    host.ShowBigImage = [&picture] { picture.Canvas(); };
-    host.SetRightAnswer = [&letter](const QString &text) { letter = text; };
-    host.TeachImage = [&] { network.Teach(picture.Bitmap(), letter); };
-    host.Progress = [&range] { return range; };
-    host.SetProgress = [&range](const TProgressRange &r) { range = r; };
-    host.ProcessMessages = [&] {
-        if (!progress || range.Position() == lastDrawn)
-            return;
-        lastDrawn = range.Position();
-        constexpr int Width = 30;
-        const int done = Width * lastDrawn / std::max(1, range.Max());
-        err << "\rteaching [" << QString(done, u'#') << QString(Width - done, u'.') << "] pass " << lastDrawn
-            << " of " << range.Max() << Qt::flush;
-    };
-    host.StopTag = &stop;
-    host.ShuffledVisits = [&network] { return network.ShuffledVisits(); };
-    RunSampleTeaching(host, QStringList{folderPath(folder)}, QString::number(passes));
-    if (progress)
-        err << "\r" << QString(60, u' ') << "\r" << Qt::flush;
+    TSampleSource samples(QStringList{folderPath(folder)});
+    ProgressBar bar(err);
+    TTeachingObserver silent;
+    std::atomic<bool> stop = false;
+    TeachSamples(samples, passes, [&network]() -> TLetterNetwork & { return network; }, progress ? bar : silent, stop);
 }
 
 QString letter(int letterClass)

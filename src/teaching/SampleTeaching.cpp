@@ -1,10 +1,12 @@
 #include "teaching/SampleTeaching.h"
 
-#include "platform/DirListing.h"
-#include "platform/SysUtils.h"
+#include <QFile>
+
+#include <dirent.h>
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 bool IsSampleName(const QString &name)
 {
@@ -22,38 +24,76 @@ QString SampleLetter(const QString &name)
     return name.left(name.at(0).isHighSurrogate() ? 2 : 1);
 }
 
-namespace {
-
-void teachSample(const TTeachingHost &host, const QString &folder, const QString &name, int pass)
+QString TTeachingSample::Name() const
 {
-    host.LoadSample(folder + name);
-    host.ShowBigImage();
-    host.SetRightAnswer(SampleLetter(name));
-    host.TeachImage();
-    TProgressRange progress = host.Progress();
-    progress.SetPosition(pass);
-    host.SetProgress(progress);
-    host.ProcessMessages();
+    return QFile::decodeName(name);
 }
 
-void teachPass(const TTeachingHost &host, const QStringList &folders, int pass)
-{
-    if (const int visits = host.ShuffledVisits ? host.ShuffledVisits() : 0; visits > 0) {
-        for (const QString &path : ShuffledSamples(folders, pass, visits)) {
-            const qsizetype slash = path.lastIndexOf(u'/') + 1;
-            teachSample(host, path.left(slash), path.mid(slash), pass);
+namespace {
+
+// One listing of a folder as the system returns its entries, each name as
+// its bytes, never sorted; read lazily.
+class RawListing {
+public:
+    explicit RawListing(const QString &folder)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        if (!path.isEmpty())
+            dir_ = ::opendir(path.constData());
+    }
+    ~RawListing()
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+    RawListing(const RawListing &) = delete;
+    RawListing &operator=(const RawListing &) = delete;
+
+    // The next entry's name; false when the listing is over or fails.
+    bool Next(QByteArray &name)
+    {
+        if (!dir_)
+            return false;
+        const dirent *entry = ::readdir(dir_);
+        if (!entry) {
+            ::closedir(dir_);
+            dir_ = nullptr;
+            return false;
         }
-        return;
+        name = QByteArray(entry->d_name);
+        return true;
     }
-    // Entries are taught as they are listed, so a folder changed during the
-    // pass is seen as the system shows it then.
+
+private:
+    DIR *dir_ = nullptr;
+};
+
+struct Entry {
+    QString folder;
+    QByteArray name;
+    QString path;
+};
+
+// The samples of folders, each visits times, in a pass's shuffled order.
+std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits)
+{
+    std::vector<Entry> entries;
     for (const QString &folder : folders) {
-        TDirListing listing(folder);
-        QString name;
-        while (listing.Next(name))
-            if (IsSampleName(name))
-                teachSample(host, folder, name, pass);
+        RawListing listing(folder);
+        for (QByteArray name; listing.Next(name);) {
+            const QString path = folder + QFile::decodeName(name);
+            if (IsSampleName(QFile::decodeName(name)))
+                for (int visit = 0; visit < visits; ++visit)
+                    entries.push_back({folder, name, path});
+        }
     }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
+    // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
+    // distributions it does not.
+    std::mt19937 generator(static_cast<std::uint32_t>(pass));
+    for (std::size_t i = entries.size(); i-- > 1;)
+        std::swap(entries[i], entries[std::size_t(generator() % std::uint32_t(i + 1))]);
+    return entries;
 }
 
 } // namespace
@@ -61,43 +101,94 @@ void teachPass(const TTeachingHost &host, const QStringList &folders, int pass)
 QStringList ShuffledSamples(const QStringList &folders, int pass, int visits)
 {
     QStringList paths;
-    for (const QString &folder : folders) {
-        TDirListing listing(folder);
-        QString name;
-        while (listing.Next(name))
-            if (IsSampleName(name))
-                for (int visit = 0; visit < visits; ++visit)
-                    paths.append(folder + name);
-    }
-    std::sort(paths.begin(), paths.end());
-    // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
-    // distributions it does not.
-    std::mt19937 generator(static_cast<std::uint32_t>(pass));
-    for (qsizetype i = paths.size() - 1; i > 0; --i)
-        std::swap(paths[i], paths[qsizetype(generator() % std::uint32_t(i + 1))]);
+    for (const Entry &entry : shuffledEntries(folders, pass, visits))
+        paths.append(entry.path);
     return paths;
 }
 
-void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, const QString &passText)
-{
-    *host.StopTag = 0;
-    TProgressRange progress = host.Progress();
-    progress.SetMin(1);
-    progress.SetPosition(1);
-    host.SetProgress(progress);
-    const int passes = StrToInt(passText);
-    progress.SetMax(passes);
-    host.SetProgress(progress);
+// A pass under way: either the folders listed one after another, or the
+// shuffled entries.
+struct TSampleSource::Listing {
+    bool shuffled = false;
+    std::vector<Entry> entries;
+    std::size_t next = 0;
+    qsizetype folder = 0;
+    std::unique_ptr<RawListing> current;
+};
 
-    for (int pass = 1; pass <= passes; ++pass) {
-        if (*host.StopTag != 0) {
-            *host.StopTag = 0;
-            return;
-        }
-        if (host.PassStarted)
-            host.PassStarted(pass, passes);
-        teachPass(host, folders, pass);
-        if (host.PassEnded)
-            host.PassEnded(pass);
+TSampleSource::TSampleSource(QStringList folders) : folders_(std::move(folders)) {}
+
+TSampleSource::~TSampleSource() = default;
+
+void TSampleSource::StartPass(int pass, int visits)
+{
+    listing_ = std::make_unique<Listing>();
+    if (visits > 0) {
+        listing_->shuffled = true;
+        listing_->entries = shuffledEntries(folders_, pass, visits);
     }
+}
+
+bool TSampleSource::nextName(QString &folder, QByteArray &name)
+{
+    Listing &pass = *listing_;
+    if (pass.shuffled) {
+        if (pass.next == pass.entries.size())
+            return false;
+        const Entry &entry = pass.entries[pass.next++];
+        folder = entry.folder;
+        name = entry.name;
+        return true;
+    }
+    while (pass.folder < folders_.size()) {
+        if (!pass.current)
+            pass.current = std::make_unique<RawListing>(folders_[pass.folder]);
+        while (pass.current->Next(name))
+            if (IsSampleName(QFile::decodeName(name))) {
+                folder = folders_[pass.folder];
+                return true;
+            }
+        pass.current.reset();
+        ++pass.folder;
+    }
+    return false;
+}
+
+bool TSampleSource::Next(TTeachingSample &sample)
+{
+    if (!listing_ || !nextName(sample.folder, sample.name))
+        return false;
+    sample.letter = SampleLetter(sample.Name());
+    sample.picture = pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
+    return true;
+}
+
+TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
+                     std::atomic<bool> &stop)
+{
+    stop = false;
+    int pass = 0;
+    try {
+        for (pass = 1; pass <= passes; ++pass) {
+            if (stop.exchange(false)) {
+                observer.RunEnded(TRunEnd::Stopped, pass - 1);
+                return TRunEnd::Stopped;
+            }
+            observer.PassStarted(pass, passes);
+            source.StartPass(pass, network().ShuffledVisits());
+            TTeachingSample sample;
+            while (source.Next(sample)) {
+                observer.SampleShown(sample);
+                TTaught taught;
+                network().Teach(sample.picture.Canvas(), sample.letter, &taught);
+                observer.SampleTaught(sample, taught, pass);
+            }
+            observer.PassEnded(pass);
+        }
+    } catch (...) {
+        observer.RunEnded(TRunEnd::Failed, pass);
+        throw;
+    }
+    observer.RunEnded(TRunEnd::Completed, passes);
+    return TRunEnd::Completed;
 }

@@ -1,42 +1,17 @@
 #pragma once
 
-#include "platform/ProgressRange.h"
+#include "network/LetterNetwork.h"
+#include "platform/Picture.h"
+#include "platform/PictureCache.h"
+#include "teaching/TeachingStatus.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-// What a teaching run needs from the window. Every member is called on the
-// GUI thread, in the order a sample needs them; any of them may raise, and
-// the run then ends with that exception.
-struct TTeachingHost {
-    // The picture loader: loads the file at path into the glyph.
-    std::function<void(const QString &path)> LoadSample;
-    // Repaints the magnified view from the glyph.
-    std::function<void()> ShowBigImage;
-    // Sets the text of the right-answer field.
-    std::function<void(const QString &letter)> SetRightAnswer;
-    // Teaches the network the glyph's bitmap with the right-answer field's letter.
-    std::function<void()> TeachImage;
-    // The teaching progress bar; read and written between samples, so a
-    // nested run's changes are seen by the run around it.
-    std::function<TProgressRange()> Progress;
-    std::function<void(const TProgressRange &)> SetProgress;
-    // Lets every pending window event run (repaints, presses of any button).
-    std::function<void()> ProcessMessages;
-    // The stop button's Tag: 0 none, any other value a stop request. Shared by
-    // every run, nested ones included.
-    int *StopTag = nullptr;
-    // How the coming pass presents its samples, asked at the start of every
-    // pass, as the network may change during a run: 0 in the order in which
-    // the folders list them; n > 0 each n times, in a shuffled order. Unset:
-    // 0.
-    std::function<int()> ShuffledVisits;
-    // Optional: told when pass (1..passes) begins, once the stop request has
-    // been looked at, and when it is over.
-    std::function<void(int pass, int passes)> PassStarted;
-    std::function<void(int pass)> PassEnded;
-};
+#include <atomic>
+#include <functional>
+#include <memory>
 
 // True when a listed name is a sample: neither "." nor "..", and containing
 // "bmp" in any case.
@@ -45,19 +20,79 @@ bool IsSampleName(const QString &name);
 // The letter a sample teaches: the first character of its name, as written.
 QString SampleLetter(const QString &name);
 
-// One teaching run: up to the number of passes in passText over the samples
-// of folders (each path ends with "/"), listed one after another. A pass is
-// in the folders' order, or shuffled by a generator seeded with the pass's
-// number, the same on every system (see TTeachingHost::ShuffledVisits). The stop request is honoured only at the
-// start of a pass. Raises EConvertError for a pass count that is no integer,
-// EInvalidOperation for one below 1, and whatever a sample's step raises.
-void RunSampleTeaching(const TTeachingHost &host, const QStringList &folders, const QString &passText);
-// The same over the one folder.
-inline void RunSampleTeaching(const TTeachingHost &host, const QString &folder, const QString &passText)
-{
-    RunSampleTeaching(host, QStringList{folder}, passText);
-}
-
 // The sample paths of folders, each visits times, in a pass's shuffled
 // order: sorted, then shuffled by a generator seeded with pass.
 QStringList ShuffledSamples(const QStringList &folders, int pass, int visits = 1);
+
+// One sample as a run teaches it: where it lies, its letter and its picture
+// as the picture loader decoded it (a picture of another kind than a bitmap
+// included: the run fails on it once it has been shown).
+struct TTeachingSample {
+    QString folder;  // ends with "/"
+    QByteArray name; // the name's bytes as the folder lists them
+    QString letter;  // SampleLetter of the name
+    TPicture picture;
+
+    QString Name() const;
+    QString Path() const { return folder + Name(); }
+};
+
+// The samples of a list of folders, pass by pass. A pass in the folders'
+// order lists each folder afresh and yields its samples as they are listed,
+// so a folder changed during the pass is seen as the system shows it then; a
+// shuffled pass yields ShuffledSamples. Each file is decoded once and again
+// only when it changed. Next raises what the picture loader raises.
+class TSampleSource {
+public:
+    explicit TSampleSource(QStringList folders);
+    ~TSampleSource();
+
+    // Begins pass (1..): visits 0 in the folders' order, n > 0 each sample n
+    // times in the pass's shuffled order.
+    void StartPass(int pass, int visits);
+    // The pass's next sample into sample; false when the pass is over.
+    bool Next(TTeachingSample &sample);
+
+private:
+    struct Listing;
+    bool nextName(QString &folder, QByteArray &name);
+
+    QStringList folders_;
+    TPictureCache pictures_;
+    std::unique_ptr<Listing> listing_;
+};
+
+// What a run tells whoever follows it: the window, the command line, a
+// timing run. Every call comes on the run's own thread; any of them may
+// raise, and the run then ends with that exception.
+class TTeachingObserver {
+public:
+    virtual ~TTeachingObserver() = default;
+    // Pass (1..passes) begins; the stop request has been looked at.
+    virtual void PassStarted(int /*pass*/, int /*passes*/) {}
+    // The sample is about to be taught: its picture is the glyph now.
+    virtual void SampleShown(const TTeachingSample & /*sample*/) {}
+    // The sample was taught in pass; taught says how the network read it
+    // before. The one place where a window lets its pending events run.
+    virtual void SampleTaught(const TTeachingSample & /*sample*/, const TTaught & /*taught*/, int /*pass*/) {}
+    // Pass is over: every sample it listed was taught.
+    virtual void PassEnded(int /*pass*/) {}
+    // The run is over: after its last pass (Completed), at the start of the
+    // pass after a stop request (Stopped, pass the last one begun), or by a
+    // failure in pass (Failed; the exception then leaves the run).
+    virtual void RunEnded(TRunEnd /*end*/, int /*pass*/) {}
+};
+
+// The network a run teaches, asked for every sample: a network created or
+// loaded between two samples is the one the run goes on with.
+using TCurrentNetwork = std::function<TLetterNetwork &()>;
+
+// One teaching run of passes (>= 1) over source. The stop request is cleared
+// when the run starts and looked at only at the start of a pass, where it is
+// honoured and cleared; a pass, once begun, teaches every sample. Each sample
+// is shown, its bitmap taken (a picture of another kind fails: "Can only
+// modify an image if it contains a bitmap"), taught as a sample of its
+// letter, and reported. A failure ends the run where it happens, with every
+// correction made before it kept, and leaves through this call.
+TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
+                     std::atomic<bool> &stop);

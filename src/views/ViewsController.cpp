@@ -1,6 +1,5 @@
 #include "views/ViewsController.h"
 
-#include "MainForm.h"
 #include "letters/Alphabet.h"
 #include "network/Network.h"
 #include "platform/Exception.h"
@@ -10,25 +9,16 @@
 #include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
 #include "views/NetworkView.h"
+#include "views/ViewsHost.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
 #include <QScreen>
-#include <QSettings>
 
 namespace {
-
-const QString TestFolderKey = QStringLiteral("views/testFolder");
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR"));
-}
 
 // Whether folder lists a sample that a test counts.
 bool holdsSamples(const QString &folder)
@@ -48,40 +38,13 @@ QString withSlash(QString folder)
 
 } // namespace
 
-TViewsController::TViewsController(TMainForm &form)
-    : QObject(&form),
-      NetworkViewItem(new QAction(QStringLiteral("Что видит сеть"), this)),
-      TestFolderItem(new QAction(QStringLiteral("Папка для проверки…"), this)),
-      TestOnFolderItem(new QAction(QStringLiteral("Проверить на папке…"), this)),
-      form_(form)
+TViewsController::TViewsController(TViewsHost &host) : QObject(&host.Window()), host_(host)
 {
-    NetworkViewItem->setObjectName(QStringLiteral("NetworkViewItem"));
-    TestFolderItem->setObjectName(QStringLiteral("TestFolderItem"));
-    TestOnFolderItem->setObjectName(QStringLiteral("TestOnFolderItem"));
-    auto *viewMenu = new QMenu(QStringLiteral("Вид"), form.MainMenu1);
-    viewMenu->setObjectName(QStringLiteral("ViewMenu"));
-    viewMenu->addAction(NetworkViewItem);
-    form.MainMenu1->insertMenu(form.N3->menuAction(), viewMenu);
-    form.NetMenu->addSeparator();
-    form.NetMenu->addAction(TestFolderItem);
-    form.NetMenu->addAction(TestOnFolderItem);
-
     AskFolder = [this](const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(&form_, title, start);
+        return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
-    const QVariant stored = settings().value(TestFolderKey);
-    testFolder_ = stored.isValid() ? stored.toString() : DefaultTestFolder(form.Locations.ShippedSampleFolder() + QStringLiteral("проверка/"));
-
-    connect(NetworkViewItem, &QAction::triggered, this, [this] { Guard([this] { ShowNetworkView(); }); });
-    connect(TestFolderItem, &QAction::triggered, this, [this] { Guard([this] { ChooseTestFolder(); }); });
-    connect(TestOnFolderItem, &QAction::triggered, this, [this] {
-        Guard([this] {
-            const QString start = testFolder_.isEmpty() ? form_.Locations.ShippedSampleFolder() : testFolder_;
-            const QString folder = AskFolder(QStringLiteral("Проверить на папке"), start);
-            if (!folder.isEmpty())
-                TestOnFolder(folder);
-        });
-    });
+    const std::optional<QString> stored = settings_.TestFolder();
+    testFolder_ = stored ? *stored : DefaultTestFolder(host.ShippedSampleFolder() + QStringLiteral("проверка/"));
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Guard([this] { refresh(); }); });
 }
@@ -104,22 +67,31 @@ QString TViewsController::DefaultTestFolder(const QString &heldOut)
 void TViewsController::SetTestFolder(const QString &folder)
 {
     testFolder_ = withSlash(folder);
-    settings().setValue(TestFolderKey, testFolder_);
+    settings_.SetTestFolder(testFolder_);
 }
 
 void TViewsController::ChooseTestFolder()
 {
-    const QString start = testFolder_.isEmpty() ? form_.Locations.ShippedSampleFolder() : testFolder_;
+    const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
     const QString folder = AskFolder(QStringLiteral("Папка для проверки после каждого прохода"), start);
     if (!folder.isEmpty())
         SetTestFolder(folder);
+}
+
+void TViewsController::ChooseAndTestOnFolder()
+{
+    const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
+    const QString folder = AskFolder(QStringLiteral("Проверить на папке"), start);
+    if (!folder.isEmpty())
+        TestOnFolder(folder);
 }
 
 void TViewsController::NetworkChanged()
 {
     if (!networkView_ || !networkView_->isVisible() || timer_.isActive())
         return;
-    const double rate = form_.screen() ? form_.screen()->refreshRate() : 60.0;
+    const QScreen *screen = host_.Window().screen();
+    const double rate = screen ? screen->refreshRate() : 60.0;
     const qint64 frame = qint64(1000 / std::max(1.0, rate));
     // A refresh may take at most a fortieth of the time: the views must not
     // slow a teaching run by more than a tenth, and the X server's share of
@@ -144,7 +116,7 @@ void TViewsController::refresh()
         return;
     QElapsedTimer cost;
     cost.start();
-    networkView_->SetState(form_.Network().State());
+    networkView_->SetState(host_.Network().State());
     if (curveChanged_) {
         networkView_->SetCurve(curve_);
         curveChanged_ = false;
@@ -155,20 +127,11 @@ void TViewsController::refresh()
     sinceRefresh_.start();
 }
 
-void TViewsController::Follow(TTeachingHost &host)
+void TViewsController::PassStarted(int pass)
 {
-    host.PassStarted = [this, before = host.PassStarted](int pass, int passes) {
-        if (before)
-            before(pass, passes);
-        if (pass == 1)
-            testFailed_ = false;
-        curve_.PassStarted(pass);
-    };
-    host.PassEnded = [this, before = host.PassEnded](int pass) {
-        if (before)
-            before(pass);
-        passEnded();
-    };
+    if (pass == 1)
+        testFailed_ = false;
+    curve_.PassStarted(pass);
 }
 
 void TViewsController::SampleTaught(const TTaught &taught, const QString &answerText)
@@ -177,12 +140,12 @@ void TViewsController::SampleTaught(const TTaught &taught, const QString &answer
     NetworkChanged();
 }
 
-void TViewsController::passEnded()
+void TViewsController::PassEnded()
 {
     std::optional<double> tested;
     if (!testFolder_.isEmpty() && !testFailed_) {
         try {
-            const TEvaluation evaluation = EvaluateFolder(form_.Network(), testFolder_);
+            const TEvaluation evaluation = EvaluateFolder(host_.Network(), testFolder_);
             if (evaluation.Total() > 0)
                 tested = evaluation.Accuracy();
         } catch (const Exception &error) {
@@ -204,10 +167,11 @@ void TViewsController::passEnded()
 // recognised, so that what they show belongs to what the window shows.
 void TViewsController::presentWindowGlyph()
 {
-    if (!form_.Network().Exists() || !form_.Image->picture().IsBitmap())
+    const TBitmap *glyph = host_.Glyph();
+    if (!host_.Network().Exists() || !glyph)
         return;
     try {
-        form_.Network().Recognize(form_.Image->picture().Bitmap());
+        host_.Network().Recognize(*glyph);
     } catch (const Exception &) {
         // A glyph the network refuses (an empty one) leaves the test's last.
     }
@@ -217,10 +181,10 @@ void TViewsController::ShowNetworkView()
 {
     // Made when first asked for: a window that is never opened costs nothing.
     if (!networkView_) {
-        networkView_ = new TNetworkView(&form_);
+        networkView_ = new TNetworkView(&host_.Window());
         networkView_->installEventFilter(this);
     }
-    placeBeside(networkView_, QStringLiteral("views/networkView"));
+    placeBeside(networkView_, QStringLiteral("networkView"));
     networkView_->SetCurve(curve_);
     curveChanged_ = false;
     refresh();
@@ -231,7 +195,7 @@ void TViewsController::TestOnFolder(const QString &folder)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TEvaluation evaluation;
     try {
-        evaluation = EvaluateFolder(form_.Network(), withSlash(folder));
+        evaluation = EvaluateFolder(host_.Network(), withSlash(folder));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         presentWindowGlyph();
@@ -240,33 +204,26 @@ void TViewsController::TestOnFolder(const QString &folder)
     QApplication::restoreOverrideCursor();
     presentWindowGlyph();
     if (!confusionView_) {
-        confusionView_ = new TConfusionView(&form_);
+        confusionView_ = new TConfusionView(&host_.Window());
         confusionView_->installEventFilter(this);
         connect(confusionView_, &TConfusionView::sampleChosen, this,
-                [this](const QString &path) { Guard([this, &path] { OpenSample(path); }); });
+                [this](const QString &path) { Guard([this, &path] { host_.OpenSample(path); }); });
     }
     confusionView_->SetEvaluation(withSlash(folder), evaluation);
-    placeBeside(confusionView_, QStringLiteral("views/confusionView"));
+    placeBeside(confusionView_, QStringLiteral("confusionView"));
     NetworkChanged();
 }
 
-void TViewsController::OpenSample(const QString &path)
-{
-    form_.Image->LoadFromFile(path);
-    form_.RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
-    form_.ShowBigImage(form_.Image, form_.BigImage);
-    form_.PracticePage->setCurrentWidget(form_.RecognitionPage);
-}
-
-void TViewsController::placeBeside(QWidget *view, const QString &key)
+void TViewsController::placeBeside(QWidget *view, const QString &name)
 {
     if (!view->isVisible()) {
-        const QByteArray geometry = settings().value(key).toByteArray();
+        const QByteArray geometry = settings_.ViewGeometry(name);
         if (geometry.isEmpty() || !view->restoreGeometry(geometry)) {
             view->resize(view->sizeHint());
             // Beside the main window, kept on its screen.
-            const QRect screen = form_.screen() ? form_.screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-            const QRect main = form_.frameGeometry();
+            const QWidget &window = host_.Window();
+            const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+            const QRect main = window.frameGeometry();
             const int x = std::min(main.right() + 8, screen.right() - view->width());
             view->move(std::max(screen.left(), x), std::max(screen.top(), main.top()));
         }
@@ -281,8 +238,9 @@ bool TViewsController::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Hide || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         auto *view = static_cast<QWidget *>(watched);
         if (view->isVisible() || event->type() == QEvent::Hide)
-            settings().setValue(watched == networkView_ ? QStringLiteral("views/networkView") : QStringLiteral("views/confusionView"),
-                                view->saveGeometry());
+            settings_.SetViewGeometry(
+                watched == networkView_ ? QStringLiteral("networkView") : QStringLiteral("confusionView"),
+                view->saveGeometry());
     }
     return QObject::eventFilter(watched, event);
 }

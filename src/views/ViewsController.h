@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/LetterNetwork.h"
+#include "app/Settings.h"
 #include "views/LearningCurve.h"
 
 #include <QElapsedTimer>
@@ -10,19 +11,18 @@
 
 #include <functional>
 
-class QAction;
 class TConfusionView;
-class TMainForm;
 class TNetworkView;
-struct TTeachingHost;
+class TViewsHost;
 
-// The windows that show what the network learned, and the menu items that
-// open them: "Вид" → "Что видит сеть", and under "Сеть" the test folder and
-// the test of a folder. The main window tells it when its network changed
-// and lets it follow teaching runs; the views get what they show as values.
+// The windows that show what the network learned. The window that holds
+// them opens them from its menus ("Вид" → "Что видит сеть", and under "Сеть"
+// the test folder and the test of a folder), tells it when its network
+// changed and what its teaching runs do; the views get what they show as
+// values.
 class TViewsController : public QObject {
 public:
-    explicit TViewsController(TMainForm &form);
+    explicit TViewsController(TViewsHost &host);
     ~TViewsController() override;
 
     // The network may show something new (a recognition, a new or loaded
@@ -31,12 +31,12 @@ public:
     void NetworkChanged();
     // Refreshes the open view now if a refresh is due.
     void Flush();
-    // Makes a teaching run built on host report to the views: each sample's
-    // figures, and the passes' beginnings and ends (kept alongside any
-    // handlers host already has).
-    void Follow(TTeachingHost &host);
+    // A teaching run begins pass (1..).
+    void PassStarted(int pass);
     // A sample of the first letter of answerText was taught with these figures.
     void SampleTaught(const TTaught &taught, const QString &answerText);
+    // A teaching run's pass is over: the test folder is tested.
+    void PassEnded();
 
     // The folder tested after each pass, empty for none.
     QString TestFolder() const { return testFolder_; }
@@ -55,30 +55,26 @@ public:
     // Tests replace it.
     std::function<QString(const QString &title, const QString &start)> AskFolder;
 
-    QAction *NetworkViewItem;
-    QAction *TestFolderItem;
-    QAction *TestOnFolderItem;
-
-    // Handlers of the items.
+    // Handlers of the window's items.
     void ShowNetworkView();
     void ChooseTestFolder();
+    // Asks for a folder and tests on it.
+    void ChooseAndTestOnFolder();
     void TestOnFolder(const QString &folder);
-    // Opens a sample of the test into the glyph, as "Открыть" would.
-    void OpenSample(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
-    void passEnded();
     void presentWindowGlyph();
-    void placeBeside(QWidget *view, const QString &key);
+    void placeBeside(QWidget *view, const QString &name);
 
-    TMainForm &form_;
+    TViewsHost &host_;
     TNetworkView *networkView_ = nullptr;
     TConfusionView *confusionView_ = nullptr;
     TLearningCurve curve_;
+    TSettings settings_;
     QString testFolder_;
     bool testFailed_ = false;
     // Refreshes are coalesced: one waits in timer_ while any is due.

@@ -63,7 +63,7 @@ protected:
         RandSeed(5);
         form->Network().Create();
         if (withView) {
-            form->Views().NetworkViewItem->trigger();
+            form->NetworkViewItem->trigger();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Views().NetworkView()));
         } else if (form->Views().NetworkView()) {
             form->Views().NetworkView()->hide();

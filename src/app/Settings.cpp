@@ -1,0 +1,85 @@
+#include "app/Settings.h"
+
+#include "network/WholeNetwork.h"
+
+namespace {
+const QString KindKey = QStringLiteral("network/kind");
+const QString VariationsKey = QStringLiteral("network/variations");
+const QString PenKey = QStringLiteral("drawing/pen");
+const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
+const QString TestFolderKey = QStringLiteral("views/testFolder");
+const QString ViewsGroup = QStringLiteral("views/");
+} // namespace
+
+// A store of its own for each access, written back when it goes, so that the
+// file always holds what was last set.
+QSettings TSettings::store()
+{
+    return QSettings(QStringLiteral("VelmikOCR"), QStringLiteral("VelmikOCR"));
+}
+
+TNetKind TSettings::NetworkKind() const
+{
+    return store().value(KindKey).toString() == NetKindName(TNetKind::Whole) ? TNetKind::Whole : TNetKind::Pixel;
+}
+
+void TSettings::SetNetworkKind(TNetKind kind)
+{
+    store().setValue(KindKey, NetKindName(kind));
+}
+
+int TSettings::Variations() const
+{
+    return store().value(VariationsKey, TWholeNetwork::DefaultVariations).toInt();
+}
+
+void TSettings::SetVariations(int count)
+{
+    store().setValue(VariationsKey, count);
+}
+
+int TSettings::PenWidth() const
+{
+    return store().value(PenKey, 1).toInt();
+}
+
+void TSettings::SetPenWidth(int width)
+{
+    store().setValue(PenKey, width);
+}
+
+bool TSettings::RecognizeWhileDrawing() const
+{
+    return store().value(RecognizeWhileDrawingKey, false).toBool();
+}
+
+void TSettings::SetRecognizeWhileDrawing(bool on)
+{
+    store().setValue(RecognizeWhileDrawingKey, on);
+}
+
+std::optional<QString> TSettings::TestFolder() const
+{
+    const QVariant stored = store().value(TestFolderKey);
+    return stored.isValid() ? std::optional<QString>(stored.toString()) : std::nullopt;
+}
+
+void TSettings::SetTestFolder(const QString &folder)
+{
+    store().setValue(TestFolderKey, folder);
+}
+
+QByteArray TSettings::ViewGeometry(const QString &view) const
+{
+    return store().value(ViewsGroup + view).toByteArray();
+}
+
+void TSettings::SetViewGeometry(const QString &view, const QByteArray &geometry)
+{
+    store().setValue(ViewsGroup + view, geometry);
+}
+
+void TSettings::Clear()
+{
+    store().clear();
+}

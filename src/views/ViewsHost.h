@@ -1,0 +1,25 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+#include "platform/Bitmap.h"
+
+#include <QString>
+
+class QWidget;
+
+// What the views need of the window that holds them, and nothing more.
+class TViewsHost {
+public:
+    virtual ~TViewsHost() = default;
+    // The window that the views are placed beside and belong to.
+    virtual QWidget &Window() = 0;
+    // The network of the chosen kind.
+    virtual TLetterNetwork &Network() = 0;
+    // The window's glyph, or null while it holds a picture that is no bitmap.
+    virtual const TBitmap *Glyph() const = 0;
+    // Opens the sample at path into the glyph as "Открыть" does, and shows
+    // the page that recognises it.
+    virtual void OpenSample(const QString &path) = 0;
+    // Where the samples that come with the program lie.
+    virtual QString ShippedSampleFolder() const = 0;
+};
