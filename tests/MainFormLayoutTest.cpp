@@ -112,6 +112,7 @@ TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
     EXPECT_EQ(form->PracticePage->tabText(0), "Распознование");
     EXPECT_EQ(form->PracticePage->tabText(1), "Теория");
     EXPECT_EQ(form->StopButton->Tag, 0);
+    EXPECT_FALSE(form->StopRequested());
     EXPECT_EQ(form->TeachProgressBar->minimum(), 0);
     EXPECT_EQ(form->TeachProgressBar->maximum(), 100);
     EXPECT_EQ(form->TeachProgressBar->value(), 0);

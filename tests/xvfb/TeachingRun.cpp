@@ -82,5 +82,5 @@ TEST_F(XvfbRunTest, ScreenFollowsATeachingRun)
     std::printf("stopped run: returned after %.1f s at pass %d (Stop pressed in pass %d)\n", timer.elapsed() / 1000.0,
                 form->TeachProgressBar->value(), taughtBeforeStop);
     EXPECT_EQ(form->TeachProgressBar->value(), taughtBeforeStop);
-    EXPECT_EQ(form->StopButton->Tag, 0);
+    EXPECT_EQ(form->StopRequested(), false);
 }
