@@ -81,10 +81,10 @@ std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int vis
     for (const QString &folder : folders) {
         RawListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
-            const QString path = folder + QFile::decodeName(name);
-            if (IsSampleName(QFile::decodeName(name)))
+            const QString text = QFile::decodeName(name);
+            if (IsSampleName(text))
                 for (int visit = 0; visit < visits; ++visit)
-                    entries.push_back({folder, name, path});
+                    entries.push_back({folder, name, folder + text});
         }
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
@@ -129,7 +129,7 @@ void TSampleSource::StartPass(int pass, int visits)
     }
 }
 
-bool TSampleSource::nextName(QString &folder, QByteArray &name)
+bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
 {
     Listing &pass = *listing_;
     if (pass.shuffled) {
@@ -138,13 +138,14 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name)
         const Entry &entry = pass.entries[pass.next++];
         folder = entry.folder;
         name = entry.name;
+        text = QFile::decodeName(name);
         return true;
     }
     while (pass.folder < folders_.size()) {
         if (!pass.current)
             pass.current = std::make_unique<RawListing>(folders_[pass.folder]);
         while (pass.current->Next(name))
-            if (IsSampleName(QFile::decodeName(name))) {
+            if (text = QFile::decodeName(name); IsSampleName(text)) {
                 folder = folders_[pass.folder];
                 return true;
             }
@@ -156,9 +157,10 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name)
 
 bool TSampleSource::Next(TTeachingSample &sample)
 {
-    if (!listing_ || !nextName(sample.folder, sample.name))
+    QString name;
+    if (!listing_ || !nextName(sample.folder, sample.name, name))
         return false;
-    sample.letter = SampleLetter(sample.Name());
+    sample.letter = SampleLetter(name);
     sample.picture = pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
     return true;
 }

@@ -55,7 +55,8 @@ public:
 
 private:
     struct Listing;
-    bool nextName(QString &folder, QByteArray &name);
+    // The next sample's folder, name as listed and name as text.
+    bool nextName(QString &folder, QByteArray &name, QString &text);
 
     QStringList folders_;
     TPictureCache pictures_;
