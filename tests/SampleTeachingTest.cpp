@@ -15,10 +15,18 @@
 
 namespace {
 
-// Writes a small bitmap at path, so that the picture loader reads a sample.
+// Writes a small bitmap at path (its bytes), so that the picture loader reads a sample.
+void writeSample(const QByteArray &path)
+{
+    const std::vector<std::uint8_t> bytes = EncodeBmp24(TBitmap(32, 32));
+    std::FILE *file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr) << path.constData();
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
 void writeSample(const QString &path)
 {
-    SaveBitmapToFile(TBitmap(32, 32), QFile::encodeName(path).toStdString());
+    writeSample(QFile::encodeName(path));
 }
 
 // A window stand-in that records what a run shows and tells it, and a
@@ -301,12 +309,7 @@ TEST_F(SampleTeachingTest, MissingOrEmptyFolderTeachesNothingSilently)
 TEST_F(SampleTeachingTest, NameThatIsNoUtf8IsLoadedByItsBytes)
 {
     QTemporaryDir raw;
-    const QByteArray path = QFile::encodeName(raw.path()) + "/\xC0_cp1251.bmp";
-    const std::vector<std::uint8_t> bytes = EncodeBmp24(TBitmap(32, 32));
-    std::FILE *file = std::fopen(path.constData(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+    writeSample(QFile::encodeName(raw.path()) + "/\xC0_cp1251.bmp");
     window.Run({raw.path() + "/"}, 1);
     ASSERT_EQ(window.taught.size(), 1u);
 }
