@@ -371,7 +371,7 @@ public:
         form_.Image->setPicture(sample.picture);
         // The magnified view is drawn when the screen shows it (see ShowBigImage).
         form_.ShowBigImage(form_.Image, form_.BigImage);
-        // As the platform's edits do, an unchanged text is not set again: it
+        // An unchanged text is not set again, as the classic edit does: it
         // keeps its selection and costs no repaint.
         if (form_.RightAnswerEdit->text() != sample.letter)
             form_.RightAnswerEdit->setText(sample.letter);

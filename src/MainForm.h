@@ -45,7 +45,7 @@ public:
     TFileDialog OpenDialog;
     TFileDialog SaveDialog;
 
-    // The text's network; the current one while that kind is chosen.
+    // The pixel network; the current one while that kind is chosen.
     TNet Net;
 
     // The network of the chosen kind, which every network command works on.

@@ -127,7 +127,7 @@ TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
     EXPECT_EQ(menus[1]->text(), "Сеть");
     EXPECT_EQ(menus[2]->text(), "Вид");
     EXPECT_EQ(menus[3]->text(), "Помощь");
-    // The text's items, with the drawing's own between them.
+    // The classic items, with the drawing's own between them.
     const auto file = form->A1->actions();
     ASSERT_EQ(file.size(), 7);
     EXPECT_EQ(file[0], form->N2);

@@ -336,7 +336,7 @@ TEST_F(TeachingFormTest, BadPassCountRunsNoPassAndClearsTheStop)
     }
 }
 
-// Setting an edit to the text it holds changes nothing, as on the platform:
+// Setting an edit to the text it holds changes nothing:
 // the letter stays selected, and the sample is still taught.
 TEST_F(TeachingFormTest, AnUnchangedLetterIsNotSetAgain)
 {
