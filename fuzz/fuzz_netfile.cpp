@@ -69,19 +69,19 @@ void loadPixel(const QByteArray &data)
     }();
     std::vector<double> before;
     for (int i = 1; i <= TNet::Size; ++i)
-        before.push_back(net[i].GetWeight(1));
+        before.push_back(net.Weight(i, 1));
     try {
         LoadNetFromBytes(net, data);
     } catch (const Exception &) {
         for (int i = 1; i <= TNet::Size; ++i) {
-            const double w = net[i].GetWeight(1);
+            const double w = net.Weight(i, 1);
             if (std::memcmp(&w, &before[i - 1], 8) != 0)
                 __builtin_trap();
         }
         return;
     }
     for (int i = 1; i <= TNet::Size; ++i) {
-        const double first = net[i].GetWeight(1), last = net[i].GetWeight(TNeuron::Size);
+        const double first = net.Weight(i, 1), last = net.Weight(i, TNeuron::Size);
         if (std::memcmp(data.constData() + 8 * (i - 1), &first, 8) != 0 ||
             std::memcmp(&first, &last, 8) != 0)
             __builtin_trap();

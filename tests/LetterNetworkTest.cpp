@@ -82,24 +82,24 @@ TEST(LetterNetworkTest, PixelLookAgreesWithTheReferenceToTheBit)
         std::function<void(TNet &)> poison;
     } rows[] = {
         {"ordinary", [](TNet &) {}},
-        {"infinite weight", [](TNet &net) { net[3].SetWeight(500, INFINITY); }},
-        {"quiet NaN weight", [nan](TNet &net) { net[20].SetWeight(7, nan); }},
+        {"infinite weight", [](TNet &net) { net.SetWeight(3, 500, INFINITY); }},
+        {"quiet NaN weight", [nan](TNet &net) { net.SetWeight(20, 7, nan); }},
         {"signalling NaN weight",
-         [](TNet &net) { net[6].SetWeight(1, std::numeric_limits<double>::signaling_NaN()); }},
+         [](TNet &net) { net.SetWeight(6, 1, std::numeric_limits<double>::signaling_NaN()); }},
         {"sum past the largest double",
          [](TNet &net) {
              for (int i = 1; i <= TNet::Size; ++i)
-                 net[6].SetWeight(i, 0x1p1015);
+                 net.SetWeight(6, i, 0x1p1015);
          }},
         {"sum whose exponential overflows",
          [](TNet &net) {
              for (int i = 1; i <= TNet::Size; ++i)
-                 net[6].SetWeight(i, -12.0);
+                 net.SetWeight(6, i, -12.0);
          }},
-        {"inputs of no pixel", [](TNet &net) { net[30].SetInputs(0.25); }},
+        {"inputs of no pixel", [](TNet &net) { net.SetInputs(30, 0.25); }},
         {"negative zeros", [](TNet &net) {
              for (int i = 1; i <= TNet::Size; i += 2)
-                 net[2].SetWeight(i, -0.0);
+                 net.SetWeight(2, i, -0.0);
          }},
     };
     // A 5 by 5 glyph leaves letter neurons 26 to 33 with the inputs they had.
@@ -169,7 +169,7 @@ TEST(LetterNetworkTest, StateShowsWhatEachKindHolds)
     TPixelNetwork pixel;
     pixel.Create();
     for (int i = 1; i <= 1024; ++i)
-        pixel.Net()[7].SetWeight(i, i == 1 ? 3.0 : 0.0);
+        pixel.Net().SetWeight(7, i, i == 1 ? 3.0 : 0.0);
     const TNetworkState pixels = pixel.State();
     ASSERT_EQ(pixels.weightSums.size(), 1024u);
     EXPECT_EQ(pixels.weightSums[6], 3.0);

@@ -57,17 +57,19 @@ template <typename Make>
 void FillNeurons(TNet &net, std::mt19937_64 &rng, int neurons, Make make)
 {
     for (int k = 0; k < neurons; ++k) {
-        TNeuron &neuron = net[RandomNeuron(rng)];
+        const int n = RandomNeuron(rng);
         for (int i = 1; i <= TNet::Size; ++i)
-            neuron.SetWeight(i, make(rng, i));
+            net.SetWeight(n, i, make(rng, i));
     }
 }
 
 // Some neurons get a weight that is no finite number at a random place.
 void PutNonFinite(TNet &net, std::mt19937_64 &rng, double value)
 {
-    for (int k = 0; k < 6; ++k)
-        net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), value);
+    for (int k = 0; k < 6; ++k) {
+        const int n = RandomNeuron(rng);
+        net.SetWeight(n, RandomNeuron(rng), value);
+    }
 }
 
 const Scenario Scenarios[] = {
@@ -126,9 +128,9 @@ const Scenario Scenarios[] = {
                  palette[0] = RandomMantissa(rng, -int(rng() % 30));
              if (rng() % 3 == 0)
                  palette[1] = RandomMantissa(rng, -110 - int(rng() % 900));
-             TNeuron &neuron = net[RandomNeuron(rng)];
+             const int n = RandomNeuron(rng);
              for (int i = 1; i <= TNet::Size; ++i)
-                 neuron.SetWeight(i, palette[rng() % 10]);
+                 net.SetWeight(n, i, palette[rng() % 10]);
          }
          // Palettes whose sums round twice. 1 + (2^-53 + 2^-70) rounds to the
          // midpoint 1 + 2^-53 first and then down to 1, but up to 1 + 2^-52 when
@@ -137,7 +139,7 @@ const Scenario Scenarios[] = {
          // a midpoint the same way; weights of -0.25 then bring the sum back
          // near 0, where the difference shows in the output.
          for (int k = 0; k < 60; ++k) {
-             TNeuron &neuron = net[RandomNeuron(rng)];
+             const int n = RandomNeuron(rng);
              int down = 225;
              for (int i = 1; i <= TNet::Size; ++i) {
                  double w;
@@ -149,7 +151,7 @@ const Scenario Scenarios[] = {
                      w = 0.25;
                  else
                      w = down-- > 0 ? -0.25 : 0.0;
-                 neuron.SetWeight(i, w);
+                 net.SetWeight(n, i, w);
              }
          }
      },
@@ -175,24 +177,37 @@ const Scenario Scenarios[] = {
     {"ChangesBetweenSteps", 200, nullptr,
      [](TNet &net, std::mt19937_64 &rng) {
          switch (rng() % 6) {
-         case 0: net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), -0.0); break;
-         case 1: net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng), RandomMantissa(rng, int(rng() % 20) - 10)); break;
-         case 2: net[RandomNeuron(rng)].SetInputs((rng() & 1) ? 1.0 : 0.25); break;
+         case 0: {
+             const int n = RandomNeuron(rng);
+             net.SetWeight(n, RandomNeuron(rng), -0.0);
+             break;
+         }
+         case 1: {
+             const int n = RandomNeuron(rng);
+             net.SetWeight(n, RandomNeuron(rng), RandomMantissa(rng, int(rng() % 20) - 10));
+             break;
+         }
+         case 2: {
+             const int n = RandomNeuron(rng);
+             net.SetInputs(n, (rng() & 1) ? 1.0 : 0.25);
+             break;
+         }
          case 3:
              // The same draws for the new neuron of either network.
              RandSeed(std::uint32_t(rng()));
              net.Put(RandomNeuron(rng), std::make_unique<TNeuron>((rng() & 1) ? 0.5 : 3.0));
              break;
-         case 4:
-             net[RandomNeuron(rng)].SetWeight(RandomNeuron(rng),
-                                              (rng() & 1) ? INFINITY : std::numeric_limits<double>::quiet_NaN());
+         case 4: {
+             const int n = RandomNeuron(rng);
+             net.SetWeight(n, RandomNeuron(rng), (rng() & 1) ? INFINITY : std::numeric_limits<double>::quiet_NaN());
              break;
+         }
          default:
              // Heals what the case above did.
              for (int n = 1; n <= TNet::Size; ++n)
                  for (int i = 1; i <= TNet::Size; ++i)
-                     if (!std::isfinite(std::as_const(net)[n].GetWeight(i)))
-                         net[n].SetWeight(i, 1.0);
+                     if (!std::isfinite(net.Weight(n, i)))
+                         net.SetWeight(n, i, 1.0);
          }
      }},
 };
@@ -273,8 +288,8 @@ protected:
     {
         for (int n = 1; n <= TNet::Size; ++n)
             for (int i = 1; i <= TNet::Size; ++i) {
-                const double r = std::as_const(reference_)[n].GetWeight(i);
-                const double f = std::as_const(fast_)[n].GetWeight(i);
+                const double r = reference_.Weight(n, i);
+                const double f = fast_.Weight(n, i);
                 ASSERT_EQ(Bits(r), Bits(f)) << "step " << step << ", neuron " << n << ", weight " << i
                                             << ": " << r << " vs " << f;
             }
@@ -288,15 +303,15 @@ protected:
         std::vector<double> expected(TNet::Size), fast(TNet::Size), direct(TNet::Size);
         const Outcome byReference = RunWay(false, [&](Outcome &) {
             for (int n = 1; n <= TNet::Size; ++n)
-                expected[n - 1] = std::as_const(reference_)[n].Output();
+                expected[n - 1] = reference_.Output(n);
         });
-        const Outcome byFastNet = RunWay(true, [&](Outcome &) { FastNet::Outputs(fast_, fast.data()); });
+        const Outcome byFastNet = RunWay(true, [&](Outcome &) { fast_.Outputs(fast.data(), TNet::Size); });
         ASSERT_EQ(byReference.failure, byFastNet.failure) << "step " << step;
         const bool directly = step % 8 == 0;
         if (directly) {
             const Outcome byNeurons = RunWay(true, [&](Outcome &) {
                 for (int n = 1; n <= TNet::Size; ++n)
-                    direct[n - 1] = std::as_const(fast_)[n].Output();
+                    direct[n - 1] = fast_.Output(n);
             });
             ASSERT_EQ(byReference.failure, byNeurons.failure) << "step " << step;
         }
@@ -449,7 +464,7 @@ void MakeEvenNet(TNet &net, WeightOf weightOf)
     CreateNet(net);
     for (int n = 1; n <= TNet::Size; ++n)
         for (int i = 1; i <= TNet::Size; ++i)
-            net[n].SetWeight(i, weightOf(n));
+            net.SetWeight(n, i, weightOf(n));
 }
 
 // Teaching changes what a neuron outputs; recognising right after it must

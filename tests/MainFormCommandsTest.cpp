@@ -31,9 +31,9 @@ TEST_F(MainFormTest, CreateNetEnablesTheThirteenNetworkControlsForGood)
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(caption));
     EXPECT_LE(label->x() + label->width(), form->GroupBox2->width());
 
-    const TNeuron *first = &form->Net[1];
+    const double *first = form->Net.Weights(1);
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    EXPECT_NE(&form->Net[1], first);
+    EXPECT_NE(form->Net.Weights(1), first);
     EXPECT_EQ(form->CreateNetLabel->text(), caption);
     for (const char *name : NetworkControls)
         EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;

@@ -92,9 +92,9 @@ TEST_F(NetFileTest, SavedFileHoldsEachNeuronsMeanWeight)
 {
     // Weights j / 8 sum exactly to 65600, so the mean is 64.0625, not weight 1024.
     for (int j = 1; j <= TNeuron::Size; ++j)
-        net[1].SetWeight(j, j / 8.0);
+        net.SetWeight(1, j, j / 8.0);
     for (int j = 1; j <= TNeuron::Size; ++j)
-        net[2].SetWeight(j, j == 1024 ? 1e300 : -0.0);
+        net.SetWeight(2, j, j == 1024 ? 1e300 : -0.0);
     SaveNet(net, path("letters.net"));
 
     const QByteArray data = readAll(path("letters.net"));
@@ -105,7 +105,7 @@ TEST_F(NetFileTest, SavedFileHoldsEachNeuronsMeanWeight)
     for (int i = 3; i <= TNet::Size; ++i) {
         long sum = 0;
         for (int j = 1; j <= TNeuron::Size; ++j)
-            sum += long(net[i].GetWeight(j));
+            sum += long(net.Weight(i, j));
         EXPECT_EQ(record(data, i - 1), sum / 1024.0) << i;
     }
 }
@@ -124,7 +124,7 @@ TEST_F(NetFileTest, LoadSetsEveryWeightToItsRecord)
     for (int i = 1; i <= TNet::Size; ++i) {
         const double expected = record(data, i - 1);
         for (int j = 1; j <= TNeuron::Size; ++j) {
-            const double w = net[i].GetWeight(j);
+            const double w = net.Weight(i, j);
             ASSERT_EQ(std::memcmp(&w, &expected, 8), 0) << "neuron " << i << " weight " << j;
         }
     }
@@ -157,8 +157,8 @@ TEST_F(NetFileTest, SaveThenLoadGivesTheSameAnswers)
     // The weight sums agree up to the rounding of the 1024 steps that add
     // the equal weights back up.
     for (int i = 1; i <= TNet::Size; ++i) {
-        const double mean = NetFileValue(net[i]);
-        EXPECT_NEAR(NetFileValue(loaded[i]), mean, 1e-12 * std::fabs(mean)) << i;
+        const double mean = NetFileValue(net.Weights(i));
+        EXPECT_NEAR(NetFileValue(loaded.Weights(i)), mean, 1e-12 * std::fabs(mean)) << i;
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(NetFileTest, LoadOpensForReadingOnly)
     TNet loaded;
     CreateNet(loaded);
     EXPECT_NO_THROW(LoadNet(loaded, path("ro.net")));
-    EXPECT_EQ(loaded[5].GetWeight(17), NetFileValue(net[5]));
+    EXPECT_EQ(loaded.Weight(5, 17), NetFileValue(net.Weights(5)));
 }
 
 TEST_F(NetFileTest, LoadFailureChangesNoNeuron)

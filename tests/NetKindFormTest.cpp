@@ -208,12 +208,12 @@ TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
 
     form->PixelKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    const double weight = form->Net[5].GetWeight(9);
+    const double weight = form->Net.Weight(5, 9);
     answer(form->OpenDialog, path("letters.net"));
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{"Файл сети повреждён: контрольная сумма не сходится."});
     EXPECT_TRUE(form->PixelKindItem->isChecked());
-    EXPECT_EQ(form->Net[5].GetWeight(9), weight);
+    EXPECT_EQ(form->Net.Weight(5, 9), weight);
     EXPECT_FALSE(form->WholeNetwork().Exists());
 
     // A short file of the text's kind, loaded from the other kind.

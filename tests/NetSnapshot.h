@@ -12,7 +12,7 @@ inline std::vector<double> weightsOf(const TNet &net)
     weights.reserve(TNet::Size * TNeuron::Size);
     for (int i = 1; i <= TNet::Size; ++i)
         for (int j = 1; j <= TNeuron::Size; ++j)
-            weights.push_back(net[i].GetWeight(j));
+            weights.push_back(net.Weight(i, j));
     return weights;
 }
 

@@ -65,8 +65,8 @@ TEST(NetworkMapsTest, PixelKindMapsAreTheWeightSumsAndOutputs)
     TPixelNetwork pixel;
     pixel.Create();
     for (int i = 1; i <= 1024; ++i) {
-        pixel.Net()[7].SetWeight(i, i == 1 ? 3.0 : 0.0);
-        pixel.Net()[40].SetWeight(i, i == 2 ? -1.5 : 0.0);
+        pixel.Net().SetWeight(7, i, i == 1 ? 3.0 : 0.0);
+        pixel.Net().SetWeight(40, i, i == 2 ? -1.5 : 0.0);
     }
     TBitmap glyph(32, 32);
     glyph.FillRect(0, 0, 32, 32, clWhite);

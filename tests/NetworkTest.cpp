@@ -40,7 +40,7 @@ protected:
     {
         for (int n = 1; n <= TNet::Size; ++n)
             for (int i = 1; i <= TNet::Size; ++i)
-                net[n].SetWeight(i, value);
+                net.SetWeight(n, i, value);
     }
 
     // Neurons whose output is not 0.5, i.e. that see ink when all weights are 1.0.
@@ -48,7 +48,7 @@ protected:
     {
         std::set<int> result;
         for (int n = 1; n <= TNet::Size; ++n)
-            if (net[n].Output() != 0.5)
+            if (net.Output(n) != 0.5)
                 result.insert(n);
         return result;
     }
@@ -57,7 +57,7 @@ protected:
     {
         std::vector<double> result;
         for (int i = 1; i <= TNet::Size; ++i)
-            result.push_back(net[n].GetWeight(i));
+            result.push_back(net.Weight(n, i));
         return result;
     }
 
@@ -87,14 +87,14 @@ TEST_F(NetworkTest, SecondCreateNetReplacesEveryNeuron)
 {
     SetNetInputs(net, filled(32, 32, clBlack));
     const std::vector<double> first1 = weights(1), first1024 = weights(1024);
-    const TNeuron *old1 = &net[1];
+    const double *old1 = net.Weights(1);
 
     CreateNet(net);
-    EXPECT_NE(&net[1], old1);
+    EXPECT_NE(net.Weights(1), old1);
     EXPECT_NE(weights(1), first1);
     EXPECT_NE(weights(1024), first1024);
     for (int n = 1; n <= TNet::Size; ++n)
-        ASSERT_EQ(net[n].Output(), 0.5) << "neuron " << n << " kept its inputs";
+        ASSERT_EQ(net.Output(n), 0.5) << "neuron " << n << " kept its inputs";
     for (double w : weights(777))
         ASSERT_TRUE(w == int(w) && w >= 0 && w <= 9) << w;
 }
@@ -138,7 +138,7 @@ TEST_P(PixelOrderTest, PixelFeedsItsOwnNeuron)
     SetNetInputs(net, bitmap);
     EXPECT_EQ(inkedNeurons(), row.neuron ? std::set<int>{row.neuron} : std::set<int>{});
     if (row.neuron) {
-        EXPECT_EQ(net[row.neuron].Output(), 1.0); // Sigmoid(1024)
+        EXPECT_EQ(net.Output(row.neuron), 1.0); // Sigmoid(1024)
     }
 }
 
@@ -201,7 +201,7 @@ TEST_P(OversizeTest, RefusedBeforeAnyInputChanges)
             EXPECT_STREQ(e.what(), row.message);
         }
         EXPECT_EQ(inkedNeurons().size(), 1024u);
-        EXPECT_EQ(net[1].GetWeight(1), 1.0);
+        EXPECT_EQ(net.Weight(1, 1), 1.0);
     }
 }
 
@@ -282,8 +282,8 @@ TEST_P(TeachAnswerTest, FirstCharacterChoosesTheTaughtNeuron)
     TeachImage(net, filled(32, 32, clBlack), QString::fromUtf8(GetParam().answer));
     for (int n = 1; n <= TNet::Size; ++n) {
         const double expected = n == GetParam().taughtClass ? 0.25 : -0.25;
-        ASSERT_EQ(net[n].GetWeight(1), expected) << "neuron " << n;
-        ASSERT_EQ(net[n].GetWeight(1024), expected) << "neuron " << n;
+        ASSERT_EQ(net.Weight(n, 1), expected) << "neuron " << n;
+        ASSERT_EQ(net.Weight(n, 1024), expected) << "neuron " << n;
     }
 }
 
@@ -313,7 +313,7 @@ TEST_F(NetworkTest, NewNetworkTaughtAGlyph)
     EXPECT_EQ(weights(4), white);   // correction 0 on a white pixel
     EXPECT_EQ(weights(3), three);   // output 1.0 already, target 1.0
     for (int i = 1; i <= TNet::Size; ++i)
-        ASSERT_EQ(net[6].GetWeight(i), six[i - 1] - 0.5) << i;
+        ASSERT_EQ(net.Weight(6, i), six[i - 1] - 0.5) << i;
     EXPECT_EQ(weightSum(321), sum321 - 512);
 }
 
@@ -326,7 +326,7 @@ TEST_F(NetworkTest, EmptyAnswerPresentsTheGlyphAndTeachesNothing)
     } catch (const Exception &e) {
         EXPECT_STREQ(e.what(), "Не задан правильный ответ.");
     }
-    EXPECT_EQ(net[1].Output(), 1.0); // presented: the weights of a new neuron sum far above 38
+    EXPECT_EQ(net.Output(1), 1.0); // presented: the weights of a new neuron sum far above 38
     EXPECT_EQ(weights(1), before);
 }
 
@@ -342,19 +342,19 @@ class TeachImageFailureTest : public NetworkTest, public testing::WithParamInter
 TEST_P(TeachImageFailureTest, StopsAtTheFailingNeuron)
 {
     setAllWeights(0.0);
-    net[5].SetWeight(1, GetParam().badWeight);
-    net[5].SetWeight(2, -GetParam().badWeight);
+    net.SetWeight(5, 1, GetParam().badWeight);
+    net.SetWeight(5, 2, -GetParam().badWeight);
     try {
         TeachImage(net, filled(32, 32, clBlack), "А");
         FAIL() << "no exception";
     } catch (const Exception &e) {
         EXPECT_STREQ(e.what(), GetParam().message);
     }
-    EXPECT_EQ(net[1].GetWeight(3), 0.25);
-    EXPECT_EQ(net[4].GetWeight(3), -0.25);
-    EXPECT_EQ(net[5].GetWeight(3), 0.0);
-    EXPECT_EQ(net[6].GetWeight(3), 0.0);
-    EXPECT_EQ(net[1024].GetWeight(3), 0.0);
+    EXPECT_EQ(net.Weight(1, 3), 0.25);
+    EXPECT_EQ(net.Weight(4, 3), -0.25);
+    EXPECT_EQ(net.Weight(5, 3), 0.0);
+    EXPECT_EQ(net.Weight(6, 3), 0.0);
+    EXPECT_EQ(net.Weight(1024, 3), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, TeachImageFailureTest, testing::Values(
@@ -400,7 +400,7 @@ TEST_F(NetworkTest, EqualGreatestOutputsGoToTheLowestIndex)
     setAllWeights(0.0);
     for (int n : {5, 3, 900})
         for (int i = 1; i <= TNet::Size; ++i)
-            net[n].SetWeight(i, 1.0);
+            net.SetWeight(n, i, 1.0);
     EXPECT_EQ(RecognizeImage(net, filled(32, 32, clBlack)), "В");
     EXPECT_EQ(FindWinner(net), 3);
 }
@@ -409,7 +409,7 @@ TEST_F(NetworkTest, NaNOutputFailsTheSearch)
 {
     for (int n : {1, 2, 600}) {
         CreateNet(net);
-        net[n].SetWeight(7, std::numeric_limits<double>::quiet_NaN());
+        net.SetWeight(n, 7, std::numeric_limits<double>::quiet_NaN());
         try {
             RecognizeImage(net, filled(32, 32, clBlack));
             ADD_FAILURE() << "no exception for neuron " << n;

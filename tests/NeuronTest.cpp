@@ -1,4 +1,4 @@
-#include "Neuron.h"
+#include "network/Neuron.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
 

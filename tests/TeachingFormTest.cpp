@@ -397,7 +397,7 @@ TEST_F(NetFileFormTest, SaveAddsNetToANameWithoutADotAndLoadReadsItBack)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray data = saved.readAll();
     ASSERT_EQ(data.size(), 8192);
-    EXPECT_EQ(qFromLittleEndian<double>(data.constData() + 8 * 99), NetFileValue(form->Net[100]));
+    EXPECT_EQ(qFromLittleEndian<double>(data.constData() + 8 * 99), NetFileValue(form->Net.Weights(100)));
 
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     answer(form->OpenDialog, path("letters.net"));
@@ -406,7 +406,7 @@ TEST_F(NetFileFormTest, SaveAddsNetToANameWithoutADotAndLoadReadsItBack)
     EXPECT_TRUE(errors.isEmpty());
     for (int i : {1, 100, 1024})
         for (int j : {1, 512, 1024})
-            EXPECT_EQ(form->Net[i].GetWeight(j), qFromLittleEndian<double>(data.constData() + 8 * (i - 1)));
+            EXPECT_EQ(form->Net.Weight(i, j), qFromLittleEndian<double>(data.constData() + 8 * (i - 1)));
 }
 
 TEST_F(NetFileFormTest, CancelledDialogsChangeNothing)

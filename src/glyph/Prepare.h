@@ -1,7 +1,7 @@
 #pragma once
 
+#include "glyph/GlyphInputs.h"
 #include "glyph/Variations.h"
-#include "network/WholeNet.h"
 #include "platform/Bitmap.h"
 
 // What the whole-glyph network is given: the drawn glyph's ink fitted into a

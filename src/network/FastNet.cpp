@@ -1,8 +1,7 @@
 #include "network/FastNet.h"
 
-#include "Neuron.h"
 #include "network/FastKernels.h"
-#include "network/Network.h"
+#include "network/FastWinner.h"
 
 #include <algorithm>
 #include <bit>
@@ -195,55 +194,48 @@ void FastNet::Sigmoids(const double *x, double *out, int count)
 }
 
 
-enum class Kind { White, Ink, Other };
-
-struct FastNet::Neuron {
-    Kind kind;
-    TNeuron *neuron;
-};
-
-FastNet::Neuron FastNet::Look(const TNet &net, int i)
+FastNet::Kind FastNet::Look(const Net &net, int i)
 {
-    FastNetState &state = net.Fast();
+    FastNetState &state = net.state;
     const int k = i - 1;
     if (!state.known_[k]) [[unlikely]]
-        Learn(net, i);
+        Inspect(net, i);
     Kind kind = Kind::Other;
     if (state.rateOk_[k] && SameBits(state.input_[k], 1.0))
         kind = Kind::Ink;
     else if (state.rateOk_[k] && SameBits(state.input_[k], +0.0) && state.finite_[k])
         kind = Kind::White;
-    return {kind, net.Peek(i)};
+    return kind;
 }
 
-__attribute__((noinline)) void FastNet::Learn(const TNet &net, int i)
+__attribute__((noinline)) void FastNet::Inspect(const Net &net, int i)
 {
-    FastNetState &state = net.Fast();
-    TNeuron *neuron = net.Peek(i);
+    FastNetState &state = net.state;
+    const TNeuron &neuron = net.Neuron(i);
     const int k = i - 1;
     // SetInputs is the only way to set inputs, so the first stands for all.
-    state.input_[k] = neuron->Inputs[0];
-    state.rate_[k] = neuron->Rate;
-    state.rateOk_[k] = std::isfinite(neuron->Rate) && neuron->Rate > 0;
-    state.finite_[k] = fastkernels::RowRange(neuron->Weights, &state.low_[k], &state.high_[k]);
+    state.input_[k] = neuron.GetInput(1);
+    state.rate_[k] = neuron.GetRate();
+    state.rateOk_[k] = std::isfinite(neuron.GetRate()) && neuron.GetRate() > 0;
+    state.finite_[k] = fastkernels::RowRange(neuron.WeightArray(), &state.low_[k], &state.high_[k]);
     if (!state.palettes_)
         state.palettes_ = std::make_unique<FastNetState::Palettes>();
     state.paletteSize_[k] = std::uint8_t(fastkernels::BuildPalette(
-        neuron->Weights, state.palettes_->values[k].data(), state.palettes_->index[k].data()));
+        neuron.WeightArray(), state.palettes_->values[k].data(), state.palettes_->index[k].data()));
     state.gridExponent_[k] = GridExponent(state.palettes_->values[k].data(), state.paletteSize_[k]);
     state.known_[k] = true;
 }
 
-void FastNetState::SettleNow(int i, TNeuron &neuron)
+void FastNetState::SettleInputs(int i, TNeuron &neuron)
 {
     neuron.SetInputs(input_[i - 1]);
     pending_[i - 1] = false;
 }
 
-void FastNetState::WriteWeights(int i, TNeuron &neuron)
+void FastNetState::SettleWeights(int i, TNeuron &neuron)
 {
     const int k = i - 1;
-    fastkernels::ExpandPalette(neuron.Weights, palettes_->values[k].data(), palettes_->index[k].data());
+    fastkernels::ExpandPalette(neuron.WeightArray(), palettes_->values[k].data(), palettes_->index[k].data());
     stale_[k] = false;
 }
 
@@ -256,28 +248,26 @@ void FastNet::KeepSum(FastNetState &state, int i, double sum)
     }
 }
 
-const double *FastNet::Weights(const TNet &net, int i)
+const double *FastNet::Weights(const Net &net, int i)
 {
-    TNeuron &neuron = *net.Peek(i);
-    FastNetState &state = net.Fast();
-    if (state.stale_[i - 1])
-        state.WriteWeights(i, neuron);
-    return neuron.Weights;
+    TNeuron &neuron = net.Neuron(i);
+    if (net.state.stale_[i - 1])
+        net.state.SettleWeights(i, neuron);
+    return neuron.WeightArray();
 }
 
-TNeuron &FastNet::Settled(const TNet &net, int i)
+TNeuron &FastNet::Settled(const Net &net, int i)
 {
-    TNeuron &neuron = *net.Peek(i);
-    net.Fast().Settle(i, neuron);
+    TNeuron &neuron = net.Neuron(i);
+    net.state.Settle(i, neuron);
     return neuron;
 }
 
-void FastNet::Present(TNet &net, const double *values, int count)
+void FastNet::Present(const TNeurons &neurons, FastNetState &state, const double *values, int count)
 {
-    FastNetState &state = net.Fast();
     for (int k = 0; k < count; ++k) {
         if (!state.known_[k]) [[unlikely]]
-            net.Peek(k + 1)->SetInputs(values[k]);
+            neurons[k]->SetInputs(values[k]);
         else if (!SameBits(state.input_[k], values[k])) {
             state.input_[k] = values[k];
             state.pending_[k] = true;
@@ -285,15 +275,16 @@ void FastNet::Present(TNet &net, const double *values, int count)
     }
 }
 
-void FastNet::Teach(TNet &net, const double *targets)
+void FastNet::Teach(const TNeurons &neurons, FastNetState &state, const double *targets)
 {
+    const Net net{neurons, state};
     for (int from = 1; from <= Size;) {
         const int stop = TeachFrom(net, targets, from);
         if (stop > Size)
             return;
         // Its weights may change, and a failure may leave it half corrected.
-        TNeuron &neuron = *net.Peek(stop);
-        net.Fast().HandOut(stop, neuron);
+        TNeuron &neuron = net.Neuron(stop);
+        state.Release(stop, neuron);
         neuron.Teach(targets[stop - 1]);
         from = stop + 1;
     }
@@ -302,13 +293,13 @@ void FastNet::Teach(TNet &net, const double *targets)
 // Teaches neurons from `from` on as TNeuron would, and gives the first one
 // that TNeuron itself must teach (Size + 1 when none), leaving it and all
 // after it untouched.
-int FastNet::TeachFrom(TNet &net, const double *targets, int from)
+int FastNet::TeachFrom(const Net &net, const double *targets, int from)
 {
     int ink[Size], white[Size];
     int inkCount = 0, whiteCount = 0;
     int stop = from;
     for (; stop <= Size; ++stop) {
-        const Kind kind = Look(net, stop).kind;
+        const Kind kind = Look(net, stop);
         if (kind == Kind::Other || !std::isfinite(targets[stop - 1]))
             break;
         (kind == Kind::Ink ? ink[inkCount++] : white[whiteCount++]) = stop;
@@ -330,7 +321,7 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
         fastkernels::ExactSums(rows, inkCount, sums);
         int taught = 0;
         for (; taught < inkCount; ++taught) {
-            steps[taught] = PlanInk(net.Fast().rate_[ink[taught] - 1], sums[taught], targets[ink[taught] - 1]);
+            steps[taught] = PlanInk(net.state.rate_[ink[taught] - 1], sums[taught], targets[ink[taught] - 1]);
             if (!steps[taught].possible)
                 break;
         }
@@ -344,14 +335,13 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
     // positive rate, is +0.0 exactly when the target is above 0.5.
     const double whiteOutput = TNeuron::Sigmoid(+0.0);
     for (int k = 0; k < whiteCount && white[k] < stop; ++k) {
-        TNeuron &neuron = *net.Peek(white[k]);
         if (targets[white[k] - 1] > whiteOutput) {
-            FastNetState &state = net.Fast();
+            FastNetState &state = net.state;
             const int w = white[k] - 1;
             state.exact_[w] = false;
             // Weights behind their palette will be written from it.
             if (!state.stale_[w])
-                fastkernels::ClearNegativeZeros(neuron.Weights);
+                fastkernels::ClearNegativeZeros(net.Neuron(white[k]).WeightArray());
             if (state.paletteSize_[w] != 0)
                 fastkernels::ClearNegativeZeros(state.palettes_->values[w].data(), state.paletteSize_[w]);
         }
@@ -370,9 +360,9 @@ int FastNet::TeachFrom(TNet &net, const double *targets, int from)
 // that test are summed plainly from the palette and checked; the rest, and
 // those that fail it, are summed exactly from their weights. Rows whose
 // weights have not changed since their sum was last formed keep that sum.
-void FastNet::TeachInk(TNet &net, const double *targets, const int *ink, int count)
+void FastNet::TeachInk(const Net &net, const double *targets, const int *ink, int count)
 {
-    const FastNetState &state = net.Fast();
+    const FastNetState &state = net.state;
     int plain[Size], exact[Size], kept[Size];
     double limit[Size], keptSums[Size];
     int plainCount = 0, exactCount = 0, keptCount = 0;
@@ -471,9 +461,9 @@ FastNet::InkStep FastNet::PlanInk(double rate, double sum, double out, double ta
     return step;
 }
 
-void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
+void FastNet::ApplyInk(const Net &net, int i, const InkStep &step)
 {
-    FastNetState &state = net.Fast();
+    FastNetState &state = net.state;
     const int k = i - 1;
     // Rounding is monotonic, so the bounds move as the weights do.
     const double before = state.LargestWeight(k);
@@ -518,13 +508,13 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
         return;
     }
     state.exact_[k] = false;
-    TNeuron &neuron = *net.Peek(i);
+    double *weights = net.Neuron(i).WeightArray();
     const double exact = static_cast<double>(step.correction);
     if (static_cast<long double>(exact) == step.correction) {
-        fastkernels::AddToRow(neuron.Weights, exact);
+        fastkernels::AddToRow(weights, exact);
     } else {
-        for (double &weight : neuron.Weights)
-            weight = static_cast<double>(step.correction + weight);
+        for (int j = 0; j < TNeuron::Size; ++j)
+            weights[j] = static_cast<double>(step.correction + weights[j]);
     }
 }
 
@@ -533,19 +523,20 @@ void FastNet::ApplyInk(TNet &net, int i, const InkStep &step)
 // which is exactly -11264, above SigmoidSafe; weights of at most 2^1000 keep
 // it finite. A target within [0, 1] and a rate of at most 1 keep the
 // correction within 1, as an output is within [0, 1].
-bool FastNet::SurelyPossible(const TNet &net, int i, double target)
+bool FastNet::SurelyPossible(const Net &net, int i, double target)
 {
-    const FastNetState &state = net.Fast();
+    const FastNetState &state = net.state;
     return state.finite_[i - 1] && state.low_[i - 1] >= -11.0 && state.high_[i - 1] <= 0x1p1000
            && target >= 0.0 && target <= 1.0 && state.rate_[i - 1] <= 1.0;
 }
 
-int FastNet::FindWinner(const TNet &net)
+int FastNet::Winner(const TNeurons &neurons, FastNetState &state)
 {
+    const Net net{neurons, state};
     int ink[Size];
     int inkCount = 0, firstWhite = 0;
     for (int i = 1; i <= Size; ++i) {
-        const Kind kind = Look(net, i).kind;
+        const Kind kind = Look(net, i);
         if (kind == Kind::Other)
             return 0;
         if (kind == Kind::Ink)
@@ -554,10 +545,8 @@ int FastNet::FindWinner(const TNet &net)
             firstWhite = i;
     }
 
-    // Rough sums bound every output; only the neurons that might reach the
-    // greatest output need their exact one. Outputs proven lower can neither
-    // win nor tie. The rough sums stay known until the weights change.
-    FastNetState &state = net.Fast();
+    // The rough sums stay known until the weights change, and an exact sum
+    // until a weight changes.
     const double *rows[Size];
     double sums[Size], absSums[Size], low[Size], high[Size];
     int unsummed[Size];
@@ -573,72 +562,46 @@ int FastNet::FindWinner(const TNet &net)
         state.roughAbsSum_[unsummed[k] - 1] = absSums[k];
         state.summed_[unsummed[k] - 1] = true;
     }
-    double floor = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
-    double greatestLow = -HUGE_VAL;
     for (int k = 0; k < inkCount; ++k) {
         const int n = ink[k] - 1;
-        if (state.exact_[n]) {
+        if (state.exact_[n])
             low[k] = high[k] = state.exactSum_[n];
-        } else {
-            const double absSum = state.roughAbsSum_[n];
-            if (!(absSum <= 1e300))
-                return 0;
-            const double slack = fastkernels::RoughSlack(absSum);
-            low[k] = state.roughSum_[n] - slack;
-            high[k] = state.roughSum_[n] + slack;
-        }
-        if (!(low[k] >= SigmoidSafe + 1000.0))
+        else if (!fastwinner::RoughBounds(state.roughSum_[n], state.roughAbsSum_[n], low[k], high[k]))
             return 0;
-        greatestLow = std::max(greatestLow, low[k]);
     }
-    if (inkCount > 0)
-        floor = std::max(floor, SigmoidBelow(greatestLow));
-    // Some neuron's sum is at least `reach`, so the greatest output is at
-    // least about s(reach) for the logistic s. A sum two below m = min(reach,
-    // 0) gives less than 2e^-2 s(m), as s(x)/s(m) = (1 + e^-m)/(1 + e^-x) and
-    // e^-m >= 1: far below, whatever the last bits of either output, for an
-    // m from which s is a normal double.
-    const double reach = firstWhite != 0 ? std::max(greatestLow, 0.0) : greatestLow;
-    const double farBelow = std::min(reach, 0.0) >= -600.0 ? std::min(reach, 0.0) - 2.0 : -HUGE_VAL;
 
-    int best = firstWhite;
-    double bestOutput = firstWhite != 0 ? TNeuron::Sigmoid(+0.0) : -1.0;
-    const auto consider = [&](int i, double output) {
-        if (output > bestOutput || (output == bestOutput && i < best)) {
-            bestOutput = output;
-            best = i;
+    // Every white neuron has the sum +0.0; the first of them stands for all.
+    fastwinner::Rival white;
+    if (firstWhite != 0)
+        white = {firstWhite, +0.0, TNeuron::Sigmoid(+0.0)};
+    return fastwinner::BoundedWinner(ink, low, high, inkCount, white, [&](const int *places, int count, double *exact) {
+        int fresh[Size];
+        int freshCount = 0;
+        for (int j = 0; j < count; ++j) {
+            const int i = ink[places[j]];
+            if (state.exact_[i - 1]) {
+                exact[j] = state.exactSum_[i - 1];
+            } else {
+                rows[freshCount] = Weights(net, i);
+                fresh[freshCount++] = j;
+            }
         }
-    };
-    int exactIndex[Size];
-    int exactCount = 0;
-    for (int k = 0; k < inkCount; ++k) {
-        if (high[k] <= farBelow || SigmoidAbove(high[k]) < floor)
-            continue;
-        if (low[k] >= SigmoidOne)
-            consider(ink[k], 1.0);
-        else if (state.exact_[ink[k] - 1])
-            consider(ink[k], Sigmoid(state.exactSum_[ink[k] - 1]));
-        else {
-            rows[exactCount] = Weights(net, ink[k]);
-            exactIndex[exactCount++] = ink[k];
+        fastkernels::ExactSums(rows, freshCount, sums);
+        for (int f = 0; f < freshCount; ++f) {
+            exact[fresh[f]] = sums[f];
+            KeepSum(state, ink[places[fresh[f]]], sums[f]);
         }
-    }
-    fastkernels::ExactSums(rows, exactCount, sums);
-    for (int k = 0; k < exactCount; ++k) {
-        KeepSum(state, exactIndex[k], sums[k]);
-        consider(exactIndex[k], Sigmoid(sums[k]));
-    }
-    return best;
+    });
 }
 
-void FastNet::Outputs(const TNet &net, double *outputs, int count)
+void FastNet::Outputs(const TNeurons &neurons, FastNetState &state, double *outputs, int count)
 {
-    FastNetState &state = net.Fast();
+    const Net net{neurons, state};
     int ink[Size], unsummed[Size];
     Kind kinds[Size];
     int inkCount = 0, unsummedCount = 0;
     for (int i = 1; i <= count; ++i) {
-        kinds[i - 1] = Look(net, i).kind;
+        kinds[i - 1] = Look(net, i);
         if (kinds[i - 1] == Kind::Ink) {
             if (!state.exact_[i - 1])
                 unsummed[unsummedCount++] = inkCount;

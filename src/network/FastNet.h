@@ -1,20 +1,25 @@
 #pragma once
 
+#include "network/Neuron.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 
-class TNet;
-class TNeuron;
+// The pixel network's neurons as TNet owns them: neuron i at place i - 1.
+using TNeurons = std::array<std::unique_ptr<TNeuron>, TNeuron::Size>;
 
-// What the fast path has learned about each neuron of one network: the value
-// presented on its inputs, its rate and whether that suits the fast path,
-// whether its weights are all finite, bounds on its weights and on its weighted
-// sum, and its weights as a palette when they allow. Presenting a value only
-// notes it: a neuron's own inputs take it when the neuron is settled, which
-// the network does before it hands the neuron out. A neuron handed out for
-// changing is forgotten and looked at afresh when next used.
+// What the fast path knows of each neuron of one pixel network, kept by the
+// network beside its neurons: the value presented on its inputs, its rate
+// and whether that suits the fast path, whether its weights are all finite,
+// bounds on its weights and on its weighted sum, and its weights as a palette
+// when they allow. The fast path defers writes to the neurons: presenting a
+// value only notes it, and teaching a row kept as a palette changes only the
+// palette. The neuron itself takes them when the network settles it, which it
+// does before TNeuron computes with it or anyone reads it whole; a neuron
+// about to change outside the fast path is settled and then forgotten, and
+// looked at afresh when the fast path next uses it.
 class FastNetState {
 public:
     // The most distinct weights a row kept as a palette has.
@@ -25,12 +30,12 @@ public:
     void Settle(int i, TNeuron &neuron)
     {
         if (pending_[i - 1])
-            SettleNow(i, neuron);
+            SettleInputs(i, neuron);
         if (stale_[i - 1])
-            WriteWeights(i, neuron);
+            SettleWeights(i, neuron);
     }
     // Settles neuron i, which is about to change in any way.
-    void HandOut(int i, TNeuron &neuron)
+    void Release(int i, TNeuron &neuron)
     {
         Settle(i, neuron);
         Forget(i);
@@ -42,11 +47,19 @@ public:
         stale_[i - 1] = false;
         Forget(i);
     }
+    // Weight j (1..1024) of neuron i as taught: from the palette while the
+    // neuron's own weights lag behind it, from the neuron otherwise.
+    double Weight(int i, int j, const TNeuron &neuron) const
+    {
+        if (stale_[i - 1])
+            return palettes_->values[i - 1][palettes_->index[i - 1][j - 1]];
+        return neuron.GetWeight(j);
+    }
 
 private:
     friend class FastNet;
-    void SettleNow(int i, TNeuron &neuron);
-    void WriteWeights(int i, TNeuron &neuron);
+    void SettleInputs(int i, TNeuron &neuron);
+    void SettleWeights(int i, TNeuron &neuron);
     void Forget(int i)
     {
         known_[i - 1] = false;
@@ -95,12 +108,13 @@ private:
     std::array<double, 1024> exactSum_{};
 };
 
-// Teaching and recognition over a whole network, bit for bit as TNeuron does
-// them neuron by neuron: the same weights, outputs, answers and failures, and
-// the same state left behind by a failure. Neurons whose inputs are 0.0 are
+// Teaching and recognition over a whole pixel network, bit for bit as TNeuron
+// does them neuron by neuron: the same weights, outputs, answers and failures,
+// and the same state left behind by a failure. Neurons whose inputs are 0.0 are
 // settled without arithmetic; those whose inputs are 1.0 go through the vector
 // kernels; any neuron that could fault, and any other neuron, goes through
-// TNeuron itself, in neuron order.
+// TNeuron itself, in neuron order. Every operation works on the network's own
+// storage, its neurons and what is known of them, which the network passes in.
 class FastNet {
 public:
     // Whether the network operations take the fast path; tests and the
@@ -110,17 +124,17 @@ public:
 
     // Presents values[k - 1] on every input of neuron k for k = 1 to count;
     // see FastNetState.
-    static void Present(TNet &net, const double *values, int count);
+    static void Present(const TNeurons &neurons, FastNetState &state, const double *values, int count);
     // Neuron k is taught targets[k - 1] for k = 1 to 1024, as by TNeuron::Teach
     // in ascending order, stopping at the first failure.
-    static void Teach(TNet &net, const double *targets);
+    static void Teach(const TNeurons &neurons, FastNetState &state, const double *targets);
     // The neuron with the greatest output, the lowest index on a tie, as by
     // comparing every TNeuron::Output in ascending order; 0 when some neuron
     // could fault or is of another kind, and only that comparison can tell.
-    static int FindWinner(const TNet &net);
+    static int Winner(const TNeurons &neurons, FastNetState &state);
     // outputs[i - 1] := the output of neuron i for i = 1 to count, failing as
     // the first failing TNeuron::Output in ascending order would.
-    static void Outputs(const TNet &net, double *outputs, int count = 1024);
+    static void Outputs(const TNeurons &neurons, FastNetState &state, double *outputs, int count);
 
     // TNeuron::Sigmoid(x) to the bit, most of the time without its costly
     // extended exponential.
@@ -138,11 +152,19 @@ public:
 private:
     static inline bool enabled_ = true;
 
-    struct Neuron;
-    static Neuron Look(const TNet &net, int i);
-    // What Look needs of a neuron it has not seen since it changed.
-    static void Learn(const TNet &net, int i);
-    static int TeachFrom(TNet &net, const double *targets, int from);
+    // The storage an operation works on.
+    struct Net {
+        const TNeurons &neurons;
+        FastNetState &state;
+        TNeuron &Neuron(int i) const { return *neurons[i - 1]; }
+    };
+    enum class Kind { White, Ink, Other };
+    static Kind Look(const Net &net, int i);
+    // Notes in the state what Look needs of neuron i, which the fast path has
+    // not seen since it last changed: its input, its rate, the range of its
+    // weights and their palette.
+    static void Inspect(const Net &net, int i);
+    static int TeachFrom(const Net &net, const double *targets, int from);
     // What teaching a neuron of the given rate whose inputs are 1.0 and whose
     // sum is `sum` calls for: possible unless only TNeuron may teach it; the
     // correction added to every weight, if any.
@@ -156,16 +178,16 @@ private:
     // The same for a sum of at least -11356, whose output out is known.
     static InkStep PlanInk(double rate, double sum, double out, double target);
     // Teaches the ink neurons ink[0..count) whose teaching is surely possible.
-    static void TeachInk(TNet &net, const double *targets, const int *ink, int count);
+    static void TeachInk(const Net &net, const double *targets, const int *ink, int count);
     // Applies step to neuron i and to what is known of it.
-    static void ApplyInk(TNet &net, int i, const InkStep &step);
+    static void ApplyInk(const Net &net, int i, const InkStep &step);
     // Whether the bounds known of ink neuron i prove that teaching it target
     // is possible, whatever its sum turns out to be.
-    static bool SurelyPossible(const TNet &net, int i, double target);
+    static bool SurelyPossible(const Net &net, int i, double target);
     // Neuron i with the inputs presented to it.
-    static TNeuron &Settled(const TNet &net, int i);
+    static TNeuron &Settled(const Net &net, int i);
     // Notes sum as the running sum of the weights of ink neuron i.
     static void KeepSum(FastNetState &state, int i, double sum);
     // The weights of neuron i, brought up to date with its palette.
-    static const double *Weights(const TNet &net, int i);
+    static const double *Weights(const Net &net, int i);
 };

@@ -2,6 +2,7 @@
 
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
+#include "network/FastWinner.h"
 #include "network/WholeNet.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ std::uint64_t FastWholeNet::Eligible(const TWholeNet &net)
         return 0;
     std::uint64_t eligible = 0;
     for (int k = 0; k < Size; ++k)
-        if (net.nonFinite_[k] == 0 && SameBits(net.neurons_[k]->Rate, 0.5))
+        if (net.nonFinite_[k] == 0 && SameBits(net.neurons_[k]->GetRate(), 0.5))
             eligible |= Bit(k);
     return eligible;
 }
@@ -199,10 +200,8 @@ void FastWholeNet::ClearNegativeZeros(TWholeNet &net, double *matrix, int k)
     net.negativeZeros_[k] = false;
 }
 
-// Rough sums bound every output; only the neurons that might reach the
-// greatest output need their exact one, and outputs proven lower can neither
-// win nor tie. Any doubt (a neuron that might fault, sums where the bounds on
-// the sigmoid are not meant for) leaves the answer to the outputs themselves.
+// Any doubt (a neuron that might fault, sums where the bounds on the sigmoid
+// are not meant for) leaves the answer to the outputs themselves.
 int FastWholeNet::Winner(const TWholeNet &net)
 {
     if (Eligible(net) != fastkernels::AllLanes)
@@ -211,32 +210,21 @@ int FastWholeNet::Winner(const TWholeNet &net)
     const fastkernels::LitInputs &lit = net.fastInputs_.lit;
     double rough[Size], absSums[Size], low[Size], high[Size];
     fastkernels::ColumnRoughSums(matrix, lit, rough, absSums);
-    double floor = 0.0;
+    int index[Size];
     for (int k = 0; k < Size; ++k) {
-        if (!(absSums[k] <= 1e300))
+        if (!fastwinner::RoughBounds(rough[k], absSums[k], low[k], high[k]))
             return 0;
-        const double slack = fastkernels::RoughSlack(absSums[k]);
-        low[k] = rough[k] - slack;
-        high[k] = rough[k] + slack;
-        if (!(low[k] >= FastNet::SigmoidSafe + 1000.0))
-            return 0;
-        floor = std::max(floor, FastNet::SigmoidBelow(low[k]));
+        index[k] = k + 1;
     }
-    std::uint64_t candidates = 0;
-    for (int k = 0; k < Size; ++k)
-        if (FastNet::SigmoidAbove(high[k]) >= floor)
-            candidates |= Bit(k);
-    double sums[Size];
-    fastkernels::ColumnSums(matrix, lit, sums, candidates);
-    int best = 0;
-    double bestOutput = -1.0;
-    for (; candidates != 0; candidates &= candidates - 1) {
-        const int k = std::countr_zero(candidates);
-        const double output = low[k] >= FastNet::SigmoidOne ? 1.0 : FastNet::Sigmoid(sums[k]);
-        if (output > bestOutput) {
-            bestOutput = output;
-            best = k + 1;
-        }
-    }
-    return best;
+    return fastwinner::BoundedWinner(index, low, high, Size, {}, [&](const int *places, int count, double *exact) {
+        if (count == 0)
+            return;
+        std::uint64_t lanes = 0;
+        for (int j = 0; j < count; ++j)
+            lanes |= Bit(places[j]);
+        double sums[Size];
+        fastkernels::ColumnSums(matrix, lit, sums, lanes);
+        for (int j = 0; j < count; ++j)
+            exact[j] = sums[places[j]];
+    });
 }

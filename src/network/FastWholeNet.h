@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Neuron.h"
+#include "network/Neuron.h"
 #include "network/FastKernels.h"
 
 class TWholeNet;

@@ -9,11 +9,11 @@ QString NetFileName(const QString &chosen)
     return chosen.contains(u'.') ? chosen : chosen + QStringLiteral(".net");
 }
 
-double NetFileValue(const TNeuron &neuron)
+double NetFileValue(const double *weights)
 {
     double sum = +0.0;
-    for (int i = 1; i <= TNeuron::Size; ++i)
-        sum = static_cast<double>(1.0L * neuron.GetWeight(i) + sum);
+    for (int i = 0; i < TNeuron::Size; ++i)
+        sum = static_cast<double>(1.0L * weights[i] + sum);
     return sum / TNeuron::Size;
 }
 
@@ -21,7 +21,7 @@ void SaveNet(const TNet &net, const QString &fileName)
 {
     QByteArray data(NetFileSize, '\0');
     for (int i = 1; i <= TNet::Size; ++i)
-        qToLittleEndian(NetFileValue(net[i]), data.data() + 8 * (i - 1));
+        qToLittleEndian(NetFileValue(net.Weights(i)), data.data() + 8 * (i - 1));
     WriteFileReplacing(fileName, data);
 }
 
@@ -31,9 +31,8 @@ void LoadNetFromBytes(TNet &net, const QByteArray &data)
         throw EInOutError(100);
     for (int i = 1; i <= TNet::Size; ++i) {
         const double value = qFromLittleEndian<double>(data.constData() + 8 * (i - 1));
-        TNeuron &neuron = net[i];
         for (int j = 1; j <= TNeuron::Size; ++j)
-            neuron.SetWeight(j, value);
+            net.SetWeight(i, j, value);
     }
 }
 

@@ -12,11 +12,12 @@ constexpr qsizetype NetFileSize = TNet::Size * 8;
 // anywhere (in a folder's name too), otherwise chosen followed by ".net".
 QString NetFileName(const QString &chosen);
 
-// The value the file holds for neuron: its mean weight, the sum of its
-// weights as Output forms it with every input 1.0, divided by 1024. As all
-// inputs of a neuron always hold one value, a neuron whose 1024 weights all
-// take this value gives the same outputs, up to the last bit of the sum.
-double NetFileValue(const TNeuron &neuron);
+// The value the file holds for a neuron with the 1024 weights given: their
+// mean, the sum of the weights as TNeuron::Output forms it with every input
+// 1.0, divided by 1024. As all inputs of a neuron always hold one value, a
+// neuron whose 1024 weights all take this value gives the same outputs, up to
+// the last bit of the sum.
+double NetFileValue(const double *weights);
 
 // Writes the 1024 values of net (all neurons present) to fileName. The file
 // is replaced as a whole only once all of it is written; on failure raises

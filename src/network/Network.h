@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Neuron.h"
+#include "network/Neuron.h"
 #include "network/FastNet.h"
 #include "platform/Bitmap.h"
 
@@ -10,8 +10,14 @@
 #include <memory>
 #include <utility>
 
-// The network: 1024 neurons, one per glyph pixel, indexed 1 to 1024. Neurons
-// 1 to 33 also stand for the 33 letter classes; 34 to 1024 for no letter.
+// The pixel network: 1024 neurons, one per glyph pixel, indexed 1 to 1024.
+// Neurons 1 to 33 also stand for the 33 letter classes; 34 to 1024 for no
+// letter. The network is the one owner of its neurons and of what its fast
+// path knows of them (FastNetState), and every access goes through its
+// operations. The fast path defers writes: inputs presented and weights
+// taught may live in the fast path's state only, and a neuron is settled
+// (given them) where TNeuron's own arithmetic or a reader needs it whole.
+// Weight reads whichever copy is current and changes nothing.
 class TNet {
 public:
     static constexpr int Size = TNeuron::Size;
@@ -32,36 +38,46 @@ public:
 
     // True once all 1024 neurons exist.
     bool Exists() const;
-    // Neuron i (1..1024); it must exist. Keep the reference no longer than
-    // until the next network operation: the fast path may then present new
-    // inputs without the neuron, or change it without the fast path knowing.
-    TNeuron &operator[](int i)
-    {
-        fast_.HandOut(i, *neurons_[i - 1]);
-        return *neurons_[i - 1];
-    }
-    const TNeuron &operator[](int i) const
-    {
-        fast_.Settle(i, *neurons_[i - 1]);
-        return *neurons_[i - 1];
-    }
     // Puts neuron into place i (1..1024), releasing the one that stood there.
-    void Put(int i, std::unique_ptr<TNeuron> neuron)
-    {
-        fast_.Replace(i);
-        count_ += int(neuron != nullptr) - int(neurons_[i - 1] != nullptr);
-        neurons_[i - 1] = std::move(neuron);
-    }
+    void Put(int i, std::unique_ptr<TNeuron> neuron);
+
+    // The operations below need neuron i (1..1024), or all neurons, to exist.
+
+    // Weight j (1..1024) of neuron i as taught, bit for bit.
+    double Weight(int i, int j) const { return fast_.Weight(i, j, *neurons_[i - 1]); }
+    void SetWeight(int i, int j, double value);
+    // All weights of neuron i, weight 1 first, settled first; valid until the
+    // next operation on the network.
+    const double *Weights(int i) const;
+    // Sets every input of neuron i to value.
+    void SetInputs(int i, double value);
+    // TNeuron::Output of neuron i, settled first.
+    double Output(int i) const;
+
+    // Presents values[k - 1] on every input of neuron k for k = 1 to count;
+    // later neurons keep their inputs.
+    void Present(const double *values, int count);
+    // Teaches neuron k toward targets[k - 1] for k = 1 to 1024 in ascending
+    // order, stopping at the first failure.
+    void Teach(const double *targets);
+    // outputs[i - 1] := Output(i) for i = 1 to count, failing as the first
+    // failing Output in ascending order would.
+    void Outputs(double *outputs, int count) const;
+    // The neuron with the greatest output, the lowest index on a tie; a NaN
+    // output is an invalid operation.
+    int Winner() const;
 
 private:
-    friend class FastNet;
-    // For the fast path, which keeps its own account of what it changes.
-    TNeuron *Peek(int i) const { return neurons_[i - 1].get(); }
-    FastNetState &Fast() const { return fast_; }
+    // Neuron i with what the fast path deferred written to it.
+    TNeuron &Settled(int i) const;
+    // Neuron i, settled, which is about to change outside the fast path.
+    TNeuron &Released(int i);
 
-    std::array<std::unique_ptr<TNeuron>, Size> neurons_;
+    TNeurons neurons_;
     // How many of them there are.
     int count_ = 0;
+    // Reading an output or the weights whole settles a neuron and lets the
+    // fast path keep sums it formed: neither changes what the network holds.
     mutable FastNetState fast_;
 };
 
@@ -82,8 +98,7 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap);
 // Presents bitmap and teaches every neuron toward the targets of the first
 // character of answerText; an empty answer is refused after presenting.
 void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText);
-// Teaches neuron k toward targets[k - 1] for k = 1 to 1024 in ascending order,
-// stopping at the first failure.
+// net.Teach(targets) on a network that must exist.
 void TeachNet(TNet &net, const TTargets &targets);
 // Presents bitmap and gives the letter of the neuron with the greatest output.
 QString RecognizeImage(TNet &net, const TBitmap &bitmap);

@@ -10,15 +10,15 @@
 
 namespace {
 
-// outputs[k - 1] := net[k].Output() for the 33 letter neurons, raising an
+// outputs[k - 1] := net.Output(k) for the 33 letter neurons, raising an
 // EMathError when one of them faults or is no number.
 void letterOutputs(const TNet &net, double *outputs)
 {
     if (FastNet::Enabled())
-        FastNet::Outputs(net, outputs, 33);
+        net.Outputs(outputs, 33);
     for (int k = 1; k <= 33; ++k) {
         if (!FastNet::Enabled())
-            outputs[k - 1] = net[k].Output();
+            outputs[k - 1] = net.Output(k);
         // An ordered comparison with a NaN is an invalid operation.
         if (std::isnan(outputs[k - 1]))
             throw EInvalidOp();
@@ -84,7 +84,7 @@ TNetworkState TPixelNetwork::State()
         return state;
     state.weightSums.resize(TNet::Size);
     for (int n = 1; n <= TNet::Size; ++n) {
-        const double *weights = static_cast<const TNet &>(net_)[n].WeightArray();
+        const double *weights = net_.Weights(n);
         double sum = 0.0;
         for (int i = 0; i < TNeuron::Size; ++i)
             sum += weights[i];
@@ -92,12 +92,7 @@ TNetworkState TPixelNetwork::State()
     }
     try {
         std::vector<double> outputs(TNet::Size);
-        if (FastNet::Enabled()) {
-            FastNet::Outputs(net_, outputs.data());
-        } else {
-            for (int n = 1; n <= TNet::Size; ++n)
-                outputs[n - 1] = static_cast<const TNet &>(net_)[n].Output();
-        }
+        net_.Outputs(outputs.data(), TNet::Size);
         state.letterOutputs.assign(outputs.begin(), outputs.begin() + 33);
         state.outputs = std::move(outputs);
     } catch (const EMathError &) {

@@ -35,7 +35,7 @@ void TWholeNet::Create()
         columns[c] = 0.0;
     for (int k = 0; k < Size; ++k)
         for (int i = 0; i < Inputs; ++i)
-            ColumnWeight(columns.get(), k + 1, i + 1) = fresh[k]->Weights[i];
+            ColumnWeight(columns.get(), k + 1, i + 1) = fresh[k]->GetWeight(i + 1);
     neurons_ = std::move(fresh);
     columns_ = std::move(columns);
     neuronStale_.fill(false);
@@ -89,8 +89,9 @@ TNeuron &TWholeNet::Presenting(int k) const
 {
     TNeuron &neuron = *neurons_[k - 1];
     if (neuronStale_[k - 1]) {
+        double *weights = neuron.WeightArray();
         for (int i = 0; i < Inputs; ++i)
-            neuron.Weights[i] = ColumnWeight(columns_.get(), k, i + 1);
+            weights[i] = ColumnWeight(columns_.get(), k, i + 1);
         neuronStale_[k - 1] = false;
     }
     neuron.SetInputs(inputs_.data());
@@ -108,8 +109,9 @@ double *TWholeNet::Columns() const
 {
     for (int k = 0; k < Size; ++k)
         if (columnStale_[k]) {
+            const double *weights = neurons_[k]->WeightArray();
             for (int i = 0; i < Inputs; ++i)
-                ColumnWeight(columns_.get(), k + 1, i + 1) = neurons_[k]->Weights[i];
+                ColumnWeight(columns_.get(), k + 1, i + 1) = weights[i];
             columnStale_[k] = false;
         }
     return columns_.get();

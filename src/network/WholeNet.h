@@ -1,16 +1,15 @@
 #pragma once
 
-#include "Neuron.h"
+#include "glyph/GlyphInputs.h"
 #include "network/FastWholeNet.h"
+#include "network/Neuron.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
 
-// What a whole-glyph network is given: input i + 1 is the grey level, 0.0 to
-// 1.0, of pixel (i % 32, i / 32) of the prepared glyph.
-using TGlyphInputs = std::array<double, TNeuron::Size>;
+static_assert(std::tuple_size_v<TGlyphInputs> == TNeuron::Size, "every pixel of a prepared glyph is one input");
 
 // The whole-glyph network: 33 letter neurons, neuron k (1..33) standing for
 // letter class k and seeing every input of the prepared glyph. The neurons do

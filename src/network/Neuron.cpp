@@ -1,4 +1,4 @@
-#include "Neuron.h"
+#include "network/Neuron.h"
 
 #include "platform/Exception.h"
 #include "platform/Random.h"
@@ -95,6 +95,12 @@ double TNeuron::GetWeight(int index) const
 {
     assert(index >= 1 && index <= Size);
     return Weights[index - 1];
+}
+
+double TNeuron::GetInput(int index) const
+{
+    assert(index >= 1 && index <= Size);
+    return Inputs[index - 1];
 }
 
 double TNeuron::Output() const

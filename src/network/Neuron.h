@@ -21,6 +21,13 @@ public:
     double GetWeight(int index) const;
     // All Size weights, weight 1 first, for reading in bulk.
     const double *WeightArray() const { return Weights; }
+    // The same for writing in bulk: the network that owns the neuron keeps
+    // other copies of its weights and writes them back here.
+    double *WeightArray() { return Weights; }
+    // Input index (1..1024) bit for bit.
+    double GetInput(int index) const;
+    // The learning rate, as given at construction.
+    double GetRate() const { return Rate; }
     // Sigmoid of the weighted sum, computed afresh.
     double Output() const;
     // 1 / (1 + e^-x) in extended precision, rounded once.
@@ -29,13 +36,8 @@ public:
     bool Teach(double target);
 
 private:
-    // The network's fast path works on the arrays directly, and the
-    // whole-glyph network copies weights between them and its own matrix.
-    friend class FastNet;
-    friend class FastNetState;
-    friend class FastWholeNet;
-    friend class TWholeNet;
-
+    // The order of the members is part of what the window shows: the caption
+    // states sizeof(TNeuron).
     double Inputs[Size] = {};
     double Weights[Size] = {};
     double Rate = 0.0;
