@@ -336,9 +336,9 @@ protected:
 
 TEST_P(LockstepTest, EveryAnswerFailureOutputAndWeightAgrees) { RunScenario(1, 1); }
 
-// Looking at the weights brings them all up to date: here teaching and
-// recognition go on for a while with nobody looking, and the look comes
-// after a teaching step or after a recognition in turn.
+// Deferred inputs and weights pile up: here teaching and recognition go on
+// for a while with nobody looking, and the look comes after a teaching step
+// or after a recognition in turn.
 TEST_P(LockstepTest, AgreesWhenLookedAtOnlyNowAndThen) { RunScenario(2, 7); }
 
 void LockstepTest::RunScenario(int fraction, int lookEvery)
@@ -374,7 +374,8 @@ void LockstepTest::RunScenario(int fraction, int lookEvery)
         ASSERT_EQ(expected.winner, actual.winner) << "step " << step;
         failures += !expected.failure.empty();
         if (step % lookEvery == lookEvery - 1 || step == steps - 1) {
-            // The outputs first: looking at the weights brings them up to date.
+            // The outputs first: reading them one by one settles neurons,
+            // while reading a weight settles nothing.
             ExpectSameOutputs(step);
             ExpectSameWeights(step);
         }

@@ -3,7 +3,6 @@
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
 #include "network/FastWinner.h"
-#include "network/WholeNet.h"
 
 #include <algorithm>
 #include <bit>
@@ -42,22 +41,23 @@
 
 namespace {
 
-constexpr int Size = TWholeNet::Size;
-static_assert(Size == fastkernels::ColumnLanes);
+constexpr int Size = FastWholeNet::Size;
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 constexpr std::uint64_t Bit(int k) { return std::uint64_t(1) << k; }
 
-} // namespace
+// Makes every weight of -0.0 in column k +0.0.
+void ClearNegativeZeros(double *matrix, int k)
+{
+    for (int i = 0; i < fastkernels::RowSize; ++i) {
+        double &w = matrix[i * fastkernels::ColumnStride + k];
+        if (SameBits(w, -0.0))
+            w = +0.0;
+    }
+}
 
-struct FastWholeNet::Sums {
-    // Neurons (bit k for neuron k + 1) whose sums are exact and whose sigmoid
-    // cannot fault: they take the fast path.
-    std::uint64_t fast = 0;
-    double sum[Size];
-    double output[Size];
-};
+} // namespace
 
 void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
 {
@@ -65,11 +65,11 @@ void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
     // 2^-j (0 <= j <= 4): no fraction bits, an exponent from -4 to 0.
     constexpr std::uint64_t fraction = (std::uint64_t(1) << 52) - 1;
     constexpr std::uint64_t twoToThe2046 = std::uint64_t(2046) << 52;
-    std::uint64_t kept[TNeuron::Size / 64];
+    std::uint64_t kept[fastkernels::RowSize / 64];
     fastkernels::NotZeros(inputs, kept);
     std::uint64_t odd = 0;
     int count = 0;
-    for (int w = 0; w < TNeuron::Size / 64; ++w)
+    for (int w = 0; w < fastkernels::RowSize / 64; ++w)
         for (std::uint64_t bits = kept[w]; bits != 0; bits &= bits - 1) {
             const int i = 64 * w + std::countr_zero(bits);
             const std::uint64_t level = std::bit_cast<std::uint64_t>(inputs[i]);
@@ -85,24 +85,12 @@ void FastWholeNet::Present(const double *inputs, FastWholeInputs &fast)
     fast.usable = odd == 0;
 }
 
-std::uint64_t FastWholeNet::Eligible(const TWholeNet &net)
+void FastWholeNet::Sum(const double *matrix, const FastWholeInputs &inputs, std::uint64_t eligible, Sums &sums)
 {
-    if (!net.fastInputs_.usable)
-        return 0;
-    std::uint64_t eligible = 0;
-    for (int k = 0; k < Size; ++k)
-        if (net.nonFinite_[k] == 0 && SameBits(net.neurons_[k]->GetRate(), 0.5))
-            eligible |= Bit(k);
-    return eligible;
-}
-
-void FastWholeNet::Sum(const TWholeNet &net, const double *matrix, Sums &sums)
-{
-    const std::uint64_t eligible = Eligible(net);
     sums.fast = 0;
-    if (eligible == 0)
+    if (!inputs.usable || eligible == 0)
         return;
-    fastkernels::ColumnSums(matrix, net.fastInputs_.lit, sums.sum);
+    fastkernels::ColumnSums(matrix, inputs.lit, sums.sum);
     double x[Size], y[Size];
     int safe = 0;
     for (int k = 0; k < Size; ++k)
@@ -116,98 +104,57 @@ void FastWholeNet::Sum(const TWholeNet &net, const double *matrix, Sums &sums)
             sums.output[k] = y[n++];
 }
 
-void FastWholeNet::Outputs(const TWholeNet &net, double *outputs)
+FastWholeNet::Corrections FastWholeNet::Plan(const Sums &sums, const double *targets)
 {
-    Sums sums;
-    Sum(net, net.Columns(), sums);
-    // Neurons left to TNeuron fail, if at all, in order: the others cannot.
-    for (int k = 0; k < Size; ++k)
-        outputs[k] = (sums.fast & Bit(k)) ? sums.output[k] : net.Presenting(k + 1).Output();
-}
-
-void FastWholeNet::Teach(TWholeNet &net, const double *targets)
-{
-    double *matrix = net.Columns();
-    Sums sums;
-    Sum(net, matrix, sums);
-
-    // What each fast neuron's correction calls for: a double error for the
-    // vector kernels, or an extended one.
-    std::uint64_t vector = 0, extended = 0;
-    double errors[Size] = {};
-    long double extendedErrors[Size];
+    Corrections c;
     for (int k = 0; k < Size; ++k) {
         if (!(sums.fast & Bit(k)) || targets[k] == sums.output[k])
             continue;
         const long double error = static_cast<long double>(targets[k]) - sums.output[k];
         const double e = static_cast<double>(error);
         if (static_cast<long double>(e) == error && std::fabs(e) >= 0x1p-1000) {
-            errors[k] = e;
-            vector |= Bit(k);
+            c.errors[k] = e;
+            c.vector |= Bit(k);
         } else {
-            extendedErrors[k] = error;
-            extended |= Bit(k);
+            c.extendedErrors[k] = error;
+            c.extended |= Bit(k);
         }
     }
-
-    // The others in order, up to the first that fails; then the fast ones
-    // before it.
-    int stop = Size;
-    std::exception_ptr failure;
-    for (int k = 0; k < Size && !failure; ++k)
-        if (!(sums.fast & Bit(k))) {
-            // Whatever it leaves behind, a failure included.
-            net.negativeZeros_[k] = true;
-            try {
-                net.Teaching(k + 1).Teach(targets[k]);
-            } catch (...) {
-                failure = std::current_exception();
-                stop = k;
-            }
-        }
-    if (stop < Size) {
-        vector &= Bit(stop) - 1;
-        extended &= Bit(stop) - 1;
-    }
-
-    const fastkernels::LitInputs &lit = net.fastInputs_.lit;
-    for (std::uint64_t lanes = vector | extended; lanes != 0; lanes &= lanes - 1) {
-        const int k = std::countr_zero(lanes);
-        const bool positive = (vector & Bit(k)) ? errors[k] > 0 : extendedErrors[k] > 0;
-        if (positive && net.negativeZeros_[k])
-            ClearNegativeZeros(net, matrix, k);
-        net.neuronStale_[k] = true;
-    }
-    if (vector)
-        fastkernels::ColumnCorrections(matrix, lit, errors, vector);
-    for (std::uint64_t lanes = extended; lanes != 0; lanes &= lanes - 1) {
-        const int k = std::countr_zero(lanes);
-        fastkernels::ColumnCorrectionsExtended(matrix, lit, k, extendedErrors[k]);
-        // A weight cancelled down to almost nothing may round to -0.0.
-        net.negativeZeros_[k] = true;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    return c;
 }
 
-void FastWholeNet::ClearNegativeZeros(TWholeNet &net, double *matrix, int k)
+void FastWholeNet::Correct(double *matrix, const FastWholeInputs &inputs, const Corrections &corrections, int stop,
+                           bool *negativeZeros, std::uint64_t &taught)
 {
-    for (int i = 0; i < TWholeNet::Inputs; ++i) {
-        double &w = matrix[i * fastkernels::ColumnStride + k];
-        if (SameBits(w, -0.0))
-            w = +0.0;
+    const std::uint64_t below = stop < Size ? Bit(stop) - 1 : ~std::uint64_t(0);
+    const std::uint64_t vector = corrections.vector & below;
+    const std::uint64_t extended = corrections.extended & below;
+    for (std::uint64_t lanes = vector | extended; lanes != 0; lanes &= lanes - 1) {
+        const int k = std::countr_zero(lanes);
+        const bool positive = (vector & Bit(k)) ? corrections.errors[k] > 0 : corrections.extendedErrors[k] > 0;
+        if (positive && negativeZeros[k]) {
+            ClearNegativeZeros(matrix, k);
+            negativeZeros[k] = false;
+        }
     }
-    net.negativeZeros_[k] = false;
+    taught = vector | extended;
+    if (vector)
+        fastkernels::ColumnCorrections(matrix, inputs.lit, corrections.errors, vector);
+    for (std::uint64_t lanes = extended; lanes != 0; lanes &= lanes - 1) {
+        const int k = std::countr_zero(lanes);
+        fastkernels::ColumnCorrectionsExtended(matrix, inputs.lit, k, corrections.extendedErrors[k]);
+        // A weight cancelled down to almost nothing may round to -0.0.
+        negativeZeros[k] = true;
+    }
 }
 
 // Any doubt (a neuron that might fault, sums where the bounds on the sigmoid
 // are not meant for) leaves the answer to the outputs themselves.
-int FastWholeNet::Winner(const TWholeNet &net)
+int FastWholeNet::Winner(const double *matrix, const FastWholeInputs &inputs)
 {
-    if (Eligible(net) != fastkernels::AllLanes)
+    if (!inputs.usable)
         return 0;
-    const double *matrix = net.Columns();
-    const fastkernels::LitInputs &lit = net.fastInputs_.lit;
+    const fastkernels::LitInputs &lit = inputs.lit;
     double rough[Size], absSums[Size], low[Size], high[Size];
     fastkernels::ColumnRoughSums(matrix, lit, rough, absSums);
     int index[Size];

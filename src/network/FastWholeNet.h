@@ -1,9 +1,8 @@
 #pragma once
 
-#include "network/Neuron.h"
 #include "network/FastKernels.h"
 
-class TWholeNet;
+#include <cstdint>
 
 // What the fast path takes from the inputs presented to a whole-glyph network.
 struct FastWholeInputs {
@@ -17,29 +16,48 @@ struct FastWholeInputs {
 // Teaching and recognition of a whole-glyph network bit for bit as its
 // neurons' own TNeuron::Teach and TNeuron::Output do them, in neuron order:
 // the same weights, outputs and failures, and the same state left behind by
-// a failure. The vector kernels work on the network's weight matrix, lanes
-// across neurons, and only on the inputs that are not zero; a neuron whose
-// arithmetic the fast path cannot prove free of faults goes through TNeuron
-// itself.
+// a failure. The vector kernels work on the network's weight matrix (see
+// fastkernels::ColumnStride), lanes across neurons, and only on the inputs
+// that are not zero. The network passes in its matrix, with every column
+// current, and the neurons that may take the fast path (bit k for neuron
+// k + 1: every weight finite, a rate of 0.5); a neuron whose arithmetic the
+// fast path cannot prove free of faults is left to the network, which has
+// TNeuron compute it.
 class FastWholeNet {
 public:
+    static constexpr int Size = fastkernels::ColumnLanes;
+
     // Notes what the fast path needs of inputs.
     static void Present(const double *inputs, FastWholeInputs &fast);
-    // TWholeNet::Teach: neuron k toward targets[k - 1], k = 1 to 33.
-    static void Teach(TWholeNet &net, const double *targets);
-    // TWholeNet::Outputs.
-    static void Outputs(const TWholeNet &net, double *outputs);
-    // TWholeNet::Winner, or 0 when only the outputs themselves can tell.
-    static int Winner(const TWholeNet &net);
 
-private:
-    struct Sums;
-    // The neurons (bit k for neuron k + 1) that may take the fast path, if
-    // their sums allow.
-    static std::uint64_t Eligible(const TWholeNet &net);
-    // The sums of the eligible neurons and the outputs of those that take the
-    // fast path.
-    static void Sum(const TWholeNet &net, const double *matrix, Sums &sums);
-    // Makes every weight of -0.0 of neuron k + 1 +0.0.
-    static void ClearNegativeZeros(TWholeNet &net, double *matrix, int k);
+    // The sums of the eligible neurons and the outputs of those that take
+    // the fast path.
+    struct Sums {
+        // Neurons whose sums are exact and whose sigmoid cannot fault.
+        std::uint64_t fast = 0;
+        double sum[Size];
+        double output[Size];
+    };
+    static void Sum(const double *matrix, const FastWholeInputs &inputs, std::uint64_t eligible, Sums &sums);
+
+    // The corrections teaching calls for: for the fast neurons whose output
+    // differs from its target, a double error for the vector kernels or an
+    // extended one.
+    struct Corrections {
+        std::uint64_t vector = 0;
+        std::uint64_t extended = 0;
+        double errors[Size] = {};
+        long double extendedErrors[Size];
+    };
+    // The corrections for targets[k], k < 33, of the fast neurons of sums.
+    static Corrections Plan(const Sums &sums, const double *targets);
+    // Applies the corrections of the neurons below stop (0..33) to matrix.
+    // negativeZeros[k] says whether neuron k + 1 may hold a weight of -0.0,
+    // and is kept up to date; taught gets bit k for every neuron corrected.
+    static void Correct(double *matrix, const FastWholeInputs &inputs, const Corrections &corrections, int stop,
+                        bool *negativeZeros, std::uint64_t &taught);
+
+    // The neuron with the greatest output, the lowest index on a tie, when
+    // every neuron is eligible; 0 when only the outputs themselves can tell.
+    static int Winner(const double *matrix, const FastWholeInputs &inputs);
 };

@@ -3,7 +3,9 @@
 #include "network/FastNet.h"
 #include "platform/Exception.h"
 
+#include <bit>
 #include <cmath>
+#include <exception>
 #include <new>
 
 namespace {
@@ -117,39 +119,72 @@ double *TWholeNet::Columns() const
     return columns_.get();
 }
 
+std::uint64_t TWholeNet::FastEligible() const
+{
+    std::uint64_t eligible = 0;
+    for (int k = 0; k < Size; ++k)
+        if (nonFinite_[k] == 0 && std::bit_cast<std::uint64_t>(neurons_[k]->GetRate()) == std::bit_cast<std::uint64_t>(0.5))
+            eligible |= std::uint64_t(1) << k;
+    return eligible;
+}
+
+// The fast neurons' corrections wait until TNeuron has taught the others in
+// order: each neuron's results depend on its own weights only, so they may,
+// and stop, where one of the others fails, at the fast ones before it.
 void TWholeNet::Teach(int classIndex)
 {
     requireNet(*this);
-    if (FastNet::Enabled()) {
-        double targets[Size];
-        for (int k = 1; k <= Size; ++k)
-            targets[k - 1] = k == classIndex ? 1.0 : 0.0;
-        FastWholeNet::Teach(*this, targets);
-        return;
+    const bool fast = FastNet::Enabled();
+    double targets[Size];
+    for (int k = 1; k <= Size; ++k)
+        targets[k - 1] = k == classIndex ? 1.0 : 0.0;
+    double *matrix = fast ? Columns() : nullptr;
+    FastWholeNet::Sums sums;
+    if (fast)
+        FastWholeNet::Sum(matrix, fastInputs_, FastEligible(), sums);
+    const FastWholeNet::Corrections corrections = FastWholeNet::Plan(sums, targets);
+
+    int stop = Size;
+    std::exception_ptr failure;
+    for (int k = 0; k < Size && !failure; ++k)
+        if (!(sums.fast & (std::uint64_t(1) << k))) {
+            // TNeuron may leave a weight of -0.0 where a sum cancels to almost
+            // nothing, a failure included.
+            negativeZeros_[k] = true;
+            try {
+                Teaching(k + 1).Teach(targets[k]);
+            } catch (...) {
+                failure = std::current_exception();
+                stop = k;
+            }
+        }
+    if (fast) {
+        std::uint64_t taught = 0;
+        FastWholeNet::Correct(matrix, fastInputs_, corrections, stop, negativeZeros_.data(), taught);
+        for (int k = 0; k < Size; ++k)
+            if (taught & (std::uint64_t(1) << k))
+                neuronStale_[k] = true;
     }
-    for (int k = 1; k <= Size; ++k) {
-        // TNeuron may leave a weight of -0.0 where a sum cancels to almost nothing.
-        negativeZeros_[k - 1] = true;
-        Teaching(k).Teach(k == classIndex ? 1.0 : 0.0);
-    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TWholeNet::Outputs(std::array<double, Size> &outputs) const
 {
     requireNet(*this);
-    if (FastNet::Enabled()) {
-        FastWholeNet::Outputs(*this, outputs.data());
-        return;
-    }
-    for (int k = 1; k <= Size; ++k)
-        outputs[k - 1] = Presenting(k).Output();
+    FastWholeNet::Sums sums;
+    if (FastNet::Enabled())
+        FastWholeNet::Sum(Columns(), fastInputs_, FastEligible(), sums);
+    // Neurons left to TNeuron fail, if at all, in order: the others cannot.
+    for (int k = 0; k < Size; ++k)
+        outputs[k] = (sums.fast & (std::uint64_t(1) << k)) ? sums.output[k] : Presenting(k + 1).Output();
 }
 
 int TWholeNet::Winner() const
 {
     requireNet(*this);
-    if (FastNet::Enabled())
-        if (const int winner = FastWholeNet::Winner(*this))
+    if (FastNet::Enabled() && FastEligible() == fastkernels::AllLanes)
+        if (const int winner = FastWholeNet::Winner(Columns(), fastInputs_))
             return winner;
     std::array<double, Size> outputs;
     Outputs(outputs);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 static_assert(std::tuple_size_v<TGlyphInputs> == TNeuron::Size, "every pixel of a prepared glyph is one input");
@@ -25,6 +26,7 @@ class TWholeNet {
 public:
     static constexpr int Size = 33;
     static constexpr int Inputs = TNeuron::Size;
+    static_assert(Size == FastWholeNet::Size, "the fast path's lanes are the letter neurons");
 
     // True once all 33 neurons exist.
     bool Exists() const { return neurons_[0] != nullptr; }
@@ -59,12 +61,14 @@ public:
     int Winner() const;
 
 private:
-    friend class FastWholeNet;
     // Neuron k with its inputs set to the presented ones and its weights
     // current, to be read.
     TNeuron &Presenting(int k) const;
     // The same, to be taught: its column goes stale.
     TNeuron &Teaching(int k);
+    // The neurons that may take the fast path, bit k for neuron k + 1: every
+    // weight finite and a rate of 0.5.
+    std::uint64_t FastEligible() const;
     // The weight matrix with every column current.
     double *Columns() const;
     // Weight i (1..1024) of neuron k (1..33) in a weight matrix.
