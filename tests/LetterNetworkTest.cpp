@@ -1,6 +1,7 @@
 #include "network/PixelNetwork.h"
 #include "glyph/Prepare.h"
 #include "network/FastNet.h"
+#include "network/MakeNetwork.h"
 #include "network/WholeNetwork.h"
 #include "letters/Alphabet.h"
 #include "platform/Random.h"

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "glyph/Glyph.h"
+#include "network/MakeNetwork.h"
 #include "network/Network.h"
 #include "letters/Alphabet.h"
 #include "platform/DirListing.h"

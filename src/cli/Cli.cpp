@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
+#include "network/MakeNetwork.h"
 #include "network/NetFile.h"
 #include "network/Network.h"
 #include "network/WholeNetFile.h"

@@ -1,7 +1,6 @@
 #include "network/FastNet.h"
 
 #include "network/FastKernels.h"
-#include "network/FastWinner.h"
 
 #include <algorithm>
 #include <bit>
@@ -566,15 +565,15 @@ int FastNet::Winner(const TNeurons &neurons, FastNetState &state)
         const int n = ink[k] - 1;
         if (state.exact_[n])
             low[k] = high[k] = state.exactSum_[n];
-        else if (!fastwinner::RoughBounds(state.roughSum_[n], state.roughAbsSum_[n], low[k], high[k]))
+        else if (!RoughBounds(state.roughSum_[n], state.roughAbsSum_[n], low[k], high[k]))
             return 0;
     }
 
     // Every white neuron has the sum +0.0; the first of them stands for all.
-    fastwinner::Rival white;
+    Rival white;
     if (firstWhite != 0)
         white = {firstWhite, +0.0, TNeuron::Sigmoid(+0.0)};
-    return fastwinner::BoundedWinner(ink, low, high, inkCount, white, [&](const int *places, int count, double *exact) {
+    return BoundedWinner(ink, low, high, inkCount, white, [&](const int *places, int count, double *exact) {
         int fresh[Size];
         int freshCount = 0;
         for (int j = 0; j < count; ++j) {
@@ -593,6 +592,62 @@ int FastNet::Winner(const TNeurons &neurons, FastNetState &state)
         }
     });
 }
+
+bool FastNet::RoughBounds(double sum, double absSum, double &low, double &high)
+{
+    if (!(absSum <= 1e300))
+        return false;
+    const double slack = fastkernels::RoughSlack(absSum);
+    low = sum - slack;
+    high = sum + slack;
+    return true;
+}
+
+int FastNet::BoundedWinner(const int *index, const double *low, const double *high, int count, const Rival &rival,
+                           SumsCallback exactSums, void *context)
+{
+    double greatestLow = -HUGE_VAL;
+    for (int k = 0; k < count; ++k) {
+        if (!(low[k] >= SigmoidSafe + 1000.0))
+            return 0;
+        greatestLow = std::max(greatestLow, low[k]);
+    }
+    double floor = rival.output;
+    if (count > 0)
+        floor = std::max(floor, SigmoidBelow(greatestLow));
+    // Some neuron's sum is at least `reach`, so the greatest output is at
+    // least about s(reach) for the logistic s. A sum two below m = min(reach,
+    // 0) gives less than 2e^-2 s(m), as s(x)/s(m) = (1 + e^-m)/(1 + e^-x) and
+    // e^-m >= 1: far below, whatever the last bits of either output, for an
+    // m from which s is a normal double.
+    const double reach = rival.index != 0 ? std::max(greatestLow, rival.sum) : greatestLow;
+    const double farBelow = std::min(reach, 0.0) >= -600.0 ? std::min(reach, 0.0) - 2.0 : -HUGE_VAL;
+
+    int best = rival.index;
+    double bestOutput = rival.output;
+    const auto consider = [&](int i, double output) {
+        if (output > bestOutput || (output == bestOutput && i < best)) {
+            bestOutput = output;
+            best = i;
+        }
+    };
+    int places[TNeuron::Size];
+    int placeCount = 0;
+    for (int k = 0; k < count; ++k) {
+        if (high[k] <= farBelow || SigmoidAbove(high[k]) < floor)
+            continue;
+        if (low[k] >= SigmoidOne)
+            consider(index[k], 1.0);
+        else
+            places[placeCount++] = k;
+    }
+    double sums[TNeuron::Size];
+    exactSums(context, places, placeCount, sums);
+    for (int j = 0; j < placeCount; ++j)
+        consider(index[places[j]], Sigmoid(sums[j]));
+    return best;
+}
+
 
 void FastNet::Outputs(const TNeurons &neurons, FastNetState &state, double *outputs, int count)
 {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 // The pixel network's neurons as TNet owns them: neuron i at place i - 1.
 using TNeurons = std::array<std::unique_ptr<TNeuron>, TNeuron::Size>;
@@ -149,8 +151,45 @@ public:
     static constexpr double SigmoidSafe = -11356.0;
     static constexpr double SigmoidOne = 38.0;
 
+    // The winner by bounds, shared by the fast paths of both networks: rough
+    // sums bound every output, and only the neurons that might reach the
+    // greatest output need their exact sum. An output proven lower can
+    // neither win nor tie, so passing its neuron over changes no answer.
+
+    // A neuron beside the bounded ones whose sum and output are known
+    // exactly, as the pixel network's white neurons are; index 0 for none.
+    struct Rival {
+        int index = 0;
+        double sum = -HUGE_VAL;
+        double output = -1.0;
+    };
+    // Bounds on the exact sum of a row from its rough sum and the sum of its
+    // magnitudes (see fastkernels::RoughSums); false when a weight may not be
+    // finite.
+    static bool RoughBounds(double sum, double absSum, double &low, double &high);
+    // The neuron with the greatest output among rival and the neurons
+    // index[k], ascending, whose sums lie within [low[k], high[k]] for
+    // k < count (at most 1024); the lowest index on a tie, as comparing every
+    // output in ascending order gives it. exactSums(places, n, sums) gives
+    // sums[j], the exact sum of neuron index[places[j]], for the n places
+    // asked for. 0 when a bound lies where the bounds on the sigmoid are not
+    // meant for, and only the outputs themselves can tell.
+    template <typename ExactSums>
+    static int BoundedWinner(const int *index, const double *low, const double *high, int count, const Rival &rival,
+                             ExactSums &&exactSums)
+    {
+        const auto call = [](void *context, const int *places, int n, double *sums) {
+            (*static_cast<std::remove_reference_t<ExactSums> *>(context))(places, n, sums);
+        };
+        return BoundedWinner(index, low, high, count, rival, call, &exactSums);
+    }
+
 private:
     static inline bool enabled_ = true;
+
+    using SumsCallback = void (*)(void *context, const int *places, int n, double *sums);
+    static int BoundedWinner(const int *index, const double *low, const double *high, int count, const Rival &rival,
+                             SumsCallback exactSums, void *context);
 
     // The storage an operation works on.
     struct Net {

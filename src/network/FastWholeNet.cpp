@@ -2,7 +2,6 @@
 
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
-#include "network/FastWinner.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,11 +158,11 @@ int FastWholeNet::Winner(const double *matrix, const FastWholeInputs &inputs)
     fastkernels::ColumnRoughSums(matrix, lit, rough, absSums);
     int index[Size];
     for (int k = 0; k < Size; ++k) {
-        if (!fastwinner::RoughBounds(rough[k], absSums[k], low[k], high[k]))
+        if (!FastNet::RoughBounds(rough[k], absSums[k], low[k], high[k]))
             return 0;
         index[k] = k + 1;
     }
-    return fastwinner::BoundedWinner(index, low, high, Size, {}, [&](const int *places, int count, double *exact) {
+    return FastNet::BoundedWinner(index, low, high, Size, {}, [&](const int *places, int count, double *exact) {
         if (count == 0)
             return;
         std::uint64_t lanes = 0;

@@ -1,8 +1,5 @@
 #include "network/LetterNetwork.h"
 
-#include "network/PixelNetwork.h"
-#include "network/WholeNetwork.h"
-
 QString NetKindName(TNetKind kind)
 {
     return kind == TNetKind::Whole ? QStringLiteral("whole") : QStringLiteral("pixel");
@@ -17,11 +14,4 @@ void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, i
         taught.squaredError += error * error;
     }
     taught.known = true;
-}
-
-std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
-{
-    if (kind == TNetKind::Whole)
-        return std::make_unique<TWholeNetwork>();
-    return std::make_unique<TPixelNetwork>();
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 // The two kinds of network the program can hold: the one whose neurons each
@@ -81,6 +80,3 @@ public:
 // What taught holds for letter outputs (33 of them) and the letter class of
 // the answer, the target being class letterClass.
 void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass);
-
-// A new, empty network of kind.
-std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind);
