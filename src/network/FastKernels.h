@@ -11,6 +11,8 @@
 // The instruction set is chosen once at run time from what the processor
 // offers; tests may lower it to reach every variant.
 
+#include "network/FastKernelTypes.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -20,8 +22,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the network's arithmetic needs a long double with a 64-bit mantissa (x87 extended precision)");
 
 namespace fastkernels {
-
-constexpr int RowSize = 1024;
 
 // Sse2 is the x86-64 baseline, Avx2 stands for AVX2 with FMA, Avx512 for
 // AVX-512 F and DQ; each includes the ones before it.
@@ -50,14 +50,7 @@ void ExactSums(const double *const *rows, int count, double *sums);
 // needs more than 64 bits this is the sum ExactSums gives.
 void PlainSums(const double *const *rows, int count, double *sums, double *largest);
 
-// A row kept as a palette: weight i is values[index[i]], with every index
-// below size, at most 16; values has 16 entries.
-struct PaletteRow {
-    const double *values;
-    const std::uint8_t *index;
-    int size;
-};
-// The same for rows kept as palettes.
+// The same for rows kept as palettes (see PaletteRow).
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest);
 
 // Sums of the rows in any order with the sums of their magnitudes; each
@@ -77,26 +70,6 @@ void QuickSigmoids(const double *x, double *out, int count);
 // so the correction (Rate * 1.0) * error of TNeuron::Teach when that is exact.
 void AddToRow(double *row, double c);
 
-// The whole-glyph network's weights kept input by input, as a matrix whose
-// row i holds weight i + 1 of every neuron, neuron k + 1 at place k; rows are
-// ColumnStride apart, start on 64-byte boundaries, and hold zeros beyond
-// place ColumnLanes - 1. The lanes of the vector kernels run across neurons.
-constexpr int ColumnLanes = 33;
-constexpr int ColumnStride = 40;
-
-// The inputs of a whole-glyph network that are not +0.0, ascending: input
-// rows[t] + 1 has the level levels[t] = 2^-j, 0 <= j <= 4, for t < count;
-// shifts[t] = j, inverses[t] = 2^j and halves[t] = 2^-(j+1), the rate's part
-// of a correction.
-struct LitInputs {
-    int count = 0;
-    std::uint16_t rows[RowSize];
-    std::uint8_t shifts[RowSize];
-    double levels[RowSize];
-    double inverses[RowSize];
-    double halves[RowSize];
-};
-
 // Bit j of bits[w] := whether values[64 * w + j] has any bit set (is not
 // +0.0), for the RowSize values.
 void NotZeros(const double *values, std::uint64_t *bits);
@@ -107,7 +80,6 @@ void NotZeros(const double *values, std::uint64_t *bits);
 // order, from +0.0 (the zeros leave a sum that is never -0.0 unchanged),
 // for the neurons k of lanes (bit k), all by default; the weights at the
 // rows lit must be finite.
-constexpr std::uint64_t AllLanes = (std::uint64_t(1) << ColumnLanes) - 1;
 void ColumnSums(const double *matrix, const LitInputs &lit, double *sums, std::uint64_t lanes = AllLanes);
 // Sums of the same products in any order with the sums of their magnitudes;
 // each differs from the exact one above by less than RoughSlack(absSums[k]).

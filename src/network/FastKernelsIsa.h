@@ -6,7 +6,7 @@
 // (transposes, palettes); the rest, the same for every set but for the width
 // of a vector, is FastKernelsEachSet.inl, compiled once per set.
 
-#include "network/FastKernels.h"
+#include "network/FastKernelTypes.h"
 
 #include <cstdint>
 
