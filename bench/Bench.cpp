@@ -21,7 +21,7 @@
 #include "letters/Alphabet.h"
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "network/WholeNet.h"
 #include "platform/Random.h"
 

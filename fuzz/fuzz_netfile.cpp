@@ -1,4 +1,4 @@
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
@@ -57,7 +57,7 @@ void loadWhole(const QByteArray &data)
         __builtin_trap();
 }
 
-// The text's file: the first record of each neuron's 8 bytes in every weight.
+// The classic 8192-byte file: the first record of each neuron's 8 bytes in every weight.
 // Only the first and last weights are looked at, as all 1024 are one value.
 void loadPixel(const QByteArray &data)
 {

@@ -4,7 +4,7 @@
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"

@@ -2,12 +2,12 @@
 
 #include "app/Locations.h"
 #include "app/Settings.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
-#include "platform/widgets/FileDialog.h"
 #include "platform/ProgressRange.h"
+#include "platform/widgets/FileDialog.h"
 #include "ui_MainForm.h"
 #include "views/ViewsHost.h"
 

@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 
 #include <QDir>
 #include <QFile>

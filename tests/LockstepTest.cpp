@@ -1,6 +1,6 @@
 #include "network/FastKernels.h"
 #include "network/FastNet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "platform/Random.h"
 
 #include "LockstepSupport.h"

@@ -1,4 +1,4 @@
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/Random.h"
 

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(NetKindFormTest, TheTextsKindIsCheckedAtFirstStart)
+TEST_F(NetKindFormTest, ThePixelKindIsCheckedAtFirstStart)
 {
     EXPECT_TRUE(form->PixelKindItem->isChecked());
     EXPECT_FALSE(form->WholeKindItem->isChecked());
@@ -216,7 +216,7 @@ TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
     EXPECT_EQ(form->Net.Weight(5, 9), weight);
     EXPECT_FALSE(form->WholeNetwork().Exists());
 
-    // A short file of the text's kind, loaded from the other kind.
+    // A short file of the pixel kind, loaded from the other kind.
     form->WholeKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     const double letterWeight = form->WholeNetwork().Net().Weight(1, 1);

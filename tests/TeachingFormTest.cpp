@@ -1,10 +1,10 @@
 #include "MainFormFixture.h"
 #include "NetSnapshot.h"
 
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 #include "platform/DirListing.h"
-#include "platform/widgets/Application.h"
 #include "platform/Random.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/BitBtn.h"
 #include "teaching/SampleTeaching.h"
 
@@ -228,7 +228,7 @@ TEST_F(TeachingFormTest, ClosingDuringARunWaitsForItsEnd)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(TeachingFormTest, PassCountIsReadAsTheRunTimeLibraryReadsIntegers)
+TEST_F(TeachingFormTest, PassCountIsReadInTheClassicIntegerSyntax)
 {
     addSamples("АБ");
     const std::pair<const char *, int> rows[] = {{" 2", 2}, {"+2", 2}, {"+3", 3}, {"$2", 2},

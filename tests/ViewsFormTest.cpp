@@ -1,9 +1,9 @@
 #include "MainFormFixture.h"
 
 #include "glyph/Glyph.h"
-#include "network/MakeNetwork.h"
-#include "network/Network.h"
 #include "letters/Alphabet.h"
+#include "network/MakeNetwork.h"
+#include "network/PixelNet.h"
 #include "platform/DirListing.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
@@ -71,7 +71,7 @@ protected:
     QTemporaryDir samples, tests;
 };
 
-TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheTextsOwn)
+TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheClassicItems)
 {
     const QList<QAction *> menus = form->MainMenu1->actions();
     ASSERT_EQ(menus.size(), 4);

@@ -1,6 +1,6 @@
-#include "network/NetFile.h"
-#include "network/WholeNetFile.h"
+#include "network/PixelNetFile.h"
 #include "FileTestSupport.h"
+#include "network/WholeNetFile.h"
 #include "platform/FileIO.h"
 #include "platform/Random.h"
 

@@ -2,7 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "network/FastNet.h"
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
@@ -69,7 +69,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
         const int letterClass = ClassOfText(answerText);
         NoteTaught(*taught, outputs, LetterToClass(ClassToLetter(FindWinner(net_))), letterClass);
     } catch (const EMathError &) {
-        // A network whose arithmetic faults fails in teaching as the text has it.
+        // A network whose arithmetic faults fails in teaching with the classic message.
         *taught = TTaught{};
     }
     TeachImage(net_, glyph, answerText);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/LetterNetwork.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 
 // The network of 1024 neurons, one per pixel, behind the common interface:
 // every operation is the classic network's own, message for message.

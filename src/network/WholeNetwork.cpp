@@ -2,7 +2,7 @@
 
 #include "glyph/Prepare.h"
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "network/WholeNetFile.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"

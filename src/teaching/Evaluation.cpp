@@ -1,7 +1,7 @@
 #include "teaching/Evaluation.h"
 
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "platform/DirListing.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"

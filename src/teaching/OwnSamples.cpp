@@ -1,7 +1,7 @@
 #include "teaching/OwnSamples.h"
 
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "platform/BmpCodec.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"

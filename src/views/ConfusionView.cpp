@@ -1,7 +1,7 @@
 #include "views/ConfusionView.h"
 
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 
 #include <QDir>
 #include <QFileInfo>

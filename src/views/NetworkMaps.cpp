@@ -1,7 +1,7 @@
 #include "views/NetworkMaps.h"
 
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 
 #include <QColor>
 

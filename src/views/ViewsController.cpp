@@ -1,7 +1,7 @@
 #include "views/ViewsController.h"
 
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"

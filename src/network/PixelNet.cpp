@@ -1,4 +1,4 @@
-#include "network/Network.h"
+#include "network/PixelNet.h"
 
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"

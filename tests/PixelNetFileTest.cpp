@@ -1,7 +1,7 @@
 #include "network/FastNet.h"
-#include "network/NetFile.h"
-#include "NetSnapshot.h"
 #include "FileTestSupport.h"
+#include "NetSnapshot.h"
+#include "network/PixelNetFile.h"
 #include "platform/FileIO.h"
 #include "platform/Random.h"
 

@@ -1,5 +1,5 @@
 #include "letters/Alphabet.h"
-#include "network/Network.h"
+#include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
 

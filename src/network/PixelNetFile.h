@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/Network.h"
+#include "network/PixelNet.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "network/NetFile.h"
+#include "network/PixelNetFile.h"
 
 #include "platform/FileIO.h"
 
