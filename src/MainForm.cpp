@@ -293,10 +293,7 @@ void TMainForm::SaveSampleItemClick()
 
 QStringList TMainForm::TaughtFolders() const
 {
-    QStringList folders{SampleFolder};
-    if (Locations.Installed())
-        folders.prepend(Locations.ShippedSampleFolder());
-    return folders;
+    return Locations.TaughtFolders(SampleFolder);
 }
 
 bool TMainForm::StatusDue() const

@@ -45,7 +45,7 @@ TEST_F(LocationsTest, BuildFolderKeepsEverythingBesideTheProgram)
     EXPECT_EQ(where.AppDir(), bin);
     EXPECT_EQ(where.ShippedSampleFolder(), bin + QStringLiteral("Images/"));
     EXPECT_EQ(where.OwnSampleFolder(), bin + QStringLiteral("Images/"));
-    EXPECT_EQ(where.SampleFolders(), QStringList{bin + QStringLiteral("Images/")});
+    EXPECT_EQ(where.TaughtFolders(where.OwnSampleFolder()), QStringList{bin + QStringLiteral("Images/")});
     EXPECT_EQ(where.NetFolder(), bin + QStringLiteral("net/"));
 
     // The program never creates the folders beside its executable.
@@ -70,7 +70,7 @@ TEST_F(LocationsTest, InstalledReadsSharedSamplesAndKeepsTheUsersFilesInTheirDat
     EXPECT_TRUE(where.Installed());
     EXPECT_EQ(where.ShippedSampleFolder(), shareDir() + QStringLiteral("Images/"));
     EXPECT_EQ(where.OwnSampleFolder(), data + QStringLiteral("Images/"));
-    EXPECT_EQ(where.SampleFolders(),
+    EXPECT_EQ(where.TaughtFolders(where.OwnSampleFolder()),
               (QStringList{shareDir() + QStringLiteral("Images/"), data + QStringLiteral("Images/")}));
     EXPECT_EQ(where.NetFolder(), data + QStringLiteral("net/"));
     EXPECT_TRUE(where.ShippedSampleFolder().startsWith(path(QStringLiteral("prefix/share/"))))

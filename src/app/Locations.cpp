@@ -50,12 +50,11 @@ QString TLocations::OwnSampleFolder() const
     return (installed_ ? userDataDir_ : appDir_) + QStringLiteral("Images/");
 }
 
-QStringList TLocations::SampleFolders() const
+QStringList TLocations::TaughtFolders(const QString &ownFolder) const
 {
-    QStringList folders{ShippedSampleFolder()};
-    if (installed_)
-        folders << OwnSampleFolder();
-    return folders;
+    if (!installed_)
+        return {ownFolder};
+    return {ShippedSampleFolder(), ownFolder};
 }
 
 QString TLocations::NetFolder() const

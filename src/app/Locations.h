@@ -29,8 +29,9 @@ public:
     QString ShippedSampleFolder() const;
     // Where the samples a class saves go: AppDir + "Images/", or, installed, the user data folder + "Images/".
     QString OwnSampleFolder() const;
-    // The folders a teaching run teaches over, in order: the shipped samples, then, installed, the user's own.
-    QStringList SampleFolders() const;
+    // The folders a teaching run teaches over, in order: installed, the shipped
+    // samples, then ownFolder (the class's own); from a build folder ownFolder alone.
+    QStringList TaughtFolders(const QString &ownFolder) const;
     // Where the network file dialogs start: AppDir + "net/", or, installed, the user data folder + "net/".
     QString NetFolder() const;
     // Creates folder with its parents when the program runs installed and
