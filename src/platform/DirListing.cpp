@@ -16,7 +16,7 @@ TDirListing::~TDirListing()
         ::closedir(dir_);
 }
 
-bool TDirListing::Next(QString &name)
+bool TDirListing::Next(QByteArray &name)
 {
     if (!dir_)
         return false;
@@ -27,6 +27,15 @@ bool TDirListing::Next(QString &name)
         dir_ = nullptr;
         return false;
     }
-    name = QFile::decodeName(entry->d_name);
+    name = QByteArray(entry->d_name);
+    return true;
+}
+
+bool TDirListing::Next(QString &name)
+{
+    QByteArray bytes;
+    if (!Next(bytes))
+        return false;
+    name = QFile::decodeName(bytes);
     return true;
 }

@@ -19,6 +19,9 @@ public:
     bool Started() const { return started_; }
     // The next entry's name into name; false when the listing is over.
     bool Next(QString &name);
+    // The same, the name as the bytes the system gives (which need not be
+    // valid in the locale's encoding).
+    bool Next(QByteArray &name);
 
 private:
     DIR *dir_ = nullptr;

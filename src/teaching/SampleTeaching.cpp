@@ -1,8 +1,8 @@
 #include "teaching/SampleTeaching.h"
 
-#include <QFile>
+#include "platform/DirListing.h"
 
-#include <dirent.h>
+#include <QFile>
 
 #include <algorithm>
 #include <random>
@@ -13,7 +13,7 @@ bool IsSampleName(const QString &name)
     if (name == u"." || name == u"..")
         return false;
     // No character outside ASCII folds to b, m or p, so Qt's folding agrees
-    // with the code page's lower-casing here.
+    // with the classic lower-casing of names here.
     return name.contains(QLatin1StringView("bmp"), Qt::CaseInsensitive);
 }
 
@@ -31,43 +31,6 @@ QString TTeachingSample::Name() const
 
 namespace {
 
-// One listing of a folder as the system returns its entries, each name as
-// its bytes, never sorted; read lazily.
-class RawListing {
-public:
-    explicit RawListing(const QString &folder)
-    {
-        const QByteArray path = QFile::encodeName(folder);
-        if (!path.isEmpty())
-            dir_ = ::opendir(path.constData());
-    }
-    ~RawListing()
-    {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    RawListing(const RawListing &) = delete;
-    RawListing &operator=(const RawListing &) = delete;
-
-    // The next entry's name; false when the listing is over or fails.
-    bool Next(QByteArray &name)
-    {
-        if (!dir_)
-            return false;
-        const dirent *entry = ::readdir(dir_);
-        if (!entry) {
-            ::closedir(dir_);
-            dir_ = nullptr;
-            return false;
-        }
-        name = QByteArray(entry->d_name);
-        return true;
-    }
-
-private:
-    DIR *dir_ = nullptr;
-};
-
 struct Entry {
     QString folder;
     QByteArray name;
@@ -79,7 +42,7 @@ std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int vis
 {
     std::vector<Entry> entries;
     for (const QString &folder : folders) {
-        RawListing listing(folder);
+        TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
             if (IsSampleName(text))
@@ -113,7 +76,7 @@ struct TSampleSource::Listing {
     std::vector<Entry> entries;
     std::size_t next = 0;
     qsizetype folder = 0;
-    std::unique_ptr<RawListing> current;
+    std::unique_ptr<TDirListing> current;
 };
 
 TSampleSource::TSampleSource(QStringList folders) : folders_(std::move(folders)) {}
@@ -143,7 +106,7 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
     }
     while (pass.folder < folders_.size()) {
         if (!pass.current)
-            pass.current = std::make_unique<RawListing>(folders_[pass.folder]);
+            pass.current = std::make_unique<TDirListing>(folders_[pass.folder]);
         while (pass.current->Next(name))
             if (text = QFile::decodeName(name); IsSampleName(text)) {
                 folder = folders_[pass.folder];
