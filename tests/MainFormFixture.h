@@ -15,7 +15,7 @@ inline void PrintTo(const QString &text, std::ostream *out)
 }
 
 // A main window and its About window as start-up makes them, with the error
-// box replaced by a list of the texts it would have shown.
+// box replaced by a list of the messages it would have shown.
 class MainFormTest : public testing::Test {
 protected:
     void SetUp() override

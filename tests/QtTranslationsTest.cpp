@@ -16,7 +16,7 @@ bool haveRussianCatalogue()
 }
 } // namespace
 
-// The texts that were English in the program's file dialogs and boxes.
+// The strings that were English in the program's file dialogs and boxes.
 TEST(QtTranslations, FileDialogsAndStandardButtonsSpeakRussian)
 {
     if (!haveRussianCatalogue())
