@@ -163,6 +163,17 @@ protected:
             rows.push_back(std::get<1>(GetParam()).make(rng));
         return rows;
     }
+    // The same with every weight that is not finite, or too large for a
+    // correction to stay finite, made 1.0: what the column kernels take.
+    std::vector<Row> MakeColumnRows(int count, std::uint64_t seed) const
+    {
+        std::vector<Row> rows = MakeRows(count, seed);
+        for (Row &row : rows)
+            for (double &w : row)
+                if (!(std::fabs(w) < 0x1p1020))
+                    w = 1.0;
+        return rows;
+    }
 
     Isa isa_ = Isa::Sse2;
 };
@@ -371,11 +382,7 @@ TEST_P(FastKernelsTest, ColumnSumsAreTheWeightedSums)
 TEST_P(FastKernelsTest, ColumnCorrectionsMatchExtendedPrecision)
 {
     std::mt19937_64 rng(9);
-    std::vector<Row> rows = MakeRows(40, 10);
-    for (Row &row : rows)
-        for (double &w : row)
-            if (!(std::fabs(w) < 0x1p1020))
-                w = 1.0;
+    const std::vector<Row> rows = MakeColumnRows(40, 10);
     std::vector<int> columnOf;
     std::vector<double> storage(RowSize * fastkernels::ColumnStride + 8, 0.0);
     const std::vector<double> matrix = ColumnMatrix(rows, columnOf);
@@ -435,11 +442,7 @@ TEST_P(FastKernelsTest, ColumnKernelsTouchTheLanesAskedOnly)
         {"lanes 8 to 15 and 32", 0x10000FF00},
     };
     std::mt19937_64 rng(11);
-    std::vector<Row> rows = MakeRows(40, 12);
-    for (Row &row : rows)
-        for (double &w : row)
-            if (!(std::fabs(w) < 0x1p1020))
-                w = 1.0;
+    const std::vector<Row> rows = MakeColumnRows(40, 12);
     std::vector<int> columnOf;
     const std::vector<double> matrix = ColumnMatrix(rows, columnOf);
     const Row inputs = PreparedLevels(rng);
