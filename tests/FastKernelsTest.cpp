@@ -198,29 +198,6 @@ TEST_P(FastKernelsTest, ExactSumsMatchExtendedPrecision)
     }
 }
 
-TEST_P(FastKernelsTest, PlainSumsAreThePlainRunningSums)
-{
-    const std::vector<Row> rows = MakeRows(13, 6);
-    std::vector<const double *> pointers;
-    for (const Row &row : rows)
-        pointers.push_back(row.data());
-    std::vector<double> sums(rows.size()), largest(rows.size());
-    fastkernels::PlainSums(pointers.data(), int(rows.size()), sums.data(), largest.data());
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        // The magnitudes of every fourth partial sum.
-        double sum = +0.0, most = 0.0;
-        for (int i = 0; i < RowSize; ++i) {
-            sum += rows[k][i];
-            if (i % 4 == 3)
-                most = std::fmax(most, std::fabs(sum));
-        }
-        if (std::isnan(sum))
-            continue;
-        ASSERT_EQ(Bits(sums[k]), Bits(sum)) << "row " << k;
-        ASSERT_EQ(Bits(largest[k]), Bits(most)) << "row " << k;
-    }
-}
-
 TEST_P(FastKernelsTest, RoughSumsStayWithinTheirSlack)
 {
     const std::vector<Row> rows = MakeRows(20, 2);
@@ -509,39 +486,56 @@ TEST_P(FastKernelsTest, PaletteGivesTheRowBack)
     }
 }
 
+// The running sum of a row in plain double additions, from +0.0, and the
+// greatest magnitude among every fourth of its partial sums.
+double PlainRunningSum(const double *row, double &most)
+{
+    double sum = +0.0;
+    most = 0.0;
+    for (int i = 0; i < RowSize; ++i) {
+        sum += row[i];
+        if (i % 4 == 3)
+            most = std::fmax(most, std::fabs(sum));
+    }
+    return sum;
+}
+
 // Rows kept as palettes, of this kind's values, are summed without their
-// weights, to the same bits, in a group that does not fill the last eight.
+// weights, to the plain running sums of the weights, in a group that does not
+// fill the last eight.
 TEST_P(FastKernelsTest, PaletteSumsAreThoseOfTheWeights)
 {
-    std::mt19937_64 rng(9);
-    constexpr int Rows = 13;
-    const std::vector<Row> values = MakeRows(Rows, 10);
-    std::vector<std::array<double, 16>> palettes(Rows);
-    std::vector<std::vector<std::uint8_t>> indexes(Rows, std::vector<std::uint8_t>(RowSize));
-    std::vector<Row> rows(Rows, Row(RowSize));
-    std::vector<fastkernels::PaletteRow> paletteOf;
-    std::vector<const double *> rowOf;
-    for (int k = 0; k < Rows; ++k) {
-        const int size = 1 + k % 16;
-        for (int j = 0; j < 16; ++j)
-            palettes[k][j] = j < size ? values[k][rng() % RowSize] : 0.0;
-        for (int i = 0; i < RowSize; ++i) {
-            indexes[k][i] = std::uint8_t(rng() % size);
-            rows[k][i] = palettes[k][indexes[k][i]];
+    for (const std::uint64_t seed : {9, 6}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 rng(seed);
+        constexpr int Rows = 13;
+        const std::vector<Row> values = MakeRows(Rows, seed + 1);
+        std::vector<std::array<double, 16>> palettes(Rows);
+        std::vector<std::vector<std::uint8_t>> indexes(Rows, std::vector<std::uint8_t>(RowSize));
+        std::vector<Row> rows(Rows, Row(RowSize));
+        std::vector<fastkernels::PaletteRow> paletteOf;
+        for (int k = 0; k < Rows; ++k) {
+            const int size = 1 + k % 16;
+            for (int j = 0; j < 16; ++j)
+                palettes[k][j] = j < size ? values[k][rng() % RowSize] : 0.0;
+            for (int i = 0; i < RowSize; ++i) {
+                indexes[k][i] = std::uint8_t(rng() % size);
+                rows[k][i] = palettes[k][indexes[k][i]];
+            }
+            paletteOf.push_back({palettes[k].data(), indexes[k].data(), size});
         }
-        paletteOf.push_back({palettes[k].data(), indexes[k].data(), size});
-        rowOf.push_back(rows[k].data());
-    }
-    std::vector<double> sums(Rows), largest(Rows), expectedSums(Rows), expectedLargest(Rows);
-    fastkernels::PaletteSums(paletteOf.data(), Rows, sums.data(), largest.data());
-    fastkernels::PlainSums(rowOf.data(), Rows, expectedSums.data(), expectedLargest.data());
-    for (int k = 0; k < Rows; ++k) {
-        if (std::isnan(expectedSums[k])) {
-            ASSERT_TRUE(std::isnan(sums[k])) << "row " << k;
-            continue;
+        std::vector<double> sums(Rows), largest(Rows);
+        fastkernels::PaletteSums(paletteOf.data(), Rows, sums.data(), largest.data());
+        for (int k = 0; k < Rows; ++k) {
+            double most = 0.0;
+            const double sum = PlainRunningSum(rows[k].data(), most);
+            if (std::isnan(sum)) {
+                ASSERT_TRUE(std::isnan(sums[k])) << "row " << k;
+                continue;
+            }
+            ASSERT_EQ(Bits(sums[k]), Bits(sum)) << "row " << k;
+            ASSERT_EQ(Bits(largest[k]), Bits(most)) << "row " << k;
         }
-        ASSERT_EQ(Bits(sums[k]), Bits(expectedSums[k])) << "row " << k;
-        ASSERT_EQ(Bits(largest[k]), Bits(expectedLargest[k])) << "row " << k;
     }
 }
 

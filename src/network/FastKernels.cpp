@@ -210,21 +210,6 @@ void ExactSums(const double *const *rows, int count, double *sums)
     InGroups(rows, count, sums, Chosen().ExactSums8);
 }
 
-void PlainSums(const double *const *rows, int count, double *sums, double *largest)
-{
-    auto *block = Chosen().PlainBlock;
-    for (int first = 0; first < count; first += 8) {
-        const double *group[8];
-        double out[8] = {}, most[8] = {};
-        const int n = std::min(8, count - first);
-        for (int k = 0; k < 8; ++k)
-            group[k] = k < n ? rows[first + k] : ZeroRow;
-        block(group, RowSize, out, most);
-        std::copy(out, out + n, sums + first);
-        std::copy(most, most + n, largest + first);
-    }
-}
-
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest)
 {
     Chosen().PaletteSums(rows, count, sums, largest);

@@ -43,14 +43,12 @@ bool ParseIsa(const char *name, Isa &isa);
 // and inputs 1.0: Sum := (double)((long double)w + Sum), from Sum = +0.0.
 void ExactSums(const double *const *rows, int count, double *sums);
 
-// sums[k] := the running sum of rows[k] in plain double additions, from +0.0,
-// and largest[k] := the greatest magnitude among every fourth of its partial
-// sums, those of the first 4, 8, ..., 1024 weights: every partial sum lies
-// within three weights of one of those or of 0. Where no exact sum of a step
-// needs more than 64 bits this is the sum ExactSums gives.
-void PlainSums(const double *const *rows, int count, double *sums, double *largest);
-
-// The same for rows kept as palettes (see PaletteRow).
+// For rows kept as palettes (see PaletteRow): sums[k] := the running sum of
+// row k's weights in plain double additions, from +0.0, and largest[k] := the
+// greatest magnitude among every fourth of its partial sums, those of the
+// first 4, 8, ..., 1024 weights: every partial sum lies within three weights
+// of one of those or of 0. Where no exact sum of a step needs more than 64
+// bits this is the sum ExactSums gives.
 void PaletteSums(const PaletteRow *rows, int count, double *sums, double *largest);
 
 // Sums of the rows in any order with the sums of their magnitudes; each

@@ -52,6 +52,7 @@ struct Vec {
     static Reg ProductSum(Reg a, Reg b, Reg c) { return _mm256_fmadd_pd(a, b, c); }
     static Reg Nudged(Reg e, Reg k, Reg s) { return _mm256_fmadd_pd(e, k, s); }
     static double NudgedScalar(double e, double k, double s) { return __builtin_fma(e, k, s); }
+    // The greater of greatest and the magnitude of s.
     static Reg Greater(Reg greatest, Reg s) { return _mm256_max_pd(greatest, And(s, Bits(MagnitudeBits))); }
     static double HorizontalSum(Reg v)
     {

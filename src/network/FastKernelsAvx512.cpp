@@ -159,6 +159,44 @@ inline void Expand(double *row, const double *palette, const std::uint8_t *index
     }
 }
 
+// The first `count` steps of the running sums of Groups groups of eight rows,
+// carrying on from sums and the greatest magnitudes `most` of every fourth
+// partial sum so far. A group's rows go in chains of Width lanes; the chains
+// of a group wait on nothing but themselves, and keep the adders busy.
+template <int Groups>
+inline void PlainBlocks(const double *const *rows, int count, double *sums, double *most)
+{
+    constexpr int Chains = 8 / Width * Groups;
+    constexpr int Steps = Width < 4 ? 4 : Width;
+    Reg sum[Chains], greatest[Chains];
+#pragma GCC unroll 16
+    for (int c = 0; c < Chains; ++c) {
+        sum[c] = Vec::LoadU(sums + Width * c);
+        greatest[c] = Vec::LoadU(most + Width * c);
+    }
+    for (int i = 0; i < count; i += Steps) {
+#pragma GCC unroll 16
+        for (int c = 0; c < Chains; ++c) {
+            const double *const *chain = rows + Width * c;
+            Reg column[Steps];
+#pragma GCC unroll 4
+            for (int j = 0; j < Steps; j += Width)
+                Vec::Transpose(chain, i + j, column + j);
+#pragma GCC unroll 8
+            for (int j = 0; j < Steps; ++j) {
+                sum[c] = Vec::Add(sum[c], column[j]);
+                if (j % 4 == 3)
+                    greatest[c] = Vec::Greater(greatest[c], sum[c]);
+            }
+        }
+    }
+#pragma GCC unroll 16
+    for (int c = 0; c < Chains; ++c) {
+        Vec::StoreU(sums + Width * c, sum[c]);
+        Vec::StoreU(most + Width * c, greatest[c]);
+    }
+}
+
 // The palette sums of Groups groups of eight rows, n rows of them real.
 template <int Groups>
 void PaletteGroups(const PaletteRow *rows, int n, double *sums, double *most)
@@ -172,7 +210,7 @@ void PaletteGroups(const PaletteRow *rows, int n, double *sums, double *most)
     for (int from = 0; from < RowSize; from += PaletteBlock) {
         for (int k = 0; k < n; ++k)
             Expand(scratch[k], rows[k].values, rows[k].index + from, PaletteBlock);
-        PlainBlocks<Groups, false>(group, PaletteBlock, sums, most);
+        PlainBlocks<Groups>(group, PaletteBlock, sums, most);
     }
 }
 

@@ -46,47 +46,6 @@ inline Reg RoundedSum(Reg a, Reg b)
 
 inline Reg Magnitude(Reg v) { return Vec::And(v, Vec::Bits(MagnitudeBits)); }
 
-// The first `count` steps of the running sums of Groups groups of eight rows,
-// carrying on from sums and the greatest magnitudes `most` of every fourth
-// partial sum so far. A group's rows go in chains of Width lanes; the chains
-// of a group wait on nothing but themselves, and keep the adders busy.
-template <int Groups, bool Prefetch>
-inline void PlainBlocks(const double *const *rows, int count, double *sums, double *most)
-{
-    constexpr int Chains = 8 / Width * Groups;
-    constexpr int Steps = Width < 4 ? 4 : Width;
-    Reg sum[Chains], greatest[Chains];
-#pragma GCC unroll 16
-    for (int c = 0; c < Chains; ++c) {
-        sum[c] = Vec::LoadU(sums + Width * c);
-        greatest[c] = Vec::LoadU(most + Width * c);
-    }
-    for (int i = 0; i < count; i += Steps) {
-#pragma GCC unroll 16
-        for (int c = 0; c < Chains; ++c) {
-            const double *const *chain = rows + Width * c;
-            if (Prefetch)
-                for (int k = 0; k < Width; ++k)
-                    _mm_prefetch(reinterpret_cast<const char *>(chain[k] + i + PrefetchAhead), _MM_HINT_T0);
-            Reg column[Steps];
-#pragma GCC unroll 4
-            for (int j = 0; j < Steps; j += Width)
-                Vec::Transpose(chain, i + j, column + j);
-#pragma GCC unroll 8
-            for (int j = 0; j < Steps; ++j) {
-                sum[c] = Vec::Add(sum[c], column[j]);
-                if (j % 4 == 3)
-                    greatest[c] = Vec::Greater(greatest[c], sum[c]);
-            }
-        }
-    }
-#pragma GCC unroll 16
-    for (int c = 0; c < Chains; ++c) {
-        Vec::StoreU(sums + Width * c, sum[c]);
-        Vec::StoreU(most + Width * c, greatest[c]);
-    }
-}
-
 // Calls pass(n, first) for passes of n vectors of lanes, Vectors at a time
 // and what is left in one shorter pass, over the lanes of the column matrix;
 // n is a std::integral_constant, for the pass's registers to be its own.
@@ -332,11 +291,6 @@ double ExactSumScalar(const double *row)
     return sum;
 }
 
-void PlainBlock(const double *const *rows, int count, double *sums, double *most)
-{
-    PlainBlocks<1, Vec::Prefetch>(rows, count, sums, most);
-}
-
 void RoughSum(const double *row, double *sum, double *absSum)
 {
     Reg s[4], a[4];
@@ -442,7 +396,6 @@ const KernelSet Kernels = {
     .NotZeros = NotZeros,
     .ExactSums8 = ExactSums8,
     .ExactSumScalar = ExactSumScalar,
-    .PlainBlock = PlainBlock,
     .PaletteSums = PaletteSums,
     .RoughSum = RoughSum,
     .AddToRow = AddToRow,

@@ -84,8 +84,6 @@ struct KernelSet {
     void (*ExactSums8)(const double *const *rows, double *out);
     // One row alone.
     double (*ExactSumScalar)(const double *row);
-    // Carries on from sums and most for the first count elements of each row.
-    void (*PlainBlock)(const double *const *rows, int count, double *sums, double *most);
     void (*PaletteSums)(const PaletteRow *rows, int count, double *sums, double *most);
     void (*RoughSum)(const double *row, double *sum, double *absSum);
     void (*AddToRow)(double *row, double c);

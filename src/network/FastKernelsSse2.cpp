@@ -86,8 +86,6 @@ struct Vec {
     // a fused multiply-add, e * k is rounded before it is added.
     static Reg Nudged(Reg e, Reg k, Reg s) { return _mm_add_pd(s, _mm_mul_pd(e, k)); }
     static double NudgedScalar(double e, double k, double s) { return s + e * k; }
-    // The greater of greatest and the magnitude of s.
-    static Reg Greater(Reg greatest, Reg s) { return _mm_max_pd(greatest, And(s, Bits(MagnitudeBits))); }
     static double HorizontalSum(Reg v) { return _mm_cvtsd_f64(_mm_add_sd(v, _mm_unpackhi_pd(v, v))); }
     // Bit k set where lane k is not +0.0.
     static unsigned NotZero(Reg v)

@@ -193,7 +193,9 @@ void FastNet::Sigmoids(const double *x, double *out, int count)
 }
 
 
-FastNet::Kind FastNet::Look(const Net &net, int i)
+// Inlined: the winner and the outputs look at every neuron of the network
+// for every glyph.
+[[gnu::always_inline]] inline FastNet::Kind FastNet::Look(const Net &net, int i)
 {
     FastNetState &state = net.state;
     const int k = i - 1;
@@ -591,16 +593,6 @@ int FastNet::Winner(const TNeurons &neurons, FastNetState &state)
             KeepSum(state, ink[places[fresh[f]]], sums[f]);
         }
     });
-}
-
-bool FastNet::RoughBounds(double sum, double absSum, double &low, double &high)
-{
-    if (!(absSum <= 1e300))
-        return false;
-    const double slack = fastkernels::RoughSlack(absSum);
-    low = sum - slack;
-    high = sum + slack;
-    return true;
 }
 
 int FastNet::BoundedWinner(const int *index, const double *low, const double *high, int count, const Rival &rival,

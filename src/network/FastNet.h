@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/FastKernels.h"
 #include "network/Neuron.h"
 
 #include <algorithm>
@@ -166,7 +167,15 @@ public:
     // Bounds on the exact sum of a row from its rough sum and the sum of its
     // magnitudes (see fastkernels::RoughSums); false when a weight may not be
     // finite.
-    static bool RoughBounds(double sum, double absSum, double &low, double &high);
+    static bool RoughBounds(double sum, double absSum, double &low, double &high)
+    {
+        if (!(absSum <= 1e300))
+            return false;
+        const double slack = fastkernels::RoughSlack(absSum);
+        low = sum - slack;
+        high = sum + slack;
+        return true;
+    }
     // The neuron with the greatest output among rival and the neurons
     // index[k], ascending, whose sums lie within [low[k], high[k]] for
     // k < count (at most 1024); the lowest index on a tie, as comparing every
