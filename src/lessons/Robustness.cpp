@@ -1,0 +1,48 @@
+#include "lessons/Robustness.h"
+
+#include "letters/Alphabet.h"
+
+quint32 GlyphDistortionSeed(quint32 seed, int n)
+{
+    // A 32-bit mixer over the pair, so that neighbouring glyphs and
+    // neighbouring seeds draw unrelated distortions.
+    quint32 z = seed ^ (quint32(n) * 0x9E3779B9u);
+    z = (z ^ (z >> 16)) * 0x7FEB352Du;
+    z = (z ^ (z >> 15)) * 0x846CA68Bu;
+    return z ^ (z >> 16);
+}
+
+TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
+                          const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress,
+                          const std::atomic<bool> *stop)
+{
+    TRobustness result;
+    result.kind = kind;
+    result.seed = seed;
+    const int total = int(strengths.size() * glyphs.size());
+    int done = 0;
+    for (const int strength : strengths) {
+        if (stop != nullptr && stop->load()) {
+            result.stopped = true;
+            break;
+        }
+        TRobustnessPoint point;
+        point.strength = strength;
+        for (std::size_t n = 0; n < glyphs.size(); ++n) {
+            const TLabelledGlyph &glyph = glyphs[n];
+            const TBitmap spoilt = Distorted(glyph.glyph, kind, strength, GlyphDistortionSeed(seed, int(n)));
+            const int answer = LetterToClass(FirstLetter(network.Recognize(spoilt)));
+            ++point.total;
+            if (glyph.letterClass >= 1 && glyph.letterClass <= 33)
+                ++point.totalOf[glyph.letterClass - 1];
+            if (answer == glyph.letterClass && answer != 0) {
+                ++point.right;
+                ++point.rightOf[answer - 1];
+            }
+            if (progress)
+                progress(++done, total);
+        }
+        result.points.push_back(point);
+    }
+    return result;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "glyph/Distortions.h"
+#include "network/LetterNetwork.h"
+#include "platform/Bitmap.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+// A glyph whose letter is known, as a test folder gives it.
+struct TLabelledGlyph {
+    QString path;
+    int letterClass = 0; // 1..33
+    TBitmap glyph;
+};
+
+// How a network read the glyphs spoilt at one strength.
+struct TRobustnessPoint {
+    int strength = 0;
+    int right = 0;
+    int total = 0;
+    // Per letter class k, at k - 1: glyphs read right, and glyphs tried.
+    std::array<int, 33> rightOf{};
+    std::array<int, 33> totalOf{};
+    // The share read right, 0 to 1; 0 when nothing was tried.
+    double Accuracy() const { return total == 0 ? 0.0 : double(right) / total; }
+};
+
+// One distortion tried over its strengths, in the order asked.
+struct TRobustness {
+    TDistortion kind = TDistortion::Noise;
+    quint32 seed = 0;
+    std::vector<TRobustnessPoint> points;
+    // True when a stop request ended the try before its last strength; the
+    // points hold the strengths finished.
+    bool stopped = false;
+};
+
+// Told after each glyph read: how many of all have been.
+using TRobustnessProgress = std::function<void(int done, int total)>;
+
+// Reads every glyph spoilt by kind at each strength, without teaching. Glyph
+// number n (from 0) is spoilt with a seed drawn from seed and n alone, the
+// same at every strength, so that a glyph moves and turns the same way at
+// each, and the pixels noise flips at one strength are among those it flips
+// at a greater one. A stop request is looked at before each strength. The
+// first failure of the network ends the try.
+TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
+                          const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress = {},
+                          const std::atomic<bool> *stop = nullptr);
+
+// The seed glyph number n is spoilt with.
+quint32 GlyphDistortionSeed(quint32 seed, int n);
