@@ -27,8 +27,10 @@ bool hasInk(const TBitmap &glyph)
 
 } // namespace
 
-QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QString &folder)
+QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QString &folder, const QString &who)
 {
+    if (who.isEmpty() || CleanSampleAuthor(who) != who)
+        refuse("имя автора может содержать только буквы, цифры и дефисы.");
     if (answerText.isEmpty())
         refuse("не задан правильный ответ.");
     const int letterClass = ClassOfText(answerText);
@@ -43,7 +45,7 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
         throw EInOutError(5);
     const std::vector<std::uint8_t> bmp = EncodeBmp24(glyph);
     const QByteArray data(reinterpret_cast<const char *>(bmp.data()), qsizetype(bmp.size()));
-    const QString stem = QDir(folder).filePath(LetterText(letterClass) + QStringLiteral("_свой_"));
+    const QString stem = QDir(folder).filePath(LetterText(letterClass) + u'_' + who + u'_');
     for (int number = 1;; ++number) {
         const QString path = stem + QString::number(number) + QStringLiteral(".bmp");
         QFile file(path);
@@ -60,4 +62,26 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
         }
         return path;
     }
+}
+
+QString CleanSampleAuthor(const QString &typed)
+{
+    constexpr int Longest = 32;
+    QString clean;
+    bool gap = false;
+    for (const QChar c : typed) {
+        if (!c.isLetterOrNumber() || c.isSurrogate()) {
+            gap = true;
+            continue;
+        }
+        // A dash only with room for a character after it; nothing cut short.
+        const int needed = gap && !clean.isEmpty() ? 2 : 1;
+        if (clean.size() + needed > Longest)
+            break;
+        if (needed == 2)
+            clean += u'-';
+        clean += c;
+        gap = false;
+    }
+    return clean;
 }
