@@ -26,6 +26,9 @@ public:
         return ink >= minInk_ ? QStringLiteral("А") : QStringLiteral("Б");
     }
     TNetworkState State() override { return {}; }
+    void TeachOnce(const TBitmap &, const QString &) override {}
+    std::vector<double> AllWeights() const override { return {}; }
+    void SetAllWeights(const std::vector<double> &) override {}
     int ShuffledVisits() const override { return 0; }
     void Save(const QString &) const override {}
     bool Load(const QString &) override { return false; }

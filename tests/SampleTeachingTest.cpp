@@ -72,6 +72,9 @@ public:
     }
     QString Recognize(const TBitmap &) override { return {}; }
     TNetworkState State() override { return {}; }
+    void TeachOnce(const TBitmap &, const QString &) override {}
+    std::vector<double> AllWeights() const override { return {}; }
+    void SetAllWeights(const std::vector<double> &) override {}
     int ShuffledVisits() const override { return visits; }
     void Save(const QString &) const override {}
     bool Load(const QString &) override { return false; }

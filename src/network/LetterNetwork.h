@@ -66,6 +66,16 @@ public:
     virtual QString Recognize(const TBitmap &glyph) = 0;
     // What the network holds and last answered, for the views.
     virtual TNetworkState State() = 0;
+    // Teaches glyph once, as it is, as a sample of the first character of
+    // answerText: no variation of it, and the versions a teaching run teaches
+    // next stay as they were.
+    virtual void TeachOnce(const TBitmap &glyph, const QString &answerText) = 0;
+    // Every weight, neuron by neuron and weight 1 first: 33 × 1024 of them for
+    // the whole-glyph kind, 1024 × 1024 for the pixel network.
+    virtual std::vector<double> AllWeights() const = 0;
+    // Puts back, bit for bit, weights that AllWeights gave; anything else is
+    // refused before a weight changes.
+    virtual void SetAllWeights(const std::vector<double> &weights) = 0;
     // How a teaching pass presents the samples to this network: 0 in the
     // folders' order, n > 0 each sample n times in a shuffled order.
     virtual int ShuffledVisits() const = 0;

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,6 +74,29 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
         *taught = TTaught{};
     }
     TeachImage(net_, glyph, answerText);
+}
+
+std::vector<double> TPixelNetwork::AllWeights() const
+{
+    if (!net_.Exists())
+        throw Exception("Сеть не создана.");
+    std::vector<double> weights(std::size_t(TNet::Size) * TNeuron::Size);
+    for (int n = 1; n <= TNet::Size; ++n) {
+        const double *row = net_.Weights(n);
+        std::copy(row, row + TNeuron::Size, weights.begin() + std::size_t(n - 1) * TNeuron::Size);
+    }
+    return weights;
+}
+
+void TPixelNetwork::SetAllWeights(const std::vector<double> &weights)
+{
+    if (!net_.Exists())
+        throw Exception("Сеть не создана.");
+    if (weights.size() != std::size_t(TNet::Size) * TNeuron::Size)
+        throw Exception("Веса не подходят к сети.");
+    for (int n = 1; n <= TNet::Size; ++n)
+        for (int j = 1; j <= TNeuron::Size; ++j)
+            net_.SetWeight(n, j, weights[std::size_t(n - 1) * TNeuron::Size + j - 1]);
 }
 
 TNetworkState TPixelNetwork::State()

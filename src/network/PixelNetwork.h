@@ -19,6 +19,9 @@ public:
     void Discard() override;
     void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     TNetworkState State() override;
+    void TeachOnce(const TBitmap &glyph, const QString &answerText) override { TeachImage(net_, glyph, answerText); }
+    std::vector<double> AllWeights() const override;
+    void SetAllWeights(const std::vector<double> &weights) override;
     QString Recognize(const TBitmap &glyph) override { return RecognizeImage(net_, glyph); }
     int ShuffledVisits() const override { return 0; }
     void Save(const QString &fileName) const override;

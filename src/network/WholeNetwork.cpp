@@ -77,6 +77,36 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     net_.Teach(letterClass);
 }
 
+void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
+{
+    requireNet(net_);
+    const TGlyphInputs inputs = PrepareGlyph(glyph);
+    if (answerText.isEmpty())
+        throw Exception("Не задан правильный ответ.");
+    net_.Present(inputs);
+    net_.Teach(ClassOfText(answerText));
+}
+
+std::vector<double> TWholeNetwork::AllWeights() const
+{
+    requireNet(net_);
+    std::vector<double> weights(std::size_t(TWholeNet::Size) * TWholeNet::Inputs);
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            weights[std::size_t(k - 1) * TWholeNet::Inputs + i - 1] = net_.Weight(k, i);
+    return weights;
+}
+
+void TWholeNetwork::SetAllWeights(const std::vector<double> &weights)
+{
+    requireNet(net_);
+    if (weights.size() != std::size_t(TWholeNet::Size) * TWholeNet::Inputs)
+        throw Exception("Веса не подходят к сети.");
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            net_.SetWeight(k, i, weights[std::size_t(k - 1) * TWholeNet::Inputs + i - 1]);
+}
+
 void TWholeNetwork::SetVariations(int count)
 {
     if (count != variations_) {

@@ -31,6 +31,9 @@ public:
     void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     QString Recognize(const TBitmap &glyph) override;
     TNetworkState State() override;
+    void TeachOnce(const TBitmap &glyph, const QString &answerText) override;
+    std::vector<double> AllWeights() const override;
+    void SetAllWeights(const std::vector<double> &weights) override;
     int ShuffledVisits() const override { return variations_ + 1; }
     void Save(const QString &fileName) const override;
     bool Load(const QString &fileName) override;

@@ -1,0 +1,68 @@
+#include "lessons/TeachingStep.h"
+
+#include "letters/Alphabet.h"
+#include "platform/Exception.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t Row = 1024;
+
+std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph)
+{
+    network.Recognize(glyph);
+    return network.State().letterOutputs;
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+} // namespace
+
+TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText)
+{
+    if (!network.Exists())
+        throw Exception("Сеть не создана.");
+    if (answerText.trimmed().isEmpty())
+        throw Exception("Шаг обучения: не задан правильный ответ.");
+    TTeachingStep step;
+    step.letterClass = ClassOfText(answerText);
+    if (step.letterClass == 0)
+        throw Exception("Шаг обучения: правильный ответ должен быть одной из 33 русских букв.");
+    step.kind = network.Kind();
+    step.outputsBefore = letterOutputs(network, glyph);
+    step.weightsBefore = network.AllWeights();
+    network.TeachOnce(glyph, LetterText(step.letterClass));
+    const std::vector<double> after = network.AllWeights();
+    step.outputsAfter = letterOutputs(network, glyph);
+
+    const std::size_t neurons = after.size() / Row;
+    if (step.kind == TNetKind::Pixel)
+        step.changes.assign(1, std::vector<double>(neurons, 0.0));
+    for (std::size_t n = 0; n < neurons; ++n) {
+        const double *before = step.weightsBefore.data() + n * Row;
+        const double *now = after.data() + n * Row;
+        bool moved = false;
+        double total = 0.0;
+        std::vector<double> change(Row);
+        for (std::size_t i = 0; i < Row; ++i) {
+            moved = moved || !sameBits(before[i], now[i]);
+            change[i] = now[i] - before[i];
+            total += change[i];
+        }
+        if (!moved)
+            continue;
+        step.moved.push_back(int(n + 1));
+        if (step.kind == TNetKind::Pixel)
+            step.changes[0][n] = total / double(Row);
+        else
+            step.changes.push_back(std::move(change));
+    }
+    return step;
+}
+
+void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step)
+{
+    network.SetAllWeights(step.weightsBefore);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+#include "platform/Bitmap.h"
+
+#include <QString>
+
+#include <vector>
+
+// One step of teaching, taken to be looked at: the glyph taught once, what
+// it changed, and what is needed to take it back.
+struct TTeachingStep {
+    TNetKind kind = TNetKind::Pixel;
+    int letterClass = 0; // 1..33
+    // The 33 letter outputs for the glyph before the step and after it;
+    // empty where the network's arithmetic failed on them.
+    std::vector<double> outputsBefore;
+    std::vector<double> outputsAfter;
+    // The neurons the step changed, ascending: letter classes for the
+    // whole-glyph kind, neurons 1..1024 for the pixel network.
+    std::vector<int> moved;
+    // Whole-glyph kind: for each moved letter, weight after - weight before,
+    // input by input (1024). Pixel network: one map of 1024, neuron n's mean
+    // change of weight at place n - 1 (a neuron's weights all move alike).
+    std::vector<std::vector<double>> changes;
+    // Every weight before the step, for Undo.
+    std::vector<double> weightsBefore;
+};
+
+// Teaches glyph once as a sample of the letter answerText begins with, and
+// tells what that did. An empty answer, or one that is not one of the 33
+// letters, is refused before anything is taught.
+TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText);
+
+// Puts back every weight as it was before step, bit for bit.
+void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step);

@@ -1,0 +1,125 @@
+#include "lessons/TeachingStep.h"
+
+#include "letters/Alphabet.h"
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
+#include "platform/Exception.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+TBitmap drawnTe()
+{
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clWhite);
+    glyph.FillRect(4, 4, 28, 7, clBlack);
+    glyph.FillRect(14, 4, 17, 28, clBlack);
+    return glyph;
+}
+
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// From weights of 0 every output is 1/2, so one step of rate 1/2 moves the
+// weights of "Т" by +1/4 of each input and every other letter's by -1/4.
+TEST(TeachingStep, WholeGlyphStepIsTheTeachingRuleAndUndoesExactly)
+{
+    TWholeNetwork network;
+    network.Create();
+    network.SetAllWeights(std::vector<double>(33 * 1024, 0.0));
+    const TBitmap glyph = drawnTe();
+    network.Recognize(glyph);
+    const std::vector<double> inputs = network.State().inputs;
+
+    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("т"));
+    const int te = LetterToClass(U'Т');
+    EXPECT_EQ(step.letterClass, te);
+    ASSERT_EQ(step.moved.size(), 33u);
+    ASSERT_EQ(step.changes.size(), 33u);
+    for (std::size_t k = 0; k < 33; ++k) {
+        EXPECT_EQ(step.moved[k], int(k + 1));
+        const double rate = step.moved[k] == te ? 0.25 : -0.25;
+        for (std::size_t i = 0; i < 1024; ++i)
+            ASSERT_EQ(step.changes[k][i], rate * inputs[i]) << "letter " << k + 1 << " input " << i;
+    }
+    ASSERT_EQ(step.outputsBefore.size(), 33u);
+    ASSERT_EQ(step.outputsAfter.size(), 33u);
+    for (std::size_t k = 0; k < 33; ++k) {
+        EXPECT_EQ(step.outputsBefore[k], 0.5);
+        if (int(k + 1) == te)
+            EXPECT_GT(step.outputsAfter[k], 0.5);
+        else
+            EXPECT_LT(step.outputsAfter[k], 0.5);
+    }
+
+    UndoTeachingStep(network, step);
+    EXPECT_TRUE(sameBits(network.AllWeights(), std::vector<double>(33 * 1024, 0.0)));
+}
+
+// The pixel network's neurons each see their own pixel: the step moves the
+// neurons of ink pixels, every weight of one alike, and no other.
+TEST(TeachingStep, PixelStepMovesTheNeuronsOfInkAndUndoesExactly)
+{
+    RandSeed(3);
+    TPixelNetwork network;
+    network.Create();
+    const std::vector<double> before = network.AllWeights();
+    const TBitmap glyph = drawnTe();
+    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
+    ASSERT_EQ(step.changes.size(), 1u);
+    std::vector<int> ink;
+    for (int n = 0; n < 1024; ++n)
+        if (glyph.Pixel(n % 32, n / 32) == clBlack)
+            ink.push_back(n + 1);
+    // Random weights of 0 to 9 put every ink neuron's output at 1, and the
+    // targets of all but neuron 20 ("Т", a white pixel) at 0.
+    EXPECT_EQ(step.moved, ink);
+    for (int n = 1; n <= 1024; ++n) {
+        const bool isInk = glyph.Pixel((n - 1) % 32, (n - 1) / 32) == clBlack;
+        EXPECT_NEAR(step.changes[0][n - 1], isInk ? -0.5 : 0.0, 1e-12) << "neuron " << n;
+    }
+    UndoTeachingStep(network, step);
+    EXPECT_TRUE(sameBits(network.AllWeights(), before));
+}
+
+TEST(TeachingStep, RefusalsTeachNothing)
+{
+    TWholeNetwork network;
+    try {
+        TakeTeachingStep(network, drawnTe(), QStringLiteral("Т"));
+        ADD_FAILURE() << "a step without a network";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Сеть не создана.");
+    }
+    network.Create();
+    const std::vector<double> before = network.AllWeights();
+    const struct {
+        const char *answer;
+        const char *message;
+    } rows[] = {
+        {"", "Шаг обучения: не задан правильный ответ."},
+        {"  ", "Шаг обучения: не задан правильный ответ."},
+        {"Q", "Шаг обучения: правильный ответ должен быть одной из 33 русских букв."},
+        {"7", "Шаг обучения: правильный ответ должен быть одной из 33 русских букв."},
+    };
+    for (const auto &row : rows) {
+        try {
+            TakeTeachingStep(network, drawnTe(), QString::fromUtf8(row.answer));
+            ADD_FAILURE() << "taught with '" << row.answer << "'";
+        } catch (const Exception &e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+    }
+    EXPECT_TRUE(sameBits(network.AllWeights(), before));
+    EXPECT_THROW(network.SetAllWeights(std::vector<double>(10, 0.0)), Exception);
+    EXPECT_TRUE(sameBits(network.AllWeights(), before));
+}
+
+} // namespace
