@@ -59,6 +59,8 @@ TMainForm::TMainForm(QWidget *parent)
     StatusBar1->addWidget(status_, 1);
     networkText_ = new QLabel(StatusBar1);
     networkText_->setObjectName(QStringLiteral("NetworkText"));
+    networkText_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    networkText_->setContentsMargins(4, 0, 4, 0);
     StatusBar1->addPermanentWidget(networkText_);
     StatusBar1->setFixedHeight(StatusBarHeight);
 

@@ -52,7 +52,7 @@ TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &le
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("SampleGlyph"));
-    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture->setFrameStyle(QFrame::Box | QFrame::Plain);
     const QImage image = BitmapToQImage(glyph);
     if (!image.isNull())
         picture->setPixmap(QPixmap::fromImage(image.scaled(image.size() * Magnification)));
