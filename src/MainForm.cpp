@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "SampleLetterDialog.h"
+#include "SaveNetworkQuestion.h"
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
@@ -24,8 +25,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 
@@ -82,19 +81,7 @@ TMainForm::TMainForm(QWidget *parent)
                                                current, 0, MaxVariations, 1, &ok);
         return ok ? std::optional<int>(count) : std::nullopt;
     };
-    AskSaveNetwork = [this] {
-        QMessageBox box(QMessageBox::Question, AppTitle, QStringLiteral("Сеть обучена и не сохранена. Сохранить её?"),
-                        QMessageBox::NoButton, this);
-        QPushButton *save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-        QPushButton *discard = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-        QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == save      ? TSaveAnswer::Save
-               : box.clickedButton() == discard ? TSaveAnswer::DontSave
-                                                : TSaveAnswer::Cancel;
-    };
+    AskSaveNetwork = [this] { return AskSaveNetworkQuestion(this); };
     AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {
         return ::AskSampleLetter(glyph, letter, this);
     };
