@@ -3,7 +3,8 @@
 # (Xvfb) into PNG files: screenshots/theory.png, recognition.png, about.png and
 # desktop.png (the whole screen with both windows); then the views during and
 # after a teaching run of each kind (whole-during-teaching.png, ...) and the
-# check of the held-out fonts (confusion-held-out.png).
+# check of the held-out fonts (confusion-held-out.png); then the glyph, the
+# network's file and the questions before work is lost (truth-*.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,3 +15,5 @@ mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/screenshots-session.sh "$out"
 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.Screenshots
+VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbTruthTest.Screenshots

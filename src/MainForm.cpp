@@ -1,11 +1,14 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "SampleLetterDialog.h"
+#include "SaveNetworkQuestion.h"
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
+#include "platform/FileIO.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 #include "platform/widgets/Application.h"
@@ -53,6 +56,11 @@ TMainForm::TMainForm(QWidget *parent)
     status_ = new QLabel(StatusBar1);
     status_->setObjectName(QStringLiteral("StatusText"));
     StatusBar1->addWidget(status_, 1);
+    networkText_ = new QLabel(StatusBar1);
+    networkText_->setObjectName(QStringLiteral("NetworkText"));
+    networkText_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    networkText_->setContentsMargins(4, 0, 4, 0);
+    StatusBar1->addPermanentWidget(networkText_);
     StatusBar1->setFixedHeight(StatusBarHeight);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
@@ -73,6 +81,10 @@ TMainForm::TMainForm(QWidget *parent)
                                                current, 0, MaxVariations, 1, &ok);
         return ok ? std::optional<int>(count) : std::nullopt;
     };
+    AskSaveNetwork = [this] { return AskSaveNetworkQuestion(this); };
+    AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {
+        return ::AskSampleLetter(glyph, letter, this);
+    };
     wholeNetwork_.SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() == TNetKind::Whole)
         MakeCurrent(TNetKind::Whole);
@@ -87,6 +99,7 @@ TMainForm::TMainForm(QWidget *parent)
     RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
 
     views_ = new TViewsController(*this);
+    ShowNetworkText();
     ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
@@ -100,6 +113,7 @@ void TMainForm::ConnectHandlers()
     };
     bind(OpenButton, &QPushButton::clicked, &TMainForm::OpenButtonClick);
     bind(Image, &TImage::clicked, &TMainForm::ImageClick);
+    connect(Image, &TImage::pictureChanged, this, &TMainForm::GlyphChanged);
     bind(RecognizeButton, &QPushButton::clicked, &TMainForm::RecognizeButtonClick);
     bind(CreateNetButton, &QPushButton::clicked, &TMainForm::CreateNetButtonClick);
     bind(SaveNetButton, &QPushButton::clicked, &TMainForm::SaveNetButtonClick);
@@ -146,7 +160,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     closeRequested_ = false;
-    event->accept();
+    bool leave = false;
+    Guard([&] { leave = MayDiscardNetwork(); });
+    if (leave)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::FormCreate()
@@ -170,6 +189,19 @@ void TMainForm::ShowBigImage(TImage *source, TImage *target)
                          viewHeight = target->height()](TPicture &view) {
         DrawMagnifiedGlyph(bigGlyph_, width, height, viewWidth, viewHeight, view.Bitmap());
     });
+}
+
+void TMainForm::GlyphChanged()
+{
+    // Whatever changed the glyph, the view shows it as it is now. A glyph
+    // that is no bitmap shows as a white view here without a word: the
+    // commands that repaint the view on purpose (a click, "Открыть") say why.
+    if (Image->picture().IsBitmap())
+        ShowBigImage(Image, BigImage);
+    else {
+        BigImage->picture().Bitmap().SetSize(BigImage->width(), BigImage->height());
+        BigImage->changed();
+    }
 }
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
@@ -211,7 +243,6 @@ void TMainForm::OpenButtonClick()
 void TMainForm::OpenSample(const QString &path)
 {
     OpenGlyph(path);
-    ShowBigImage(Image, BigImage);
     PracticePage->setCurrentWidget(RecognitionPage);
 }
 
@@ -223,8 +254,11 @@ const TBitmap *TMainForm::Glyph() const
 
 void TMainForm::CreateNetButtonClick()
 {
+    if (!MayDiscardNetwork())
+        return;
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
+    NetworkRenewed();
     views_->NetworkChanged();
 }
 
@@ -263,17 +297,22 @@ void TMainForm::SelectKind(TNetKind kind)
         MakeCurrent(kind);
         return;
     }
+    // Cancelled, the menu goes back to the kind held.
+    if (!MayDiscardNetwork()) {
+        MakeCurrent(network_->Kind());
+        return;
+    }
     network_->Discard();
     MakeCurrent(kind);
     SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
     EnableNetworkControls(false);
+    NetworkRenewed();
     views_->NetworkChanged();
 }
 
 void TMainForm::MagnifiedGlyphChanged()
 {
     Image->changed();
-    ShowBigImage(Image, BigImage);
 }
 
 void TMainForm::StrokeEnded()
@@ -287,7 +326,12 @@ void TMainForm::SaveSampleItemClick()
     // A picture that is no bitmap is no sample, and stays as it is.
     const TBitmap none;
     const TBitmap &glyph = Image->picture().IsBitmap() ? Image->picture().Canvas() : none;
-    const QString path = SaveOwnSample(glyph, RightAnswerEdit->text(), SampleFolder);
+    // A glyph that cannot be a sample is refused before its letter is asked.
+    CheckOwnSampleGlyph(glyph);
+    const std::optional<QString> letter = AskSampleLetter(glyph, RightAnswerEdit->text());
+    if (!letter)
+        return;
+    const QString path = SaveOwnSample(glyph, *letter, SampleFolder);
     ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
 }
 
@@ -308,6 +352,34 @@ void TMainForm::ShowStatus(const QString &text)
 {
     status_->setText(text);
     statusShown_.start();
+}
+
+void TMainForm::ShowNetworkText()
+{
+    networkText_->setText(record_.Summary(network_->Kind(), network_->Exists()));
+    networkText_->resize(networkText_->sizeHint().width(), networkText_->height());
+}
+
+void TMainForm::NetworkRenewed()
+{
+    record_.Created();
+    ShowStatus(QString());
+    ShowNetworkText();
+}
+
+bool TMainForm::MayDiscardNetwork()
+{
+    if (!network_->Exists() || !record_.Unsaved())
+        return true;
+    switch (AskSaveNetwork()) {
+    case TSaveAnswer::Save:
+        return SaveNetwork();
+    case TSaveAnswer::DontSave:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TMainForm::VariationsItemClick()
@@ -365,9 +437,13 @@ public:
 
     void SampleShown(const TTeachingSample &sample) override
     {
+        unreported_ = true;
+        // The magnified view follows, drawn when the screen shows it (see ShowBigImage).
         form_.Image->setPicture(sample.picture);
-        // The magnified view is drawn when the screen shows it (see ShowBigImage).
-        form_.ShowBigImage(form_.Image, form_.BigImage);
+        // A sample that is no bitmap fails here, before the right-answer
+        // field changes, with the message of the view's repaint.
+        if (!sample.picture.IsBitmap())
+            form_.ShowBigImage(form_.Image, form_.BigImage);
         // An unchanged text is not set again, as the classic edit does: it
         // keeps its selection and costs no repaint.
         if (form_.RightAnswerEdit->text() != sample.letter)
@@ -376,6 +452,11 @@ public:
 
     void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
     {
+        unreported_ = false;
+        if (!form_.record_.Unsaved()) {
+            form_.record_.Taught();
+            form_.ShowNetworkText();
+        }
         form_.views_->SampleTaught(taught, sample.letter);
         ++progress_.samples;
         ++samples_;
@@ -395,6 +476,8 @@ public:
     void PassEnded(int pass) override
     {
         passEnded_ = pass;
+        form_.record_.PassTaught();
+        form_.ShowNetworkText();
         if (known_ > 0)
             progress_.lastPassRight = double(right_) / known_;
         form_.views_->PassEnded();
@@ -403,6 +486,11 @@ public:
     void RunEnded(TRunEnd end, int) override
     {
         const double seconds = time_.elapsed() / 1000.0;
+        // A sample that failed half-way may have changed some weights.
+        if (unreported_) {
+            form_.record_.Taught();
+            form_.ShowNetworkText();
+        }
         if (end == TRunEnd::Failed)
             form_.ShowStatus(RunEndText(end, progress_.pass, samples_, seconds));
         else
@@ -431,6 +519,8 @@ private:
     QElapsedTimer time_;
     TRunProgress progress_;
     int passEnded_ = 0;
+    // A sample was shown and its teaching has not come back.
+    bool unreported_ = false;
     int samples_ = 0;
     int right_ = 0;
     int known_ = 0;
@@ -470,32 +560,52 @@ void TMainForm::StopButtonClick()
 
 void TMainForm::SaveNetButtonClick()
 {
+    SaveNetwork();
+}
+
+bool TMainForm::SaveNetwork()
+{
     SaveDialog.InitialDir = Locations.NetFolder();
     Locations.MakeUserFolder(SaveDialog.InitialDir);
     if (!SaveDialog.Execute())
-        return;
+        return false;
     // The rule adds ".net" only to a path with no dot anywhere. Installed,
     // every network lies under ~/.local, whose dot would keep it from ever
     // applying: there the rule looks at the file's own name.
     const QFileInfo chosen(SaveDialog.FileName);
-    network_->Save(Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
-                                         : NetFileName(SaveDialog.FileName));
+    const QString path = Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
+                                               : NetFileName(SaveDialog.FileName);
+    network_->Save(path);
+    record_.Saved(path);
+    ShowStatus(NetSavedText(network_->Kind(), path));
+    ShowNetworkText();
+    return true;
 }
 
 void TMainForm::LoadNetButtonClick()
 {
+    if (!MayDiscardNetwork())
+        return;
     OpenDialog.InitialDir = Locations.NetFolder();
     if (!OpenDialog.Execute())
         return;
+    const QString path = OpenDialog.FileName;
+    // A name that is no file is refused with the classic missing-file
+    // message: going on silently would leave the user with the old network.
+    if (!FileExists(path))
+        throw EInOutError(2);
     // The file tells its kind; loading one of the other kind switches to it.
-    const TNetKind kind = NetFileKind(OpenDialog.FileName) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
+    const TNetKind kind = NetFileKind(path) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
     TLetterNetwork &target = NetworkOf(kind);
-    if (!target.Load(OpenDialog.FileName))
-        return;
+    if (!target.Load(path))
+        throw EInOutError(2);
     views_->NetworkChanged();
-    if (&target == network_)
-        return;
-    network_->Discard();
-    MakeCurrent(kind);
-    SetNetCaption(target.Caption());
+    if (&target != network_) {
+        network_->Discard();
+        MakeCurrent(kind);
+        SetNetCaption(target.Caption());
+    }
+    record_.Loaded(path);
+    ShowStatus(NetLoadedText(kind, path));
+    ShowNetworkText();
 }

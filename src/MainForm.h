@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkRecord.h"
 #include "app/Locations.h"
 #include "app/Settings.h"
 #include "network/PixelNet.h"
@@ -59,10 +60,21 @@ public:
 
     // The status bar's field for what the program has just done.
     QLabel *StatusText() const { return status_; }
+    // The status bar's permanent field naming the network held.
+    QLabel *NetworkText() const { return networkText_; }
+    // The file, the passes and the unsaved teaching of the network held.
+    const TNetworkRecord &NetworkRecord() const { return record_; }
 
     // Asks for the number of variations taught beside each sample; nothing
     // when the user cancels. Tests replace the dialog.
     std::function<std::optional<int>(int current)> AskVariations;
+    // Asks whether to save a network taught since it was last saved or
+    // loaded, before it is discarded. Tests replace the question.
+    std::function<TSaveAnswer()> AskSaveNetwork;
+    // Asks which letter the glyph shows before it is saved as a sample,
+    // offering letter; the capital chosen, nothing when the user cancels.
+    // Tests replace the dialog.
+    std::function<std::optional<QString>(const TBitmap &glyph, const QString &letter)> AskSampleLetter;
 
     // Where samples and networks live: beside the executable in a build
     // folder, under share/ and the user's data folder when installed.
@@ -111,6 +123,8 @@ private:
     void VariationsItemClick();
     void SaveSampleItemClick();
     void MagnifiedGlyphChanged();
+    // The magnified view follows every change of the glyph.
+    void GlyphChanged();
     void StrokeEnded();
 
     class TeachingRun;
@@ -120,6 +134,17 @@ private:
     // into the right-answer field.
     void OpenGlyph(const QString &path);
     void ConnectHandlers();
+    // Whether the network held may be discarded: true when teaching has not
+    // changed it since it was created, saved or loaded, or when the user
+    // says so or saves it; false when the user cancels either.
+    bool MayDiscardNetwork();
+    // Asks for a file name and saves the network there; false when the
+    // dialog is cancelled.
+    bool SaveNetwork();
+    // The network was created or discarded: nothing said of the old one stays.
+    void NetworkRenewed();
+    // Names the network held in the status bar's permanent field.
+    void ShowNetworkText();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
     // Shows text in the status bar's own field.
@@ -145,6 +170,8 @@ private:
     TLetterNetwork *network_ = &pixelNetwork_;
     TMagnifiedDrawing *drawing_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *networkText_ = nullptr;
+    TNetworkRecord record_;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
     // The glyph as ShowBigImage last took it, for the magnified view's draw.

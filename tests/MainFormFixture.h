@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "MainForm.h"
+#include "SampleLetterDialog.h"
 #include "app/Settings.h"
 #include "platform/widgets/ErrorBox.h"
 
@@ -27,11 +28,27 @@ protected:
         // Every window starts as on a first run: no kind chosen before.
         TSettings().Clear();
         form = std::make_unique<TMainForm>();
+        answerQuestions(*form);
         about = std::make_unique<TAboutForm>();
         about->OpenUrl = [this](const QUrl &url) { openedUrls << url; };
         form->SetAboutForm(about.get());
     }
     void TearDown() override { SetErrorBoxHook({}); }
+
+    // The question before a taught network is discarded is counted and
+    // answered with saveAnswer; the sample's letter dialog takes the letter
+    // offered, as Enter would.
+    void answerQuestions(TMainForm &window)
+    {
+        window.AskSaveNetwork = [this] {
+            ++saveQuestions;
+            return saveAnswer;
+        };
+        window.AskSampleLetter = [](const TBitmap &, const QString &letter) -> std::optional<QString> {
+            const QString capital = SampleLetterOf(letter.left(1));
+            return capital.isEmpty() ? std::nullopt : std::optional<QString>(capital);
+        };
+    }
 
     template <class T> T *control(const char *name) const
     {
@@ -45,4 +62,6 @@ protected:
     QStringList captions;
     QStringList errors;
     QList<QUrl> openedUrls;
+    int saveQuestions = 0;
+    TSaveAnswer saveAnswer = TSaveAnswer::DontSave;
 };

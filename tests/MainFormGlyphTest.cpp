@@ -5,11 +5,16 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Image.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 // A glyph control's pixel as the magnified view shows it.
@@ -52,12 +57,10 @@ void PrintTo(const DrawCase &c, std::ostream *out)
 
 class GlyphDrawTest : public GlyphEditorTest, public testing::WithParamInterface<DrawCase> {};
 
-TEST_P(GlyphDrawTest, OnePressChangesOnePixelAndLeavesTheViewAlone)
+TEST_P(GlyphDrawTest, OnePressChangesOnePixelAndTheViewFollows)
 {
     const DrawCase &c = GetParam();
     setGlyphPixel(7, 9, c.before);
-    ShowView();
-    const TBitmap viewBefore = form->BigImage->picture().Canvas();
     TBitmap expected = form->Image->picture().Canvas();
     expected.SetPixel(7, 9, c.after);
 
@@ -65,7 +68,7 @@ TEST_P(GlyphDrawTest, OnePressChangesOnePixelAndLeavesTheViewAlone)
         QTest::mousePress(form->Image, button, {}, QPoint(7, 9));
 
     EXPECT_EQ(form->Image->picture().Canvas(), expected);
-    EXPECT_EQ(form->BigImage->picture().Canvas(), viewBefore);
+    EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(expected, 32, 32, 288, 288));
     EXPECT_TRUE(errors.isEmpty());
     for (auto it = c.pressed.rbegin(); it != c.pressed.rend(); ++it)
         QTest::mouseRelease(form->Image, *it, {}, QPoint(7, 9));
@@ -92,19 +95,22 @@ TEST_F(GlyphEditorTest, LeftClickOverTheGlyphRepaintsTheView)
 
 TEST_F(GlyphEditorTest, ReleaseOutsideTheGlyphGivesNoClick)
 {
+    int clicks = 0;
+    QObject::connect(form->Image, &TImage::clicked, form.get(), [&] { ++clicks; });
     QTest::mousePress(form->Image, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseRelease(form->Image, Qt::LeftButton, {}, QPoint(40, 3));
     EXPECT_EQ(glyphPixel(3, 3), clBlack);
-    EXPECT_EQ(cell(form->BigImage, 3, 3), clWhite);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(cell(form->BigImage, 3, 3), clBlack);
 }
 
-TEST_F(GlyphEditorTest, RightClickNeverRepaintsTheView)
+TEST_F(GlyphEditorTest, RightClickWhitensThePixelInTheView)
 {
     setGlyphPixel(4, 4, clBlack);
-    ShowView();
+    ASSERT_EQ(cell(form->BigImage, 4, 4), clBlack);
     QTest::mouseClick(form->Image, Qt::RightButton, {}, QPoint(4, 4));
     EXPECT_EQ(glyphPixel(4, 4), clWhite);
-    EXPECT_EQ(cell(form->BigImage, 4, 4), clBlack);
+    EXPECT_EQ(cell(form->BigImage, 4, 4), clWhite);
 }
 
 TEST_F(GlyphEditorTest, DraggingChangesOnlyThePressedPixel)
@@ -118,14 +124,14 @@ TEST_F(GlyphEditorTest, DraggingChangesOnlyThePressedPixel)
     EXPECT_EQ(form->Image->picture().Canvas(), expected);
 }
 
-TEST_F(GlyphEditorTest, NewPictureBlanksTheGlyphButNotTheViewOrTheAnswer)
+TEST_F(GlyphEditorTest, NewPictureBlanksTheGlyphAndTheViewButNotTheAnswer)
 {
     setGlyphPixel(1, 1, clBlack);
-    ShowView();
+    ASSERT_EQ(cell(form->BigImage, 1, 1), clBlack);
     form->RightAnswerEdit->setText("Ж");
     form->N2->trigger();
     EXPECT_EQ(form->Image->picture().Canvas(), TBitmap(32, 32));
-    EXPECT_EQ(cell(form->BigImage, 1, 1), clBlack);
+    EXPECT_EQ(cell(form->BigImage, 1, 1), clWhite);
     EXPECT_EQ(form->RightAnswerEdit->text(), "Ж");
 }
 
@@ -287,4 +293,84 @@ TEST_F(GlyphOpenTest, RecognizingAJpegGlyphTurnsItIntoAnEmptyBitmap)
     EXPECT_TRUE(form->Image->picture().IsBitmap());
     EXPECT_TRUE(form->Image->picture().Canvas().Empty());
     EXPECT_EQ(form->ResultEdit->text().size(), 1);
+}
+
+namespace {
+
+void dragOn(QWidget *view, Qt::MouseButton button, const QList<QPoint> &points)
+{
+    auto send = [view](QEvent::Type type, Qt::MouseButton pressed, Qt::MouseButtons held, QPoint at) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), pressed, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, button, button, points.first());
+    for (const QPoint &p : points.mid(1))
+        send(QEvent::MouseMove, Qt::NoButton, button, p);
+    send(QEvent::MouseButtonRelease, button, Qt::NoButton, points.last());
+}
+
+} // namespace
+
+// Whatever changes the glyph, the magnified view shows it as it is, on screen
+// too, with no repaint asked for.
+TEST_F(GlyphOpenTest, TheViewEqualsTheGlyphAfterEveryChange)
+{
+    TBitmap letter(32, 32);
+    letter.FillRect(4, 4, 20, 28, clBlack);
+    const QString bitmapFile = writeBitmap("Л.bmp", letter);
+    const QString jpegFile = QStringLiteral(VELMIK_TEST_DATA "/pictures/baseline_colour.jpg");
+    const QDir samples(dir.filePath("samples"));
+    ASSERT_TRUE(QDir().mkpath(samples.path()));
+    TBitmap sample(32, 32);
+    sample.FillRect(10, 0, 12, 32, clBlack);
+    const std::vector<std::uint8_t> sampleBytes = EncodeBmp24(sample);
+    QFile sampleFile(samples.filePath("Т.bmp"));
+    ASSERT_TRUE(sampleFile.open(QIODevice::WriteOnly));
+    sampleFile.write(reinterpret_cast<const char *>(sampleBytes.data()), qsizetype(sampleBytes.size()));
+    sampleFile.close();
+
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } rows[] = {
+        {"left press", [&] { QTest::mousePress(form->Image, Qt::LeftButton, {}, QPoint(7, 9)); }},
+        {"release of that press", [&] { QTest::mouseRelease(form->Image, Qt::LeftButton, {}, QPoint(7, 9)); }},
+        {"right press", [&] { QTest::mouseClick(form->Image, Qt::RightButton, {}, QPoint(7, 9)); }},
+        {"left press released outside",
+         [&] {
+             QTest::mousePress(form->Image, Qt::LeftButton, {}, QPoint(3, 3));
+             QTest::mouseRelease(form->Image, Qt::LeftButton, {}, QPoint(40, 3));
+         }},
+        {"stroke on the view", [&] { dragOn(form->BigImage, Qt::LeftButton, {{4, 40}, {200, 40}, {200, 250}}); }},
+        {"erasing stroke on the view", [&] { dragOn(form->BigImage, Qt::RightButton, {{100, 40}, {200, 40}}); }},
+        {"new picture", [&] { form->N2->trigger(); }},
+        {"open", [&] { open(bitmapFile); }},
+        {"open cancelled", [&] { open(QString()); }},
+        {"sample opened from a view", [&] { form->OpenSample(bitmapFile); }},
+        {"sample of a teaching run",
+         [&] {
+             form->N2->trigger();
+             form->SampleFolder = samples.path() + "/";
+             QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+             form->ArrTeachEdit->setText("1");
+             QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+             ASSERT_EQ(form->Image->picture().Canvas(), sample);
+         }},
+        {"open a jpeg", [&] { open(jpegFile); }},
+        {"new picture over a jpeg", [&] { form->N2->trigger(); }},
+        {"recognizing a jpeg", [&] {
+             open(jpegFile);
+             QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        const TPicture &glyph = form->Image->picture();
+        const TBitmap expected = glyph.IsBitmap() ? MagnifyGlyph(glyph.Canvas(), 32, 32, 288, 288) : TBitmap(288, 288);
+        EXPECT_EQ(form->BigImage->picture().Canvas(), expected);
+        EXPECT_EQ(BitmapFromQImage(form->BigImage->shownImage()), expected);
+    }
+    // Only the classic repaints of a picture that is no bitmap say so.
+    EXPECT_EQ(errors, QStringList(2, "Can only modify an image if it contains a bitmap."));
 }

@@ -438,7 +438,8 @@ TEST_F(NetFileFormTest, FailuresShowTheirTextAndChangeNothing)
     answer(form->OpenDialog, path("missing.net"));
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
 
-    EXPECT_EQ(errors, (QStringList{"File access denied.", "Invalid filename.", "Read beyond end of file."}));
+    EXPECT_EQ(errors, (QStringList{"File access denied.", "Invalid filename.", "Read beyond end of file.",
+                                   "File not found."}));
     EXPECT_TRUE(sameBits(weightsOf(form->Net), before));
     EXPECT_TRUE(QFileInfo(path("folder.net")).isDir());
     EXPECT_FALSE(QFileInfo::exists(path("missing")));

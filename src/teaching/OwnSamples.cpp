@@ -27,6 +27,14 @@ bool hasInk(const TBitmap &glyph)
 
 } // namespace
 
+void CheckOwnSampleGlyph(const TBitmap &glyph)
+{
+    if (glyph.Width() != 32 || glyph.Height() != 32)
+        refuse("нужен рисунок 32×32 точки.");
+    if (!hasInk(glyph))
+        refuse("рисунок пуст.");
+}
+
 QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QString &folder, const QString &who)
 {
     if (who.isEmpty() || CleanSampleAuthor(who) != who)
@@ -36,10 +44,7 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
     const int letterClass = ClassOfText(answerText);
     if (letterClass == 0)
         refuse("правильный ответ должен начинаться с русской буквы.");
-    if (glyph.Width() != 32 || glyph.Height() != 32)
-        refuse("нужен рисунок 32×32 точки.");
-    if (!hasInk(glyph))
-        refuse("рисунок пуст.");
+    CheckOwnSampleGlyph(glyph);
 
     if (!QDir().mkpath(folder))
         throw EInOutError(5);

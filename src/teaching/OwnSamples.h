@@ -19,3 +19,7 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
 // one dash, at most 32 characters, no dash at either end. Empty when nothing
 // of it is left.
 QString CleanSampleAuthor(const QString &typed);
+
+// Raises SaveOwnSample's refusal of glyph (not 32×32, no ink); nothing for a
+// glyph that can be a sample.
+void CheckOwnSampleGlyph(const TBitmap &glyph);

@@ -38,6 +38,7 @@ void TImage::changed()
     image_ = picture_.toQImage(std::move(image_));
     updateOpaque();
     update();
+    emit pictureChanged();
 }
 
 void TImage::changeLater(std::function<void(TPicture &)> draw)

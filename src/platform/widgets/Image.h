@@ -68,6 +68,9 @@ signals:
     // included; doubleClick: the second press of a double click.
     void mouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick, int x, int y);
     void clicked();
+    // The picture was replaced or changed in place (changed() was called);
+    // not for draws that changeLater runs.
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "network/LetterNetwork.h"
+
+#include <QString>
+
+// The answers to the question asked before a network taught since it was
+// last saved or loaded would be discarded.
+enum class TSaveAnswer { Save, DontSave, Cancel };
+
+// What the window knows of its network beyond the weights: the file it was
+// last saved to or loaded from, the passes taught since it was created or
+// loaded, and whether teaching changed it since it was created, saved or
+// loaded. A network that teaching has not changed since then loses nothing
+// when it is discarded.
+class TNetworkRecord {
+public:
+    // A new network: no file, no passes, nothing to lose.
+    void Created();
+    // The network was read from path: nothing to lose, passes count anew.
+    void Loaded(const QString &path);
+    // The network was written to path: nothing to lose.
+    void Saved(const QString &path);
+    // Teaching changed (or may have changed) the weights.
+    void Taught() { unsaved_ = true; }
+    // A teaching pass ended.
+    void PassTaught() { ++passes_; }
+
+    bool Unsaved() const { return unsaved_; }
+    // The file last saved to or loaded from; empty when there is none.
+    const QString &File() const { return file_; }
+    int Passes() const { return passes_; }
+
+    // The status bar's name for the network held, such as
+    // "Нейроны букв · буквы.net · проходов: 20"; "Сети нет" when none exists.
+    QString Summary(TNetKind kind, bool exists) const;
+
+private:
+    QString file_;
+    int passes_ = 0;
+    bool loaded_ = false;
+    bool unsaved_ = false;
+};
+
+// The kind as the window names it: "нейроны букв", "нейрон на точку".
+QString NetKindTitle(TNetKind kind);
+// "Сеть сохранена: буквы.net (нейроны букв)."
+QString NetSavedText(TNetKind kind, const QString &path);
+// "Сеть загружена: буквы.net (нейроны букв)."
+QString NetLoadedText(TNetKind kind, const QString &path);

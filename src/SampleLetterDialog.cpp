@@ -1,0 +1,103 @@
+#include "SampleLetterDialog.h"
+
+#include "letters/Alphabet.h"
+#include "platform/widgets/Application.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// Glyph pixels per side of the picture the dialog shows.
+constexpr int Magnification = 4;
+
+// Lets the field hold nothing or one of the 33 letters, turned capital as
+// it is typed.
+class LetterValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        const QString letter = SampleLetterOf(input);
+        if (letter.isEmpty())
+            return Invalid;
+        input = letter;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QString SampleLetterOf(const QString &text)
+{
+    if (text.size() != 1)
+        return {};
+    const char32_t letter = UpperLetter(text[0].unicode());
+    return LetterToClass(letter) ? QString(QChar(char16_t(letter))) : QString();
+}
+
+TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &letter, QWidget *parent)
+    : QDialog(parent), edit_(new QLineEdit(this)), buttons_(new QDialogButtonBox(this))
+{
+    setObjectName(QStringLiteral("SampleLetterDialog"));
+    setWindowTitle(AppTitle);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("SampleGlyph"));
+    picture->setFrameStyle(QFrame::Box | QFrame::Plain);
+    const QImage image = BitmapToQImage(glyph);
+    if (!image.isNull())
+        picture->setPixmap(QPixmap::fromImage(image.scaled(image.size() * Magnification)));
+    picture->setFixedSize(32 * Magnification + 2 * picture->frameWidth(), 32 * Magnification + 2 * picture->frameWidth());
+
+    edit_->setObjectName(QStringLiteral("SampleLetterEdit"));
+    edit_->setMaxLength(1);
+    edit_->setValidator(new LetterValidator(edit_));
+    edit_->setText(SampleLetterOf(letter.left(1)));
+    edit_->selectAll();
+    QFont large = edit_->font();
+    large.setPointSize(large.pointSize() * 2);
+    edit_->setFont(large);
+    edit_->setFixedWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("Ж")) * 3);
+
+    QPushButton *save = buttons_->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    buttons_->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    save->setDefault(true);
+    auto follow = [this, save] { save->setEnabled(!Letter().isEmpty()); };
+    connect(edit_, &QLineEdit::textChanged, this, follow);
+    follow();
+
+    auto *fields = new QFormLayout;
+    fields->addRow(new QLabel(QStringLiteral("Какая буква на рисунке?"), this));
+    fields->addRow(QStringLiteral("Буква:"), edit_);
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture);
+    row->addLayout(fields);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString TSampleLetterDialog::Letter() const
+{
+    return SampleLetterOf(edit_->text());
+}
+
+std::optional<QString> AskSampleLetter(const TBitmap &glyph, const QString &letter, QWidget *parent)
+{
+    TSampleLetterDialog dialog(glyph, letter, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.Letter().isEmpty())
+        return std::nullopt;
+    return dialog.Letter();
+}
