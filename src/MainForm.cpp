@@ -13,6 +13,7 @@
 #include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
+#include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
 #include <QActionGroup>
@@ -87,6 +88,7 @@ TMainForm::TMainForm(QWidget *parent)
     RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
 
     views_ = new TViewsController(*this);
+    new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
@@ -225,7 +227,7 @@ void TMainForm::CreateNetButtonClick()
 {
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
 }
 
 void TMainForm::SetNetCaption(const QString &caption)
@@ -267,7 +269,7 @@ void TMainForm::SelectKind(TNetKind kind)
     MakeCurrent(kind);
     SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
     EnableNetworkControls(false);
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
 }
 
 void TMainForm::MagnifiedGlyphChanged()
@@ -492,7 +494,7 @@ void TMainForm::LoadNetButtonClick()
     TLetterNetwork &target = NetworkOf(kind);
     if (!target.Load(OpenDialog.FileName))
         return;
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
     if (&target == network_)
         return;
     network_->Discard();

@@ -288,7 +288,7 @@ TEST_F(ViewsFormTest, FolderTestCountsAndListsEachCellsFiles)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     TConfusionView *view = views->ConfusionView();
     ASSERT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->Summary().contains("верно 1 из 4, 25.0%")) << view->Summary().toStdString();
+    EXPECT_TRUE(view->Summary().contains("верно 1 из 4, 25,0%")) << view->Summary().toStdString();
 
     const QStringList bFiles = QDir(tests.path()).entryList({"Б*.bmp"}, QDir::Files, QDir::Name);
     ASSERT_EQ(bFiles.size(), 2);
