@@ -10,7 +10,10 @@ QString DecimalText(double value, int decimals)
     const double scale = std::pow(10.0, decimals);
     if (std::round(std::abs(value) * scale) == 0.0)
         value = 0.0;
-    return QLocale(QLocale::Russian).toString(value, 'f', decimals);
+    // Without a group separator, as counts beside these figures are written.
+    QLocale russian(QLocale::Russian);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(value, 'f', decimals);
 }
 
 QString PercentText(double share, int decimals)

@@ -137,6 +137,7 @@ TConfusionView::TConfusionView(QWidget *parent)
     setObjectName(QStringLiteral("ConfusionView"));
     summary_->setObjectName(QStringLiteral("ConfusionSummary"));
     summary_->setWordWrap(true);
+    cellTitle_->setObjectName(QStringLiteral("CellTitle"));
     cellTitle_->setWordWrap(true);
     cellTitle_->setText(QStringLiteral("Щёлкните клетку, чтобы увидеть её образцы; двойной щелчок по файлу откроет его."));
     files_->setObjectName(QStringLiteral("CellFiles"));
