@@ -342,11 +342,14 @@ void TLearningCurvesView::SetCurve(const TLearningCurve &curve)
     double top = 0.0, last = 0.0;
     for (const TCurvePoint &point : curve.Points()) {
         const TPassFigures &figures = point.figures;
-        if (!std::isnan(figures.meanSquaredError)) {
+        // Early in the first pass a whole-glyph network may not yet have
+        // been asked about any sample as given: nothing to plot.
+        if (figures.known > 0 && !std::isnan(figures.meanSquaredError)) {
             error.append(QPointF(point.at, figures.meanSquaredError));
             top = std::max(top, figures.meanSquaredError);
         }
-        taught.append(QPointF(point.at, figures.Accuracy()));
+        if (figures.known > 0)
+            taught.append(QPointF(point.at, figures.Accuracy()));
         if (figures.testAccuracy)
             test.append(QPointF(point.at, *figures.testAccuracy));
         last = std::max(last, point.at);
@@ -379,8 +382,9 @@ QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
     const bool whole = point.at == std::floor(point.at);
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(whole ? QString::number(qint64(point.at)) : DecimalText(point.at, 1), 6)
-        .arg(std::isnan(figures.meanSquaredError) ? QStringLiteral("—") : DecimalText(figures.meanSquaredError, 4), 6)
-        .arg(PercentText(figures.Accuracy()), 9)
+        .arg(figures.known == 0 || std::isnan(figures.meanSquaredError) ? QStringLiteral("—")
+                                                                        : DecimalText(figures.meanSquaredError, 4), 6)
+        .arg(figures.known == 0 ? QStringLiteral("—") : PercentText(figures.Accuracy()), 9)
         .arg(figures.testAccuracy ? PercentText(*figures.testAccuracy) : QStringLiteral("—"), 8);
 }
 
