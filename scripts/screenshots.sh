@@ -4,7 +4,12 @@
 # desktop.png (the whole screen with both windows); then the views during and
 # after a teaching run of each kind (whole-during-teaching.png, ...) and the
 # check of the held-out fonts (confusion-held-out.png); then the glyph, the
-# network's file and the questions before work is lost (truth-*.png).
+# network's file and the questions before work is lost (truth-*.png); then the
+# views as a class sees them beside the main window on a projector's 1280x800
+# screen and at 200 % on 2560x1600 (curve-with-pass-0-*.png,
+# outputs-percent-*.png, views-beside-main-*.png, check-beside-main-*.png,
+# scale-menu-*.png), and the program started at a scale of 200 % chosen in its
+# settings (program-at-200-percent-2560x1600.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,3 +22,9 @@ VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFO
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.Screenshots
 VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbTruthTest.Screenshots
+for screen in 1280x800:1 2560x1600:2; do
+    VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
+        QT_SCALE_FACTOR="${screen#*:}" xvfb-run -a -s "-screen 0 ${screen%:*}x24" \
+        build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.ShotsOfTheViewsBesideTheMainWindow
+done
+xvfb-run -a -s "-screen 0 2560x1600x24" bash scripts/screenshots-scale-session.sh "$out" 200

@@ -16,6 +16,7 @@
 #include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
+#include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
 #include <QActionGroup>
@@ -100,6 +101,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     views_ = new TViewsController(*this);
     ShowNetworkText();
+    new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
     Guard([this] { FormCreate(); });
 }
@@ -259,7 +261,7 @@ void TMainForm::CreateNetButtonClick()
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
     NetworkRenewed();
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
 }
 
 void TMainForm::SetNetCaption(const QString &caption)
@@ -307,7 +309,7 @@ void TMainForm::SelectKind(TNetKind kind)
     SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
     EnableNetworkControls(false);
     NetworkRenewed();
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
 }
 
 void TMainForm::MagnifiedGlyphChanged()
@@ -599,7 +601,7 @@ void TMainForm::LoadNetButtonClick()
     TLetterNetwork &target = NetworkOf(kind);
     if (!target.Load(path))
         throw EInOutError(2);
-    views_->NetworkChanged();
+    views_->NetworkReplaced();
     if (&target != network_) {
         network_->Discard();
         MakeCurrent(kind);

@@ -86,7 +86,7 @@ public:
     QString SampleFolder;
     // The folders a teaching run teaches, in order: installed, the shipped
     // samples before SampleFolder; from a build folder SampleFolder alone.
-    QStringList TaughtFolders() const;
+    QStringList TaughtFolders() const override;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds. The cells are

@@ -1,6 +1,8 @@
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "app/QtTranslations.h"
+#include "app/Scale.h"
+#include "app/Settings.h"
 #include "platform/widgets/Application.h"
 
 #include <QApplication>
@@ -9,6 +11,13 @@
 
 int main(int argc, char **argv)
 {
+    // The scale chosen under "Вид" → "Масштаб": Qt reads it once, before
+    // the application exists. One given by the user's environment wins.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        const int scale = TSettings().Scale();
+        if (scale != 100)
+            qputenv("QT_SCALE_FACTOR", FactorOfScale(scale));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle);
     // The desktop entry's id, so that a desktop ties the window to its menu entry and icon.
@@ -22,7 +31,10 @@ int main(int argc, char **argv)
     TAboutForm aboutForm;
     mainForm.SetAboutForm(&aboutForm);
 
-    mainForm.move(mainForm.screen()->availableGeometry().center() - mainForm.rect().center());
+    // Centred, its menu bar always on the screen.
+    const QRect screen = mainForm.screen()->availableGeometry();
+    const QPoint centred = screen.center() - mainForm.rect().center();
+    mainForm.move(std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top()));
     mainForm.show();
     return app.exec();
 }

@@ -1,8 +1,10 @@
+#include "network/Neuron.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "letters/Alphabet.h"
 #include "views/LearningCurve.h"
 #include "views/NetworkMaps.h"
+#include "views/NetworkView.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,125 @@ TEST(LearningCurveTest, FiguresOfAKnownRun)
     EXPECT_EQ(curve.Passes().size(), 1);
     EXPECT_EQ(curve.Passes()[0].samples, 0);
     EXPECT_TRUE(curve.Note().isEmpty());
+}
+
+// A first pass of 25 samples ends its tenths at the first sample count that
+// reaches each k × 2,5; the tenth at the pass's end is the pass's own point.
+// The point before teaching has no error: measuring it teaches nothing.
+TEST(LearningCurveTest, FirstPassHasAPointBeforeItAndAtEachTenth)
+{
+    TLearningCurve curve;
+    curve.PassStarted(1, 25);
+    curve.SetStart(25, 1, 0.5);
+    QList<int> ended;
+    for (int sample = 1; sample <= 25; ++sample)
+        if (curve.SampleTaught(taught(sample % 2 ? 1 : 2, 0.33), 1)) {
+            ended << sample;
+            curve.SetInPassTest(sample / 100.0);
+        }
+    EXPECT_EQ(ended, (QList<int>{3, 5, 8, 10, 13, 15, 18, 20, 23}));
+    // The pass under way is shown by its tenths alone.
+    EXPECT_EQ(curve.Points().size(), 10);
+    curve.PassEnded(0.75);
+    curve.PassStarted(2, 25);
+    for (int sample = 1; sample <= 25; ++sample)
+        EXPECT_FALSE(curve.SampleTaught(taught(1, 0.33), 1)) << "a later pass has no tenths";
+    curve.PassEnded(0.8);
+
+    const QList<TCurvePoint> points = curve.Points();
+    ASSERT_EQ(points.size(), 12);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(points[i].at, i / 10.0) << i;
+    EXPECT_EQ(points[10].at, 1.0);
+    EXPECT_EQ(points[11].at, 2.0);
+    ASSERT_TRUE(curve.Start());
+    EXPECT_EQ(points[0].figures.right, 1);
+    EXPECT_DOUBLE_EQ(points[0].figures.Accuracy(), 1.0 / 25);
+    EXPECT_TRUE(std::isnan(points[0].figures.meanSquaredError));
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(points[k].figures.samples, ended[k - 1]) << k;
+        EXPECT_EQ(points[k].figures.right, (ended[k - 1] + 1) / 2) << k;
+        EXPECT_EQ(points[k].figures.testAccuracy, ended[k - 1] / 100.0) << k;
+    }
+    EXPECT_EQ(points[10].figures.samples, 25);
+    EXPECT_TRUE(curve.Csv().startsWith(QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n"
+                                                      "0,25,,0.04,0.5\n"
+                                                      "0.1,3,0.01,0.6666666667,0.03\n")))
+        << curve.Csv().toStdString();
+
+    // A new run forgets the point before the last.
+    curve.PassStarted(1);
+    EXPECT_FALSE(curve.Start());
+    EXPECT_TRUE(curve.InPassPoints().isEmpty());
+}
+
+// With fewer samples than tenths, one sample ends several, and every tenth
+// still has its point.
+TEST(LearningCurveTest, ShortFirstPassStillHasEveryTenth)
+{
+    TLearningCurve curve;
+    curve.PassStarted(1, 4);
+    for (int sample = 1; sample <= 4; ++sample)
+        curve.SampleTaught(taught(1, 0.33), 1);
+    QList<int> samples;
+    for (const TCurvePoint &point : curve.InPassPoints())
+        samples << point.figures.samples;
+    EXPECT_EQ(samples, (QList<int>{1, 1, 2, 2, 2, 3, 3, 4, 4}));
+}
+
+// The sums the view shows are those the neurons take the sigmoid of: the
+// sigmoid of each gives the output, bit for bit.
+TEST(LetterOutputsTest, SumsAreWhatTheOutputsComeFrom)
+{
+    TWholeNetwork whole;
+    whole.Create();
+    TGlyphInputs inputs{};
+    for (std::size_t i = 0; i < inputs.size(); i += 7)
+        inputs[i] = (i % 3) / 2.0;
+    whole.Net().Present(inputs);
+    const TNetworkState state = whole.State();
+    const std::vector<double> sums = LetterSums(state);
+    ASSERT_EQ(sums.size(), 33u);
+    for (std::size_t k = 0; k < 33; ++k)
+        EXPECT_EQ(TNeuron::Sigmoid(sums[k]), state.letterOutputs[k]) << k + 1;
+    TPixelNetwork pixel;
+    pixel.Create();
+    EXPECT_TRUE(LetterSums(pixel.State()).empty());
+}
+
+// Outputs as percentages with one decimal comma, the first three named, and
+// the lead of the first: in points of percentage, or for the whole-glyph
+// network in its sums, which do not saturate as outputs do.
+TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
+{
+    std::vector<double> pixel(33, 0.0);
+    pixel[0] = 0.912;
+    pixel[1] = 0.301;
+    pixel[2] = 1.05e-63;
+    std::vector<double> sums(33, -8.0), whole(33);
+    sums[0] = 7.12;
+    sums[1] = -5.4;
+    sums[2] = -6.9;
+    for (std::size_t k = 0; k < 33; ++k)
+        whole[k] = TNeuron::Sigmoid(sums[k]);
+    const struct {
+        const char *name;
+        std::vector<double> outputs, sums;
+        const char *topThree, *topFive;
+    } rows[] = {
+        {"pixel", pixel, {}, "1. А — 91,2%\n2. Б — 30,1%\n3. В — 0,0%\nОтрыв от второй: 61,1 п. п.",
+         "А 91,2%, Б 30,1%, В 0,0%, Г 0,0%, Д 0,0%"},
+        {"whole", whole, sums,
+         "1. А — 99,9% (сумма +7,12)\n2. Б — 0,4% (сумма -5,40)\n3. В — 0,1% (сумма -6,90)\nОтрыв от второй по сумме: 12,52",
+         "А 99,9%, Б 0,4%, В 0,1%, Г 0,0%, Д 0,0%"},
+        {"none", {}, {}, "", ""},
+    };
+    for (const auto &row : rows) {
+        TLetterBars bars;
+        bars.SetOutputs(row.outputs, row.sums);
+        EXPECT_EQ(bars.TopThree(), QString::fromUtf8(row.topThree)) << row.name;
+        EXPECT_EQ(bars.TopFive(), QString::fromUtf8(row.topFive)) << row.name;
+    }
 }
 
 } // namespace

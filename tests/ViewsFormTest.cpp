@@ -14,6 +14,7 @@
 #include "views/ViewsController.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QFile>
@@ -24,6 +25,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -288,26 +292,189 @@ TEST_F(ViewsFormTest, FolderTestCountsAndListsEachCellsFiles)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     TConfusionView *view = views->ConfusionView();
     ASSERT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->Summary().contains("верно 1 из 4, 25.0%")) << view->Summary().toStdString();
+    EXPECT_TRUE(view->Summary().contains("верно 1 из 4, 25,0%")) << view->Summary().toStdString();
 
     const QStringList bFiles = QDir(tests.path()).entryList({"Б*.bmp"}, QDir::Files, QDir::Name);
     ASSERT_EQ(bFiles.size(), 2);
     QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(2, 1));
     ASSERT_EQ(view->Files()->count(), 2);
+    const auto *cellTitle = view->findChild<QLabel *>("CellTitle");
+    EXPECT_EQ(cellTitle->text(), "Правильная буква Б, ответ А: 2 файла.");
     EXPECT_EQ(view->Files()->item(0)->text(), bFiles[0]);
     EXPECT_EQ(view->Files()->item(1)->text(), bFiles[1]);
     QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(2, 2));
     EXPECT_EQ(view->Files()->count(), 0);
+    EXPECT_EQ(cellTitle->text(), "Правильная буква Б, ответ Б: 0 файлов.");
 
     // Choosing a file opens it into the glyph as "Открыть" does.
     QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(3, 1));
     ASSERT_EQ(view->Files()->count(), 1);
+    EXPECT_EQ(cellTitle->text(), "Правильная буква В, ответ А: 1 файл.");
     view->Files()->setCurrentRow(0);
     QTest::keyClick(view->Files(), Qt::Key_Return);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     const QString path = tests.filePath(view->Files()->item(0)->text());
     EXPECT_EQ(form->Image->picture().Bitmap(), LoadSampleBitmap(path));
     EXPECT_EQ(form->RightAnswerEdit->text(), "В");
+}
+
+// Before teaching, the curve reads the taught samples as given, once each,
+// and the test folder, with the network as created; during the first pass a
+// point ends each tenth of the samples the pass teaches (each sample's
+// versions included), with the test folder read by the network as it then
+// stands.
+TEST_F(ViewsFormTest, CurveHasAPointBeforeTeachingAndAtEachTenthOfTheFirstPass)
+{
+    addSamples(samples, "АБВГДЕЖЗИК");
+    addSamples(tests, "АБВ", 1);
+    views->SetTestFolder(tests.path());
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(int(kind));
+        form->SelectKind(kind);
+        form->WholeNetwork().SetVariations(1);
+        RandSeed(11);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        teach("2");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+        auto replay = MakeNetwork(kind);
+        if (kind == TNetKind::Whole)
+            static_cast<TWholeNetwork &>(*replay).SetVariations(1);
+        RandSeed(11);
+        replay->Create();
+        const TLearningCurve curve = views->Curve();
+        ASSERT_TRUE(curve.Start());
+        const TEvaluation before = EvaluateTaughtSamples(*replay, {form->SampleFolder});
+        EXPECT_EQ(curve.Start()->samples, 10);
+        EXPECT_EQ(curve.Start()->right, before.right);
+        EXPECT_EQ(curve.Start()->testAccuracy, EvaluateFolder(*replay, tests.path()).Accuracy());
+
+        const QList<TCurvePoint> points = curve.Points();
+        ASSERT_EQ(points.size(), 12);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(points[i].at, i / 10.0) << i;
+        EXPECT_EQ(points[10].at, 1.0);
+        EXPECT_EQ(points[11].at, 2.0);
+        const QStringList order = passOrder(*replay, form->SampleFolder, 1);
+        const int passSamples = int(order.size());
+        EXPECT_EQ(passSamples, kind == TNetKind::Whole ? 20 : 10);
+        int taught = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const TPassFigures &figures = points[k].figures;
+            EXPECT_EQ(figures.samples, (k * passSamples + 9) / 10) << k;
+            for (; taught < figures.samples; ++taught)
+                replay->Teach(LoadSampleBitmap(order[taught]), SampleLetter(QFileInfo(order[taught]).fileName()));
+            ASSERT_TRUE(figures.testAccuracy) << k;
+            EXPECT_EQ(*figures.testAccuracy, EvaluateFolder(*replay, tests.path()).Accuracy()) << k;
+        }
+        EXPECT_EQ(points[10].figures.samples, passSamples);
+    }
+}
+
+// Measuring the curve only reads the network: taught in the window with the
+// view open and a test folder, it is byte for byte the network a run that
+// nobody watches gives.
+TEST_F(ViewsFormTest, MeasuringTheCurveLeavesTheTaughtNetworkAsItWouldBe)
+{
+    addSamples(samples, "АБВГДЕ");
+    addSamples(tests, "АБВ", 1);
+    views->SetTestFolder(tests.path());
+    form->NetworkViewItem->trigger();
+    QTemporaryDir out;
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(int(kind));
+        form->SelectKind(kind);
+        form->WholeNetwork().SetVariations(2);
+        RandSeed(7);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        teach("3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        ASSERT_EQ(views->Curve().InPassPoints().size(), 9);
+        form->Network().Save(out.filePath("watched.net"));
+
+        auto alone = MakeNetwork(kind);
+        if (kind == TNetKind::Whole)
+            static_cast<TWholeNetwork &>(*alone).SetVariations(2);
+        RandSeed(7);
+        alone->Create();
+        TSampleSource source({form->SampleFolder});
+        TTeachingObserver nobody;
+        std::atomic<bool> stop = false;
+        TeachSamples(source, 3, [&]() -> TLetterNetwork & { return *alone; }, nobody, stop);
+        alone->Save(out.filePath("alone.net"));
+
+        QFile watched(out.filePath("watched.net")), unwatched(out.filePath("alone.net"));
+        ASSERT_TRUE(watched.open(QIODevice::ReadOnly) && unwatched.open(QIODevice::ReadOnly));
+        const QByteArray bytes = watched.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == unwatched.readAll());
+    }
+}
+
+// A created or loaded network, or one of the other kind, takes with it the
+// curve of the last and marks its check as another network's; teaching or
+// recognising with the same network keeps them.
+TEST_F(ViewsFormTest, ANewNetworkTakesTheLastOnesCurveAway)
+{
+    addSamples(samples, "АБВ");
+    addSamples(tests, "АБ", 1);
+    views->SetTestFolder(QString());
+    QTemporaryDir out;
+    const QString saved = out.filePath("saved.net");
+    form->OpenDialog.setRunner([&](QFileDialog &dialog) {
+        dialog.selectFile(saved);
+        return true;
+    });
+    const struct {
+        const char *name;
+        std::function<void(TMainForm &)> replace;
+    } rows[] = {
+        {"Создать сеть", [](TMainForm &form) { QTest::mouseClick(form.CreateNetButton, Qt::LeftButton); }},
+        {"another kind", [](TMainForm &form) { form.SelectKind(TNetKind::Whole); }},
+        {"Загрузить", [](TMainForm &form) { QTest::mouseClick(form.LoadNetButton, Qt::LeftButton); }},
+    };
+    form->NetworkViewItem->trigger();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->SelectKind(TNetKind::Pixel);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        form->Network().Save(saved);
+        teach("1");
+        views->TestOnFolder(tests.path());
+        QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+        views->Flush();
+        ASSERT_FALSE(views->Curve().IsEmpty());
+        ASSERT_FALSE(views->NetworkView()->Curves()->Curve().IsEmpty());
+        ASSERT_FALSE(views->ConfusionView()->Summary().startsWith("Это проверка прежней сети."));
+
+        row.replace(*form);
+        views->Flush();
+        EXPECT_TRUE(views->Curve().IsEmpty());
+        EXPECT_TRUE(views->NetworkView()->Curves()->Curve().IsEmpty());
+        EXPECT_EQ(views->NetworkView()->Curves()->FiguresText(), "Кривые появятся во время обучения.");
+        EXPECT_TRUE(views->ConfusionView()->Summary().startsWith("Это проверка прежней сети. Папка"))
+            << views->ConfusionView()->Summary().toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The views open no larger than the room beside the main window on a screen
+// 1280 by 800, and what does not fit scrolls rather than widens them.
+TEST_F(ViewsFormTest, ViewsFitBesideTheMainWindowOnASmallScreen)
+{
+    addSamples(tests, "АБ");
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->NetworkViewItem->trigger();
+    views->TestOnFolder(tests.path());
+    const QSize room = TNetworkView::OpeningSize(QSize(1280, 800));
+    EXPECT_LE(TMainForm::ClientWidth + room.width(), 1280 - 8);
+    for (QWidget *view : {static_cast<QWidget *>(views->NetworkView()), static_cast<QWidget *>(views->ConfusionView())}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        EXPECT_LE(view->minimumSizeHint().width(), room.width());
+        EXPECT_LE(view->minimumSizeHint().height(), room.height());
+        EXPECT_LE(view->width(), room.width());
+        EXPECT_LE(view->height(), room.height());
+    }
 }
 
 TEST(ConfusionCellsTest, CellListsTheSamplesOfItsRightLetterAndAnswer)

@@ -1,6 +1,9 @@
 #include "app/Settings.h"
 
+#include "app/Scale.h"
 #include "network/WholeNetwork.h"
+
+#include <algorithm>
 
 namespace {
 const QString KindKey = QStringLiteral("network/kind");
@@ -9,6 +12,7 @@ const QString PenKey = QStringLiteral("drawing/pen");
 const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
 const QString TestFolderKey = QStringLiteral("views/testFolder");
 const QString ViewsGroup = QStringLiteral("views/");
+const QString ScaleKey = QStringLiteral("window/scale");
 } // namespace
 
 // A store of its own for each access, written back when it goes, so that the
@@ -77,6 +81,17 @@ QByteArray TSettings::ViewGeometry(const QString &view) const
 void TSettings::SetViewGeometry(const QString &view, const QByteArray &geometry)
 {
     store().setValue(ViewsGroup + view, geometry);
+}
+
+int TSettings::Scale() const
+{
+    const int percent = store().value(ScaleKey, 100).toInt();
+    return std::find(Scales.begin(), Scales.end(), percent) != Scales.end() ? percent : 100;
+}
+
+void TSettings::SetScale(int percent)
+{
+    store().setValue(ScaleKey, percent);
 }
 
 void TSettings::Clear()

@@ -41,6 +41,11 @@ public:
     QByteArray ViewGeometry(const QString &view) const;
     void SetViewGeometry(const QString &view, const QByteArray &geometry);
 
+    // The scale the program starts at, in percent: one of Scales; 100 until
+    // set or when the stored one is none of them.
+    int Scale() const;
+    void SetScale(int percent);
+
     // Forgets every setting: the next run starts as the first did.
     void Clear();
 

@@ -48,17 +48,8 @@ void listSamples(const QString &folder, QStringList &paths, int depth)
     }
 }
 
-} // namespace
-
-TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
+TEvaluation evaluatePaths(TLetterNetwork &network, const QStringList &paths)
 {
-    QString base = folder;
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    QStringList paths;
-    listSamples(base, paths, 0);
-    std::sort(paths.begin(), paths.end());
-
     TEvaluation result;
     for (const QString &path : paths) {
         TEvaluatedSample sample;
@@ -69,6 +60,32 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
         count(result, sample);
     }
     return result;
+}
+
+} // namespace
+
+TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
+{
+    QString base = folder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    QStringList paths;
+    listSamples(base, paths, 0);
+    std::sort(paths.begin(), paths.end());
+    return evaluatePaths(network, paths);
+}
+
+TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders)
+{
+    QStringList paths;
+    for (const QString &folder : folders) {
+        TDirListing listing(folder);
+        for (QString name; listing.Next(name);)
+            if (IsSampleName(name) && ClassOfText(name) != 0 && !QFileInfo(folder + name).isDir())
+                paths.append(folder + name);
+    }
+    std::sort(paths.begin(), paths.end());
+    return evaluatePaths(network, paths);
 }
 
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix)

@@ -44,6 +44,12 @@ TBitmap LoadSampleBitmap(const QString &path);
 // first failure ends the test.
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder);
 
+// Recognises, once each and without teaching, the samples a teaching pass
+// over folders (each ending with "/") teaches whose first character is one
+// of the 33 letters: each folder's own, not its subfolders', in the order of
+// their paths. The first failure ends the test.
+TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders);
+
 // The part of evaluation that counts the samples whose paths start with
 // prefix.
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix);

@@ -1,21 +1,12 @@
 #include "teaching/TeachingStatus.h"
 
-#include <QLocale>
-
-namespace {
-
-QString percent(double share)
-{
-    return QLocale(QLocale::Russian).toString(100.0 * share, 'f', 1) + u'%';
-}
-
-} // namespace
+#include "platform/NumberText.h"
 
 QString RunProgressText(const TRunProgress &progress)
 {
     QString text = QStringLiteral("Проход %1 из %2 · образцов %3").arg(progress.pass).arg(progress.passes).arg(progress.samples);
     if (progress.lastPassRight)
-        text += QStringLiteral(" · верно в прошлом проходе %1").arg(percent(*progress.lastPassRight));
+        text += QStringLiteral(" · верно в прошлом проходе %1").arg(PercentText(*progress.lastPassRight));
     return text;
 }
 
@@ -33,8 +24,8 @@ QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::opti
         text = QStringLiteral("Обучение прервано на проходе %1").arg(pass);
         break;
     }
-    text += QStringLiteral(" · образцов %1 за %2 с").arg(samples).arg(QLocale(QLocale::Russian).toString(seconds, 'f', 1));
+    text += QStringLiteral(" · образцов %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
     if (lastPassRight)
-        text += QStringLiteral(" · верно в последнем проходе %1").arg(percent(*lastPassRight));
+        text += QStringLiteral(" · верно в последнем проходе %1").arg(PercentText(*lastPassRight));
     return text;
 }

@@ -2,14 +2,15 @@
 
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
+#include "platform/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -136,19 +137,22 @@ TConfusionView::TConfusionView(QWidget *parent)
     setObjectName(QStringLiteral("ConfusionView"));
     summary_->setObjectName(QStringLiteral("ConfusionSummary"));
     summary_->setWordWrap(true);
+    cellTitle_->setObjectName(QStringLiteral("CellTitle"));
     cellTitle_->setWordWrap(true);
     cellTitle_->setText(QStringLiteral("Щёлкните клетку, чтобы увидеть её образцы; двойной щелчок по файлу откроет его."));
     files_->setObjectName(QStringLiteral("CellFiles"));
-    files_->setMinimumWidth(220);
-    auto *side = new QVBoxLayout;
-    side->addWidget(cellTitle_);
-    side->addWidget(files_, 1);
-    auto *body = new QHBoxLayout;
-    body->addWidget(map_);
-    body->addLayout(side, 1);
+    files_->setMinimumHeight(80);
+    // The table keeps its size and scrolls, so that the window can sit
+    // beside the main window on a small screen.
+    auto *mapArea = new QScrollArea(this);
+    mapArea->setObjectName(QStringLiteral("ConfusionMapArea"));
+    mapArea->setWidget(map_);
+    mapArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
-    layout->addLayout(body, 1);
+    layout->addWidget(mapArea, 3);
+    layout->addWidget(cellTitle_);
+    layout->addWidget(files_, 1);
     connect(map_, &TConfusionMap::cellClicked, this, &TConfusionView::ChooseCell);
     connect(files_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { emit sampleChosen(item->data(Qt::UserRole).toString()); });
@@ -163,12 +167,19 @@ void TConfusionView::SetEvaluation(const QString &folder, const TEvaluation &eva
     QStringList confused;
     for (const TConfusion &c : top)
         confused << QStringLiteral("%1→%2 (%3)").arg(letter(c.rightClass), letter(c.answerClass)).arg(c.count);
-    summary_->setText(QStringLiteral("Папка %1: верно %2 из %3, %4%.%5")
+    summary_->setText(QStringLiteral("Папка %1: верно %2 из %3, %4.%5")
                           .arg(QDir::toNativeSeparators(folder))
                           .arg(evaluation.right)
                           .arg(evaluation.Total())
-                          .arg(100.0 * evaluation.Accuracy(), 0, 'f', 1)
+                          .arg(PercentText(evaluation.Accuracy()))
                           .arg(confused.isEmpty() ? QString() : QStringLiteral(" Чаще всего путает: ") + confused.join(QStringLiteral(", "))));
+}
+
+void TConfusionView::MarkOfAnotherNetwork()
+{
+    const QString mark = QStringLiteral("Это проверка прежней сети. ");
+    if (!summary_->text().startsWith(mark))
+        summary_->setText(mark + summary_->text());
 }
 
 QString TConfusionView::Summary() const
@@ -180,9 +191,10 @@ void TConfusionView::ChooseCell(int right, int answer)
 {
     files_->clear();
     const QStringList paths = CellSamples(evaluation_, right, answer);
-    cellTitle_->setText(QStringLiteral("Правильная буква %1, ответ %2: %3 файл(ов).")
+    cellTitle_->setText(QStringLiteral("Правильная буква %1, ответ %2: %3.")
                             .arg(letter(right), letter(answer))
-                            .arg(paths.size()));
+                            .arg(CountText(paths.size(), QStringLiteral("файл"), QStringLiteral("файла"),
+                                           QStringLiteral("файлов"))));
     for (const QString &path : paths) {
         auto *item = new QListWidgetItem(QFileInfo(path).fileName(), files_);
         item->setData(Qt::UserRole, path);

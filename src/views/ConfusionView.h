@@ -53,6 +53,8 @@ public:
     TConfusionMap *Map() const { return map_; }
     QListWidget *Files() const { return files_; }
     QString Summary() const;
+    // Says that the test shown was of a network that has since been replaced.
+    void MarkOfAnotherNetwork();
 
 signals:
     // A file of the list was chosen (double click or Enter).

@@ -1,31 +1,61 @@
 #include "views/LearningCurve.h"
 
-void TLearningCurve::PassStarted(int pass)
+void TLearningCurve::PassStarted(int pass, int passSamples)
 {
     if (pass <= 1) {
         passes_.clear();
+        start_.reset();
+        inPass_.clear();
         note_.clear();
     }
     TPassFigures figures;
     figures.pass = pass;
     passes_.append(figures);
     errorSum_ = 0.0;
+    passSamples_ = pass == 1 ? passSamples : 0;
     open_ = true;
 }
 
-void TLearningCurve::SampleTaught(const TTaught &taught, int rightClass)
+void TLearningCurve::SetStart(int samples, int right, std::optional<double> testAccuracy)
+{
+    TPassFigures figures;
+    figures.samples = samples;
+    figures.known = samples;
+    figures.right = right;
+    figures.meanSquaredError = std::nan("");
+    figures.testAccuracy = testAccuracy;
+    start_ = figures;
+}
+
+bool TLearningCurve::SampleTaught(const TTaught &taught, int rightClass)
 {
     if (!open_)
-        return;
+        return false;
     TPassFigures &figures = passes_.last();
     ++figures.samples;
-    if (!taught.known)
-        return;
-    ++figures.known;
-    errorSum_ += taught.squaredError;
-    figures.meanSquaredError = errorSum_ / (33.0 * figures.known);
-    if (taught.answerBefore == rightClass && rightClass != 0)
-        ++figures.right;
+    if (taught.known) {
+        ++figures.known;
+        errorSum_ += taught.squaredError;
+        figures.meanSquaredError = errorSum_ / (33.0 * figures.known);
+        if (taught.answerBefore == rightClass && rightClass != 0)
+            ++figures.right;
+    }
+    // A part ends at the sample whose count first reaches its share of the
+    // pass; in a pass of fewer than ten samples one sample ends several.
+    bool ended = false;
+    for (int part = int(inPass_.size()) + 1; passSamples_ > 0 && part < FirstPassParts; ++part) {
+        if (qint64(figures.samples) * FirstPassParts < qint64(part) * passSamples_)
+            break;
+        inPass_.append(TCurvePoint{double(part) / FirstPassParts, figures});
+        ended = true;
+    }
+    return ended;
+}
+
+void TLearningCurve::SetInPassTest(std::optional<double> testAccuracy)
+{
+    for (qsizetype i = inPass_.size() - 1; i >= 0 && inPass_[i].figures.samples == inPass_.last().figures.samples; --i)
+        inPass_[i].figures.testAccuracy = testAccuracy;
 }
 
 void TLearningCurve::PassEnded(std::optional<double> testAccuracy)
@@ -33,17 +63,32 @@ void TLearningCurve::PassEnded(std::optional<double> testAccuracy)
     if (!open_)
         return;
     passes_.last().testAccuracy = testAccuracy;
+    passSamples_ = 0;
     open_ = false;
+}
+
+QList<TCurvePoint> TLearningCurve::Points() const
+{
+    QList<TCurvePoint> points;
+    if (start_)
+        points.append(TCurvePoint{0.0, *start_});
+    points.append(inPass_);
+    for (const TPassFigures &figures : passes_)
+        // The first pass under way is shown by its tenths.
+        if (!(open_ && passSamples_ > 0 && figures.pass == 1))
+            points.append(TCurvePoint{double(figures.pass), figures});
+    return points;
 }
 
 QString TLearningCurve::Csv() const
 {
     QString csv = QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n");
-    for (const TPassFigures &figures : passes_) {
+    for (const TCurvePoint &point : Points()) {
+        const TPassFigures &figures = point.figures;
         csv += QStringLiteral("%1,%2,%3,%4,%5\n")
-                   .arg(figures.pass)
+                   .arg(point.at, 0, 'g', 10)
                    .arg(figures.samples)
-                   .arg(figures.meanSquaredError, 0, 'g', 10)
+                   .arg(std::isnan(figures.meanSquaredError) ? QString() : QString::number(figures.meanSquaredError, 'g', 10))
                    .arg(figures.Accuracy(), 0, 'g', 10)
                    .arg(figures.testAccuracy ? QString::number(*figures.testAccuracy, 'g', 10) : QString());
     }

@@ -5,9 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
-// The figures of one teaching pass.
+// The figures of one teaching pass, or of a part of the first one.
 struct TPassFigures {
     int pass = 0;
     // Samples taught, and those of them whose answer before teaching the
@@ -15,7 +16,7 @@ struct TPassFigures {
     int samples = 0;
     int known = 0;
     // The squared error of the letter outputs, averaged over the 33 outputs
-    // and the known samples; 0 when none is known.
+    // and the known samples; 0 when none is known, NaN when not measured.
     double meanSquaredError = 0.0;
     // Samples answered right before teaching them, and their share of the
     // known ones (a whole-glyph network asks once for all of a sample's
@@ -26,30 +27,61 @@ struct TPassFigures {
     std::optional<double> testAccuracy;
 };
 
-// The figures of a teaching run, pass by pass.
+// One point of the curve: where it lies along the run, in passes (0 before
+// teaching, 0.1 to 0.9 within the first pass, then 1, 2, ...), and its
+// figures, those of the samples taught up to it in its pass.
+struct TCurvePoint {
+    double at = 0.0;
+    TPassFigures figures;
+};
+
+// The figures of a teaching run: before it, at every tenth of its first
+// pass, and pass by pass.
 class TLearningCurve {
 public:
-    // A pass begins; pass 1 begins a new run and forgets the last.
-    void PassStarted(int pass);
-    // A sample of letter class rightClass (1..33) was taught.
-    void SampleTaught(const TTaught &taught, int rightClass);
+    // Parts of the first pass that each end in a point.
+    static constexpr int FirstPassParts = 10;
+
+    // A pass begins; pass 1 begins a new run and forgets the last. A first
+    // pass of passSamples samples (when known) gets a point at the end of
+    // each tenth of them.
+    void PassStarted(int pass, int passSamples = 0);
+    // The run's network before teaching: the samples as given, each once,
+    // read right out of known; the test folder's share read right.
+    void SetStart(int samples, int right, std::optional<double> testAccuracy);
+    // A sample of letter class rightClass (1..33) was taught. True when it
+    // ended a tenth (or, in a pass of fewer than ten samples, several) of the
+    // first pass, whose points InPassPoints() then ends with.
+    bool SampleTaught(const TTaught &taught, int rightClass);
+    // The test folder's share read right at the points the last sample ended.
+    void SetInPassTest(std::optional<double> testAccuracy);
     // The pass is over; testAccuracy is the test folder's share read right.
     void PassEnded(std::optional<double> testAccuracy);
 
     const QList<TPassFigures> &Passes() const { return passes_; }
+    // The point before teaching, once measured.
+    const std::optional<TPassFigures> &Start() const { return start_; }
+    // The points within the first pass, in order.
+    const QList<TCurvePoint> &InPassPoints() const { return inPass_; }
+    // Every point in order along the run.
+    QList<TCurvePoint> Points() const;
     // A remark on the run shown beside its figures (a test that failed);
     // cleared when a new run begins.
     const QString &Note() const { return note_; }
     void SetNote(const QString &note) { note_ = note; }
-    bool IsEmpty() const { return passes_.isEmpty(); }
-    // One line per pass under a header: pass, samples, mean squared error,
-    // share right in teaching, share right on the test folder (empty when
-    // none was tested); shares as fractions, '.' as the decimal point.
+    bool IsEmpty() const { return passes_.isEmpty() && !start_; }
+    // One line per point under a header: where it lies in passes, samples,
+    // mean squared error (empty when not measured), share right in teaching,
+    // share right on the test folder (empty when none was tested); shares as
+    // fractions, '.' as the decimal point, as spreadsheets read them.
     QString Csv() const;
 
 private:
     QList<TPassFigures> passes_;
+    std::optional<TPassFigures> start_;
+    QList<TCurvePoint> inPass_;
     QString note_;
     double errorSum_ = 0.0;
+    int passSamples_ = 0;
     bool open_ = false;
 };

@@ -124,3 +124,22 @@ std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &let
     });
     return ranked;
 }
+
+std::vector<double> LetterSums(const TNetworkState &state)
+{
+    std::vector<double> sums;
+    const std::size_t inputs = state.inputs.size();
+    if (state.kind != TNetKind::Whole || state.letterOutputs.empty() || inputs == 0
+        || state.letterWeights.size() != state.letterOutputs.size() * inputs)
+        return sums;
+    for (std::size_t k = 0; k < state.letterOutputs.size(); ++k) {
+        const double *weights = state.letterWeights.data() + k * inputs;
+        // Rounded to a double after every step, in extended precision, as
+        // TNeuron::Output sums.
+        double sum = +0.0;
+        for (std::size_t i = 0; i < inputs; ++i)
+            sum = static_cast<double>(static_cast<long double>(state.inputs[i]) * weights[i] + sum);
+        sums.push_back(sum);
+    }
+    return sums;
+}

@@ -48,3 +48,8 @@ TNetworkMaps NetworkMaps(const TNetworkState &state);
 // The letter classes (1..33) with their outputs, the greatest first and the
 // lower class first on a tie; outputs that are no number come last.
 std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs);
+
+// Whole-glyph kind: each letter neuron's sum of inputs times weights, before
+// the sigmoid, summed as the neuron sums them; empty for the other kind or
+// without outputs.
+std::vector<double> LetterSums(const TNetworkState &state);

@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 
 #include <QBuffer>
@@ -10,14 +11,15 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -33,10 +35,25 @@ constexpr int Gap = 10;
 constexpr int LegendHeight = 44;
 const QColor OutlineColour(255, 170, 0);
 
-QString number(double value)
+// An output as a percentage with one decimal.
+QString percent(double value)
 {
-    // Three significant digits, so that small outputs still differ.
-    return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'g', 3);
+    return std::isnan(value) ? QStringLiteral("—") : PercentText(value);
+}
+
+// A sum before the sigmoid, signed, with two decimals.
+QString signedSum(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("—");
+    const QString text = DecimalText(value, 2);
+    return text.startsWith(u'-') || text == DecimalText(0.0, 2) ? text : u'+' + text;
+}
+
+// A scale's end in the legend, with three significant digits.
+QString scaleText(double value)
+{
+    return QLocale(QLocale::Russian).toString(value, 'g', 3);
 }
 
 QString letter(int letterClass)
@@ -121,9 +138,9 @@ void TMapsWidget::paintLegend(QPainter &painter, const QRect &box) const
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     const QString name = kind_ == TNetKind::Whole ? QStringLiteral("вес") : QStringLiteral("сумма весов");
     const int textTop = bar.bottom() + 2;
-    painter.drawText(QRect(bar.left() - 40, textTop, 80, 16), Qt::AlignCenter, QString::number(-maps_.scale, 'g', 3));
+    painter.drawText(QRect(bar.left() - 40, textTop, 80, 16), Qt::AlignCenter, scaleText(-maps_.scale));
     painter.drawText(QRect(bar.center().x() - 60, textTop, 120, 16), Qt::AlignCenter, QStringLiteral("0 (%1)").arg(name));
-    painter.drawText(QRect(bar.right() - 40, textTop, 80, 16), Qt::AlignCenter, QStringLiteral("+") + QString::number(maps_.scale, 'g', 3));
+    painter.drawText(QRect(bar.right() - 40, textTop, 80, 16), Qt::AlignCenter, QStringLiteral("+") + scaleText(maps_.scale));
 }
 
 TLetterBars::TLetterBars(QWidget *parent) : QWidget(parent)
@@ -132,52 +149,112 @@ TLetterBars::TLetterBars(QWidget *parent) : QWidget(parent)
     setBackgroundRole(QPalette::Base);
 }
 
+namespace {
+
+constexpr int RowHeight = 16;
+constexpr int TopLines = 4;
+constexpr int TopLineHeight = 20;
+constexpr int RowsTop = 24 + TopLines * TopLineHeight + 8;
+
+} // namespace
+
 QSize TLetterBars::sizeHint() const
 {
-    return QSize(230, 40 + 33 * 14);
+    return QSize(300, RowsTop + 33 * RowHeight + 4);
 }
 
-void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs)
+void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums)
 {
     ranked_ = RankedOutputs(letterOutputs);
+    sums_ = letterSums.size() == letterOutputs.size() ? letterSums : std::vector<double>();
     update();
+}
+
+double TLetterBars::sumAt(std::size_t i) const
+{
+    return sums_.empty() ? std::nan("") : sums_[std::size_t(ranked_[i].first - 1)];
 }
 
 QString TLetterBars::TopFive() const
 {
     QStringList named;
     for (std::size_t i = 0; i < ranked_.size() && i < 5; ++i)
-        named << letter(ranked_[i].first) + u' ' + number(ranked_[i].second);
+        named << letter(ranked_[i].first) + u' ' + percent(ranked_[i].second);
     return named.join(QStringLiteral(", "));
+}
+
+QString TLetterBars::TopThree() const
+{
+    if (ranked_.empty())
+        return QString();
+    QStringList lines;
+    for (std::size_t i = 0; i < ranked_.size() && i < 3; ++i) {
+        QString line = QStringLiteral("%1. %2 — %3").arg(i + 1).arg(letter(ranked_[i].first), percent(ranked_[i].second));
+        if (!sums_.empty())
+            line += QStringLiteral(" (сумма %1)").arg(signedSum(sumAt(i)));
+        lines << line;
+    }
+    if (ranked_.size() > 1) {
+        // With sums, the lead is theirs: outputs near 1 or 0 hide it.
+        lines << (sums_.empty()
+                      ? QStringLiteral("Отрыв от второй: %1 п. п.")
+                            .arg(DecimalText(100.0 * (ranked_[0].second - ranked_[1].second), 1))
+                      : QStringLiteral("Отрыв от второй по сумме: %1").arg(DecimalText(sumAt(0) - sumAt(1), 2)));
+    }
+    return lines.join(u'\n');
 }
 
 void TLetterBars::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int rowHeight = 14;
-    painter.drawText(QRect(4, 0, width() - 8, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Выходы нейронов букв"));
+    painter.drawText(QRect(4, 0, width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     sums_.empty() ? QStringLiteral("Выходы нейронов букв")
+                                   : QStringLiteral("Выходы нейронов букв; полоса — сумма до сигмоиды"));
     if (ranked_.empty()) {
-        painter.drawText(QRect(4, 20, width() - 8, 18), Qt::AlignLeft, QStringLiteral("нет ответа"));
+        painter.drawText(QRect(4, 24, width() - 8, 18), Qt::AlignLeft, QStringLiteral("нет ответа"));
         return;
     }
     QFont bold = painter.font();
     bold.setBold(true);
     const QFont normal = painter.font();
-    // Room for the longest value there is, in bold: an output can be as
-    // small as a few times 10^-300.
-    const int valueWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("8.88e-308")) + 4;
+    QFont large = bold;
+    large.setPixelSize(15);
+    painter.setFont(large);
+    const QStringList top = TopThree().split(u'\n');
+    for (int line = 0; line < top.size() && line < TopLines; ++line)
+        painter.drawText(QRect(4, 24 + line * TopLineHeight, width() - 8, TopLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         top[line]);
+
+    const QString widest = sums_.empty() ? QStringLiteral("100,0%") : QStringLiteral("100,0%  −888,88");
+    const int valueWidth = QFontMetrics(bold).horizontalAdvance(widest) + 6;
     const int barLeft = 28, barWidth = std::max(8, width() - barLeft - valueWidth - 8);
+    double most = 0.0;
+    for (double sum : sums_)
+        if (std::isfinite(sum))
+            most = std::max(most, std::abs(sum));
     for (std::size_t i = 0; i < ranked_.size(); ++i) {
         const auto [letterClass, value] = ranked_[i];
-        const int top = 22 + int(i) * rowHeight;
-        painter.setFont(i < 5 ? bold : normal);
+        const int top = RowsTop + int(i) * RowHeight;
+        painter.setFont(i < 3 ? bold : normal);
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRect(4, top, barLeft - 6, rowHeight), Qt::AlignRight | Qt::AlignVCenter, letter(letterClass));
-        const double share = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-        painter.fillRect(barLeft, top + 2, std::max(1, int(std::lround(share * barWidth))), rowHeight - 4,
-                         i == 0 ? OutlineColour : i < 5 ? QColor(90, 140, 200) : QColor(180, 180, 180));
-        painter.drawText(QRect(barLeft + barWidth + 4, top, valueWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         number(value));
+        painter.drawText(QRect(4, top, barLeft - 6, RowHeight), Qt::AlignRight | Qt::AlignVCenter, letter(letterClass));
+        const QColor colour = i == 0 ? OutlineColour : i < 3 ? QColor(90, 140, 200) : QColor(180, 180, 180);
+        QString text = percent(value);
+        if (sums_.empty()) {
+            const double share = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+            painter.fillRect(barLeft, top + 2, std::max(1, int(std::lround(share * barWidth))), RowHeight - 4, colour);
+        } else {
+            // Centred on 0: right for a sum for the letter, left against it.
+            const double sum = sumAt(i);
+            const int centre = barLeft + barWidth / 2;
+            const int length = most > 0.0 && std::isfinite(sum) ? int(std::lround(std::abs(sum) / most * (barWidth / 2))) : 0;
+            painter.fillRect(sum >= 0.0 ? centre : centre - length, top + 2, std::max(1, length), RowHeight - 4, colour);
+            painter.setPen(QColor(120, 120, 120));
+            painter.drawLine(centre, top, centre, top + RowHeight);
+            painter.setPen(palette().color(QPalette::Text));
+            text += QStringLiteral("  ") + signedSum(sum);
+        }
+        painter.drawText(QRect(barLeft + barWidth + 4, top, valueWidth, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 }
 
@@ -198,10 +275,13 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     testSeries_->setName(QStringLiteral("верно на проверке"));
     QChart *chart = chartView_->chart();
     chart->setTitle(QStringLiteral("Обучение по проходам"));
+    chart->setLocale(QLocale(QLocale::Russian));
+    chart->setLocalizeNumbers(true);
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_})
         chart->addSeries(series);
     passAxis_->setTitleText(QStringLiteral("проход"));
-    passAxis_->setLabelFormat(QStringLiteral("%d"));
+    passAxis_->setTickType(QValueAxis::TicksDynamic);
+    passAxis_->setTickAnchor(0.0);
     errorAxis_->setRange(0.0, 1.0);
     chart->addAxis(passAxis_, Qt::AlignBottom);
     chart->addAxis(errorAxis_, Qt::AlignLeft);
@@ -212,7 +292,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(420, 240);
+    chartView_->setMinimumSize(320, 260);
 
     figures_->setObjectName(QStringLiteral("CurveFigures"));
     figures_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -227,7 +307,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     figures_->setWordWrap(true);
     const QFontMetrics metrics(fixed);
     int widest = 0;
-    for (const QString &line : {FiguresHeader(), FiguresLine(TPassFigures{99999, 1, 1, 9.9999, 1, 1.0}),
+    for (const QString &line : {FiguresHeader(), FiguresLine(TCurvePoint{99999, TPassFigures{99999, 1, 1, 9.9999, 1, 1.0}}),
                                 QStringLiteral("Кривые появятся во время обучения.")})
         for (const QString &part : line.split(u'\n'))
             widest = std::max(widest, metrics.horizontalAdvance(part));
@@ -239,13 +319,13 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     figuresArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figuresArea_->setMinimumWidth(figures_->minimumWidth() + figuresArea_->verticalScrollBar()->sizeHint().width());
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
-    auto *side = new QVBoxLayout;
-    side->addWidget(figuresArea_, 1);
-    side->addWidget(exportButton_);
-    auto *layout = new QHBoxLayout(this);
+    // The figures under the plot: side by side they would not fit a window
+    // as narrow as the room beside the main window.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chartView_, 1);
-    layout->addLayout(side);
+    layout->addWidget(chartView_, 3);
+    layout->addWidget(figuresArea_, 2);
+    layout->addWidget(exportButton_, 0, Qt::AlignRight);
 
     AskExportFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт кривых обучения"), QString(),
@@ -259,20 +339,29 @@ void TLearningCurvesView::SetCurve(const TLearningCurve &curve)
 {
     curve_ = curve;
     QList<QPointF> error, taught, test;
-    double top = 0.0;
-    for (const TPassFigures &figures : curve.Passes()) {
-        error.append(QPointF(figures.pass, figures.meanSquaredError));
-        taught.append(QPointF(figures.pass, figures.Accuracy()));
+    double top = 0.0, last = 0.0;
+    for (const TCurvePoint &point : curve.Points()) {
+        const TPassFigures &figures = point.figures;
+        // Early in the first pass a whole-glyph network may not yet have
+        // been asked about any sample as given: nothing to plot.
+        if (figures.known > 0 && !std::isnan(figures.meanSquaredError)) {
+            error.append(QPointF(point.at, figures.meanSquaredError));
+            top = std::max(top, figures.meanSquaredError);
+        }
+        if (figures.known > 0)
+            taught.append(QPointF(point.at, figures.Accuracy()));
         if (figures.testAccuracy)
-            test.append(QPointF(figures.pass, *figures.testAccuracy));
-        top = std::max(top, figures.meanSquaredError);
+            test.append(QPointF(point.at, *figures.testAccuracy));
+        last = std::max(last, point.at);
     }
     errorSeries_->replace(error);
     taughtSeries_->replace(taught);
     testSeries_->replace(test);
-    const int passes = curve.IsEmpty() ? 1 : curve.Passes().last().pass;
-    passAxis_->setRange(1, std::max(2, passes));
-    passAxis_->setTickCount(std::min(std::max(2, passes), 11));
+    // Tenths while the run is in its first pass, whole passes after it.
+    const double end = std::max(1.0, std::ceil(last));
+    passAxis_->setRange(0.0, end);
+    passAxis_->setTickInterval(end <= 1.0 ? 0.1 : std::ceil(end / 10.0));
+    passAxis_->setLabelFormat(end <= 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     errorAxis_->setRange(0.0, std::max(1.0, top));
     figures_->setText(FiguresText());
     // The newest pass in sight.
@@ -283,17 +372,20 @@ void TLearningCurvesView::SetCurve(const TLearningCurve &curve)
 
 QString TLearningCurvesView::FiguresHeader()
 {
-    return QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения\n\nпроход  ошибка  в проходе  проверка\n");
+    return QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения;\n  в проходе 0 — до начала обучения\n\nпроход  ошибка  в проходе  проверка\n");
 }
 
-QString TLearningCurvesView::FiguresLine(const TPassFigures &figures)
+QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
 {
+    const TPassFigures &figures = point.figures;
     // Each figure ends under the end of its heading.
+    const bool whole = point.at == std::floor(point.at);
     return QStringLiteral("%1  %2  %3  %4\n")
-        .arg(figures.pass, 6)
-        .arg(figures.meanSquaredError, 6, 'f', 4)
-        .arg(QString::number(100.0 * figures.Accuracy(), 'f', 1) + u'%', 9)
-        .arg(figures.testAccuracy ? QString::number(100.0 * *figures.testAccuracy, 'f', 1) + u'%' : QStringLiteral("—"), 8);
+        .arg(whole ? QString::number(qint64(point.at)) : DecimalText(point.at, 1), 6)
+        .arg(figures.known == 0 || std::isnan(figures.meanSquaredError) ? QStringLiteral("—")
+                                                                        : DecimalText(figures.meanSquaredError, 4), 6)
+        .arg(figures.known == 0 ? QStringLiteral("—") : PercentText(figures.Accuracy()), 9)
+        .arg(figures.testAccuracy ? PercentText(*figures.testAccuracy) : QStringLiteral("—"), 8);
 }
 
 QString TLearningCurvesView::FiguresText() const
@@ -301,8 +393,8 @@ QString TLearningCurvesView::FiguresText() const
     if (curve_.IsEmpty())
         return QStringLiteral("Кривые появятся во время обучения.");
     QString text = FiguresHeader();
-    for (const TPassFigures &figures : curve_.Passes())
-        text += FiguresLine(figures);
+    for (const TCurvePoint &point : curve_.Points())
+        text += FiguresLine(point);
     if (!curve_.Note().isEmpty())
         text += u'\n' + curve_.Note();
     return text;
@@ -341,30 +433,52 @@ void TLearningCurvesView::Export(const QString &fileName) const
 
 TNetworkView::TNetworkView(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      maps_(new TMapsWidget(this)),
-      bars_(new TLetterBars(this)),
-      curves_(new TLearningCurvesView(this)),
+      maps_(new TMapsWidget),
+      bars_(new TLetterBars),
+      curves_(new TLearningCurvesView),
+      pages_(new QTabWidget(this)),
       heading_(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Что видит сеть"));
     setObjectName(QStringLiteral("NetworkView"));
     heading_->setObjectName(QStringLiteral("NetworkViewHeading"));
     heading_->setWordWrap(true);
+    pages_->setObjectName(QStringLiteral("NetworkViewPages"));
     maps_->setMinimumSize(maps_->sizeHint());
-    auto *top = new QHBoxLayout;
-    top->addWidget(maps_, 1);
-    top->addWidget(bars_);
+    bars_->setMinimumSize(bars_->sizeHint().width() - 60, bars_->sizeHint().height());
+    auto scrolled = [this](QWidget *page, const QString &name) {
+        auto *area = new QScrollArea;
+        area->setObjectName(name);
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    pages_->addTab(scrolled(maps_, QStringLiteral("MapsArea")), QStringLiteral("Веса"));
+    pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QStringLiteral("Выходы"));
+    pages_->addTab(curves_, QStringLiteral("Обучение"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
-    layout->addLayout(top, 3);
-    layout->addWidget(curves_, 2);
+    layout->addWidget(pages_, 1);
     SetState(TNetworkState());
+}
+
+void TNetworkView::ShowPage(int page)
+{
+    pages_->setCurrentIndex(page);
+}
+
+QSize TNetworkView::OpeningSize(const QSize &available)
+{
+    // Room for the maps of the whole-glyph network across, within the
+    // 503 pixels beside the main window on a screen 1280 wide.
+    return QSize(std::min(490, available.width()), std::min(720, available.height()));
 }
 
 void TNetworkView::SetState(const TNetworkState &state)
 {
     maps_->SetMaps(NetworkMaps(state), state.kind);
-    bars_->SetOutputs(state.letterOutputs);
+    bars_->SetOutputs(state.letterOutputs, LetterSums(state));
     // Set only when it changes: a new text lays the whole window out again.
     const QString heading = !state.exists ? QStringLiteral("Сети нет.")
                             : state.kind == TNetKind::Whole

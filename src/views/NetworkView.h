@@ -13,6 +13,7 @@ class QLabel;
 class QLineSeries;
 class QPushButton;
 class QScrollArea;
+class QTabWidget;
 class QValueAxis;
 
 // The maps of a network: the 33 letter neurons' weights and the prepared
@@ -36,20 +37,31 @@ private:
 };
 
 // The 33 letter outputs as bars, the greatest first, each with its letter
-// and value; the first five named above them.
+// and its output as a percentage; above them the first three and how far the
+// first is ahead of the second. For the whole-glyph network each row also
+// gives its neuron's sum before the sigmoid, and the bar shows that sum (how
+// sure the neuron is) on a scale centred on 0, where the outputs of all but
+// the first would round to nothing.
 class TLetterBars : public QWidget {
 public:
     explicit TLetterBars(QWidget *parent = nullptr);
-    void SetOutputs(const std::vector<double> &letterOutputs);
-    // "А 0.912, Л 0.301, ..." for the first five, empty without outputs.
+    // letterSums empty when the network gives none.
+    void SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums = {});
+    // "А 91,2%, Л 30,1%, ..." for the first five, empty without outputs.
     QString TopFive() const;
+    // The first three, one a line, then the lead of the first over the
+    // second; empty without outputs.
+    QString TopThree() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The sum of the letter at rank i; NaN without sums.
+    double sumAt(std::size_t i) const;
     std::vector<std::pair<int, double>> ranked_;
+    std::vector<double> sums_;
 };
 
 // A teaching run's curves, pass by pass: mean squared error, share right in
@@ -62,7 +74,7 @@ public:
     // The figures shown beside the plot: a header, then a line per pass.
     QString FiguresText() const;
     static QString FiguresHeader();
-    static QString FiguresLine(const TPassFigures &figures);
+    static QString FiguresLine(const TCurvePoint &point);
     // Asks where to export; an empty answer cancels. Tests replace it.
     std::function<QString()> AskExportFile;
     // Writes the curve to base.csv and the plot to base.png, base being
@@ -85,7 +97,9 @@ private:
 };
 
 // The window "Что видит сеть": the maps, the letter outputs and the learning
-// curves. Takes what it shows as values.
+// curves, each on a page of its own that scrolls rather than grows, so that
+// the window fits beside the main window on a projector's screen. Takes what
+// it shows as values.
 class TNetworkView : public QWidget {
 public:
     explicit TNetworkView(QWidget *parent = nullptr);
@@ -97,10 +111,15 @@ public:
     TMapsWidget *MapsWidget() const { return maps_; }
     TLetterBars *Bars() const { return bars_; }
     TLearningCurvesView *Curves() const { return curves_; }
+    // The pages: 0 the maps, 1 the outputs, 2 the curves.
+    void ShowPage(int page);
+    // The size the window opens at, at most available (a screen's free area).
+    static QSize OpeningSize(const QSize &available);
 
 private:
     TMapsWidget *maps_;
     TLetterBars *bars_;
     TLearningCurvesView *curves_;
+    QTabWidget *pages_;
     QLabel *heading_;
 };

@@ -127,35 +127,81 @@ void TViewsController::refresh()
     sinceRefresh_.start();
 }
 
+void TViewsController::NetworkReplaced()
+{
+    curve_ = TLearningCurve();
+    curveChanged_ = true;
+    testFailed_ = false;
+    if (confusionView_)
+        confusionView_->MarkOfAnotherNetwork();
+    NetworkChanged();
+}
+
 void TViewsController::PassStarted(int pass)
 {
-    if (pass == 1)
+    if (pass == 1) {
         testFailed_ = false;
-    curve_.PassStarted(pass);
+        measureStart();
+    } else {
+        curve_.PassStarted(pass);
+    }
+}
+
+// Measuring only recognises: it draws no random number and changes no
+// weight, so that a run taught with the views gives the same network as one
+// without them.
+void TViewsController::measureStart()
+{
+    TLetterNetwork &network = host_.Network();
+    const QStringList folders = host_.TaughtFolders();
+    std::optional<TEvaluation> taught;
+    try {
+        taught = EvaluateTaughtSamples(network, folders);
+    } catch (const Exception &error) {
+        curve_.PassStarted(1);
+        curve_.SetNote(QStringLiteral("Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
+        presentWindowGlyph();
+        return;
+    }
+    // A pass teaches each sample once, or once for each of its versions.
+    const int passSamples = taught->Total() * std::max(1, network.ShuffledVisits());
+    curve_.PassStarted(1, passSamples);
+    const std::optional<double> tested = testNow();
+    curve_.SetStart(taught->Total(), taught->right, tested);
+    presentWindowGlyph();
+    curveChanged_ = true;
+}
+
+std::optional<double> TViewsController::testNow()
+{
+    std::optional<double> tested;
+    if (testFolder_.isEmpty() || testFailed_)
+        return tested;
+    try {
+        const TEvaluation evaluation = EvaluateFolder(host_.Network(), testFolder_);
+        if (evaluation.Total() > 0)
+            tested = evaluation.Accuracy();
+    } catch (const Exception &error) {
+        // A test folder that cannot be read must not end the teaching.
+        testFailed_ = true;
+        curve_.SetNote(QStringLiteral("Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
+    }
+    presentWindowGlyph();
+    return tested;
 }
 
 void TViewsController::SampleTaught(const TTaught &taught, const QString &answerText)
 {
-    curve_.SampleTaught(taught, ClassOfText(answerText));
+    if (curve_.SampleTaught(taught, ClassOfText(answerText))) {
+        curve_.SetInPassTest(testNow());
+        curveChanged_ = true;
+    }
     NetworkChanged();
 }
 
 void TViewsController::PassEnded()
 {
-    std::optional<double> tested;
-    if (!testFolder_.isEmpty() && !testFailed_) {
-        try {
-            const TEvaluation evaluation = EvaluateFolder(host_.Network(), testFolder_);
-            if (evaluation.Total() > 0)
-                tested = evaluation.Accuracy();
-        } catch (const Exception &error) {
-            // A test folder that cannot be read must not end the teaching.
-            testFailed_ = true;
-            curve_.SetNote(QStringLiteral("Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
-        }
-        presentWindowGlyph();
-    }
-    curve_.PassEnded(tested);
+    curve_.PassEnded(testNow());
     curveChanged_ = !networkView_ || !networkView_->isVisible();
     if (!curveChanged_)
         networkView_->SetCurve(curve_);
@@ -219,18 +265,31 @@ void TViewsController::placeBeside(QWidget *view, const QString &name)
     if (!view->isVisible()) {
         const QByteArray geometry = settings_.ViewGeometry(name);
         if (geometry.isEmpty() || !view->restoreGeometry(geometry)) {
-            view->resize(view->sizeHint());
-            // Beside the main window, kept on its screen.
-            const QWidget &window = host_.Window();
-            const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+            QWidget &window = host_.Window();
+            const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            const QRect place = BesidePlace(screen, window.frameGeometry(), TNetworkView::OpeningSize(screen.size()));
+            view->resize(place.size());
+            view->move(place.topLeft());
+            // The main window makes room when the view fits beside it only so.
             const QRect main = window.frameGeometry();
-            const int x = std::min(main.right() + 8, screen.right() - view->width());
-            view->move(std::max(screen.left(), x), std::max(screen.top(), main.top()));
+            const int mainLeft = place.left() - Gap - main.width();
+            if (main.right() >= place.left() && mainLeft >= screen.left())
+                window.move(mainLeft, main.top());
         }
     }
     view->show();
     view->raise();
     view->activateWindow();
+}
+
+QRect TViewsController::BesidePlace(const QRect &screen, const QRect &main, const QSize &size)
+{
+    const QSize fitted = size.boundedTo(screen.size());
+    // To the right of the main window when there is room, else at the
+    // screen's right edge, where the main window can move aside for it.
+    const int x = std::min(main.right() + 1 + Gap, screen.right() + 1 - fitted.width());
+    const int y = std::clamp(main.top(), screen.top(), screen.bottom() + 1 - fitted.height());
+    return QRect(QPoint(std::max(screen.left(), x), y), fitted);
 }
 
 bool TViewsController::eventFilter(QObject *watched, QEvent *event)

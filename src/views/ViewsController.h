@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -25,15 +26,22 @@ public:
     explicit TViewsController(TViewsHost &host);
     ~TViewsController() override;
 
-    // The network may show something new (a recognition, a new or loaded
-    // network, another kind): the open view is refreshed, at most once per
-    // frame and within its share of the time.
+    // The network may show something new (a recognition, a taught sample):
+    // the open view is refreshed, at most once per frame and within its
+    // share of the time.
     void NetworkChanged();
+    // Another network took the place of the last (created, loaded, or of
+    // another kind): what described the last one goes, the learning curve
+    // and the check of a folder included, and the open view is refreshed.
+    void NetworkReplaced();
     // Refreshes the open view now if a refresh is due.
     void Flush();
-    // A teaching run begins pass (1..).
+    // A teaching run begins pass (1..). Before the first, the network is
+    // measured as it stands: the taught samples as given, and the test folder.
     void PassStarted(int pass);
-    // A sample of the first letter of answerText was taught with these figures.
+    // A sample of the first letter of answerText was taught with these
+    // figures; at the end of each tenth of the first pass the test folder is
+    // tested.
     void SampleTaught(const TTaught &taught, const QString &answerText);
     // A teaching run's pass is over: the test folder is tested.
     void PassEnded();
@@ -51,6 +59,11 @@ public:
     TNetworkView *NetworkView() const { return networkView_; }
     TConfusionView *ConfusionView() const { return confusionView_; }
 
+    // Where a view of size opens beside the main window (frame main) on a
+    // screen's free area: to its right, or else at the screen's right edge;
+    // never beyond the screen.
+    static QRect BesidePlace(const QRect &screen, const QRect &main, const QSize &size);
+
     // Asks for a folder (title, starting folder); an empty answer cancels.
     // Tests replace it.
     std::function<QString(const QString &title, const QString &start)> AskFolder;
@@ -67,9 +80,16 @@ protected:
 
 private:
     void refresh();
+    // The test folder's share read right by the network as it stands, when
+    // one is set and can be read; the network then presents the window's
+    // glyph again.
+    std::optional<double> testNow();
+    void measureStart();
     void presentWindowGlyph();
     void placeBeside(QWidget *view, const QString &name);
 
+    // Pixels between the main window and a view.
+    static constexpr int Gap = 8;
     TViewsHost &host_;
     TNetworkView *networkView_ = nullptr;
     TConfusionView *confusionView_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Bitmap.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,8 @@ public:
     // Opens the sample at path into the glyph as "Открыть" does, and shows
     // the page that recognises it.
     virtual void OpenSample(const QString &path) = 0;
+    // The folders a teaching run teaches, each ending with "/".
+    virtual QStringList TaughtFolders() const = 0;
     // Where the samples that come with the program lie.
     virtual QString ShippedSampleFolder() const = 0;
 };

@@ -132,4 +132,67 @@ TEST_F(XvfbViewsTest, Screenshots)
     shoot("confusion-held-out");
 }
 
+// The shots of the views as a class sees them: the curve of a short run with
+// its point before teaching, the outputs as percentages, and the views
+// beside the main window, which starts centred as the program places it.
+// The shots' names end in the screen's size in its own pixels, so that a run
+// at another scale (QT_SCALE_FACTOR) on a larger screen keeps both.
+TEST_F(XvfbViewsTest, ShotsOfTheViewsBesideTheMainWindow)
+{
+    if (env("VELMIK_SHOTS").isEmpty())
+        GTEST_SKIP() << "VELMIK_SHOTS names no folder for the screenshots";
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    const QString size = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+    form->hide();
+    const QRect free = screen->availableGeometry();
+    form->move(free.center() - form->rect().center());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->NetworkViewItem->trigger();
+    TNetworkView *view = form->Views().NetworkView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->ShowPage(2);
+    form->ArrTeachEdit->setText(QString::number(passes()));
+    QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    form->Views().Flush();
+    QTest::qWait(300);
+    shoot("curve-with-pass-0-" + size);
+
+    const QString sample = QStringLiteral(VELMIK_SOURCE_DIR "/Images/") + QDir(VELMIK_SOURCE_DIR "/Images").entryList({"Ж*.bmp"}).value(0);
+    form->OpenSample(sample);
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    view->ShowPage(1);
+    form->Views().Flush();
+    QTest::qWait(300);
+    shoot("outputs-percent-" + size);
+
+    view->ShowPage(0);
+    QTest::qWait(300);
+    shoot("views-beside-main-" + size);
+
+    const QString heldOut = env("VELMIK_HELD_OUT");
+    if (!heldOut.isEmpty()) {
+        view->hide();
+        form->Views().TestOnFolder(heldOut);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Views().ConfusionView()));
+        QTest::qWait(300);
+        shoot("check-beside-main-" + size);
+        form->Views().ConfusionView()->hide();
+    }
+
+    // The scales, those the main window would not fit at marked.
+    form->ViewMenu->popup(form->mapToGlobal(QPoint(100, 0)));
+    QTest::qWait(200);
+    form->ScaleMenu->popup(form->ViewMenu->geometry().topRight());
+    QTest::qWait(300);
+    shoot("scale-menu-" + size);
+    form->ScaleMenu->hide();
+    form->ViewMenu->hide();
+}
+
 } // namespace
