@@ -182,8 +182,9 @@ TEST_P(DiscardTest, EachAnswerToTheQuestionDoesWhatItSays)
             expectTaken(weights);
         else
             expectKept(weights);
-        if (!savePath.isEmpty())
+        if (!savePath.isEmpty()) {
             EXPECT_EQ(QFileInfo(savePath).size(), 8192);
+        }
         if (!row.taken) {
             // Still unsaved: the next try asks again.
             saveAnswer = TSaveAnswer::Cancel;
