@@ -1,8 +1,10 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "HelpWindow.h"
 #include "SampleLetterDialog.h"
 #include "SaveNetworkQuestion.h"
+#include "app/QtTranslations.h"
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 const QString OpenFilter = QStringLiteral(
@@ -124,6 +128,7 @@ void TMainForm::ConnectHandlers()
     bind(StopButton, &QPushButton::clicked, &TMainForm::StopButtonClick);
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
+    bind(GuideItem, &QAction::triggered, &TMainForm::GuideItemClick);
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
     connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
@@ -390,6 +395,15 @@ void TMainForm::VariationsItemClick()
         wholeNetwork_.SetVariations(std::clamp(*count, 0, MaxVariations));
         settings_.SetVariations(wholeNetwork_.Variations());
     }
+}
+
+void TMainForm::GuideItemClick()
+{
+    if (!help_) {
+        help_ = new THelpWindow(this);
+        TViewsController::PlaceBeside(*this, *help_, help_->size());
+    }
+    help_->ShowGuide(InterfaceLanguage());
 }
 
 void TMainForm::N4Click()

@@ -21,6 +21,7 @@
 
 class QLabel;
 class TAboutForm;
+class THelpWindow;
 class TMagnifiedDrawing;
 class TViewsController;
 
@@ -38,6 +39,10 @@ public:
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
+
+    // The teacher's guide that "Помощь" → "Руководство" shows; null until
+    // first asked for.
+    THelpWindow *HelpWindow() const { return help_; }
 
     // The About window that N4Click shows, created hidden after this one.
     void SetAboutForm(TAboutForm *form) { AboutForm = form; }
@@ -119,6 +124,7 @@ private:
     void CreateNetButtonClick();
     void N2Click();
     void N4Click();
+    void GuideItemClick();
 
     void VariationsItemClick();
     void SaveSampleItemClick();
@@ -174,6 +180,7 @@ private:
     TNetworkRecord record_;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
+    THelpWindow *help_ = nullptr;
     // The glyph as ShowBigImage last took it, for the magnified view's draw.
     TBitmap bigGlyph_;
 };

@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "MainFormFixture.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -55,6 +57,22 @@ TEST(HelpWindow, AnyOtherLanguageGetsTheRussianGuide)
 {
     EXPECT_EQ(THelpWindow::GuideUrl(QStringLiteral("de")), THelpWindow::GuideUrl(QStringLiteral("ru")));
     EXPECT_NE(THelpWindow::GuideUrl(QStringLiteral("en")), THelpWindow::GuideUrl(QStringLiteral("ru")));
+}
+
+TEST_F(MainFormTest, GuideItemOpensTheGuideBesideTheWindowOnce)
+{
+    EXPECT_EQ(form->HelpWindow(), nullptr);
+    form->GuideItem->trigger();
+    THelpWindow *help = form->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Browser()->source(), THelpWindow::GuideUrl(QStringLiteral("ru")));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Руководство учителя — Velmik OCR"));
+    help->hide();
+    form->GuideItem->trigger();
+    EXPECT_EQ(form->HelpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

@@ -139,7 +139,8 @@ TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
     EXPECT_EQ(file[6], form->N1);
     EXPECT_EQ(form->N2->text(), "Новый рисунок");
     EXPECT_EQ(form->N1->text(), "Выход");
-    EXPECT_EQ(form->N3->actions(), QList<QAction *>{form->N4});
+    EXPECT_EQ(form->N3->actions(), (QList<QAction *>{form->GuideItem, form->N4}));
+    EXPECT_EQ(form->GuideItem->text(), "Руководство");
     EXPECT_EQ(form->N4->text(), "О Программе...");
     for (QAction *action : form->findChildren<QAction *>()) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();

@@ -16,3 +16,8 @@ QTranslator *InstallQtTranslations(QCoreApplication *app)
     }
     return translator;
 }
+
+QString InterfaceLanguage()
+{
+    return QStringLiteral("ru");
+}

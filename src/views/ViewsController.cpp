@@ -267,19 +267,25 @@ void TViewsController::placeBeside(QWidget *view, const QString &name)
         if (geometry.isEmpty() || !view->restoreGeometry(geometry)) {
             QWidget &window = host_.Window();
             const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-            const QRect place = BesidePlace(screen, window.frameGeometry(), TNetworkView::OpeningSize(screen.size()));
-            view->resize(place.size());
-            view->move(place.topLeft());
-            // The main window makes room when the view fits beside it only so.
-            const QRect main = window.frameGeometry();
-            const int mainLeft = place.left() - Gap - main.width();
-            if (main.right() >= place.left() && mainLeft >= screen.left())
-                window.move(mainLeft, main.top());
+            PlaceBeside(window, *view, TNetworkView::OpeningSize(screen.size()));
         }
     }
     view->show();
     view->raise();
     view->activateWindow();
+}
+
+void TViewsController::PlaceBeside(QWidget &window, QWidget &view, const QSize &size)
+{
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QRect place = BesidePlace(screen, window.frameGeometry(), size);
+    view.resize(place.size());
+    view.move(place.topLeft());
+    // The main window makes room when the view fits beside it only so.
+    const QRect main = window.frameGeometry();
+    const int mainLeft = place.left() - Gap - main.width();
+    if (main.right() >= place.left() && mainLeft >= screen.left())
+        window.move(mainLeft, main.top());
 }
 
 QRect TViewsController::BesidePlace(const QRect &screen, const QRect &main, const QSize &size)

@@ -59,6 +59,9 @@ public:
     TNetworkView *NetworkView() const { return networkView_; }
     TConfusionView *ConfusionView() const { return confusionView_; }
 
+    // Opens view at size beside window, the main window moving aside when
+    // only so both fit on its screen.
+    static void PlaceBeside(QWidget &window, QWidget &view, const QSize &size);
     // Where a view of size opens beside the main window (frame main) on a
     // screen's free area: to its right, or else at the screen's right edge;
     // never beyond the screen.
