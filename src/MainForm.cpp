@@ -129,6 +129,14 @@ void TMainForm::ConnectHandlers()
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
     bind(GuideItem, &QAction::triggered, &TMainForm::GuideItemClick);
+    // The menu's commands press the buttons, which a disabled button ignores.
+    for (const auto &[item, button] : {std::pair{OpenItem, OpenButton}, std::pair{RecognizeItem, RecognizeButton},
+                                       std::pair{TeachItem, ArrayTeachButton}, std::pair{StopItem, StopButton},
+                                       std::pair{SaveNetItem, SaveNetButton}, std::pair{LoadNetItem, LoadNetButton}}) {
+        connect(item, &QAction::triggered, button, &QAbstractButton::click);
+        item->setEnabled(button->isEnabled());
+    }
+    RecognizeItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
     connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
@@ -282,6 +290,8 @@ void TMainForm::EnableNetworkControls(bool enabled)
              RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
              Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})
         control->setEnabled(enabled);
+    for (QAction *item : {RecognizeItem, TeachItem, StopItem, SaveNetItem, LoadNetItem})
+        item->setEnabled(enabled);
 }
 
 TLetterNetwork &TMainForm::NetworkOf(TNetKind kind)

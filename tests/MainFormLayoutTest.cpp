@@ -1,10 +1,17 @@
 #include "MainFormFixture.h"
 
 #include "GlyphSupport.h"
+#include "HelpWindow.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Image.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QTemporaryDir>
+#include <QMap>
+#include <QSignalSpy>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +126,7 @@ TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
+TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
 {
     const auto menus = form->MainMenu1->actions();
     ASSERT_EQ(menus.size(), 4);
@@ -129,23 +136,75 @@ TEST_F(MainFormTest, MenuHasItsItemsWithoutShortcutsOrAccelerators)
     EXPECT_EQ(menus[3]->text(), "Помощь");
     // The classic items, with the drawing's own between them.
     const auto file = form->A1->actions();
-    ASSERT_EQ(file.size(), 7);
+    ASSERT_EQ(file.size(), 8);
     EXPECT_EQ(file[0], form->N2);
-    EXPECT_EQ(file[1], form->SaveSampleItem);
-    EXPECT_EQ(file[3], form->PenMenu->menuAction());
-    EXPECT_EQ(file[4], form->RecognizeWhileDrawingItem);
-    EXPECT_EQ(file[5], form->N5);
+    EXPECT_EQ(file[1], form->OpenItem);
+    EXPECT_EQ(file[2], form->SaveSampleItem);
+    EXPECT_EQ(file[4], form->PenMenu->menuAction());
+    EXPECT_EQ(file[5], form->RecognizeWhileDrawingItem);
+    EXPECT_EQ(file[6], form->N5);
     EXPECT_TRUE(form->N5->isSeparator());
-    EXPECT_EQ(file[6], form->N1);
+    EXPECT_EQ(file[7], form->N1);
     EXPECT_EQ(form->N2->text(), "Новый рисунок");
     EXPECT_EQ(form->N1->text(), "Выход");
     EXPECT_EQ(form->N3->actions(), (QList<QAction *>{form->GuideItem, form->N4}));
     EXPECT_EQ(form->GuideItem->text(), "Руководство");
     EXPECT_EQ(form->N4->text(), "О Программе...");
+    // The usual keys of a desktop program, shown in the menus.
+    const QMap<QAction *, QString> keys{
+        {form->N2, "Ctrl+N"},           {form->OpenItem, "Ctrl+O"},   {form->N1, "Ctrl+Q"},
+        {form->RecognizeItem, "Ctrl+R"}, {form->TeachItem, "Ctrl+T"}, {form->StopItem, "Esc"},
+        {form->SaveNetItem, "Ctrl+S"},   {form->LoadNetItem, "Ctrl+L"}, {form->GuideItem, "F1"},
+    };
     for (QAction *action : form->findChildren<QAction *>()) {
-        EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+        EXPECT_EQ(action->shortcut().toString(), keys.value(action)) << action->objectName().toStdString();
         EXPECT_FALSE(action->text().contains('&')) << action->objectName().toStdString();
     }
+    EXPECT_EQ(form->RecognizeItem->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+R"), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
+}
+
+// Each key presses its command's button, which does nothing while disabled.
+TEST_F(MainFormTest, ShortcutsPressTheirButtons)
+{
+    // The file dialogs are cancelled, and a run finds no samples.
+    form->OpenDialog.setRunner([](QFileDialog &) { return false; });
+    form->SaveDialog.setRunner([](QFileDialog &) { return false; });
+    QTemporaryDir empty;
+    form->SampleFolder = empty.path() + "/";
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        const char *keys;
+        QAbstractButton *button;
+        bool needsNetwork;
+    } rows[] = {
+        {"Ctrl+O", form->OpenButton, false},      {"Ctrl+R", form->RecognizeButton, true},
+        {"Return", form->RecognizeButton, true},  {"Ctrl+T", form->ArrayTeachButton, true},
+        {"Esc", form->StopButton, true},          {"Ctrl+S", form->SaveNetButton, true},
+        {"Ctrl+L", form->LoadNetButton, true},
+    };
+    for (const bool withNetwork : {false, true}) {
+        if (withNetwork)
+            QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.keys) + (withNetwork ? " with a network" : " without one"));
+            // The menu shows the command as the button is.
+            for (QAction *item : form->findChildren<QAction *>())
+                if (item->shortcuts().contains(QKeySequence(QString::fromLatin1(row.keys)))) {
+                    EXPECT_EQ(item->isEnabled(), row.button->isEnabled());
+                }
+            QSignalSpy clicked(row.button, &QAbstractButton::clicked);
+            QTest::keySequence(form.get(), QKeySequence(QString::fromLatin1(row.keys)));
+            EXPECT_EQ(clicked.count(), row.needsNetwork && !withNetwork ? 0 : 1);
+        }
+    }
+    QSignalSpy guide(form->GuideItem, &QAction::triggered);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(guide.count(), 1);
+    ASSERT_NE(form->HelpWindow(), nullptr);
+    EXPECT_TRUE(form->HelpWindow()->isVisible());
 }
 
 TEST_F(MainFormTest, TabOrderFollowsTheLayout)
