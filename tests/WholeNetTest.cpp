@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -27,18 +29,35 @@ protected:
     TWholeNet net;
 };
 
-TEST_F(WholeNetTest, NewNeuronsHaveDigitWeightsAndAnswerHalfToNothing)
+// A new network's weights are all +0.0 whatever the seed, and creating it
+// draws nothing from the program's generator: a pixel network created next
+// gets the same weights as without it. Before teaching every neuron answers
+// 0.5 to any glyph, and creating again forgets what was taught.
+TEST(WholeNetStartTest, NewWeightsAreZerosAndDrawNothing)
 {
-    for (int k = 1; k <= TWholeNet::Size; ++k)
-        for (int i = 1; i <= TWholeNet::Inputs; ++i) {
-            const double w = net.Weight(k, i);
-            ASSERT_TRUE(w >= 0 && w <= 9 && w == std::floor(w)) << k << ' ' << i;
-        }
-    std::array<double, TWholeNet::Size> outputs;
-    net.Outputs(outputs);
-    for (double out : outputs)
-        EXPECT_EQ(out, 0.5);
-    EXPECT_EQ(net.Winner(), 1);
+    for (const std::uint32_t seed : {1u, 1251u, 7u}) {
+        RandSeed(seed);
+        const int firstDraw = Random(1000000);
+        TWholeNet net;
+        RandSeed(seed);
+        net.Create();
+        EXPECT_EQ(Random(1000000), firstDraw) << seed;
+        TGlyphInputs inputs{};
+        inputs[0] = 1.0;
+        inputs[500] = 0.25;
+        net.Present(inputs);
+        net.Teach(4);
+        net.Create();
+        for (int k = 1; k <= TWholeNet::Size; ++k)
+            for (int i = 1; i <= TWholeNet::Inputs; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(net.Weight(k, i)), 0u) << seed << ' ' << k << ' ' << i;
+        net.Present(inputs);
+        std::array<double, TWholeNet::Size> outputs;
+        net.Outputs(outputs);
+        for (double out : outputs)
+            EXPECT_EQ(out, 0.5);
+        EXPECT_EQ(net.Winner(), 1);
+    }
 }
 
 // Every neuron sees every input with its own weight: input i meets weight i.

@@ -75,6 +75,12 @@ TNeuron::TNeuron(double rate)
     Rate = rate;
 }
 
+TNeuron::TNeuron(double rate, const double *weights)
+{
+    std::copy(weights, weights + Size, Weights);
+    Rate = rate;
+}
+
 void TNeuron::SetInputs(double value)
 {
     std::fill(std::begin(Inputs), std::end(Inputs), value);

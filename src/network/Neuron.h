@@ -9,6 +9,8 @@ public:
 
     // Draws the 1024 weights (integers 0 to 9) from the program's generator.
     explicit TNeuron(double rate);
+    // Takes weight i (1..1024) from weights[i - 1] and draws nothing.
+    TNeuron(double rate, const double *weights);
 
     // Sets all 1024 inputs to value.
     void SetInputs(double value);

@@ -26,9 +26,13 @@ void TWholeNet::Create()
     // All or nothing: a failed allocation leaves the old network.
     std::array<NeuronPtr, Size> fresh;
     std::unique_ptr<double[], AlignedFree> columns;
+    // Every weight starts at +0.0 and nothing is drawn: what a letter's
+    // weights hold is then only what teaching put there, so its map shows what
+    // it learned, and the outputs start at 0.5 rather than saturated.
+    static constexpr double Zeros[Inputs] = {};
     try {
         for (auto &neuron : fresh)
-            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5));
+            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5, Zeros));
         columns.reset(static_cast<double *>(::operator new(ColumnDoubles * sizeof(double), NeuronAlignment)));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();

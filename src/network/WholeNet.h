@@ -30,8 +30,9 @@ public:
 
     // True once all 33 neurons exist.
     bool Exists() const { return neurons_[0] != nullptr; }
-    // Replaces all 33 neurons by new ones (learning rate 0.5, random weights)
-    // in ascending order, and forgets what was presented.
+    // Replaces all 33 neurons by new ones (learning rate 0.5, every weight
+    // +0.0, nothing drawn from the program's generator) in ascending order,
+    // and forgets what was presented.
     void Create();
     // Drops the neurons: Exists() is false afterwards.
     void Clear();
