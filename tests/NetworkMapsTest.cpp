@@ -5,6 +5,9 @@
 #include "views/LearningCurve.h"
 #include "views/NetworkMaps.h"
 #include "views/NetworkView.h"
+#include "app/Settings.h"
+
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,103 @@ TEST(NetworkMapsTest, PixelKindMapsAreTheWeightSumsAndOutputs)
     EXPECT_EQ(maps.winnerNeuron, 7);
     EXPECT_EQ(maps.maps[1].Image().pixel(6, 0), InkColour(1.0 / (1.0 + std::exp(-3.0))));
     EXPECT_EQ(maps.maps[1].Image().pixel(5, 0), InkColour(0.5));
+}
+
+// Letter 1 has learned strongly, letter 2 only a little, the same pixel.
+TNetworkState strongAndWeakLetters()
+{
+    TWholeNetwork whole;
+    whole.Create();
+    for (int k = 1; k <= 33; ++k)
+        for (int i = 1; i <= 1024; ++i)
+            whole.Net().SetWeight(k, i, 0.0);
+    whole.Net().SetWeight(1, 1, 4.0);
+    whole.Net().SetWeight(1, 2, -2.0);
+    whole.Net().SetWeight(2, 1, 0.004);
+    whole.Net().SetWeight(2, 2, -0.001);
+    return whole.State();
+}
+
+struct LetterScaleCase {
+    const char *name;
+    TMapScale scale;
+    double weakScale;  // letter 2's
+    QRgb weakInk;      // letter 2's pixel (0, 0)
+};
+
+class LetterScaleTest : public testing::TestWithParam<LetterScaleCase> {};
+
+// Under the shared scale the weak letter's pattern is the colour of zero;
+// under its own it runs the full range, and a letter all zero keeps scale 1.
+TEST_P(LetterScaleTest, WeakLetterShowsOnlyUnderItsOwnScale)
+{
+    const LetterScaleCase &c = GetParam();
+    TNetworkMaps maps = NetworkMaps(strongAndWeakLetters(), c.scale);
+    EXPECT_EQ(maps.letterScale, c.scale);
+    EXPECT_EQ(maps.scale, 4.0);
+    EXPECT_EQ(maps.maps[0].scale, 4.0);
+    EXPECT_EQ(maps.maps[1].scale, c.weakScale);
+    EXPECT_EQ(maps.maps[2].scale, c.scale == TMapScale::PerLetter ? 1.0 : 4.0);
+    EXPECT_EQ(maps.maps[1].Image().pixel(0, 0), c.weakInk);
+    EXPECT_EQ(maps.maps[0].Image().pixel(0, 0), qRgb(178, 24, 43));
+
+    // Either choice can be put on maps made under the other.
+    const TMapScale other = c.scale == TMapScale::Shared ? TMapScale::PerLetter : TMapScale::Shared;
+    SetLetterScale(maps, other);
+    SetLetterScale(maps, c.scale);
+    EXPECT_EQ(maps.maps[1].scale, c.weakScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, LetterScaleTest,
+                         testing::Values(LetterScaleCase{"Shared", TMapScale::Shared, 4.0, qRgb(247, 247, 247)},
+                                         LetterScaleCase{"PerLetter", TMapScale::PerLetter, 0.004, qRgb(178, 24, 43)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The pixel kind has one diverging map and one scale whatever is chosen.
+TEST(NetworkMapsTest, PixelKindKeepsItsOneScale)
+{
+    TPixelNetwork pixel;
+    pixel.Create();
+    const TNetworkState state = pixel.State();
+    const TNetworkMaps maps = NetworkMaps(state, TMapScale::PerLetter);
+    EXPECT_EQ(maps.letterScale, TMapScale::Shared);
+    EXPECT_EQ(maps.maps[0].scale, maps.scale);
+}
+
+class LetterScaleViewTest : public testing::Test {
+protected:
+    void SetUp() override { TSettings().Clear(); }
+    void TearDown() override { TSettings().Clear(); }
+};
+
+// The view's check box picks the scale of the maps shown, now and for the
+// maps that follow, and the next view starts with the choice made last.
+TEST_F(LetterScaleViewTest, CheckBoxPicksTheScaleAndIsRemembered)
+{
+    const TNetworkState state = strongAndWeakLetters();
+    {
+        TNetworkView view;
+        view.SetState(state);
+        const TMapsWidget &maps = *view.MapsWidget();
+        EXPECT_FALSE(view.LetterScales()->isChecked());
+        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(247, 247, 247));
+
+        view.LetterScales()->click();
+        EXPECT_TRUE(view.LetterScales()->isChecked());
+        EXPECT_EQ(maps.Maps().letterScale, TMapScale::PerLetter);
+        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(178, 24, 43));
+        view.SetState(state);
+        EXPECT_EQ(maps.Maps().maps[1].scale, 0.004);
+        EXPECT_TRUE(TSettings().LetterScales());
+    }
+    TNetworkView next;
+    next.SetState(state);
+    EXPECT_TRUE(next.LetterScales()->isChecked());
+    EXPECT_EQ(next.MapsWidget()->Maps().maps[1].scale, 0.004);
+
+    next.LetterScales()->setChecked(false);
+    EXPECT_EQ(next.MapsWidget()->Maps().maps[1].scale, 4.0);
+    EXPECT_FALSE(TSettings().LetterScales());
 }
 
 TEST(NetworkMapsTest, NoNetworkHasNoMaps)

@@ -17,6 +17,7 @@ TEST_F(SettingsTest, EveryKeyHasItsValueBeforeItIsFirstSet)
     EXPECT_EQ(settings.Variations(), 8);
     EXPECT_EQ(settings.PenWidth(), 1);
     EXPECT_FALSE(settings.RecognizeWhileDrawing());
+    EXPECT_FALSE(settings.LetterScales());
     EXPECT_EQ(settings.TestFolder(), std::nullopt);
     EXPECT_TRUE(settings.ViewGeometry("networkView").isEmpty());
 }
@@ -30,6 +31,7 @@ TEST_F(SettingsTest, ValuesSetAreReadBackByAnotherInstance)
         settings.SetVariations(0);
         settings.SetPenWidth(3);
         settings.SetRecognizeWhileDrawing(true);
+        settings.SetLetterScales(true);
         settings.SetViewGeometry("networkView", "n");
         settings.SetViewGeometry("confusionView", "c");
     }
@@ -38,6 +40,7 @@ TEST_F(SettingsTest, ValuesSetAreReadBackByAnotherInstance)
     EXPECT_EQ(settings.Variations(), 0);
     EXPECT_EQ(settings.PenWidth(), 3);
     EXPECT_TRUE(settings.RecognizeWhileDrawing());
+    EXPECT_TRUE(settings.LetterScales());
     EXPECT_EQ(settings.ViewGeometry("networkView"), "n");
     EXPECT_EQ(settings.ViewGeometry("confusionView"), "c");
     EXPECT_EQ(settings.TestFolder(), std::nullopt);

@@ -10,6 +10,7 @@ const QString KindKey = QStringLiteral("network/kind");
 const QString VariationsKey = QStringLiteral("network/variations");
 const QString PenKey = QStringLiteral("drawing/pen");
 const QString RecognizeWhileDrawingKey = QStringLiteral("drawing/recognize");
+const QString LetterScalesKey = QStringLiteral("views/letterScales");
 const QString TestFolderKey = QStringLiteral("views/testFolder");
 const QString ViewsGroup = QStringLiteral("views/");
 const QString ScaleKey = QStringLiteral("window/scale");
@@ -60,6 +61,16 @@ bool TSettings::RecognizeWhileDrawing() const
 void TSettings::SetRecognizeWhileDrawing(bool on)
 {
     store().setValue(RecognizeWhileDrawingKey, on);
+}
+
+bool TSettings::LetterScales() const
+{
+    return store().value(LetterScalesKey, false).toBool();
+}
+
+void TSettings::SetLetterScales(bool on)
+{
+    store().setValue(LetterScalesKey, on);
 }
 
 std::optional<QString> TSettings::TestFolder() const

@@ -31,6 +31,11 @@ public:
     bool RecognizeWhileDrawing() const;
     void SetRecognizeWhileDrawing(bool on);
 
+    // Whether each letter map of the whole-glyph kind has its own scale
+    // rather than one shared by all; off until set.
+    bool LetterScales() const;
+    void SetLetterScales(bool on);
+
     // The folder tested after each pass, empty for none; nothing until one
     // was ever chosen.
     std::optional<QString> TestFolder() const;

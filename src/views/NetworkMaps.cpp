@@ -60,6 +60,12 @@ int firstGreatest(const std::vector<double> &values)
     return best;
 }
 
+// The whole-glyph kind's letter maps come first, one per letter class.
+bool hasLetterMaps(const TNetworkMaps &maps)
+{
+    return maps.maps.size() == 34 && maps.maps[0].diverging;
+}
+
 void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
 {
     constexpr std::size_t inputs = TValueMap::Side * TValueMap::Side;
@@ -100,7 +106,7 @@ void addPixelMaps(const TNetworkState &state, TNetworkMaps &result)
 
 } // namespace
 
-TNetworkMaps NetworkMaps(const TNetworkState &state)
+TNetworkMaps NetworkMaps(const TNetworkState &state, TMapScale letterScale)
 {
     TNetworkMaps result;
     if (!state.exists)
@@ -109,7 +115,20 @@ TNetworkMaps NetworkMaps(const TNetworkState &state)
         addWholeMaps(state, result);
     else
         addPixelMaps(state, result);
+    SetLetterScale(result, letterScale);
     return result;
+}
+
+void SetLetterScale(TNetworkMaps &maps, TMapScale letterScale)
+{
+    if (!hasLetterMaps(maps))
+        return;
+    maps.letterScale = letterScale;
+    for (int k = 0; k < 33; ++k) {
+        TValueMap &map = maps.maps[std::size_t(k)];
+        map.scale = letterScale == TMapScale::PerLetter ? SymmetricScale(map.values.data(), map.values.size())
+                                                        : maps.scale;
+    }
 }
 
 std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs)

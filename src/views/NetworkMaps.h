@@ -32,18 +32,29 @@ struct TValueMap {
     QImage Image() const;
 };
 
+// How the whole-glyph kind's letter maps are scaled: all under the greatest
+// weight of any letter, which lets letters be compared, or each under its own
+// greatest weight, which shows the pattern of a letter whose weights are all
+// small.
+enum class TMapScale { Shared, PerLetter };
+
 // What a network view shows of state, computed once per refresh.
 struct TNetworkMaps {
-    // Whole-glyph kind: the 33 letter neurons' weights under one shared
-    // scale, the winner's outlined, then the prepared glyph. Pixel kind: the
-    // neurons' weight sums, then their outputs.
+    // Whole-glyph kind: the 33 letter neurons' weights under the scale that
+    // letterScale says, the winner's outlined, then the prepared glyph. Pixel
+    // kind: the neurons' weight sums, then their outputs.
     std::vector<TValueMap> maps;
-    // The scale of the diverging maps, for the legend.
+    // The shared scale of the diverging maps; the legend gives it when every
+    // diverging map is under it.
     double scale = 1.0;
+    TMapScale letterScale = TMapScale::Shared;
     // Pixel kind: the neuron (1..1024) with the greatest output, 0 when none.
     int winnerNeuron = 0;
 };
-TNetworkMaps NetworkMaps(const TNetworkState &state);
+TNetworkMaps NetworkMaps(const TNetworkState &state, TMapScale letterScale = TMapScale::Shared);
+// Puts the whole-glyph kind's letter maps under letterScale; the pixel kind's
+// maps have one diverging map and keep the shared scale.
+void SetLetterScale(TNetworkMaps &maps, TMapScale letterScale);
 
 // The letter classes (1..33) with their outputs, the greatest first and the
 // lower class first on a tie; outputs that are no number come last.

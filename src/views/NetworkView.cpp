@@ -1,5 +1,6 @@
 #include "views/NetworkView.h"
 
+#include "app/Settings.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
@@ -8,6 +9,7 @@
 
 #include <QBuffer>
 #include <QChartView>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -88,6 +90,13 @@ void TMapsWidget::SetMaps(TNetworkMaps maps, TNetKind kind)
 {
     maps_ = std::move(maps);
     kind_ = kind;
+    SetLetterScale(letterScale_);
+}
+
+void TMapsWidget::SetLetterScale(TMapScale letterScale)
+{
+    letterScale_ = letterScale;
+    ::SetLetterScale(maps_, letterScale);
     images_.clear();
     for (const TValueMap &map : maps_.maps)
         images_.push_back(map.Image());
@@ -136,11 +145,17 @@ void TMapsWidget::paintLegend(QPainter &painter, const QRect &box) const
     }
     painter.setPen(palette().color(QPalette::Text));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
-    const QString name = kind_ == TNetKind::Whole ? QStringLiteral("вес") : QStringLiteral("сумма весов");
+    const bool perLetter = maps_.letterScale == TMapScale::PerLetter;
+    const QString name = kind_ == TNetKind::Pixel ? QStringLiteral("сумма весов")
+                         : perLetter             ? QStringLiteral("вес; своя шкала")
+                                                 : QStringLiteral("вес; общая шкала");
+    // Under its own scale each letter's map reaches its own greatest weight.
+    const QString low = perLetter ? QStringLiteral("−макс.") : scaleText(-maps_.scale);
+    const QString high = perLetter ? QStringLiteral("+макс.") : QStringLiteral("+") + scaleText(maps_.scale);
     const int textTop = bar.bottom() + 2;
-    painter.drawText(QRect(bar.left() - 40, textTop, 80, 16), Qt::AlignCenter, scaleText(-maps_.scale));
-    painter.drawText(QRect(bar.center().x() - 60, textTop, 120, 16), Qt::AlignCenter, QStringLiteral("0 (%1)").arg(name));
-    painter.drawText(QRect(bar.right() - 40, textTop, 80, 16), Qt::AlignCenter, QStringLiteral("+") + scaleText(maps_.scale));
+    painter.drawText(QRect(bar.left() - 40, textTop, 80, 16), Qt::AlignCenter, low);
+    painter.drawText(QRect(bar.center().x() - 80, textTop, 160, 16), Qt::AlignCenter, QStringLiteral("0 (%1)").arg(name));
+    painter.drawText(QRect(bar.right() - 40, textTop, 80, 16), Qt::AlignCenter, high);
 }
 
 TLetterBars::TLetterBars(QWidget *parent) : QWidget(parent)
@@ -434,6 +449,7 @@ void TLearningCurvesView::Export(const QString &fileName) const
 TNetworkView::TNetworkView(QWidget *parent)
     : QWidget(parent, Qt::Window),
       maps_(new TMapsWidget),
+      letterScales_(new QCheckBox(QStringLiteral("Своя шкала у каждой буквы"))),
       bars_(new TLetterBars),
       curves_(new TLearningCurvesView),
       pages_(new QTabWidget(this)),
@@ -454,12 +470,24 @@ TNetworkView::TNetworkView(QWidget *parent)
         area->setFrameShape(QFrame::NoFrame);
         return area;
     };
-    pages_->addTab(scrolled(maps_, QStringLiteral("MapsArea")), QStringLiteral("Веса"));
+    auto *mapsPage = new QWidget;
+    auto *mapsLayout = new QVBoxLayout(mapsPage);
+    mapsLayout->setContentsMargins(0, 0, 0, 0);
+    mapsLayout->addWidget(letterScales_);
+    mapsLayout->addWidget(scrolled(maps_, QStringLiteral("MapsArea")), 1);
+    pages_->addTab(mapsPage, QStringLiteral("Веса"));
     pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QStringLiteral("Выходы"));
     pages_->addTab(curves_, QStringLiteral("Обучение"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addWidget(pages_, 1);
+    letterScales_->setObjectName(QStringLiteral("LetterScales"));
+    letterScales_->setChecked(TSettings().LetterScales());
+    maps_->SetLetterScale(letterScales_->isChecked() ? TMapScale::PerLetter : TMapScale::Shared);
+    connect(letterScales_, &QCheckBox::toggled, this, [this](bool on) {
+        TSettings().SetLetterScales(on);
+        maps_->SetLetterScale(on ? TMapScale::PerLetter : TMapScale::Shared);
+    });
     SetState(TNetworkState());
 }
 

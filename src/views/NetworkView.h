@@ -9,6 +9,7 @@
 #include <functional>
 
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -24,6 +25,8 @@ public:
     explicit TMapsWidget(QWidget *parent = nullptr);
     void SetMaps(TNetworkMaps maps, TNetKind kind);
     const TNetworkMaps &Maps() const { return maps_; }
+    // Puts these maps and those set later under letterScale.
+    void SetLetterScale(TMapScale letterScale);
     QSize sizeHint() const override;
 
 protected:
@@ -34,6 +37,7 @@ private:
     TNetworkMaps maps_;
     std::vector<QImage> images_;
     TNetKind kind_ = TNetKind::Pixel;
+    TMapScale letterScale_ = TMapScale::Shared;
 };
 
 // The 33 letter outputs as bars, the greatest first, each with its letter
@@ -115,9 +119,12 @@ public:
     void ShowPage(int page);
     // The size the window opens at, at most available (a screen's free area).
     static QSize OpeningSize(const QSize &available);
+    // "Своя шкала у каждой буквы": the letter maps' scale, kept in the settings.
+    QCheckBox *LetterScales() const { return letterScales_; }
 
 private:
     TMapsWidget *maps_;
+    QCheckBox *letterScales_;
     TLetterBars *bars_;
     TLearningCurvesView *curves_;
     QTabWidget *pages_;

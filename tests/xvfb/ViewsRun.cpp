@@ -5,6 +5,7 @@
 #include "views/NetworkView.h"
 #include "views/ViewsController.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -111,6 +112,13 @@ TEST_F(XvfbViewsTest, Screenshots)
         form->Views().Flush();
         QTest::qWait(300);
         shoot(name + "-after-teaching");
+        if (kind == TNetKind::Whole) {
+            QCheckBox *letterScales = form->Views().NetworkView()->LetterScales();
+            letterScales->setChecked(true);
+            QTest::qWait(300);
+            shoot(name + "-after-teaching-letter-scales");
+            letterScales->setChecked(false);
+        }
     }
     const QString heldOut = env("VELMIK_HELD_OUT");
     if (heldOut.isEmpty())
