@@ -334,4 +334,26 @@ TEST_F(FileIOTest, ListingOfAMissingFolderDoesNotStart)
     EXPECT_FALSE(listing.Next(name));
 }
 
+// A listing tells why it did not start or ended early, so that a folder that
+// cannot be read is not taken for an empty one.
+TEST_F(FileIOTest, ListingTellsWhyItFailed)
+{
+    writeBytes(path("file"), "x");
+    const QByteArray refused = QFile::encodeName(path("refused"));
+    QDir(dir.path()).mkdir("refused");
+    SetListingFailureForTesting([&refused](const QByteArray &folder) { return folder == refused ? EACCES : 0; });
+    const std::pair<const char *, int> rows[] = {
+        {"missing", ENOENT}, {"file", ENOTDIR}, {"refused", EACCES}, {"", 0},
+    };
+    for (const auto &[name, error] : rows) {
+        TDirListing listing(path(QString::fromUtf8(name)));
+        EXPECT_EQ(listing.Started(), error == 0) << name;
+        EXPECT_EQ(listing.Error(), error) << name;
+        for (QString entry; listing.Next(entry);) {
+        }
+        EXPECT_EQ(listing.Error(), error) << name << ", listed to the end";
+    }
+    SetListingFailureForTesting({});
+}
+
 } // namespace

@@ -2,11 +2,31 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+namespace {
+
+TListingFailure &listingFailure()
+{
+    static TListingFailure fail;
+    return fail;
+}
+
+} // namespace
+
 TDirListing::TDirListing(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    if (!path.isEmpty())
+    if (path.isEmpty()) {
+        error_ = ENOENT;
+        return;
+    }
+    if (const TListingFailure &fail = listingFailure(); fail)
+        error_ = fail(path);
+    if (error_ == 0) {
         dir_ = ::opendir(path.constData());
+        error_ = dir_ ? 0 : errno;
+    }
     started_ = dir_ != nullptr;
 }
 
@@ -20,9 +40,11 @@ bool TDirListing::Next(QByteArray &name)
 {
     if (!dir_)
         return false;
-    // A read error ends the listing as its end would.
+    // readdir tells its end from its failure only through errno.
+    errno = 0;
     const dirent *entry = ::readdir(dir_);
     if (!entry) {
+        error_ = errno;
         ::closedir(dir_);
         dir_ = nullptr;
         return false;
@@ -38,4 +60,9 @@ bool TDirListing::Next(QString &name)
         return false;
     name = QFile::decodeName(bytes);
     return true;
+}
+
+void SetListingFailureForTesting(TListingFailure fail)
+{
+    listingFailure() = std::move(fail);
 }

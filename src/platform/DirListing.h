@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <dirent.h>
+#include <functional>
 
 // One listing of a folder, entry by entry as the system returns them: every
 // kind of entry ("." and "..", hidden files, folders, links, devices), in the
@@ -17,6 +19,9 @@ public:
     TDirListing &operator=(const TDirListing &) = delete;
 
     bool Started() const { return started_; }
+    // The errno of the failure that kept the listing from starting or ended
+    // it early; 0 while every entry was given and after a complete listing.
+    int Error() const { return error_; }
     // The next entry's name into name; false when the listing is over.
     bool Next(QString &name);
     // The same, the name as the bytes the system gives (which need not be
@@ -26,4 +31,11 @@ public:
 private:
     DIR *dir_ = nullptr;
     bool started_ = false;
+    int error_ = 0;
 };
+
+// Lets tests make listings fail: for a folder (its path's bytes) for which
+// fail gives an errno other than 0, the listing does not start and Error()
+// is that errno. An empty function lists every folder again.
+using TListingFailure = std::function<int(const QByteArray &folder)>;
+void SetListingFailureForTesting(TListingFailure fail);

@@ -10,3 +10,7 @@ QString ErrorBoxText(const QString &message);
 
 // The message the user sees for an exception that left a handler.
 QString ExceptionMessage(const std::exception &error);
+
+// The system's text for errno value err as the C locale words it ("No such
+// file or directory"), whatever the user's locale.
+QString SystemErrorText(int err);

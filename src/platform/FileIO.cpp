@@ -33,7 +33,7 @@ int openFile(const QByteArray &path, int flags, mode_t mode = 0)
 
 [[noreturn]] void raiseErrno(int err, const QByteArray &path)
 {
-    throw EInOutError(SystemErrorCode(err, path));
+    throw EInOutError::FromSystem(err, path);
 }
 
 QByteArray parentOf(const QByteArray &path)
@@ -138,6 +138,13 @@ int createTemporary(const QByteArray &folder, QByteArray &name)
 EInOutError::EInOutError(int code) : Exception(TextFor(code)), code_(code) {}
 
 EInOutError::EInOutError(int code, const std::string &message) : Exception(message), code_(code) {}
+
+EInOutError EInOutError::FromSystem(int systemError, const QByteArray &path)
+{
+    EInOutError error(SystemErrorCode(systemError, path));
+    error.systemError_ = systemError;
+    return error;
+}
 
 std::string EInOutError::TextFor(int code)
 {

@@ -16,12 +16,18 @@ public:
     explicit EInOutError(int code);
     // The same failure told in a message of its own.
     EInOutError(int code, const std::string &message);
+    // The failure of a system call that set errno to systemError.
+    static EInOutError FromSystem(int systemError, const QByteArray &path);
     int ErrorCode() const { return code_; }
+    // The errno behind the failure; 0 when no system call failed (a read
+    // past the end, a short write).
+    int SystemError() const { return systemError_; }
     // The message shown for code: "File not found", ..., "I/O error 112".
     static std::string TextFor(int code);
 
 private:
     int code_;
+    int systemError_ = 0;
 };
 
 // The classic error code for errno value err, met while working on path

@@ -33,6 +33,14 @@ class EFOpenError : public Exception {
 public:
     EFOpenError(const std::string &fileName, const std::string &reason)
         : Exception("Cannot open file \"" + fileName + "\". " + reason) {}
+    // The same for a system call that set errno to systemError.
+    EFOpenError(const std::string &fileName, int systemError);
+    // The errno behind the failure; 0 when the file was refused for what it
+    // is (not a regular file).
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_ = 0;
 };
 
 class EFCreateError : public Exception {

@@ -41,6 +41,12 @@ private:
 
 } // namespace
 
+EFOpenError::EFOpenError(const std::string &fileName, int systemError)
+    : EFOpenError(fileName, std::strerror(systemError))
+{
+    systemError_ = systemError;
+}
+
 TPictureKind PictureKindOfFileName(const std::string &fileName)
 {
     const std::size_t slash = fileName.find_last_of('/');
@@ -86,13 +92,13 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName)
     // are read at all.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        throw EFOpenError(fileName, std::strerror(errno));
+        throw EFOpenError(fileName, errno);
     const FileDescriptor file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw EFOpenError(fileName, std::strerror(errno));
+        throw EFOpenError(fileName, errno);
     if (S_ISDIR(info.st_mode))
-        throw EFOpenError(fileName, std::strerror(EISDIR));
+        throw EFOpenError(fileName, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(fileName, "Not a regular file");
     if (std::uint64_t(info.st_size) > kMaxPictureFileSize)
