@@ -191,4 +191,11 @@ TEST(TeachingStatusTest, TextsOfARun)
     EXPECT_EQ(RunEndText(TRunEnd::Failed, 1, 0, 0.0), "Обучение прервано на проходе 1 · образцов 0 за 0,0 с");
 }
 
+// A run that found no sample teaches nothing, as the classic run does, and
+// the status bar says so.
+TEST(TeachingStatusTest, RunThatFoundNoSampleSaysSo)
+{
+    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 0, 0.01), "Обучение завершено · образцы не найдены");
+}
+
 } // namespace

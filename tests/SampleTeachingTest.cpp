@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -404,6 +405,88 @@ TEST_F(ShuffledTeachingTest, UnshuffledPassesGoThroughTheFoldersInTurn)
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(window.taught[i].sample.startsWith(QString::fromUtf8("А_"))) << i;
     EXPECT_EQ(window.taught[13].letter.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleNameTest, LetterRuleTakesNamesThatBeginWithALetter)
+{
+    const std::pair<const char *, bool> rows[] = {
+        {"А_serif.bmp", true},  {"ж_small.bmp", true}, {"Ё.BMP", true},         {"ёbmp", true},
+        {"А_notes.txt", false}, {"1.bmp", false},      {".hidden.bmp", false}, {"Latin.bmp", false},
+        {"\xF0\x9F\x98\x80.bmp", false}, {"\xEF\xBF\xBD_cp1251.bmp", false}, {".", false}, {"..", false},
+    };
+    for (const auto &[name, sample] : rows)
+        EXPECT_EQ(IsLetterSampleName(QString::fromUtf8(name)), sample) << name;
+}
+
+// Which entries a pass takes and which it leaves out, and why: by the letter
+// rule for the whole-glyph network and when asked for, by the classic rule
+// for the pixel network; the same in the folders' order and shuffled.
+TEST_F(SampleTeachingTest, EntriesLeftOutAreCountedWithTheirReason)
+{
+    for (const char *name : {"1.bmp", "Latin.bmp"})
+        writeSample(dir.filePath(QString::fromUtf8(name)));
+    const struct {
+        const char *name;
+        TSampleNames names;
+        TNetKind kind;
+        int samples;
+        std::map<QString, TLeftOutReason> leftOut;
+    } rows[] = {
+        {"classic rule for the pixel network", TSampleNames::ByKind, TNetKind::Pixel, 5,
+         {{"notes.txt", TLeftOutReason::NotBmp}, {"subfolder", TLeftOutReason::NotBmp}}},
+        {"letter rule for the whole-glyph network", TSampleNames::ByKind, TNetKind::Whole, 3,
+         {{"notes.txt", TLeftOutReason::NotBmp},
+          {"subfolder", TLeftOutReason::Folder},
+          {"1.bmp", TLeftOutReason::NoLetter},
+          {"Latin.bmp", TLeftOutReason::NoLetter}}},
+        {"letter rule asked for", TSampleNames::Letters, TNetKind::Pixel, 3,
+         {{"notes.txt", TLeftOutReason::NotBmp},
+          {"subfolder", TLeftOutReason::Folder},
+          {"1.bmp", TLeftOutReason::NoLetter},
+          {"Latin.bmp", TLeftOutReason::NoLetter}}},
+    };
+    for (const auto &row : rows)
+        for (int visits : {0, 2}) {
+            TSampleSource source({folder()}, row.names);
+            source.StartPass(1, visits, row.kind);
+            int taught = 0;
+            for (TTeachingSample sample; source.Next(sample);)
+                ++taught;
+            EXPECT_EQ(source.Samples(), row.samples) << row.name << ", visits " << visits;
+            EXPECT_EQ(taught, row.samples * std::max(1, visits)) << row.name << ", visits " << visits;
+            std::map<QString, TLeftOutReason> leftOut;
+            for (const TLeftOut &entry : source.LeftOut())
+                leftOut[entry.path.mid(folder().size())] = entry.reason;
+            EXPECT_EQ(leftOut, row.leftOut) << row.name << ", visits " << visits;
+        }
+}
+
+// A folder that cannot be listed teaches nothing for the window, as the
+// classic run does, and is an error for a source told so.
+TEST_F(SampleTeachingTest, FolderThatCannotBeListedFailsWhenThatIsAnError)
+{
+    const QByteArray refused = QFile::encodeName(dir.path());
+    SetListingFailureForTesting([&refused](const QByteArray &path) { return path.startsWith(refused) ? EACCES : 0; });
+    EXPECT_EQ(window.Run({folder()}, 2), TRunEnd::Completed);
+    EXPECT_TRUE(window.taught.empty());
+    for (int visits : {0, 1}) {
+        TSampleSource source({folder()}, TSampleNames::Letters, true);
+        try {
+            source.StartPass(1, visits);
+            TTeachingSample sample;
+            while (source.Next(sample)) {
+            }
+            ADD_FAILURE() << "no failure, visits " << visits;
+        } catch (const EFolderNotListed &e) {
+            EXPECT_EQ(e.Folder(), folder());
+            EXPECT_EQ(e.SystemError(), EACCES);
+        }
+    }
+    SetListingFailureForTesting({});
 }
 
 } // namespace

@@ -5,13 +5,20 @@
 #include "platform/DirListing.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
-#include "teaching/SampleTeaching.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 TBitmap LoadSampleBitmap(const QString &path)
+{
+    return LoadSampleBitmap(QFile::encodeName(path));
+}
+
+TBitmap LoadSampleBitmap(const QByteArray &path)
 {
     TPicture picture = LoadPictureFromFile(path.toStdString());
     return picture.Canvas();
@@ -28,34 +35,56 @@ void count(TEvaluation &result, const TEvaluatedSample &sample)
     result.samples.append(sample);
 }
 
-// The sample paths of folder (ending with "/") and of its subfolders.
-void listSamples(const QString &folder, QStringList &paths, int depth)
+// A sample's path as text and as the bytes the system names it by.
+struct Found {
+    QString path;
+    QByteArray bytes;
+    QString name;
+};
+
+// The samples of folder (ending with "/", bytes its path's bytes) and of its
+// subfolders; the other files go to leftOut.
+void listSamples(const QString &folder, const QByteArray &bytes, std::vector<Found> &found,
+                 QList<TLeftOut> &leftOut, int depth)
 {
     TDirListing listing(folder);
-    QString name;
-    while (listing.Next(name)) {
-        if (name == u"." || name == u"..")
+    for (QByteArray name; listing.Next(name);) {
+        if (name == "." || name == "..")
             continue;
-        const QString path = folder + name;
+        const QString text = QFile::decodeName(name);
+        const QByteArray path = bytes + name;
         // Links to folders are not followed: a loop of them would never end.
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink()) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
             if (depth < 16)
-                listSamples(path + u'/', paths, depth + 1);
-        } else if (IsSampleName(name) && ClassOfText(name) != 0) {
-            paths.append(path);
+                listSamples(folder + text + u'/', path + '/', found, leftOut, depth + 1);
+        } else if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            leftOut.append({folder + text, TLeftOutReason::Folder});
+        } else if (!IsSampleName(text)) {
+            leftOut.append({folder + text, TLeftOutReason::NotBmp});
+        } else if (ClassOfText(text) == 0) {
+            leftOut.append({folder + text, TLeftOutReason::NoLetter});
+        } else {
+            found.push_back({folder + text, path, text});
         }
     }
 }
 
-TEvaluation evaluatePaths(TLetterNetwork &network, const QStringList &paths)
+// Recognises the samples found, in the order of their paths.
+TEvaluation evaluateFound(TLetterNetwork &network, std::vector<Found> found, QString *reading)
 {
+    // Names that show alike (bytes that are no UTF-8) keep an order of their own.
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return a.path != b.path ? a.path < b.path : a.bytes < b.bytes;
+    });
     TEvaluation result;
-    for (const QString &path : paths) {
+    for (const Found &file : found) {
+        if (reading)
+            *reading = file.path;
         TEvaluatedSample sample;
-        sample.path = path;
-        sample.rightClass = ClassOfText(QFileInfo(path).fileName());
-        const QString answer = network.Recognize(LoadSampleBitmap(path));
+        sample.path = file.path;
+        sample.rightClass = ClassOfText(file.name);
+        const QString answer = network.Recognize(LoadSampleBitmap(file.bytes));
         sample.answerClass = LetterToClass(FirstLetter(answer));
         count(result, sample);
     }
@@ -64,28 +93,34 @@ TEvaluation evaluatePaths(TLetterNetwork &network, const QStringList &paths)
 
 } // namespace
 
-TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder)
+TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading)
 {
     QString base = folder;
     if (!base.endsWith(u'/'))
         base += u'/';
-    QStringList paths;
-    listSamples(base, paths, 0);
-    std::sort(paths.begin(), paths.end());
-    return evaluatePaths(network, paths);
+    std::vector<Found> found;
+    QList<TLeftOut> leftOut;
+    listSamples(base, QFile::encodeName(base), found, leftOut, 0);
+    TEvaluation result = evaluateFound(network, std::move(found), reading);
+    result.leftOut = std::move(leftOut);
+    return result;
 }
 
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders)
 {
-    QStringList paths;
+    std::vector<Found> found;
     for (const QString &folder : folders) {
+        const QByteArray bytes = QFile::encodeName(folder);
         TDirListing listing(folder);
-        for (QString name; listing.Next(name);)
-            if (IsSampleName(name) && ClassOfText(name) != 0 && !QFileInfo(folder + name).isDir())
-                paths.append(folder + name);
+        for (QByteArray name; listing.Next(name);) {
+            const QString text = QFile::decodeName(name);
+            struct stat info;
+            const QByteArray path = bytes + name;
+            if (IsLetterSampleName(text) && !(::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
+                found.push_back({folder + text, path, text});
+        }
     }
-    std::sort(paths.begin(), paths.end());
-    return evaluatePaths(network, paths);
+    return evaluateFound(network, std::move(found), nullptr);
 }
 
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix)

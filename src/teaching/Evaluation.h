@@ -2,6 +2,7 @@
 
 #include "network/LetterNetwork.h"
 #include "platform/Bitmap.h"
+#include "teaching/SampleTeaching.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // One sample of a test folder and what the network read in it.
 struct TEvaluatedSample {
-    QString path;
+    QString path; // as text; a name that is no UTF-8 shows its bytes as U+FFFD
     int rightClass = 0;  // 1..33
     int answerClass = 0; // 1..33, or 0 for an answer that is no letter
 };
@@ -22,6 +23,8 @@ struct TEvaluation {
     // class answer; answers that are no letter are not counted here.
     std::array<std::array<int, 33>, 33> confusion{};
     int right = 0;
+    // The files of the folders that are no samples by the letter rule.
+    QList<TLeftOut> leftOut;
     int Total() const { return int(samples.size()); }
     // The share of samples read right, 0 to 1; 0 for an empty folder.
     double Accuracy() const { return samples.isEmpty() ? 0.0 : double(right) / samples.size(); }
@@ -37,12 +40,15 @@ struct TConfusion {
 // The sample's picture as a bitmap, as a teaching run loads it: a picture of
 // another kind fails as drawing on it would.
 TBitmap LoadSampleBitmap(const QString &path);
+// The same for the path's bytes as the system names the file.
+TBitmap LoadSampleBitmap(const QByteArray &path);
 
 // Recognises every sample of folder and of the folders in it, at any depth
-// (the names a teaching run teaches whose first character is one of the 33
-// letters, either case), in the order of their paths, without teaching. The
-// first failure ends the test.
-TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder);
+// (IsLetterSampleName), in the order of their paths, without teaching; each
+// is opened by its name's bytes, so a name that is no UTF-8 opens too. The
+// first failure ends the test; reading, when given, then holds the path of
+// the sample that failed.
+TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading = nullptr);
 
 // Recognises, once each and without teaching, the samples a teaching pass
 // over folders (each ending with "/") teaches whose first character is one

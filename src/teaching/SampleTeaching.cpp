@@ -1,12 +1,16 @@
 #include "teaching/SampleTeaching.h"
 
+#include "letters/Alphabet.h"
 #include "platform/DirListing.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
+
+#include <sys/stat.h>
 
 bool IsSampleName(const QString &name)
 {
@@ -15,6 +19,11 @@ bool IsSampleName(const QString &name)
     // No character outside ASCII folds to b, m or p, so Qt's folding agrees
     // with the classic lower-casing of names here.
     return name.contains(QLatin1StringView("bmp"), Qt::CaseInsensitive);
+}
+
+bool IsLetterSampleName(const QString &name)
+{
+    return IsSampleName(name) && ClassOfText(name) != 0;
 }
 
 QString SampleLetter(const QString &name)
@@ -29,6 +38,13 @@ QString TTeachingSample::Name() const
     return QFile::decodeName(name);
 }
 
+EFolderNotListed::EFolderNotListed(const QString &folder, int systemError)
+    : Exception(QStringLiteral("Cannot list folder \"%1\"").arg(folder).toStdString()),
+      folder_(folder),
+      systemError_(systemError)
+{
+}
+
 namespace {
 
 struct Entry {
@@ -37,18 +53,64 @@ struct Entry {
     QString path;
 };
 
+// How a pass picks the samples of its folders, and what it found left out.
+struct Picking {
+    bool letters = false;
+    bool unlistedFails = false;
+    QList<TLeftOut> leftOut;
+    int samples = 0;
+
+    // Whether the entry name (text as shown) of folder is a sample; an entry
+    // left out is noted. "." and ".." are neither.
+    bool take(const QString &folder, const QByteArray &name, const QString &text)
+    {
+        if (name == "." || name == "..")
+            return false;
+        if (const std::optional<TLeftOutReason> reason = leftOutReason(folder, name, text)) {
+            leftOut.append({folder + text, *reason});
+            return false;
+        }
+        ++samples;
+        return true;
+    }
+    // Raises for a listing that failed, when that is an error.
+    void check(const TDirListing &listing, const QString &folder) const
+    {
+        if (unlistedFails && listing.Error() != 0)
+            throw EFolderNotListed(folder, listing.Error());
+    }
+
+private:
+    std::optional<TLeftOutReason> leftOutReason(const QString &folder, const QByteArray &name,
+                                                const QString &text) const
+    {
+        if (letters) {
+            struct stat info;
+            const QByteArray path = QFile::encodeName(folder) + name;
+            if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                return TLeftOutReason::Folder;
+        }
+        if (!IsSampleName(text))
+            return TLeftOutReason::NotBmp;
+        if (letters && ClassOfText(text) == 0)
+            return TLeftOutReason::NoLetter;
+        return std::nullopt;
+    }
+};
+
 // The samples of folders, each visits times, in a pass's shuffled order.
-std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits)
+std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits, Picking &picking)
 {
     std::vector<Entry> entries;
     for (const QString &folder : folders) {
         TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
-            if (IsSampleName(text))
+            if (picking.take(folder, name, text))
                 for (int visit = 0; visit < visits; ++visit)
                     entries.push_back({folder, name, folder + text});
         }
+        picking.check(listing, folder);
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
     // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
@@ -64,7 +126,8 @@ std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int vis
 QStringList ShuffledSamples(const QStringList &folders, int pass, int visits)
 {
     QStringList paths;
-    for (const Entry &entry : shuffledEntries(folders, pass, visits))
+    Picking picking;
+    for (const Entry &entry : shuffledEntries(folders, pass, visits, picking))
         paths.append(entry.path);
     return paths;
 }
@@ -72,6 +135,7 @@ QStringList ShuffledSamples(const QStringList &folders, int pass, int visits)
 // A pass under way: either the folders listed one after another, or the
 // shuffled entries.
 struct TSampleSource::Listing {
+    Picking picking;
     bool shuffled = false;
     std::vector<Entry> entries;
     std::size_t next = 0;
@@ -79,17 +143,34 @@ struct TSampleSource::Listing {
     std::unique_ptr<TDirListing> current;
 };
 
-TSampleSource::TSampleSource(QStringList folders) : folders_(std::move(folders)) {}
+TSampleSource::TSampleSource(QStringList folders, TSampleNames names, bool unlistedFails)
+    : folders_(std::move(folders)), names_(names), unlistedFails_(unlistedFails)
+{
+}
 
 TSampleSource::~TSampleSource() = default;
 
-void TSampleSource::StartPass(int pass, int visits)
+void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
 {
     listing_ = std::make_unique<Listing>();
+    Picking &picking = listing_->picking;
+    picking.letters = names_ == TSampleNames::Letters || kind == TNetKind::Whole;
+    picking.unlistedFails = unlistedFails_;
     if (visits > 0) {
         listing_->shuffled = true;
-        listing_->entries = shuffledEntries(folders_, pass, visits);
+        listing_->entries = shuffledEntries(folders_, pass, visits, picking);
     }
+}
+
+int TSampleSource::Samples() const
+{
+    return listing_ ? listing_->picking.samples : 0;
+}
+
+const QList<TLeftOut> &TSampleSource::LeftOut() const
+{
+    static const QList<TLeftOut> none;
+    return listing_ ? listing_->picking.leftOut : none;
 }
 
 bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
@@ -108,10 +189,11 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
         if (!pass.current)
             pass.current = std::make_unique<TDirListing>(folders_[pass.folder]);
         while (pass.current->Next(name))
-            if (text = QFile::decodeName(name); IsSampleName(text)) {
+            if (text = QFile::decodeName(name); pass.picking.take(folders_[pass.folder], name, text)) {
                 folder = folders_[pass.folder];
                 return true;
             }
+        pass.picking.check(*pass.current, folders_[pass.folder]);
         pass.current.reset();
         ++pass.folder;
     }
@@ -123,6 +205,7 @@ bool TSampleSource::Next(TTeachingSample &sample)
     QString name;
     if (!listing_ || !nextName(sample.folder, sample.name, name))
         return false;
+    current_ = sample.folder + name;
     sample.letter = SampleLetter(name);
     sample.picture = pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
     return true;
@@ -140,7 +223,7 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
                 return TRunEnd::Stopped;
             }
             observer.PassStarted(pass, passes);
-            source.StartPass(pass, network().ShuffledVisits());
+            source.StartPass(pass, network().ShuffledVisits(), network().Kind());
             TTeachingSample sample;
             while (source.Next(sample)) {
                 observer.SampleShown(sample);

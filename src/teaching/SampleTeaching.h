@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/LetterNetwork.h"
+#include "platform/Exception.h"
 #include "platform/Picture.h"
 #include "platform/PictureCache.h"
 #include "teaching/TeachingStatus.h"
@@ -17,8 +18,49 @@
 // "bmp" in any case.
 bool IsSampleName(const QString &name);
 
+// True when a listed name is a sample by the letter rule: a sample name
+// (IsSampleName) that begins with one of the 33 letters, either case.
+bool IsLetterSampleName(const QString &name);
+
 // The letter a sample teaches: the first character of its name, as written.
 QString SampleLetter(const QString &name);
+
+// Which entries of a folder a teaching run takes as samples.
+enum class TSampleNames {
+    // The pixel network's classic rule (IsSampleName, folders included, so
+    // that a folder so named ends the run as the classic run does) for a run
+    // of the pixel network; the letter rule (IsLetterSampleName, files only)
+    // for the whole-glyph network.
+    ByKind,
+    // The letter rule for either network.
+    Letters,
+};
+
+// Why an entry of a sample folder was left out.
+enum class TLeftOutReason {
+    Folder,   // a folder (samples are not looked for inside it)
+    NotBmp,   // no "bmp" in its name
+    NoLetter, // its name does not begin with one of the 33 letters
+};
+
+// An entry of a sample folder that a pass left out.
+struct TLeftOut {
+    QString path;
+    TLeftOutReason reason;
+};
+
+// A sample folder that cannot be listed, when the source is told that this
+// is an error: its path and the errno of the failure.
+class EFolderNotListed : public Exception {
+public:
+    EFolderNotListed(const QString &folder, int systemError);
+    const QString &Folder() const { return folder_; }
+    int SystemError() const { return systemError_; }
+
+private:
+    QString folder_;
+    int systemError_;
+};
 
 // The sample paths of folders, each visits times, in a pass's shuffled
 // order: sorted, then shuffled by a generator seeded with pass.
@@ -44,14 +86,27 @@ struct TTeachingSample {
 // only when it changed. Next raises what the picture loader raises.
 class TSampleSource {
 public:
-    explicit TSampleSource(QStringList folders);
+    // A folder that cannot be listed is taught as an empty one unless
+    // unlistedFails, when the pass raises EFolderNotListed.
+    explicit TSampleSource(QStringList folders, TSampleNames names = TSampleNames::ByKind,
+                           bool unlistedFails = false);
     ~TSampleSource();
 
     // Begins pass (1..): visits 0 in the folders' order, n > 0 each sample n
-    // times in the pass's shuffled order.
-    void StartPass(int pass, int visits);
+    // times in the pass's shuffled order; kind is the network taught, for
+    // the name rule.
+    void StartPass(int pass, int visits, TNetKind kind = TNetKind::Pixel);
     // The pass's next sample into sample; false when the pass is over.
     bool Next(TTeachingSample &sample);
+
+    // The sample files of the pass so far (each counted once, however often
+    // it is visited); the whole pass's once it is over.
+    int Samples() const;
+    // The entries of the folders the pass has left out so far, "." and ".."
+    // aside; all of them once the pass is over.
+    const QList<TLeftOut> &LeftOut() const;
+    // The path of the sample Next last took up, its picture read or not.
+    const QString &CurrentPath() const { return current_; }
 
 private:
     struct Listing;
@@ -59,8 +114,11 @@ private:
     bool nextName(QString &folder, QByteArray &name, QString &text);
 
     QStringList folders_;
+    TSampleNames names_;
+    bool unlistedFails_;
     TPictureCache pictures_;
     std::unique_ptr<Listing> listing_;
+    QString current_;
 };
 
 // What a run tells whoever follows it: the window, the command line, a

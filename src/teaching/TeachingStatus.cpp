@@ -12,6 +12,10 @@ QString RunProgressText(const TRunProgress &progress)
 
 QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::optional<double> lastPassRight)
 {
+    // A run over folders that hold no sample teaches nothing, as the classic
+    // run does, but says so.
+    if (end == TRunEnd::Completed && samples == 0)
+        return QStringLiteral("Обучение завершено · образцы не найдены");
     QString text;
     switch (end) {
     case TRunEnd::Completed:

@@ -21,6 +21,7 @@ QString RunProgressText(const TRunProgress &progress);
 // How a run ended: "Обучение завершено" after its last pass, "Обучение
 // остановлено на проходе k" when stopped after pass k, "Обучение прервано на
 // проходе k" on a failure; each with the samples taught, the time taken and,
-// when known, the share answered right in the last pass.
+// when known, the share answered right in the last pass. A completed run that
+// found no sample says "Обучение завершено · образцы не найдены".
 enum class TRunEnd { Completed, Stopped, Failed };
 QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::optional<double> lastPassRight = {});
