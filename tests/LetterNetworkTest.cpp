@@ -214,4 +214,33 @@ TEST(WholeNetworkTest, TeachesVariationsThenTheGlyphInTurn)
     EXPECT_EQ(network.ShuffledVisits(), 4);
 }
 
+// The prepared versions kept stay within the budget, and what is taught is
+// the same to the bit whatever the budget: a glyph whose versions were
+// dropped is prepared again alike.
+TEST(WholeNetworkTest, PreparedVersionsStayWithinTheirBudgetAndTeachTheSame)
+{
+    const TBitmap glyphs[] = {barGlyph(4), barGlyph(9), barGlyph(14), barGlyph(19), barGlyph(24)};
+    auto teach = [&glyphs](std::size_t budget) {
+        TWholeNetwork network;
+        network.SetVariations(2);
+        network.SetPreparedBudget(budget);
+        RandSeed(5);
+        network.Create();
+        std::size_t most = 0;
+        for (int pass = 0; pass < 4; ++pass)
+            for (int g : {0, 3, 1, 4, 2, 2, 0, 1, 3, 4, 4, 0, 2, 1, 3}) {
+                network.Teach(glyphs[g], LetterText(1 + g));
+                most = std::max(most, network.PreparedBytes());
+            }
+        return std::pair(allWeights(network), most);
+    };
+    const auto [unbounded, unboundedMost] = teach(TWholeNetwork::DefaultPreparedBudget);
+    EXPECT_GT(unboundedMost, 5u * 3 * 1024) << "five glyphs of three versions each are kept";
+    for (std::size_t budget : {std::size_t(0), std::size_t(8000), std::size_t(20000)}) {
+        const auto [weights, most] = teach(budget);
+        EXPECT_LE(most, budget);
+        EXPECT_TRUE(sameBits(weights, unbounded)) << budget;
+    }
+}
+
 } // namespace

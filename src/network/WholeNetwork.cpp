@@ -20,8 +20,9 @@ void requireNet(const TWholeNet &net)
 
 // The levels preparation gives, by code.
 constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
-// Glyphs whose preparations are kept, about 10 KB each.
-constexpr int KeptGlyphs = 4096;
+// Glyphs whose next version is remembered (a few MB at most); past it every
+// glyph starts again from its first version.
+constexpr int RememberedGlyphs = 65536;
 
 bool encode(const TGlyphInputs &inputs, std::uint8_t *codes)
 {
@@ -55,7 +56,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     if (answerText.isEmpty())
         throw Exception("Не задан правильный ответ.");
     const int letterClass = ClassOfText(answerText);
-    if (nextVersion_.size() >= 16 * KeptGlyphs)
+    if (nextVersion_.size() >= RememberedGlyphs)
         nextVersion_.clear();
     int &next = nextVersion_[seed];
     const int version = next % int(prepared.size());
@@ -110,10 +111,29 @@ void TWholeNetwork::SetAllWeights(const std::vector<double> &weights)
 void TWholeNetwork::SetVariations(int count)
 {
     if (count != variations_) {
-        kept_.clear();
+        dropKept();
         nextVersion_.clear();
     }
     variations_ = count;
+}
+
+void TWholeNetwork::SetPreparedBudget(std::size_t bytes)
+{
+    preparedBudget_ = bytes;
+    if (keptBytes_ > preparedBudget_)
+        dropKept();
+}
+
+std::size_t TWholeNetwork::Kept::Bytes() const
+{
+    return sizeof(Kept) + 64 + std::size_t(glyph.Width()) * std::size_t(glyph.Height()) * sizeof(TColor)
+           + codes.size();
+}
+
+void TWholeNetwork::dropKept()
+{
+    kept_.clear();
+    keptBytes_ = 0;
 }
 
 const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph, quint32 seed)
@@ -137,9 +157,17 @@ const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph, q
     for (std::size_t v = 0; v < count; ++v)
         if (!encode(prepared_[v], kept.codes.data() + v * TWholeNet::Inputs))
             return prepared_;
-    if (kept_.size() >= KeptGlyphs)
-        kept_.clear();
+    // Dropping all at once suits a pass's shuffled order, in which no glyph
+    // kept is likelier than another to come next.
+    const std::size_t bytes = kept.Bytes();
+    if (bytes > preparedBudget_)
+        return prepared_;
+    if (keptBytes_ + bytes > preparedBudget_)
+        dropKept();
+    if (auto old = kept_.constFind(seed); old != kept_.constEnd())
+        keptBytes_ -= old->Bytes();
     kept_.insert(seed, std::move(kept));
+    keptBytes_ += bytes;
     return prepared_;
 }
 

@@ -42,6 +42,15 @@ public:
     int Variations() const { return variations_; }
     void SetVariations(int count);
 
+    // The memory that prepared versions are kept in: past it, those kept are
+    // dropped and a glyph's versions are prepared again when it comes back.
+    // Preparing gives the same inputs every time, so the budget changes the
+    // time teaching takes, never what it teaches.
+    static constexpr std::size_t DefaultPreparedBudget = std::size_t(64) << 20;
+    void SetPreparedBudget(std::size_t bytes);
+    // The bytes the prepared versions kept take now.
+    std::size_t PreparedBytes() const { return keptBytes_; }
+
     const TWholeNet &Net() const { return net_; }
     TWholeNet &Net() { return net_; }
 
@@ -57,10 +66,16 @@ private:
     struct Kept {
         TBitmap glyph;
         std::vector<std::uint8_t> codes;
+        // What keeping it costs: its pixels and codes, and a rough share for
+        // the table that holds it.
+        std::size_t Bytes() const;
     };
+    void dropKept();
     TWholeNet net_;
     int variations_ = DefaultVariations;
     QHash<quint32, Kept> kept_;
+    std::size_t keptBytes_ = 0;
+    std::size_t preparedBudget_ = DefaultPreparedBudget;
     // The version of each glyph (by its seed) that its next Teach teaches.
     QHash<quint32, int> nextVersion_;
     std::vector<TGlyphInputs> prepared_;
