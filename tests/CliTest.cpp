@@ -1,11 +1,22 @@
 #include "cli/Cli.h"
 #include "network/PixelNetFile.h"
+#include "network/WholeNetFile.h"
+#include "platform/DirListing.h"
+
+#include "FileTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +33,49 @@ CliResult cli(QStringList args)
     args.prepend(QStringLiteral("velmikocr-cli"));
     const int code = RunCli(args, outStream, errStream, false);
     return {code, out, err};
+}
+
+// Runs the command line program as a process of its own, its standard output
+// on /dev/full or closed; gives its exit code and standard error.
+std::pair<int, QString> runCliProcess(const QStringList &args, bool closedOutput)
+{
+    std::vector<QByteArray> bytes{QByteArray(VELMIK_CLI)};
+    for (const QString &arg : args)
+        bytes.push_back(QFile::encodeName(arg));
+    std::vector<char *> argv;
+    for (QByteArray &arg : bytes)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {-1, QStringLiteral("no pipe")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (closedOutput) {
+            ::close(STDOUT_FILENO);
+        } else {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, STDOUT_FILENO);
+            ::close(full);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    QByteArray err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            err.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(err)};
 }
 
 // A 32×32 black-on-white 24-bit BMP with a filled box, through Qt's writer.
@@ -93,38 +147,115 @@ TEST_F(CliTest, HelpNamesTheCommands)
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(text))) << text;
 }
 
-TEST_F(CliTest, ErrorsAreTheWindowsMessagesWithExitCodeOne)
+// Every failure names the file and says what is wrong in plain English, the
+// system's words for a file error; no network file is written.
+TEST_F(CliTest, FailuresNameTheFileAndTheReason)
 {
     QFile bad(path("broken.bmp"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("BM not really");
     bad.close();
-    QFile shortNet(path("short.net"));
-    ASSERT_TRUE(shortNet.open(QIODevice::WriteOnly));
-    shortNet.write(QByteArray(100, '\0'));
-    shortNet.close();
+    writeBytes(path("short.net"), QByteArray(100, '\0'));
+    // A whole-glyph file whose first byte is damaged.
+    QByteArray damaged(WholeNetFile::Size, '\0');
+    damaged.replace(0, WholeNetFile::MagicSize, QByteArray(WholeNetFile::Magic, WholeNetFile::MagicSize));
+    damaged[0] = 'X';
+    writeBytes(path("damaged.net"), damaged);
+    ASSERT_TRUE(QFile::link(path("loop.net"), path("loop.net")));
+    QDir(dir.path()).mkdir("empty");
+    writeBytes(path("plain"), "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+    const QString whole[] = {"teach", "--kind", "whole", "--passes", "1", "--samples"};
+    auto teach = [&whole](const QString &samples, const QString &out) {
+        return QStringList(std::begin(whole), std::end(whole)) << samples << "--out" << out;
+    };
+    auto recognise = [this](const QString &net) { return QStringList{"recognise", "--net", net, path("test/Г_bar2.bmp")}; };
 
     const struct {
         const char *name;
         QStringList args;
         QString message;
     } rows[] = {
-        {"missing network file", {"recognise", "--net", path("none.net"), path("test/Г_bar2.bmp")}, "File not found."},
-        {"short network file", {"recognise", "--net", path("short.net"), path("test/Г_bar2.bmp")},
-         "Read beyond end of file."},
-        {"missing sample folder",
-         {"teach", "--kind", "whole", "--passes", "1", "--samples", path("none"), "--out", path("x.net")},
-         QStringLiteral("Нет папки образцов \"%1\".").arg(path("none"))},
+        {"missing network file", recognise(path("none.net")), path("none.net") + ": No such file or directory"},
+        {"folder as network file", recognise(path("samples")), path("samples") + ": Is a directory"},
+        {"link loop as network file", recognise(path("loop.net")),
+         path("loop.net") + ": Too many levels of symbolic links"},
+        {"short network file", recognise(path("short.net")), path("short.net") + ": the file is cut short"},
+        {"damaged whole-glyph file", recognise(path("damaged.net")),
+         path("damaged.net") + ": damaged network file: its first bytes are altered"},
+        {"missing sample folder", teach(path("none"), path("x.net")), path("none") + ": No such file or directory"},
+        {"file as sample folder", teach(path("plain"), path("x.net")), path("plain") + ": Not a directory"},
         {"missing test folder",
          {"evaluate", "--kind", "whole", "--passes", "1", "--samples", path("samples"), path("none")},
-         QStringLiteral("Нет папки для проверки \"%1\".").arg(path("none"))},
+         path("none") + ": No such file or directory"},
+        {"no samples", teach(path("empty"), path("x.net")),
+         path("empty") + ": no samples (files whose names begin with one of the 33 letters and contain \"bmp\")"},
+        // --out is looked at before teaching: these would otherwise fail for
+        // the empty folder.
+        {"out in a missing folder", teach(path("empty"), path("none/x.net")),
+         path("none/x.net") + ": No such file or directory"},
+        {"out in a file", teach(path("empty"), path("plain/x.net")), path("plain/x.net") + ": Not a directory"},
+        {"out is a folder", teach(path("empty"), path("samples")), path("samples") + ": Is a directory"},
+        {"out is a FIFO", teach(path("empty"), path("fifo")), path("fifo") + ": not a regular file"},
     };
     for (const auto &row : rows) {
         const CliResult result = cli(row.args);
         EXPECT_EQ(result.code, ExitFailure) << row.name;
-        EXPECT_EQ(result.err, "velmikocr-cli: " + row.message + "\n") << row.name;
+        EXPECT_EQ(result.err.toStdString(), ("velmikocr-cli: " + row.message + "\n").toStdString()) << row.name;
+        EXPECT_TRUE(result.out.isEmpty()) << row.name;
     }
     EXPECT_FALSE(QFile::exists(path("x.net")));
+    EXPECT_FALSE(QFile::exists(path("none/x.net")));
+}
+
+// A sample folder that cannot be listed is an error, not an empty folder.
+TEST_F(CliTest, SampleFolderThatCannotBeListedFails)
+{
+    const QByteArray refused = QFile::encodeName(path("samples"));
+    SetListingFailureForTesting([&refused](const QByteArray &folder) {
+        return folder.startsWith(refused) ? EACCES : 0;
+    });
+    const CliResult result =
+        cli({"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), "--out", path("x.net")});
+    SetListingFailureForTesting({});
+    EXPECT_EQ(result.code, ExitFailure);
+    EXPECT_EQ(result.err, "velmikocr-cli: " + path("samples") + ": Permission denied\n");
+    EXPECT_FALSE(QFile::exists(path("x.net")));
+}
+
+TEST_F(CliTest, SampleFolderWithoutReadPermissionFails)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; the injected listing failure covers this case";
+    ASSERT_TRUE(QFile::setPermissions(path("samples"), QFile::WriteOwner | QFile::ExeOwner));
+    const CliResult result =
+        cli({"teach", "--kind", "whole", "--passes", "1", "--samples", path("samples"), "--out", path("x.net")});
+    QFile::setPermissions(path("samples"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.code, ExitFailure);
+    EXPECT_EQ(result.err, "velmikocr-cli: " + path("samples") + ": Permission denied\n");
+}
+
+// A picture that fails is told with its name and the reason; the pictures
+// after it are still read, and the exit code says that one failed.
+TEST_F(CliTest, RecogniseGoesOnPastABadPicture)
+{
+    const QString net = path("letters.net");
+    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples", path("samples"),
+                   "--out", net})
+                  .code,
+              ExitOk);
+    QFile whole(path("test/Д_slab2.bmp"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    writeBytes(path("cut.bmp"), whole.read(1000));
+    writeBytes(path("notes.txt"), "x");
+
+    const CliResult result = cli({"recognise", "--net", net, path("test/Г_bar2.bmp"), path("cut.bmp"),
+                                  path("missing.bmp"), path("notes.txt"), path("test/Д_slab2.bmp")});
+    EXPECT_EQ(result.code, ExitFailure);
+    EXPECT_EQ(result.out, path("test/Г_bar2.bmp") + "\tГ\n" + path("test/Д_slab2.bmp") + "\tД\n");
+    EXPECT_EQ(result.err, "velmikocr-cli: " + path("cut.bmp") + ": the picture is cut short\n" + "velmikocr-cli: "
+                              + path("missing.bmp") + ": No such file or directory\n" + "velmikocr-cli: "
+                              + path("notes.txt") + ": not a picture file (unknown extension .txt)\n");
 }
 
 TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
@@ -134,6 +265,13 @@ TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
                                   path("samples"), "--out", net});
     ASSERT_EQ(taught.code, ExitOk) << taught.err.toStdString();
     ASSERT_TRUE(QFile::exists(net));
+    // One line says what was done.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^taught 2 samples × 20 passes in \\d+\\.\\d s → %1\n$")
+                                       .arg(QRegularExpression::escape(net)))
+                    .match(taught.out)
+                    .hasMatch())
+        << taught.out.toStdString();
+    EXPECT_TRUE(taught.err.isEmpty()) << taught.err.toStdString();
 
     const CliResult read = cli({"recognise", "--net", net, path("test/Г_bar2.bmp"), path("test/Д_slab2.bmp")});
     ASSERT_EQ(read.code, ExitOk) << read.err.toStdString();
@@ -157,10 +295,12 @@ TEST_F(CliTest, EvaluateCountsAFolderOfFoldersAndEachOfThem)
     const CliResult result = cli({"evaluate", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples",
                                   path("samples"), path("held")});
     ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+    // Each folder's figures come with its own confusions.
     EXPECT_EQ(result.out, QStringLiteral("accuracy: 75.0% %1 (3/4)\n"
+                                         "  Г read as Д: 1\n"
                                          "accuracy: 66.7% %1/print (2/3)\n"
-                                         "accuracy: 100.0% %1/strokes (1/1)\n"
-                                         "  Г read as Д: 1\n")
+                                         "  Г read as Д: 1\n"
+                                         "accuracy: 100.0% %1/strokes (1/1)\n")
                               .arg(path("held")));
 }
 
@@ -173,6 +313,107 @@ TEST_F(CliTest, EvaluateCountsEveryTestFolderAndItsConfusions)
                                          "  Г read as Д: 1\n"
                                          "accuracy: 100.0% %2 (2/2)\n")
                               .arg(path("test"), path("samples")));
+}
+
+// The command line takes as samples the names that begin with one of the 33
+// letters, either case, whatever the kind; the rest are left out, counted in
+// one line, or listed with --verbose. A name that is no UTF-8 opens.
+TEST_F(CliTest, SamplesAreNamedByTheirLetterAndTheRestAreCounted)
+{
+    const QString plain = path("plain.net");
+    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "3", "--variations", "0", "--samples", path("samples"),
+                   "--out", plain})
+                  .code,
+              ExitOk);
+    for (const char *name : {"1.bmp", ".hidden.bmp", "Latin.bmp", "\xF0\x9F\x98\x80.bmp"})
+        QFile::copy(path("samples/Г_bar.bmp"), path("samples/") + QString::fromUtf8(name));
+    writeBytes(path("samples/notes.txt"), "x");
+    QDir(dir.path()).mkdir("samples/sub");
+
+    for (const char *kind : {"whole", "pixel"}) {
+        const QString net = path("net.net");
+        QStringList args{"teach", "--kind", kind, "--passes", "3", "--samples", path("samples"), "--out", net};
+        if (QLatin1StringView(kind) == "whole")
+            args << "--variations" << "0";
+        const CliResult quiet = cli(args);
+        ASSERT_EQ(quiet.code, ExitOk) << kind << quiet.err.toStdString();
+        EXPECT_TRUE(quiet.out.startsWith("taught 2 samples × 3 passes")) << kind;
+        EXPECT_EQ(quiet.err.toStdString(), "velmikocr-cli: " + path("samples").toStdString() + ": 5 files left out (1 without \"bmp\" in the name, "
+                                 "4 whose name does not begin with one of the 33 letters; --verbose lists them)\n")
+            << kind;
+        if (QLatin1StringView(kind) == "whole") {
+            EXPECT_EQ(readAll(net), readAll(plain)) << "the files left out changed the network";
+        }
+    }
+
+    const CliResult verbose = cli({"teach", "--kind", "whole", "--passes", "1", "--variations", "0", "--samples",
+                                   path("samples"), "--out", path("net.net"), "--verbose"});
+    ASSERT_EQ(verbose.code, ExitOk);
+    QStringList lines = verbose.err.split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    const QString prefix = "velmikocr-cli: " + path("samples/");
+    const QString noLetter = ": left out: its name does not begin with one of the 33 letters";
+    EXPECT_EQ(lines, QStringList({prefix + ".hidden.bmp" + noLetter, prefix + "1.bmp" + noLetter,
+                                  prefix + "Latin.bmp" + noLetter, prefix + "notes.txt: left out: no \"bmp\" in its name",
+                                  prefix + "sub: left out: a folder",
+                                  prefix + QString::fromUtf8("\xF0\x9F\x98\x80.bmp") + noLetter}));
+}
+
+TEST_F(CliTest, NamesThatAreNoUtf8AreTaughtAndTested)
+{
+    // "Д_" in UTF-8, then "été" in Latin-1: no UTF-8, shown with U+FFFD.
+    for (const char *folder : {"samples", "test"}) {
+        ASSERT_TRUE(QFile::copy(path("samples/Д_slab.bmp"), path("copy.bmp")));
+        const QByteArray raw = QFile::encodeName(path(folder)) + "/\xD0\x94_\xE9t\xE9.bmp";
+        ASSERT_EQ(::rename(QFile::encodeName(path("copy.bmp")).constData(), raw.constData()), 0);
+    }
+    const CliResult taught = cli({"teach", "--kind", "whole", "--passes", "1", "--variations", "0", "--samples",
+                                  path("samples"), "--out", path("x.net")});
+    ASSERT_EQ(taught.code, ExitOk) << taught.err.toStdString();
+    EXPECT_TRUE(taught.out.startsWith("taught 3 samples")) << taught.out.toStdString();
+    EXPECT_TRUE(taught.err.isEmpty()) << taught.err.toStdString();
+
+    const CliResult tested = cli({"evaluate", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples",
+                                  path("samples"), path("test")});
+    ASSERT_EQ(tested.code, ExitOk) << tested.err.toStdString();
+    EXPECT_TRUE(tested.out.startsWith(QStringLiteral("accuracy: 75.0% %1 (3/4)\n").arg(path("test"))))
+        << tested.out.toStdString();
+    // The temporary folder's removal goes by names as text, which these are not.
+    for (const char *folder : {"samples", "test"})
+        ::unlink((QFile::encodeName(path(folder)) + "/\xD0\x94_\xE9t\xE9.bmp").constData());
+}
+
+// Standard output that takes nothing (a full disk, a closed descriptor)
+// fails the command with the system's reason, as coreutils do. Run as its own
+// process, with its real standard output.
+TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError)
+{
+    const QString net = path("letters.net");
+    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "1", "--variations", "0", "--samples", path("samples"),
+                   "--out", net})
+                  .code,
+              ExitOk);
+    const struct {
+        const char *name;
+        QStringList args;
+    } commands[] = {
+        {"help", {"--help"}},
+        {"recognise", {"recognise", "--net", net, path("test/Г_bar2.bmp")}},
+        {"evaluate", {"evaluate", "--kind", "whole", "--passes", "1", "--samples", path("samples"), path("test")}},
+        {"teach", {"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), "--out", path("p.net")}},
+    };
+    const struct {
+        const char *name;
+        bool closed;
+        const char *reason;
+    } outputs[] = {{"full disk", false, "No space left on device"}, {"closed", true, "Bad file descriptor"}};
+    for (const auto &output : outputs)
+        for (const auto &command : commands) {
+            const auto [code, err] = runCliProcess(command.args, output.closed);
+            EXPECT_EQ(code, ExitFailure) << output.name << ", " << command.name;
+            EXPECT_TRUE(err.endsWith(QStringLiteral("velmikocr-cli: write error: %1\n").arg(output.reason)))
+                << output.name << ", " << command.name << ": " << err.toStdString();
+        }
 }
 
 } // namespace

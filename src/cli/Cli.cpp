@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/CliMessages.h"
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
 #include "network/MakeNetwork.h"
@@ -8,17 +9,20 @@
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
 #include "platform/ErrorText.h"
-#include "platform/FileIO.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
 
-#include <optional>
+#include <cerrno>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,8 +40,10 @@ const QString Description = QStringLiteral(
     "      teaches a new network from DIR, then prints for every TESTDIR the share\n"
     "      of its samples read right and its ten most frequent confusions.\n"
     "\n"
-    "A sample is a file whose name contains \"bmp\"; its letter is the first\n"
-    "character of its name. The kind of a network file is read from the file.\n"
+    "A sample is a file whose name begins with one of the 33 letters, either\n"
+    "case, which is the letter it teaches, and contains \"bmp\". Other files of\n"
+    "a sample folder are left out and counted on standard error; --verbose\n"
+    "lists each with the reason. The kind of a network file is read from the file.\n"
     "Exit codes: 0 done, 1 an error (its message on standard error), 2 wrong usage.");
 
 // Wrong usage: reported in one line, exit code 2.
@@ -50,6 +56,44 @@ struct UsageError : std::runtime_error {
     throw UsageError(message.toStdString());
 }
 
+// A failure worded for the command line, as "FILE: reason"; exit code 1.
+struct Failure : std::runtime_error {
+    explicit Failure(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+[[noreturn]] void fail(const QString &file, const QString &reason)
+{
+    throw Failure(file + QStringLiteral(": ") + reason);
+}
+
+[[noreturn]] void failOn(const QString &file, const std::exception &error)
+{
+    if (dynamic_cast<const Failure *>(&error))
+        throw;
+    fail(file, PlainReason(error));
+}
+
+// Standard output took no more: exit code 1, as coreutils do.
+struct WriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Sends what out holds on, and ends the run when that failed: a full disk or
+// a closed output must not pass for a result.
+void flushChecked(QTextStream &out)
+{
+    out.flush();
+    if (out.status() == QTextStream::Ok)
+        return;
+    const QString reason = out.device() ? out.device()->errorString() : QString();
+    throw WriteError(reason.toStdString());
+}
+
+void printLine(QTextStream &out, const QString &line)
+{
+    out << line << '\n';
+    flushChecked(out);
+}
 struct Options {
     QCommandLineOption kind{QStringLiteral("kind"), QStringLiteral("The kind of network: pixel or whole."),
                             QStringLiteral("pixel|whole")};
@@ -69,13 +113,15 @@ struct Options {
     QCommandLineOption seed{QStringLiteral("seed"),
                             QStringLiteral("Seed of a new network's random weights (default 1)."),
                             QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption verbose{QStringLiteral("verbose"),
+                               QStringLiteral("List every file of the sample folders that is left out, and why.")};
 };
 
 void requireOnly(const QCommandLineParser &parser, const Options &o, const QString &command,
                  const QList<const QCommandLineOption *> &allowed)
 {
     for (const QCommandLineOption *option :
-         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed}) {
+         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.verbose}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -126,14 +172,97 @@ QString folderPath(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// A run's progress as a bar on a terminal, redrawn when the pass changes.
-class ProgressBar : public TTeachingObserver {
+// Fails unless folder is a folder that can be looked into.
+void requireFolder(const QString &folder)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        fail(folder, SystemErrorText(errno));
+    if (!S_ISDIR(info.st_mode))
+        fail(folder, SystemErrorText(ENOTDIR));
+}
+
+// Fails unless a network can be saved as file: the file, if there, is a
+// regular file that may be written, and its folder takes new files (a save
+// replaces the file by a new one). Checked before teaching, so that no
+// teaching is thrown away for want of a place to keep it.
+void requireWritable(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (path.isEmpty())
+        fail(file, SystemErrorText(ENOENT));
+    struct stat info;
+    if (::stat(path.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            fail(file, SystemErrorText(EISDIR));
+        if (!S_ISREG(info.st_mode))
+            fail(file, QStringLiteral("not a regular file"));
+        if (::access(path.constData(), W_OK) != 0)
+            fail(file, SystemErrorText(errno));
+    } else if (errno != ENOENT) {
+        fail(file, SystemErrorText(errno));
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    if (::stat(folder.constData(), &info) != 0)
+        fail(file, SystemErrorText(errno));
+    if (!S_ISDIR(info.st_mode))
+        fail(file, SystemErrorText(ENOTDIR));
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        const QString reason = SystemErrorText(errno);
+        fail(file, QStringLiteral("its folder %1 takes no new files: %2").arg(QFile::decodeName(folder), reason));
+    }
+}
+
+QString leftOutReason(TLeftOutReason reason)
+{
+    switch (reason) {
+    case TLeftOutReason::Folder: return QStringLiteral("a folder");
+    case TLeftOutReason::NotBmp: return QStringLiteral("no \"bmp\" in its name");
+    case TLeftOutReason::NoLetter: return QStringLiteral("its name does not begin with one of the 33 letters");
+    }
+    return {};
+}
+
+// Tells on err what the rule for samples left out of folder: each entry with
+// its reason when verbose, else one line counting the files (folders, never
+// looked into, are no files left out); nothing when nothing.
+void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut> &leftOut, bool verbose)
+{
+    if (verbose) {
+        for (const TLeftOut &entry : leftOut)
+            err << Name << ": " << entry.path << ": left out: " << leftOutReason(entry.reason) << Qt::endl;
+        return;
+    }
+    int notBmp = 0, noLetter = 0;
+    for (const TLeftOut &entry : leftOut) {
+        notBmp += entry.reason == TLeftOutReason::NotBmp;
+        noLetter += entry.reason == TLeftOutReason::NoLetter;
+    }
+    if (notBmp + noLetter == 0)
+        return;
+    QStringList counts;
+    if (notBmp > 0)
+        counts << QStringLiteral("%1 without \"bmp\" in the name").arg(notBmp);
+    if (noLetter > 0)
+        counts << QStringLiteral("%1 whose name does not begin with one of the 33 letters").arg(noLetter);
+    err << Name << ": " << folder << ": " << (notBmp + noLetter) << (notBmp + noLetter == 1 ? " file" : " files")
+        << " left out (" << counts.join(QStringLiteral(", ")) << "; --verbose lists them)" << Qt::endl;
+}
+
+// A run on the command line: a progress bar on a terminal, redrawn when the
+// pass changes; after the first pass, the entries left out, and the end of a
+// run that found no sample.
+class CliRun : public TTeachingObserver {
 public:
-    explicit ProgressBar(QTextStream &err) : err_(err) {}
+    CliRun(QTextStream &err, bool progress, bool verbose, const QString &folder, const TSampleSource &source)
+        : err_(err), progress_(progress), verbose_(verbose), folder_(folder), source_(source)
+    {
+    }
     void PassStarted(int, int passes) override { passes_ = passes; }
     void SampleTaught(const TTeachingSample &, const TTaught &, int pass) override
     {
-        if (pass == drawn_)
+        if (!progress_ || pass == drawn_)
             return;
         drawn_ = pass;
         constexpr int Width = 30;
@@ -141,26 +270,60 @@ public:
         err_ << "\rteaching [" << QString(done, u'#') << QString(Width - done, u'.') << "] pass " << pass << " of "
              << passes_ << Qt::flush;
     }
-    void RunEnded(TRunEnd, int) override { err_ << "\r" << QString(60, u' ') << "\r" << Qt::flush; }
+    void PassEnded(int pass) override
+    {
+        if (pass != 1)
+            return;
+        erase();
+        reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
+        if (source_.Samples() == 0)
+            fail(folder_, QStringLiteral("no samples (files whose names begin with one of the 33 letters and "
+                                         "contain \"bmp\")"));
+    }
+    void RunEnded(TRunEnd, int) override { erase(); }
 
 private:
+    void erase()
+    {
+        if (progress_ && drawn_ > 0)
+            err_ << "\r" << QString(60, u' ') << "\r" << Qt::flush;
+    }
+
     QTextStream &err_;
+    const bool progress_;
+    const bool verbose_;
+    const QString folder_;
+    const TSampleSource &source_;
     int passes_ = 1;
     int drawn_ = 0;
 };
 
+struct Taught {
+    int samples = 0; // sample files, each taught once a pass (and its variations)
+    double seconds = 0.0;
+};
+
 // Teaches network passes times over the samples of folder by the window's
-// teaching loop, with a bar on err when progress is wanted.
-void teach(TLetterNetwork &network, const QString &folder, int passes, QTextStream &err, bool progress)
+// teaching loop, by the letter rule for names; a folder that cannot be
+// listed or holds no sample fails, and so does a sample, named.
+Taught teach(TLetterNetwork &network, const QString &folder, int passes, QTextStream &err, bool progress,
+             bool verbose)
 {
-    if (!QFileInfo(folder).isDir())
-        throw Exception(QStringLiteral("Нет папки образцов \"%1\".").arg(folder).toStdString());
+    requireFolder(folder);
+    QElapsedTimer time;
+    time.start();
     network.Create();
-    TSampleSource samples(QStringList{folderPath(folder)});
-    ProgressBar bar(err);
-    TTeachingObserver silent;
+    TSampleSource samples(QStringList{folderPath(folder)}, TSampleNames::Letters, true);
+    CliRun run(err, progress, verbose, folder, samples);
     std::atomic<bool> stop = false;
-    TeachSamples(samples, passes, [&network]() -> TLetterNetwork & { return network; }, progress ? bar : silent, stop);
+    try {
+        TeachSamples(samples, passes, [&network]() -> TLetterNetwork & { return network; }, run, stop);
+    } catch (const EFolderNotListed &e) {
+        fail(folder, PlainReason(e));
+    } catch (const std::exception &e) {
+        failOn(samples.CurrentPath().isEmpty() ? folder : samples.CurrentPath(), e);
+    }
+    return {samples.Samples(), time.elapsed() / 1000.0};
 }
 
 QString letter(int letterClass)
@@ -168,22 +331,54 @@ QString letter(int letterClass)
     return LetterText(letterClass);
 }
 
-int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &err, bool progress)
+int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
+                 bool progress)
 {
     const QString command = QStringLiteral("teach");
-    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed});
+    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.verbose});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
     auto network = newNetwork(parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
     const QString samples = required(parser, o.samples, command);
-    const QString out = required(parser, o.out, command);
-    teach(*network, samples, passes, err, progress);
-    network->Save(out);
+    const QString file = required(parser, o.out, command);
+    requireWritable(file);
+    const Taught taught = teach(*network, samples, passes, err, progress, parser.isSet(o.verbose));
+    try {
+        network->Save(file);
+    } catch (const std::exception &e) {
+        failOn(file, e);
+    }
+    printLine(out, QStringLiteral("taught %1 samples × %2 passes in %3 s → %4")
+                       .arg(taught.samples)
+                       .arg(passes)
+                       .arg(taught.seconds, 0, 'f', 1)
+                       .arg(file));
     return ExitOk;
 }
 
-int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out)
+// The network saved in file, of the kind the file holds.
+std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        fail(file, SystemErrorText(errno));
+    if (S_ISDIR(info.st_mode))
+        fail(file, SystemErrorText(EISDIR));
+    try {
+        const TNetKind kind = NetFileKind(file) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
+        auto network = MakeNetwork(kind);
+        if (!network->Load(file))
+            fail(file, SystemErrorText(ENOENT));
+        return network;
+    } catch (const std::exception &e) {
+        failOn(file, e);
+    }
+}
+
+// Reads every picture, in turn: one that fails is told on err with its name
+// and the rest are still read; exit code 1 when any failed.
+int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("recognise");
     requireOnly(parser, o, command, {&o.net});
@@ -191,21 +386,38 @@ int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextSt
     const QStringList pictures = parser.positionalArguments().mid(1);
     if (pictures.isEmpty())
         usage(QStringLiteral("recognise needs at least one picture"));
-    if (!FileExists(file))
-        throw EInOutError(2);
-    const TNetKind kind = NetFileKind(file) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
-    auto network = MakeNetwork(kind);
-    network->Load(file);
-    for (const QString &picture : pictures)
-        out << picture << '\t' << network->Recognize(LoadSampleBitmap(picture)) << Qt::endl;
-    return ExitOk;
+    auto network = loadNetwork(file);
+    bool failed = false;
+    for (const QString &picture : pictures) {
+        QString answer;
+        try {
+            answer = network->Recognize(LoadSampleBitmap(picture));
+        } catch (const std::exception &e) {
+            err << Name << ": " << picture << ": " << PlainReason(e) << Qt::endl;
+            failed = true;
+            continue;
+        }
+        printLine(out, picture + u'\t' + answer);
+    }
+    return failed ? ExitFailure : ExitOk;
+}
+
+void printEvaluation(QTextStream &out, const TEvaluation &result, const QString &folder)
+{
+    printLine(out, QStringLiteral("accuracy: %1% %2 (%3/%4)")
+                       .arg(100.0 * result.Accuracy(), 0, 'f', 1)
+                       .arg(folder)
+                       .arg(result.right)
+                       .arg(result.Total()));
+    for (const TConfusion &c : TopConfusions(result, 10))
+        printLine(out, QStringLiteral("  %1 read as %2: %3").arg(letter(c.rightClass), letter(c.answerClass)).arg(c.count));
 }
 
 int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
                     bool progress)
 {
     const QString command = QStringLiteral("evaluate");
-    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed});
+    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.verbose});
     const QStringList tests = parser.positionalArguments().mid(1);
     auto network = newNetwork(parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
@@ -213,32 +425,28 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
     if (tests.isEmpty())
         usage(QStringLiteral("evaluate needs at least one test folder"));
     for (const QString &test : tests)
-        if (!QFileInfo(test).isDir())
-            throw Exception(QStringLiteral("Нет папки для проверки \"%1\".").arg(test).toStdString());
-    teach(*network, samples, passes, err, progress);
-    auto accuracy = [&out](const TEvaluation &result, const QString &folder) {
-        out << QStringLiteral("accuracy: %1% %2 (%3/%4)")
-                   .arg(100.0 * result.Accuracy(), 0, 'f', 1)
-                   .arg(folder)
-                   .arg(result.right)
-                   .arg(result.Total())
-            << Qt::endl;
-    };
+        requireFolder(test);
+    const bool verbose = parser.isSet(o.verbose);
+    teach(*network, samples, passes, err, progress, verbose);
     for (const QString &test : tests) {
-        const TEvaluation result = EvaluateFolder(*network, test);
-        accuracy(result, test);
+        QString reading = test;
+        TEvaluation result;
+        try {
+            result = EvaluateFolder(*network, test, &reading);
+        } catch (const std::exception &e) {
+            failOn(reading, e);
+        }
+        reportLeftOut(err, test, result.leftOut, verbose);
+        printEvaluation(out, result, test);
         // A folder of folders, such as print and strokes of the same fonts,
-        // also gets a line for each.
+        // also gets its figures for each.
         const QString base = folderPath(test);
         const QStringList subfolders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &sub : subfolders) {
             const TEvaluation part = EvaluationUnder(result, base + sub + u'/');
             if (part.Total() > 0)
-                accuracy(part, base + sub);
+                printEvaluation(out, part, base + sub);
         }
-        for (const TConfusion &c : TopConfusions(result, 10))
-            out << "  " << letter(c.rightClass) << " read as " << letter(c.answerClass) << ": " << c.count
-                << Qt::endl;
     }
     return ExitOk;
 }
@@ -254,12 +462,13 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Pictures or test folders."),
                                  QStringLiteral("[PICTURE|TESTDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed});
+    parser.addOptions({o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.verbose});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());
         if (parser.isSet(help)) {
             out << parser.helpText();
+            flushChecked(out);
             return ExitOk;
         }
         const QStringList positional = parser.positionalArguments();
@@ -267,17 +476,23 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
             usage(QStringLiteral("no command: teach, recognise or evaluate"));
         const QString command = positional.first();
         if (command == u"teach")
-            return teachCommand(parser, o, err, progress);
+            return teachCommand(parser, o, out, err, progress);
         if (command == u"recognise" || command == u"recognize")
-            return recogniseCommand(parser, o, out);
+            return recogniseCommand(parser, o, out, err);
         if (command == u"evaluate")
             return evaluateCommand(parser, o, out, err, progress);
         usage(QStringLiteral("unknown command '%1': teach, recognise or evaluate").arg(command));
     } catch (const UsageError &e) {
         err << Name << ": " << QString::fromUtf8(e.what()) << " (see --help)" << Qt::endl;
         return ExitUsage;
+    } catch (const WriteError &e) {
+        err << Name << ": write error: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return ExitFailure;
+    } catch (const Failure &e) {
+        err << Name << ": " << QString::fromUtf8(e.what()) << Qt::endl;
+        return ExitFailure;
     } catch (const std::exception &e) {
-        err << Name << ": " << ErrorBoxText(ExceptionMessage(e)) << Qt::endl;
+        err << Name << ": " << PlainReason(e) << Qt::endl;
         return ExitFailure;
     }
 }
