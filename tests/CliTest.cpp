@@ -208,19 +208,37 @@ TEST_F(CliTest, FailuresNameTheFileAndTheReason)
     EXPECT_FALSE(QFile::exists(path("none/x.net")));
 }
 
-// A sample folder that cannot be listed is an error, not an empty folder.
-TEST_F(CliTest, SampleFolderThatCannotBeListedFails)
+// A sample or test folder that cannot be listed is an error, not an empty
+// folder: whether it fails at once or only when the run lists it.
+TEST_F(CliTest, FolderThatCannotBeListedFails)
 {
-    const QByteArray refused = QFile::encodeName(path("samples"));
-    SetListingFailureForTesting([&refused](const QByteArray &folder) {
-        return folder.startsWith(refused) ? EACCES : 0;
-    });
-    const CliResult result =
-        cli({"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), "--out", path("x.net")});
-    SetListingFailureForTesting({});
-    EXPECT_EQ(result.code, ExitFailure);
-    EXPECT_EQ(result.err, "velmikocr-cli: " + path("samples") + ": Permission denied\n");
-    EXPECT_FALSE(QFile::exists(path("x.net")));
+    const struct {
+        const char *name;
+        QStringList args;
+        QString folder;
+        int failFrom; // the listing of the folder that fails first
+    } rows[] = {
+        {"sample folder", {"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), "--out",
+                           path("x.net")}, path("samples"), 0},
+        {"sample folder in a pass", {"teach", "--kind", "pixel", "--passes", "1", "--samples", path("samples"),
+                                     "--out", path("x.net")}, path("samples"), 1},
+        {"test folder", {"evaluate", "--kind", "pixel", "--passes", "1", "--samples", path("samples"), path("test")},
+         path("test"), 0},
+    };
+    for (const auto &row : rows) {
+        const QByteArray refused = QFile::encodeName(row.folder);
+        int listings = 0;
+        SetListingFailureForTesting([&](const QByteArray &folder) {
+            return folder.startsWith(refused) && listings++ >= row.failFrom ? EACCES : 0;
+        });
+        const CliResult result = cli(row.args);
+        SetListingFailureForTesting({});
+        EXPECT_EQ(result.code, ExitFailure) << row.name;
+        EXPECT_EQ(result.err.toStdString(), ("velmikocr-cli: " + row.folder + ": Permission denied\n").toStdString())
+            << row.name;
+        EXPECT_TRUE(result.out.isEmpty()) << row.name;
+        EXPECT_FALSE(QFile::exists(path("x.net"))) << row.name;
+    }
 }
 
 TEST_F(CliTest, SampleFolderWithoutReadPermissionFails)

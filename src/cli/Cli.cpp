@@ -8,6 +8,7 @@
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
+#include "platform/DirListing.h"
 #include "platform/ErrorText.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
@@ -172,7 +173,8 @@ QString folderPath(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// Fails unless folder is a folder that can be looked into.
+// Fails unless folder is a folder that can be listed: one that cannot is no
+// empty folder.
 void requireFolder(const QString &folder)
 {
     struct stat info;
@@ -180,6 +182,8 @@ void requireFolder(const QString &folder)
         fail(folder, SystemErrorText(errno));
     if (!S_ISDIR(info.st_mode))
         fail(folder, SystemErrorText(ENOTDIR));
+    if (const TDirListing listing(folder); !listing.Started())
+        fail(folder, SystemErrorText(listing.Error()));
 }
 
 // Fails unless a network can be saved as file: the file, if there, is a
@@ -224,7 +228,7 @@ QString leftOutReason(TLeftOutReason reason)
     return {};
 }
 
-// Tells on err what the rule for samples left out of folder: each entry with
+// Tells on err what the sample rule left out of folder: each entry with
 // its reason when verbose, else one line counting the files (folders, never
 // looked into, are no files left out); nothing when nothing.
 void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut> &leftOut, bool verbose)
