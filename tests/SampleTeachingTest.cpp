@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -313,8 +314,11 @@ TEST_F(SampleTeachingTest, MissingOrEmptyFolderTeachesNothingSilently)
 TEST_F(SampleTeachingTest, NameThatIsNoUtf8IsLoadedByItsBytes)
 {
     QTemporaryDir raw;
-    writeSample(QFile::encodeName(raw.path()) + "/\xC0_cp1251.bmp");
+    const QByteArray name = QFile::encodeName(raw.path()) + "/\xC0_cp1251.bmp";
+    writeSample(name);
     window.Run({raw.path() + "/"}, 1);
+    // The temporary folder's removal goes by names as text, which this is not.
+    ::unlink(name.constData());
     ASSERT_EQ(window.taught.size(), 1u);
 }
 

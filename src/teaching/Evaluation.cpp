@@ -7,7 +7,6 @@
 #include "platform/PictureLoader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
