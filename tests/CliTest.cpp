@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
+#include "lessons/Robustness.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
+#include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 
 #include "FileTestSupport.h"
@@ -116,8 +118,8 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
         QStringList args;
         const char *message;
     } rows[] = {
-        {"no command", {}, "no command: teach, recognise or evaluate"},
-        {"unknown command", {"learn"}, "unknown command 'learn': teach, recognise or evaluate"},
+        {"no command", {}, "no command: teach, recognise, evaluate or robustness"},
+        {"unknown command", {"learn"}, "unknown command 'learn': teach, recognise, evaluate or robustness"},
         {"unknown option", {"teach", "--fast"}, "Unknown option 'fast'."},
         {"missing kind", {"teach", "--passes", "1"}, "teach needs --kind"},
         {"bad kind", {"evaluate", "--kind", "net"}, "--kind takes pixel or whole, not 'net'"},
@@ -129,6 +131,12 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
         {"no test folder", {"evaluate", "--kind", "whole", "--passes", "1", "--samples", "s"},
          "evaluate needs at least one test folder"},
         {"variations for pixels", {"teach", "--kind", "pixel", "--variations", "2"}, "--variations is for --kind whole"},
+        {"robustness without a network", {"robustness", "t"}, "robustness needs --net"},
+        {"robustness without a folder", {"robustness", "--net", "a.net"}, "robustness needs at least one test folder"},
+        {"unknown distortion", {"robustness", "--net", "a.net", "--distortion", "blur", "t"},
+         "--distortion takes noise, shift, rotation or pen, not 'blur'"},
+        {"robustness teaches nothing", {"robustness", "--net", "a.net", "--passes", "2", "t"},
+         "robustness takes no --passes"},
     };
     for (const auto &row : rows) {
         const CliResult result = cli(row.args);
@@ -143,7 +151,8 @@ TEST_F(CliTest, HelpNamesTheCommands)
 {
     const CliResult result = cli({"--help"});
     EXPECT_EQ(result.code, ExitOk);
-    for (const char *text : {"teach --kind pixel|whole", "recognise --net FILE.net", "evaluate --kind"})
+    for (const char *text : {"teach --kind pixel|whole", "recognise --net FILE.net", "evaluate --kind",
+                             "robustness --net FILE.net"})
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(text))) << text;
 }
 
@@ -294,6 +303,31 @@ TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
     const CliResult read = cli({"recognise", "--net", net, path("test/Г_bar2.bmp"), path("test/Д_slab2.bmp")});
     ASSERT_EQ(read.code, ExitOk) << read.err.toStdString();
     EXPECT_EQ(read.out, path("test/Г_bar2.bmp") + "\tГ\n" + path("test/Д_slab2.bmp") + "\tД\n");
+}
+
+// The figures robustness prints are those of the lesson's own count, for the
+// same network and seed.
+TEST_F(CliTest, RobustnessPrintsTheFiguresOfEachStrength)
+{
+    const QString net = path("letters.net");
+    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples", path("samples"),
+                   "--out", net})
+                  .code,
+              ExitOk);
+    const CliResult result = cli({"robustness", "--net", net, "--distortion", "shift", "--seed", "5", path("test")});
+    ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+
+    TWholeNetwork network;
+    ASSERT_TRUE(network.Load(net));
+    const std::vector<TLabelledGlyph> glyphs = LoadTestSamples(path("test"));
+    ASSERT_EQ(glyphs.size(), 3u);
+    const TRobustness expected = TryDistortion(network, glyphs, TDistortion::Shift, DefaultStrengths(TDistortion::Shift), 5);
+    QString lines = QStringLiteral("robustness of %1 on %2 (3 samples), seed 5\nshift (pixels moved):\n").arg(net, path("test"));
+    for (const TRobustnessPoint &point : expected.points)
+        lines += QStringLiteral("  %1: %2% (%3/3)\n").arg(point.strength, 3).arg(100.0 * point.Accuracy(), 0, 'f', 1).arg(point.right);
+    EXPECT_EQ(result.out, lines);
+    // Unspoilt, the test folder reads as evaluate reads it.
+    EXPECT_EQ(expected.points.front().right, 2);
 }
 
 TEST_F(CliTest, PixelNetworkFileIsTheClassic8192ByteFile)

@@ -19,6 +19,7 @@ public:
     void Teach(const TBitmap &, const QString &, TTaught *) override { ++taught; }
     QString Recognize(const TBitmap &glyph) override
     {
+        ++asked;
         int ink = 0;
         for (int y = 0; y < glyph.Height(); ++y)
             for (int x = 0; x < glyph.Width(); ++x)
@@ -33,6 +34,7 @@ public:
     void Save(const QString &) const override {}
     bool Load(const QString &) override { return false; }
     int taught = 0;
+    int asked = 0;
 
 private:
     int minInk_;
@@ -65,9 +67,9 @@ TEST(Robustness, CountsWhatTheNetworkReadsAtEachStrength)
     struct Expected {
         int strength, right, rightA, rightB;
     };
-    // Thinner: the blocks shrink to one pixel, read "Б"; thicker: the pixel
-    // grows to nine, read "А".
-    const Expected expected[] = {{-1, 1, 0, 1}, {0, 3, 2, 1}, {1, 2, 2, 0}};
+    // Thinner: the blocks shrink to one pixel, read "Б", and the pixel is
+    // gone, read as nothing; thicker: the pixel grows to nine, read "А".
+    const Expected expected[] = {{-1, 0, 0, 0}, {0, 3, 2, 1}, {1, 2, 2, 0}};
     for (std::size_t k = 0; k < 3; ++k) {
         const TRobustnessPoint &point = result.points[k];
         SCOPED_TRACE(point.strength);
@@ -81,6 +83,18 @@ TEST(Robustness, CountsWhatTheNetworkReadsAtEachStrength)
     }
     EXPECT_DOUBLE_EQ(result.points[1].Accuracy(), 1.0);
     EXPECT_EQ(network.taught, 0);
+}
+
+// Thinner by two pixels, the 3×3 blocks are gone: nothing is asked of the
+// network, which could only refuse an empty glyph, and nothing is read.
+TEST(Robustness, AGlyphSpoiltToNothingIsReadWrongUnasked)
+{
+    TInkCountingNetwork network(0);
+    const TRobustness result = TryDistortion(network, glyphs(), TDistortion::Pen, {-2}, 3);
+    ASSERT_EQ(result.points.size(), 1u);
+    EXPECT_EQ(result.points[0].right, 0);
+    EXPECT_EQ(result.points[0].total, 3);
+    EXPECT_EQ(network.asked, 0);
 }
 
 TEST(Robustness, TheSameSeedGivesTheSameFigures)

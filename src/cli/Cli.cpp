@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliMessages.h"
+#include "lessons/Robustness.h"
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
 #include "network/MakeNetwork.h"
@@ -40,6 +41,10 @@ const QString Description = QStringLiteral(
     "  evaluate --kind pixel|whole --passes N --samples DIR TESTDIR...\n"
     "      teaches a new network from DIR, then prints for every TESTDIR the share\n"
     "      of its samples read right and its ten most frequent confusions.\n"
+    "  robustness --net FILE.net [--distortion noise|shift|rotation|pen] TESTDIR...\n"
+    "      reads the samples of every TESTDIR spoilt on purpose at growing strengths\n"
+    "      (every distortion unless one is named) and prints the share read right\n"
+    "      at each; --seed chooses which pixels flip and which way glyphs move.\n"
     "\n"
     "A sample is a file whose name begins with one of the 33 letters, either\n"
     "case, which is the letter it teaches, and contains \"bmp\". Other files of\n"
@@ -112,8 +117,12 @@ struct Options {
             .arg(TWholeNetwork::DefaultVariations),
         QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"),
-                            QStringLiteral("Seed of a new network's random weights (default 1)."),
+                            QStringLiteral("Seed of a new network's random weights, or of robustness's "
+                                           "distortions (default 1)."),
                             QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption distortion{QStringLiteral("distortion"),
+                                  QStringLiteral("The one distortion robustness tries: noise, shift, rotation or pen."),
+                                  QStringLiteral("KIND")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                QStringLiteral("List every file of the sample folders that is left out, and why.")};
 };
@@ -122,7 +131,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
                  const QList<const QCommandLineOption *> &allowed)
 {
     for (const QCommandLineOption *option :
-         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.verbose}) {
+         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.distortion, &o.verbose}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -455,6 +464,73 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
     return ExitOk;
 }
 
+// What each distortion's strength counts.
+QString strengthUnit(TDistortion kind)
+{
+    switch (kind) {
+    case TDistortion::Noise:
+        return QStringLiteral("% of the pixels flipped");
+    case TDistortion::Shift:
+        return QStringLiteral("pixels moved");
+    case TDistortion::Rotation:
+        return QStringLiteral("degrees turned");
+    case TDistortion::Pen:
+        return QStringLiteral("pixels thinner (-) or thicker (+)");
+    }
+    return {};
+}
+
+int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("robustness");
+    requireOnly(parser, o, command, {&o.net, &o.seed, &o.distortion, &o.verbose});
+    const QString file = required(parser, o.net, command);
+    const QStringList tests = parser.positionalArguments().mid(1);
+    if (tests.isEmpty())
+        usage(QStringLiteral("robustness needs at least one test folder"));
+    std::vector<TDistortion> kinds = AllDistortions();
+    if (parser.isSet(o.distortion)) {
+        TDistortion kind;
+        if (!DistortionOfName(parser.value(o.distortion), kind))
+            usage(QStringLiteral("--distortion takes noise, shift, rotation or pen, not '%1'")
+                      .arg(parser.value(o.distortion)));
+        kinds = {kind};
+    }
+    const quint32 seed = quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
+    for (const QString &test : tests)
+        requireFolder(test);
+    auto network = loadNetwork(file);
+    for (const QString &test : tests) {
+        QString reading = test;
+        QList<TLeftOut> leftOut;
+        std::vector<TLabelledGlyph> glyphs;
+        try {
+            glyphs = LoadTestSamples(test, &leftOut, &reading);
+        } catch (const std::exception &e) {
+            failOn(reading, e);
+        }
+        reportLeftOut(err, test, leftOut, parser.isSet(o.verbose));
+        printLine(out, QStringLiteral("robustness of %1 on %2 (%3 samples), seed %4")
+                           .arg(file, test).arg(glyphs.size()).arg(seed));
+        for (const TDistortion kind : kinds) {
+            TRobustness result;
+            try {
+                result = TryDistortion(*network, glyphs, kind, DefaultStrengths(kind), seed);
+            } catch (const std::exception &e) {
+                failOn(file, e);
+            }
+            printLine(out, QStringLiteral("%1 (%2):").arg(DistortionName(kind), strengthUnit(kind)));
+            for (const TRobustnessPoint &point : result.points)
+                printLine(out, QStringLiteral("  %1: %2% (%3/%4)")
+                                   .arg(point.strength, 3)
+                                   .arg(100.0 * point.Accuracy(), 0, 'f', 1)
+                                   .arg(point.right)
+                                   .arg(point.total));
+        }
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool progress)
@@ -462,11 +538,11 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(Description);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("teach, recognise or evaluate."));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("teach, recognise, evaluate or robustness."));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Pictures or test folders."),
                                  QStringLiteral("[PICTURE|TESTDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.verbose});
+    parser.addOptions({o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.distortion, o.verbose});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());
@@ -477,7 +553,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
         }
         const QStringList positional = parser.positionalArguments();
         if (positional.isEmpty())
-            usage(QStringLiteral("no command: teach, recognise or evaluate"));
+            usage(QStringLiteral("no command: teach, recognise, evaluate or robustness"));
         const QString command = positional.first();
         if (command == u"teach")
             return teachCommand(parser, o, out, err, progress);
@@ -485,7 +561,9 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
             return recogniseCommand(parser, o, out, err);
         if (command == u"evaluate")
             return evaluateCommand(parser, o, out, err, progress);
-        usage(QStringLiteral("unknown command '%1': teach, recognise or evaluate").arg(command));
+        if (command == u"robustness")
+            return robustnessCommand(parser, o, out, err);
+        usage(QStringLiteral("unknown command '%1': teach, recognise, evaluate or robustness").arg(command));
     } catch (const UsageError &e) {
         err << Name << ": " << QString::fromUtf8(e.what()) << " (see --help)" << Qt::endl;
         return ExitUsage;

@@ -2,6 +2,19 @@
 
 #include "letters/Alphabet.h"
 
+namespace {
+
+bool hasInk(const TBitmap &glyph)
+{
+    for (int y = 0; y < glyph.Height(); ++y)
+        for (int x = 0; x < glyph.Width(); ++x)
+            if (glyph.Pixel(x, y) != clWhite)
+                return true;
+    return false;
+}
+
+} // namespace
+
 quint32 GlyphDistortionSeed(quint32 seed, int n)
 {
     // A 32-bit mixer over the pair, so that neighbouring glyphs and
@@ -31,7 +44,8 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
         for (std::size_t n = 0; n < glyphs.size(); ++n) {
             const TLabelledGlyph &glyph = glyphs[n];
             const TBitmap spoilt = Distorted(glyph.glyph, kind, strength, GlyphDistortionSeed(seed, int(n)));
-            const int answer = LetterToClass(FirstLetter(network.Recognize(spoilt)));
+            // A glyph spoilt to nothing holds no letter to read.
+            const int answer = hasInk(spoilt) ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
             ++point.total;
             if (glyph.letterClass >= 1 && glyph.letterClass <= 33)
                 ++point.totalOf[glyph.letterClass - 1];

@@ -3,6 +3,7 @@
 #include "glyph/Distortions.h"
 #include "network/LetterNetwork.h"
 #include "platform/Bitmap.h"
+#include "teaching/Evaluation.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,13 +12,6 @@
 #include <atomic>
 #include <functional>
 #include <vector>
-
-// A glyph whose letter is known, as a test folder gives it.
-struct TLabelledGlyph {
-    QString path;
-    int letterClass = 0; // 1..33
-    TBitmap glyph;
-};
 
 // How a network read the glyphs spoilt at one strength.
 struct TRobustnessPoint {
@@ -48,8 +42,9 @@ using TRobustnessProgress = std::function<void(int done, int total)>;
 // number n (from 0) is spoilt with a seed drawn from seed and n alone, the
 // same at every strength, so that a glyph moves and turns the same way at
 // each, and the pixels noise flips at one strength are among those it flips
-// at a greater one. A stop request is looked at before each strength. The
-// first failure of the network ends the try.
+// at a greater one. A glyph spoilt to no ink at all counts as read wrong,
+// without asking the network. A stop request is looked at before each
+// strength. The first failure of the network ends the try.
 TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
                           const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress = {},
                           const std::atomic<bool> *stop = nullptr);

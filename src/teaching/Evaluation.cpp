@@ -69,13 +69,19 @@ void listSamples(const QString &folder, const QByteArray &bytes, std::vector<Fou
     }
 }
 
-// Recognises the samples found, in the order of their paths.
-TEvaluation evaluateFound(TLetterNetwork &network, std::vector<Found> found, QString *reading)
+// The samples found in the order of their paths; names that show alike
+// (bytes that are no UTF-8) keep an order of their own.
+void sortFound(std::vector<Found> &found)
 {
-    // Names that show alike (bytes that are no UTF-8) keep an order of their own.
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
         return a.path != b.path ? a.path < b.path : a.bytes < b.bytes;
     });
+}
+
+// Recognises the samples found, in the order of their paths.
+TEvaluation evaluateFound(TLetterNetwork &network, std::vector<Found> found, QString *reading)
+{
+    sortFound(found);
     TEvaluation result;
     for (const Found &file : found) {
         if (reading)
@@ -120,6 +126,26 @@ TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &fo
         }
     }
     return evaluateFound(network, std::move(found), nullptr);
+}
+
+std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading)
+{
+    QString base = folder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    std::vector<Found> found;
+    QList<TLeftOut> left;
+    listSamples(base, QFile::encodeName(base), found, left, 0);
+    sortFound(found);
+    std::vector<TLabelledGlyph> samples;
+    for (const Found &file : found) {
+        if (reading)
+            *reading = file.path;
+        samples.push_back({file.path, ClassOfText(file.name), LoadSampleBitmap(file.bytes)});
+    }
+    if (leftOut)
+        *leftOut = std::move(left);
+    return samples;
 }
 
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix)

@@ -8,12 +8,20 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // One sample of a test folder and what the network read in it.
 struct TEvaluatedSample {
     QString path; // as text; a name that is no UTF-8 shows its bytes as U+FFFD
     int rightClass = 0;  // 1..33
     int answerClass = 0; // 1..33, or 0 for an answer that is no letter
+};
+
+// A glyph whose letter is known, as a test folder gives it.
+struct TLabelledGlyph {
+    QString path;
+    int letterClass = 0; // 1..33
+    TBitmap glyph;
 };
 
 // What a test of a whole folder found.
@@ -55,6 +63,12 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QStri
 // of the 33 letters: each folder's own, not its subfolders', in the order of
 // their paths. The first failure ends the test.
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders);
+
+// The samples of folder that EvaluateFolder reads, in its order, loaded;
+// the other files go to leftOut. The first picture that fails to load ends
+// the listing; reading then names it.
+std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut = nullptr,
+                                            QString *reading = nullptr);
 
 // The part of evaluation that counts the samples whose paths start with
 // prefix.
