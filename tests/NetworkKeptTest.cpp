@@ -367,7 +367,7 @@ TEST(SampleLetterDialogTest, TakesOnlyOneOfTheLettersAsItsCapital)
         SCOPED_TRACE(row.name);
         TSampleLetterDialog dialog(glyph, QString::fromUtf8(row.offered));
         EXPECT_EQ(dialog.LetterEdit()->selectedText(), dialog.LetterEdit()->text());
-        // QTest types Latin-1 keys only: Cyrillic ones are sent as the text they carry.
+        // QTest types Latin-1 keys only: Cyrillic ones are sent as the characters they carry.
         for (const QChar ch : QString::fromUtf8(row.typed)) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(dialog.LetterEdit(), &press);
