@@ -107,6 +107,13 @@ protected:
         writeGlyph(path("test/Г_wrong.bmp"), 2, 12, 29, 19);
     }
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+    // Teaches a whole-glyph network the two letters and saves it as net.
+    void teachLetters(const QString &net)
+    {
+        const CliResult taught = cli({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples",
+                                      path("samples"), "--out", net});
+        ASSERT_EQ(taught.code, ExitOk) << taught.err.toStdString();
+    }
 
     QTemporaryDir dir;
 };
@@ -267,10 +274,7 @@ TEST_F(CliTest, SampleFolderWithoutReadPermissionFails)
 TEST_F(CliTest, RecogniseGoesOnPastABadPicture)
 {
     const QString net = path("letters.net");
-    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples", path("samples"),
-                   "--out", net})
-                  .code,
-              ExitOk);
+    ASSERT_NO_FATAL_FAILURE(teachLetters(net));
     QFile whole(path("test/Д_slab2.bmp"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     writeBytes(path("cut.bmp"), whole.read(1000));
@@ -310,10 +314,7 @@ TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
 TEST_F(CliTest, RobustnessPrintsTheFiguresOfEachStrength)
 {
     const QString net = path("letters.net");
-    ASSERT_EQ(cli({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples", path("samples"),
-                   "--out", net})
-                  .code,
-              ExitOk);
+    ASSERT_NO_FATAL_FAILURE(teachLetters(net));
     const CliResult result = cli({"robustness", "--net", net, "--distortion", "shift", "--seed", "5", path("test")});
     ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
 

@@ -1,5 +1,6 @@
 #include "lessons/Explanation.h"
 
+#include "GlyphSupport.h"
 #include "letters/Alphabet.h"
 #include "network/Neuron.h"
 #include "network/PixelNetwork.h"
@@ -13,16 +14,6 @@
 
 namespace {
 
-// A "Т" drawn with a pen of three pixels on a 32×32 glyph.
-TBitmap drawnTe()
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(4, 4, 28, 7, clBlack);
-    glyph.FillRect(14, 4, 17, 28, clBlack);
-    return glyph;
-}
-
 // Letter "Т" leans on every input twice as hard as "Г"; the rest weigh
 // nothing. The products, their sums and the margin then follow by hand.
 TEST(Explanation, WholeGlyphReasonsAreTheProductsThatMakeTheOutputs)
@@ -33,7 +24,7 @@ TEST(Explanation, WholeGlyphReasonsAreTheProductsThatMakeTheOutputs)
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             network.Net().SetWeight(k, i, k == te ? 0.002 : k == ge ? 0.001 : 0.0);
-    const TBitmap glyph = drawnTe();
+    const TBitmap glyph = DrawnTe();
     ASSERT_EQ(network.Recognize(glyph), QStringLiteral("Т"));
 
     const TNetworkState state = network.State();
@@ -64,7 +55,7 @@ TEST(Explanation, PixelReasonsAreEachNeuronsOwnPixel)
     RandSeed(5);
     TPixelNetwork network;
     network.Create();
-    const TBitmap glyph = drawnTe();
+    const TBitmap glyph = DrawnTe();
     const QString answer = network.Recognize(glyph);
     const TNetworkState state = network.State();
     const TReasons reasons = ExplainAnswer(state, glyph);

@@ -9,3 +9,13 @@ inline TBitmap MagnifyGlyph(const TBitmap &glyph, int width, int height, int vie
     DrawMagnifiedGlyph(glyph, width, height, viewWidth, viewHeight, view);
     return view;
 }
+
+// A "Т" drawn with a pen of three pixels on a 32×32 glyph.
+inline TBitmap DrawnTe()
+{
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clWhite);
+    glyph.FillRect(4, 4, 28, 7, clBlack);
+    glyph.FillRect(14, 4, 17, 28, clBlack);
+    return glyph;
+}

@@ -1,5 +1,6 @@
 #include "lessons/TeachingStep.h"
 
+#include "GlyphSupport.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
@@ -13,15 +14,6 @@
 
 namespace {
 
-TBitmap drawnTe()
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(4, 4, 28, 7, clBlack);
-    glyph.FillRect(14, 4, 17, 28, clBlack);
-    return glyph;
-}
-
 bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -34,7 +26,7 @@ TEST(TeachingStep, WholeGlyphStepIsTheTeachingRuleAndUndoesExactly)
     TWholeNetwork network;
     network.Create();
     network.SetAllWeights(std::vector<double>(33 * 1024, 0.0));
-    const TBitmap glyph = drawnTe();
+    const TBitmap glyph = DrawnTe();
     network.Recognize(glyph);
     const std::vector<double> inputs = network.State().inputs;
 
@@ -71,7 +63,7 @@ TEST(TeachingStep, PixelStepMovesTheNeuronsOfInkAndUndoesExactly)
     TPixelNetwork network;
     network.Create();
     const std::vector<double> before = network.AllWeights();
-    const TBitmap glyph = drawnTe();
+    const TBitmap glyph = DrawnTe();
     const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
     ASSERT_EQ(step.changes.size(), 1u);
     std::vector<int> ink;
@@ -93,7 +85,7 @@ TEST(TeachingStep, RefusalsTeachNothing)
 {
     TWholeNetwork network;
     try {
-        TakeTeachingStep(network, drawnTe(), QStringLiteral("Т"));
+        TakeTeachingStep(network, DrawnTe(), QStringLiteral("Т"));
         ADD_FAILURE() << "a step without a network";
     } catch (const Exception &e) {
         EXPECT_STREQ(e.what(), "Сеть не создана.");
@@ -111,7 +103,7 @@ TEST(TeachingStep, RefusalsTeachNothing)
     };
     for (const auto &row : rows) {
         try {
-            TakeTeachingStep(network, drawnTe(), QString::fromUtf8(row.answer));
+            TakeTeachingStep(network, DrawnTe(), QString::fromUtf8(row.answer));
             ADD_FAILURE() << "taught with '" << row.answer << "'";
         } catch (const Exception &e) {
             EXPECT_STREQ(e.what(), row.message);

@@ -110,33 +110,57 @@ std::vector<char> penStep(const std::vector<char> &ink, int width, int height, b
 
 } // namespace
 
+namespace {
+
+// Each distortion with its name and the strengths tried by default.
+struct TDistortionInfo {
+    TDistortion kind;
+    const char16_t *name;
+    std::vector<int> strengths;
+};
+
+const std::vector<TDistortionInfo> &distortionTable()
+{
+    static const std::vector<TDistortionInfo> table = {
+        {TDistortion::Noise, u"noise", {0, 2, 5, 10, 15, 20, 30}},
+        {TDistortion::Shift, u"shift", {0, 1, 2, 3, 4, 6}},
+        {TDistortion::Rotation, u"rotation", {0, 5, 10, 15, 20, 30, 45}},
+        {TDistortion::Pen, u"pen", {-2, -1, 0, 1, 2, 3}},
+    };
+    return table;
+}
+
+const TDistortionInfo &infoOf(TDistortion kind)
+{
+    for (const TDistortionInfo &info : distortionTable())
+        if (info.kind == kind)
+            return info;
+    return distortionTable().front();
+}
+
+} // namespace
+
 const std::vector<TDistortion> &AllDistortions()
 {
-    static const std::vector<TDistortion> all = {TDistortion::Noise, TDistortion::Shift, TDistortion::Rotation,
-                                                 TDistortion::Pen};
+    static const std::vector<TDistortion> all = [] {
+        std::vector<TDistortion> kinds;
+        for (const TDistortionInfo &info : distortionTable())
+            kinds.push_back(info.kind);
+        return kinds;
+    }();
     return all;
 }
 
 QString DistortionName(TDistortion kind)
 {
-    switch (kind) {
-    case TDistortion::Noise:
-        return QStringLiteral("noise");
-    case TDistortion::Shift:
-        return QStringLiteral("shift");
-    case TDistortion::Rotation:
-        return QStringLiteral("rotation");
-    case TDistortion::Pen:
-        return QStringLiteral("pen");
-    }
-    return {};
+    return QString::fromUtf16(infoOf(kind).name);
 }
 
 bool DistortionOfName(const QString &name, TDistortion &kind)
 {
-    for (const TDistortion each : AllDistortions())
-        if (name == DistortionName(each)) {
-            kind = each;
+    for (const TDistortionInfo &info : distortionTable())
+        if (name == QString::fromUtf16(info.name)) {
+            kind = info.kind;
             return true;
         }
     return false;
@@ -144,17 +168,7 @@ bool DistortionOfName(const QString &name, TDistortion &kind)
 
 std::vector<int> DefaultStrengths(TDistortion kind)
 {
-    switch (kind) {
-    case TDistortion::Noise:
-        return {0, 2, 5, 10, 15, 20, 30};
-    case TDistortion::Shift:
-        return {0, 1, 2, 3, 4, 6};
-    case TDistortion::Rotation:
-        return {0, 5, 10, 15, 20, 30, 45};
-    case TDistortion::Pen:
-        return {-2, -1, 0, 1, 2, 3};
-    }
-    return {0};
+    return infoOf(kind).strengths;
 }
 
 TBitmap Distorted(const TBitmap &glyph, TDistortion kind, int strength, quint32 seed)

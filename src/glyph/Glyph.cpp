@@ -36,3 +36,14 @@ void PressGlyphPixel(TBitmap &glyph, bool left, bool right, int x, int y)
     if (right)
         glyph.SetPixel(x, y, clWhite);
 }
+
+bool HasInk(const TBitmap &glyph)
+{
+    for (int y = 0; y < glyph.Height(); ++y) {
+        const TColor *row = glyph.ScanLine(y);
+        for (int x = 0; x < glyph.Width(); ++x)
+            if (row[x] != clWhite)
+                return true;
+    }
+    return false;
+}

@@ -17,3 +17,7 @@ void DrawMagnifiedGlyph(const TBitmap &glyph, int width, int height, int viewWid
 // then the right button whitens it, so both together leave it white. A
 // position outside the glyph changes nothing.
 void PressGlyphPixel(TBitmap &glyph, bool left, bool right, int x, int y);
+
+// Whether any pixel of glyph is other than white: ink, as everything that
+// reads a glyph takes it.
+bool HasInk(const TBitmap &glyph);

@@ -1,19 +1,7 @@
 #include "lessons/Robustness.h"
 
+#include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
-
-namespace {
-
-bool hasInk(const TBitmap &glyph)
-{
-    for (int y = 0; y < glyph.Height(); ++y)
-        for (int x = 0; x < glyph.Width(); ++x)
-            if (glyph.Pixel(x, y) != clWhite)
-                return true;
-    return false;
-}
-
-} // namespace
 
 quint32 GlyphDistortionSeed(quint32 seed, int n)
 {
@@ -45,7 +33,7 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
             const TLabelledGlyph &glyph = glyphs[n];
             const TBitmap spoilt = Distorted(glyph.glyph, kind, strength, GlyphDistortionSeed(seed, int(n)));
             // A glyph spoilt to nothing holds no letter to read.
-            const int answer = hasInk(spoilt) ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
+            const int answer = HasInk(spoilt) ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
             ++point.total;
             if (glyph.letterClass >= 1 && glyph.letterClass <= 33)
                 ++point.totalOf[glyph.letterClass - 1];

@@ -78,10 +78,22 @@ void sortFound(std::vector<Found> &found)
     });
 }
 
-// Recognises the samples found, in the order of their paths.
-TEvaluation evaluateFound(TLetterNetwork &network, std::vector<Found> found, QString *reading)
+// The samples of a test folder and of its subfolders in the order of their
+// paths; the other files go to leftOut.
+std::vector<Found> testSamplesIn(const QString &folder, QList<TLeftOut> &leftOut)
 {
+    QString base = folder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    std::vector<Found> found;
+    listSamples(base, QFile::encodeName(base), found, leftOut, 0);
     sortFound(found);
+    return found;
+}
+
+// Recognises the samples found, in their order.
+TEvaluation evaluateFound(TLetterNetwork &network, const std::vector<Found> &found, QString *reading)
+{
     TEvaluation result;
     for (const Found &file : found) {
         if (reading)
@@ -100,13 +112,8 @@ TEvaluation evaluateFound(TLetterNetwork &network, std::vector<Found> found, QSt
 
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading)
 {
-    QString base = folder;
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    std::vector<Found> found;
     QList<TLeftOut> leftOut;
-    listSamples(base, QFile::encodeName(base), found, leftOut, 0);
-    TEvaluation result = evaluateFound(network, std::move(found), reading);
+    TEvaluation result = evaluateFound(network, testSamplesIn(folder, leftOut), reading);
     result.leftOut = std::move(leftOut);
     return result;
 }
@@ -125,20 +132,15 @@ TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &fo
                 found.push_back({folder + text, path, text});
         }
     }
-    return evaluateFound(network, std::move(found), nullptr);
+    sortFound(found);
+    return evaluateFound(network, found, nullptr);
 }
 
 std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading)
 {
-    QString base = folder;
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    std::vector<Found> found;
     QList<TLeftOut> left;
-    listSamples(base, QFile::encodeName(base), found, left, 0);
-    sortFound(found);
     std::vector<TLabelledGlyph> samples;
-    for (const Found &file : found) {
+    for (const Found &file : testSamplesIn(folder, left)) {
         if (reading)
             *reading = file.path;
         samples.push_back({file.path, ClassOfText(file.name), LoadSampleBitmap(file.bytes)});

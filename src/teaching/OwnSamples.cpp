@@ -1,5 +1,6 @@
 #include "teaching/OwnSamples.h"
 
+#include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "platform/BmpCodec.h"
@@ -16,22 +17,13 @@ namespace {
     throw Exception(std::string("Образец не сохранён: ") + why);
 }
 
-bool hasInk(const TBitmap &glyph)
-{
-    for (int y = 0; y < glyph.Height(); ++y)
-        for (int x = 0; x < glyph.Width(); ++x)
-            if (glyph.Pixel(x, y) != clWhite)
-                return true;
-    return false;
-}
-
 } // namespace
 
 void CheckOwnSampleGlyph(const TBitmap &glyph)
 {
     if (glyph.Width() != 32 || glyph.Height() != 32)
         refuse("нужен рисунок 32×32 точки.");
-    if (!hasInk(glyph))
+    if (!HasInk(glyph))
         refuse("рисунок пуст.");
 }
 
