@@ -19,7 +19,7 @@ cellX() { echo $((21 + 9 * $1 + 4)); }
 cellY() { echo $((menu + 293 + 9 * $1 + 4)); }
 
 click 40 $((menu + 64 + 10))           # the "Распознование" tab
-click 63 $((menu / 2))                 # "Сеть"
+click 117 $((menu / 2))                # "Сеть", after "Файл" and "Правка"
 xdotool key Down Down Return           # "Нейроны букв видят весь рисунок"
 sleep 0.5
 click 645 $((menu + 147))              # "Создать сеть"

@@ -17,8 +17,8 @@ trap 'kill "$app" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 main=$(xdotool search --sync --onlyvisible --name '^Velmik OCR$' | head -1)
 sleep 1
-# "Вид", the third menu, about 105 by 9 pixels into the window at 100 %.
-xdotool mousemove --window "$main" $((105 * percent / 100)) $((9 * percent / 100)) click 1
+# "Вид", the fourth menu, about 154 by 9 pixels into the window at 100 %.
+xdotool mousemove --window "$main" $((154 * percent / 100)) $((9 * percent / 100)) click 1
 sleep 0.5
 xdotool key Down Return                # its first item, "Что видит сеть"
 xdotool search --sync --onlyvisible --name '^Что видит сеть$' >/dev/null

@@ -18,8 +18,8 @@ menu=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2, s, "x"); p
 click 40 $((menu + 64 + 10))           # the "Распознование" tab
 import -window "$main" "$out/recognition.png"
 
-click 147 $((menu / 2))                # "Помощь", after "Файл", "Сеть" and "Вид"
-xdotool key Down Return                # its only item, "О Программе..."
+click 200 $((menu / 2))                # "Помощь", the last menu
+xdotool key Down Down Return           # its second item, "О Программе..."
 about=$(xdotool search --sync --onlyvisible --name '^О программе Velmik OCR$' | head -1)
 sleep 0.5
 import -window "$about" "$out/about.png"

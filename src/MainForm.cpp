@@ -5,6 +5,7 @@
 #include "SampleLetterDialog.h"
 #include "SaveNetworkQuestion.h"
 #include "app/QtTranslations.h"
+#include "drawing/GlyphHistory.h"
 #include "drawing/MagnifiedDrawing.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 
@@ -103,6 +105,9 @@ TMainForm::TMainForm(QWidget *parent)
     QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
     RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
 
+    glyphHistory_ = new TGlyphHistory(Image, this);
+    AddEditMenu();
+
     views_ = new TViewsController(*this);
     ShowNetworkText();
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
@@ -140,6 +145,9 @@ void TMainForm::ConnectHandlers()
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
     connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
+    // After the undo is done: recognising may itself record a step.
+    connect(glyphHistory_, &TGlyphHistory::restored, this, [this] { Guard([this] { RecognizeWhileDrawing(); }); },
+            Qt::QueuedConnection);
     connect(drawing_, &TMagnifiedDrawing::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
     for (int width = 1; width <= 3; ++width)
         connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
@@ -219,11 +227,27 @@ void TMainForm::GlyphChanged()
     }
 }
 
+void TMainForm::AddEditMenu()
+{
+    auto *menu = new QMenu(QObject::tr("Правка"), MainMenu1);
+    menu->setObjectName(QStringLiteral("EditMenu"));
+    UndoItem = glyphHistory_->CreateUndoAction(this);
+    UndoItem->setObjectName(QStringLiteral("UndoItem"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = glyphHistory_->CreateRedoAction(this);
+    RedoItem->setObjectName(QStringLiteral("RedoItem"));
+    RedoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu->addAction(UndoItem);
+    menu->addAction(RedoItem);
+    MainMenu1->insertMenu(NetMenu->menuAction(), menu);
+}
+
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
 {
     TBitmap &glyph = Image->picture().Canvas();
     PressGlyphPixel(glyph, shift.testFlag(Qt::LeftButton), shift.testFlag(Qt::RightButton), x, y);
     Image->changed();
+    glyphHistory_->Record(QObject::tr("точку"));
 }
 
 void TMainForm::ImageClick()
@@ -239,6 +263,7 @@ void TMainForm::NewPicture()
 void TMainForm::N2Click()
 {
     NewPicture();
+    glyphHistory_->Record(QObject::tr("новый рисунок"));
 }
 
 void TMainForm::OpenGlyph(const QString &path)
@@ -250,14 +275,17 @@ void TMainForm::OpenGlyph(const QString &path)
 void TMainForm::OpenButtonClick()
 {
     OpenDialog.InitialDir = Locations.ShippedSampleFolder();
-    if (OpenDialog.Execute())
+    if (OpenDialog.Execute()) {
         OpenGlyph(OpenDialog.FileName);
+        glyphHistory_->Record(QObject::tr("открытие рисунка"));
+    }
     ShowBigImage(Image, BigImage);
 }
 
 void TMainForm::OpenSample(const QString &path)
 {
     OpenGlyph(path);
+    glyphHistory_->Record(QObject::tr("образец"));
     PracticePage->setCurrentWidget(RecognitionPage);
 }
 
@@ -333,6 +361,12 @@ void TMainForm::MagnifiedGlyphChanged()
 }
 
 void TMainForm::StrokeEnded()
+{
+    glyphHistory_->Record(QObject::tr("штрих"));
+    RecognizeWhileDrawing();
+}
+
+void TMainForm::RecognizeWhileDrawing()
 {
     if (RecognizeWhileDrawingItem->isChecked() && network_->Exists())
         RecognizeButtonClick();
@@ -431,6 +465,8 @@ void TMainForm::RecognizeButtonClick()
     // empty bitmap, which the control then shows.
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
+    // Only a picture of another kind changes here; it can be had back.
+    glyphHistory_->Record(QObject::tr("замену рисунка"));
     ResultEdit->setText(network_->Recognize(glyph));
     views_->NetworkChanged();
 }
@@ -449,7 +485,12 @@ public:
           queuedEverySample_(form.Network().Kind() == TNetKind::Pixel)
     {
         time_.start();
+        form_.glyphHistory_->Forget();
     }
+
+    // The samples shown are not the user's drawing: undo starts again from
+    // the glyph the run left, however it ended.
+    ~TeachingRun() override { form_.glyphHistory_->Forget(); }
 
     void PassStarted(int pass, int passes) override
     {

@@ -21,6 +21,7 @@
 
 class QLabel;
 class TAboutForm;
+class TGlyphHistory;
 class THelpWindow;
 class TMagnifiedDrawing;
 class TViewsController;
@@ -39,6 +40,11 @@ public:
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
+
+    // "Правка": the glyph's steps undone and redone.
+    QAction *UndoItem = nullptr;
+    QAction *RedoItem = nullptr;
+    TGlyphHistory &GlyphHistory() { return *glyphHistory_; }
 
     // The teacher's guide that "Помощь" → "Руководство" shows; null until
     // first asked for.
@@ -132,6 +138,8 @@ private:
     // The magnified view follows every change of the glyph.
     void GlyphChanged();
     void StrokeEnded();
+    // Recognises the glyph when "Распознавать при рисовании" is on.
+    void RecognizeWhileDrawing();
 
     class TeachingRun;
 
@@ -140,6 +148,7 @@ private:
     // into the right-answer field.
     void OpenGlyph(const QString &path);
     void ConnectHandlers();
+    void AddEditMenu();
     // Whether the network held may be discarded: true when teaching has not
     // changed it since it was created, saved or loaded, or when the user
     // says so or saves it; false when the user cancels either.
@@ -181,6 +190,7 @@ private:
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
     THelpWindow *help_ = nullptr;
+    TGlyphHistory *glyphHistory_ = nullptr;
     // The glyph as ShowBigImage last took it, for the magnified view's draw.
     TBitmap bigGlyph_;
 };

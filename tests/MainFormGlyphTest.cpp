@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "GlyphSupport.h"
+#include "drawing/GlyphHistory.h"
 #include "platform/BmpCodec.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Image.h"
@@ -373,4 +374,94 @@ TEST_F(GlyphOpenTest, TheViewEqualsTheGlyphAfterEveryChange)
     }
     // Only the classic repaints of a picture that is no bitmap say so.
     EXPECT_EQ(errors, QStringList(2, "Can only modify an image if it contains a bitmap."));
+}
+
+// Every change of the glyph by the user is one step of "Правка", named in
+// its menu item; undo and redo walk the steps and put back the exact pixels.
+TEST_F(GlyphOpenTest, UndoAndRedoWalkTheGlyphsStepsExactly)
+{
+    TBitmap letter(32, 32);
+    letter.FillRect(4, 4, 20, 28, clBlack);
+    const QString bitmapFile = writeBitmap("Л.bmp", letter);
+    TBitmap sample(32, 32);
+    sample.FillRect(10, 0, 12, 32, clBlack);
+    const QString sampleFile = writeBitmap("Т.bmp", sample);
+    form->GlyphHistory().Forget();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    const struct {
+        const char *undoText;
+        std::function<void()> change;
+    } steps[] = {
+        {"Отменить штрих", [&] { dragOn(form->BigImage, Qt::LeftButton, {{4, 40}, {200, 40}, {200, 250}}); }},
+        {"Отменить точку", [&] { QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(30, 2)); }},
+        {"Отменить штрих", [&] { dragOn(form->BigImage, Qt::RightButton, {{100, 40}, {200, 40}}); }},
+        {"Отменить новый рисунок", [&] { form->N2->trigger(); }},
+        {"Отменить открытие рисунка", [&] { open(bitmapFile); }},
+        {"Отменить образец", [&] { form->OpenSample(sampleFile); }},
+    };
+    std::vector<TBitmap> states{form->Image->picture().Canvas()};
+    EXPECT_FALSE(form->UndoItem->isEnabled());
+    EXPECT_EQ(form->UndoItem->text(), "Отменить");
+    for (const auto &step : steps) {
+        step.change();
+        states.push_back(form->Image->picture().Canvas());
+        EXPECT_NE(states.back(), states[states.size() - 2]) << step.undoText;
+        EXPECT_EQ(form->UndoItem->text(), step.undoText);
+    }
+    // Back to the start by Ctrl+Z, then forward again by Ctrl+Shift+Z.
+    for (size_t i = std::size(steps); i-- > 0;) {
+        SCOPED_TRACE(steps[i].undoText);
+        ASSERT_TRUE(form->UndoItem->isEnabled());
+        QTest::keySequence(form.get(), QKeySequence("Ctrl+Z"));
+        EXPECT_EQ(form->Image->picture().Canvas(), states[i]);
+        EXPECT_EQ(BitmapFromQImage(form->BigImage->shownImage()), MagnifyGlyph(states[i], 32, 32, 288, 288));
+        EXPECT_EQ(form->RedoItem->text(), QString(steps[i].undoText).replace("Отменить", "Повторить"));
+    }
+    EXPECT_FALSE(form->UndoItem->isEnabled());
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(form->RedoItem->isEnabled());
+        QTest::keySequence(form.get(), QKeySequence("Ctrl+Shift+Z"));
+        EXPECT_EQ(form->Image->picture().Canvas(), states[i + 1]) << steps[i].undoText;
+    }
+    EXPECT_FALSE(form->RedoItem->isEnabled());
+    // A new step after an undo drops the steps undone.
+    form->UndoItem->trigger();
+    form->UndoItem->trigger();
+    dragOn(form->BigImage, Qt::LeftButton, {{4, 250}, {200, 250}});
+    EXPECT_FALSE(form->RedoItem->isEnabled());
+    form->UndoItem->trigger();
+    EXPECT_EQ(form->Image->picture().Canvas(), states[std::size(steps) - 2]);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// What changes nothing is no step, and a teaching run's samples are none of
+// the user's: the run leaves nothing to undo.
+TEST_F(GlyphOpenTest, NoStepForNothingChangedNorForATeachingRun)
+{
+    form->GlyphHistory().Forget();
+    dragOn(form->BigImage, Qt::RightButton, {{100, 40}, {200, 40}});
+    form->N2->trigger();
+    open(QString());
+    EXPECT_FALSE(form->UndoItem->isEnabled());
+
+    dragOn(form->BigImage, Qt::LeftButton, {{4, 40}, {200, 40}});
+    ASSERT_TRUE(form->UndoItem->isEnabled());
+    TBitmap sample(32, 32);
+    sample.FillRect(10, 0, 12, 32, clBlack);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("samples")));
+    writeBitmap("samples/Т.bmp", sample);
+    form->SampleFolder = dir.filePath("samples") + "/";
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->ArrTeachEdit->setText("1");
+    QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+    ASSERT_EQ(form->Image->picture().Canvas(), sample);
+    EXPECT_FALSE(form->UndoItem->isEnabled());
+    EXPECT_FALSE(form->RedoItem->isEnabled());
+    // The next stroke undoes back to the run's last sample.
+    dragOn(form->BigImage, Qt::LeftButton, {{4, 250}, {200, 250}});
+    form->UndoItem->trigger();
+    EXPECT_EQ(form->Image->picture().Canvas(), sample);
 }

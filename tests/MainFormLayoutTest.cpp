@@ -129,11 +129,13 @@ TEST_F(MainFormTest, StartsOnTheTheoryPageWithTheNetworkControlsDisabled)
 TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
 {
     const auto menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     EXPECT_EQ(menus[0]->text(), "Файл");
-    EXPECT_EQ(menus[1]->text(), "Сеть");
-    EXPECT_EQ(menus[2]->text(), "Вид");
-    EXPECT_EQ(menus[3]->text(), "Помощь");
+    EXPECT_EQ(menus[1]->text(), "Правка");
+    EXPECT_EQ(menus[2]->text(), "Сеть");
+    EXPECT_EQ(menus[3]->text(), "Вид");
+    EXPECT_EQ(menus[4]->text(), "Помощь");
+    EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction *>{form->UndoItem, form->RedoItem}));
     // The classic items, with the drawing's own between them.
     const auto file = form->A1->actions();
     ASSERT_EQ(file.size(), 8);
@@ -155,6 +157,7 @@ TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
         {form->N2, "Ctrl+N"},           {form->OpenItem, "Ctrl+O"},   {form->N1, "Ctrl+Q"},
         {form->RecognizeItem, "Ctrl+R"}, {form->TeachItem, "Ctrl+T"}, {form->StopItem, "Esc"},
         {form->SaveNetItem, "Ctrl+S"},   {form->LoadNetItem, "Ctrl+L"}, {form->GuideItem, "F1"},
+        {form->UndoItem, "Ctrl+Z"},      {form->RedoItem, "Ctrl+Shift+Z"},
     };
     for (QAction *action : form->findChildren<QAction *>()) {
         EXPECT_EQ(action->shortcut().toString(), keys.value(action)) << action->objectName().toStdString();
@@ -207,11 +210,13 @@ TEST_F(MainFormTest, ShortcutsPressTheirButtons)
     EXPECT_TRUE(form->HelpWindow()->isVisible());
 }
 
-TEST_F(MainFormTest, TabOrderFollowsTheLayout)
+// Tab goes down the glyph's column, then down the actions' as a lesson runs:
+// create, teach, stop, keep.
+TEST_F(MainFormTest, TabOrderFollowsTheLessonsWork)
 {
-    const QStringList expected{"OpenButton",    "RecognizeButton", "ResultEdit", "RightAnswerEdit",
-                               "CreateNetButton", "SaveNetButton", "LoadNetButton", "StopButton",
-                               "ArrayTeachButton", "ArrTeachEdit", "BitBtn1",      "BitBtn2"};
+    const QStringList expected{"OpenButton",     "RightAnswerEdit", "RecognizeButton", "ResultEdit", "CreateNetButton",
+                               "ArrayTeachButton", "ArrTeachEdit",  "StopButton",      "BitBtn1",    "BitBtn2",
+                               "SaveNetButton",  "LoadNetButton"};
     QStringList chain;
     QWidget *widget = form->PracticePage;
     for (int i = 0; i < expected.size(); ++i) {
