@@ -24,6 +24,7 @@ if(TARGET velmikocr-cli)
 endif()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Images/ DESTINATION ${VELMIK_SHARE_DIR}/Images)
+install(FILES ${VELMIK_TRANSLATIONS} DESTINATION ${VELMIK_SHARE_DIR}/translations)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${VELMIK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

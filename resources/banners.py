@@ -85,7 +85,12 @@ def paint_logo(cr, size, x, y):
     cr.paint()
 
 
-def make_banner():
+# The banner's subtitle in each language of the interface, and its file.
+SUBTITLES = (("нейронная сеть учится узнавать буквы", "banner.bmp"),
+             ("a neural network learns to read letters", "banner_en.bmp"))
+
+
+def make_banner(subtitle="нейронная сеть учится узнавать буквы", name="banner.bmp"):
     w, h = 781, 67
     surface, cr = new_surface(w, h)
     green_band(cr, w, h)
@@ -96,8 +101,8 @@ def make_banner():
     cr.set_font_size(17)
     cr.set_source_rgba(1, 1, 1, 0.9)
     cr.move_to(end + 22, 45)
-    cr.show_text("нейронная сеть учится узнавать буквы")
-    save_bmp(opaque(surface), "banner.bmp", (w, h))
+    cr.show_text(subtitle)
+    save_bmp(opaque(surface), name, (w, h))
 
 
 def make_about_banner():

@@ -19,7 +19,8 @@ def main():
     buttons.make_recognize()
     buttons.make_teach()
     theory.make_theory()
-    banners.make_banner()
+    for subtitle, name in banners.SUBTITLES:
+        banners.make_banner(subtitle, name)
     banners.make_about_banner()
     banners.make_icon_png()
 

@@ -3,11 +3,15 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace {
 const QString ContactAddress = QStringLiteral("velmik@example.org");
-const QString ContactSubject = QStringLiteral("Вопросы и предложения по программе Velmik OCR");
+QString ContactSubject()
+{
+    return QCoreApplication::translate("TAboutForm", "Вопросы и предложения по программе Velmik OCR");
+}
 }
 
 TAboutForm::TAboutForm(QWidget *parent) : QWidget(parent)
@@ -30,7 +34,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QWidget(parent)
 QUrl TAboutForm::ContactUrl()
 {
     return QUrl::fromEncoded("mailto:" + ContactAddress.toUtf8() + "?subject="
-                             + QUrl::toPercentEncoding(ContactSubject));
+                             + QUrl::toPercentEncoding(ContactSubject()));
 }
 
 void TAboutForm::BitBtn1Click()

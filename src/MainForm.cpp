@@ -24,6 +24,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,9 +37,15 @@
 #include <algorithm>
 
 namespace {
-const QString OpenFilter = QStringLiteral(
-    "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
-const QString SaveFilter = QStringLiteral("Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+QString OpenFilter()
+{
+    return QCoreApplication::translate(
+        "TMainForm", "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+}
+QString SaveFilter()
+{
+    return QCoreApplication::translate("TMainForm", "Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+}
 constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
 constexpr int MaxVariations = 64;
@@ -46,8 +53,8 @@ constexpr int MaxVariations = 64;
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
-      OpenDialog(TFileDialog::Open, OpenFilter, this),
-      SaveDialog(TFileDialog::Save, SaveFilter, this),
+      OpenDialog(TFileDialog::Open, OpenFilter(), this),
+      SaveDialog(TFileDialog::Save, SaveFilter(), this),
       Locations(TLocations::Current()),
       SampleFolder(Locations.OwnSampleFolder())
 {
@@ -84,7 +91,7 @@ TMainForm::TMainForm(QWidget *parent)
     kinds->addAction(WholeKindItem);
     AskVariations = [this](int current) -> std::optional<int> {
         bool ok = false;
-        const int count = QInputDialog::getInt(this, AppTitle, QStringLiteral("Вариаций каждого образца при обучении:"),
+        const int count = QInputDialog::getInt(this, AppTitle, tr("Вариаций каждого образца при обучении:"),
                                                current, 0, MaxVariations, 1, &ok);
         return ok ? std::optional<int>(count) : std::nullopt;
     };
@@ -229,7 +236,7 @@ void TMainForm::GlyphChanged()
 
 void TMainForm::AddEditMenu()
 {
-    auto *menu = new QMenu(QObject::tr("Правка"), MainMenu1);
+    auto *menu = new QMenu(tr("Правка"), MainMenu1);
     menu->setObjectName(QStringLiteral("EditMenu"));
     UndoItem = glyphHistory_->CreateUndoAction(this);
     UndoItem->setObjectName(QStringLiteral("UndoItem"));
@@ -247,7 +254,7 @@ void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
     TBitmap &glyph = Image->picture().Canvas();
     PressGlyphPixel(glyph, shift.testFlag(Qt::LeftButton), shift.testFlag(Qt::RightButton), x, y);
     Image->changed();
-    glyphHistory_->Record(QObject::tr("точку"));
+    glyphHistory_->Record(tr("точку"));
 }
 
 void TMainForm::ImageClick()
@@ -263,7 +270,7 @@ void TMainForm::NewPicture()
 void TMainForm::N2Click()
 {
     NewPicture();
-    glyphHistory_->Record(QObject::tr("новый рисунок"));
+    glyphHistory_->Record(tr("новый рисунок"));
 }
 
 void TMainForm::OpenGlyph(const QString &path)
@@ -277,7 +284,7 @@ void TMainForm::OpenButtonClick()
     OpenDialog.InitialDir = Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         OpenGlyph(OpenDialog.FileName);
-        glyphHistory_->Record(QObject::tr("открытие рисунка"));
+        glyphHistory_->Record(tr("открытие рисунка"));
     }
     ShowBigImage(Image, BigImage);
 }
@@ -285,7 +292,7 @@ void TMainForm::OpenButtonClick()
 void TMainForm::OpenSample(const QString &path)
 {
     OpenGlyph(path);
-    glyphHistory_->Record(QObject::tr("образец"));
+    glyphHistory_->Record(tr("образец"));
     PracticePage->setCurrentWidget(RecognitionPage);
 }
 
@@ -349,7 +356,7 @@ void TMainForm::SelectKind(TNetKind kind)
     }
     network_->Discard();
     MakeCurrent(kind);
-    SetNetCaption(QStringLiteral("Размер сети = 0 байт."));
+    SetNetCaption(tr("Размер сети = 0 байт."));
     EnableNetworkControls(false);
     NetworkRenewed();
     views_->NetworkReplaced();
@@ -362,7 +369,7 @@ void TMainForm::MagnifiedGlyphChanged()
 
 void TMainForm::StrokeEnded()
 {
-    glyphHistory_->Record(QObject::tr("штрих"));
+    glyphHistory_->Record(tr("штрих"));
     RecognizeWhileDrawing();
 }
 
@@ -383,7 +390,7 @@ void TMainForm::SaveSampleItemClick()
     if (!letter)
         return;
     const QString path = SaveOwnSample(glyph, *letter, SampleFolder);
-    ShowStatus(QStringLiteral("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
+    ShowStatus(tr("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
 }
 
 QStringList TMainForm::TaughtFolders() const
@@ -466,7 +473,7 @@ void TMainForm::RecognizeButtonClick()
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
     // Only a picture of another kind changes here; it can be had back.
-    glyphHistory_->Record(QObject::tr("замену рисунка"));
+    glyphHistory_->Record(tr("замену рисунка"));
     ResultEdit->setText(network_->Recognize(glyph));
     views_->NetworkChanged();
 }

@@ -1,5 +1,6 @@
 #include "NetworkRecord.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 void TNetworkRecord::Created()
@@ -24,28 +25,28 @@ void TNetworkRecord::Saved(const QString &path)
 QString TNetworkRecord::Summary(TNetKind kind, bool exists) const
 {
     if (!exists)
-        return QStringLiteral("Сети нет");
+        return QCoreApplication::translate("NetworkRecord", "Сети нет");
     QString title = NetKindTitle(kind);
     title[0] = title[0].toUpper();
-    QString file = file_.isEmpty() ? QStringLiteral("не сохранена") : QFileInfo(file_).fileName();
+    QString file = file_.isEmpty() ? QCoreApplication::translate("NetworkRecord", "не сохранена") : QFileInfo(file_).fileName();
     if (!file_.isEmpty() && unsaved_)
-        file += QStringLiteral(", изменена");
+        file += QCoreApplication::translate("NetworkRecord", ", изменена");
     // Passes taught before a load are not in the file: those after it are counted.
-    const QString passes = loaded_ ? QStringLiteral("проходов после загрузки: %1") : QStringLiteral("проходов: %1");
+    const QString passes = loaded_ ? QCoreApplication::translate("NetworkRecord", "проходов после загрузки: %1") : QCoreApplication::translate("NetworkRecord", "проходов: %1");
     return QStringLiteral("%1 · %2 · %3").arg(title, file, passes.arg(passes_));
 }
 
 QString NetKindTitle(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QStringLiteral("нейроны букв") : QStringLiteral("нейрон на точку");
+    return kind == TNetKind::Whole ? QCoreApplication::translate("NetworkRecord", "нейроны букв") : QCoreApplication::translate("NetworkRecord", "нейрон на точку");
 }
 
 QString NetSavedText(TNetKind kind, const QString &path)
 {
-    return QStringLiteral("Сеть сохранена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
+    return QCoreApplication::translate("NetworkRecord", "Сеть сохранена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
 }
 
 QString NetLoadedText(TNetKind kind, const QString &path)
 {
-    return QStringLiteral("Сеть загружена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
+    return QCoreApplication::translate("NetworkRecord", "Сеть загружена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
 }

@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "platform/widgets/Application.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -68,8 +69,8 @@ TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &le
     edit_->setFont(large);
     edit_->setFixedWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("Ж")) * 3);
 
-    QPushButton *save = buttons_->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    buttons_->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    QPushButton *save = buttons_->addButton(QCoreApplication::translate("SampleLetterDialog", "Сохранить"), QDialogButtonBox::AcceptRole);
+    buttons_->addButton(QCoreApplication::translate("SampleLetterDialog", "Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     save->setDefault(true);
@@ -78,8 +79,8 @@ TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &le
     follow();
 
     auto *fields = new QFormLayout;
-    fields->addRow(new QLabel(QStringLiteral("Какая буква на рисунке?"), this));
-    fields->addRow(QStringLiteral("Буква:"), edit_);
+    fields->addRow(new QLabel(QCoreApplication::translate("SampleLetterDialog", "Какая буква на рисунке?"), this));
+    fields->addRow(QCoreApplication::translate("SampleLetterDialog", "Буква:"), edit_);
     auto *row = new QHBoxLayout;
     row->addWidget(picture);
     row->addLayout(fields);

@@ -2,16 +2,17 @@
 
 #include "platform/widgets/Application.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 TSaveAnswer AskSaveNetworkQuestion(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, AppTitle, QStringLiteral("Сеть обучена и не сохранена. Сохранить её?"),
+    QMessageBox box(QMessageBox::Question, AppTitle, QCoreApplication::translate("SaveNetworkQuestion", "Сеть обучена и не сохранена. Сохранить её?"),
                     QMessageBox::NoButton, parent);
-    QPushButton *save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QPushButton *save = box.addButton(QCoreApplication::translate("SaveNetworkQuestion", "Сохранить"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QCoreApplication::translate("SaveNetworkQuestion", "Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QCoreApplication::translate("SaveNetworkQuestion", "Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();

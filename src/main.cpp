@@ -1,11 +1,13 @@
 #include "AboutForm.h"
 #include "MainForm.h"
+#include "app/Locations.h"
 #include "app/QtTranslations.h"
 #include "app/Scale.h"
 #include "app/Settings.h"
 #include "platform/widgets/Application.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 
@@ -22,7 +24,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(AppTitle);
     // The desktop entry's id, so that a desktop ties the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmikocr.VelmikOCR"));
-    InstallQtTranslations(&app);
+    InstallTranslations(&app, LanguageOfLocale(QLocale::system()), TLocations::Current().TranslationFolder());
     QApplication::setStyle(QStringLiteral("Fusion"));
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmikocr.png")));

@@ -78,9 +78,9 @@ protected:
 TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheClassicItems)
 {
     const QList<QAction *> menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 4);
-    EXPECT_EQ(menus[2]->text(), "Вид");
-    EXPECT_EQ(menus[3], form->N3->menuAction());
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(menus[3]->text(), "Вид");
+    EXPECT_EQ(menus[4], form->N3->menuAction());
     EXPECT_TRUE(form->NetMenu->actions().contains(form->TestFolderItem));
     EXPECT_TRUE(form->NetMenu->actions().contains(form->TestOnFolderItem));
 }

@@ -57,6 +57,11 @@ QStringList TLocations::TaughtFolders(const QString &ownFolder) const
     return {ShippedSampleFolder(), ownFolder};
 }
 
+QString TLocations::TranslationFolder() const
+{
+    return (installed_ ? shareDir_ : appDir_) + QStringLiteral("translations/");
+}
+
 QString TLocations::NetFolder() const
 {
     return (installed_ ? userDataDir_ : appDir_) + QStringLiteral("net/");

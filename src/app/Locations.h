@@ -32,6 +32,8 @@ public:
     // The folders a teaching run teaches over, in order: installed, the shipped
     // samples, then ownFolder (the class's own); from a build folder ownFolder alone.
     QStringList TaughtFolders(const QString &ownFolder) const;
+    // The interface's translations: AppDir + "translations/", or, installed, share/velmikocr/translations/.
+    QString TranslationFolder() const;
     // Where the network file dialogs start: AppDir + "net/", or, installed, the user data folder + "net/".
     QString NetFolder() const;
     // Creates folder with its parents when the program runs installed and

@@ -1,16 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QCoreApplication;
+class QLocale;
 class QTranslator;
 
-// Installs Qt's own Russian texts (file dialogs, standard buttons, context
-// menus) into app whatever the system's locale, since every text of the
-// program is Russian. Returns the translator, a child of app, or nullptr when
-// the system has no Russian catalogue for Qt (the dialogs then stay English).
-QTranslator *InstallQtTranslations(QCoreApplication *app);
+// The interface's language for a user's locale, as a two-letter code: "en"
+// for an English locale, "ru" (the program's own language) for any other.
+QString LanguageOfLocale(const QLocale &locale);
 
-// The language the program's own texts are shown in, as a two-letter code:
-// "ru", as every text of the program is Russian.
+// Installs the texts of language into app: the program's own from
+// folder/velmikocr_<language>.qm (Russian needs none) and Qt's own (file
+// dialogs, standard buttons, context menus) from qtbase_<language> (English
+// needs none). Without the program's catalogue for language the interface
+// stays Russian, Qt's texts too, rather than speak two languages at once.
+// Returns the translators installed, children of app; the language they
+// speak is then InterfaceLanguage().
+QList<QTranslator *> InstallTranslations(QCoreApplication *app, const QString &language, const QString &folder);
+
+// Installs Qt's own texts in language into app. Returns the translator, a
+// child of app, or nullptr when the system has no such catalogue for Qt.
+QTranslator *InstallQtTranslations(QCoreApplication *app, const QString &language = QStringLiteral("ru"));
+
+// The language the program's texts are shown in: what InstallTranslations
+// last installed, "ru" before.
 QString InterfaceLanguage();

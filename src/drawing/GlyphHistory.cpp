@@ -47,12 +47,12 @@ TGlyphHistory::TGlyphHistory(TImage *glyph, QObject *parent)
 
 QAction *TGlyphHistory::CreateUndoAction(QObject *parent)
 {
-    return stack_.createUndoAction(parent, QObject::tr("Отменить"));
+    return stack_.createUndoAction(parent, tr("Отменить"));
 }
 
 QAction *TGlyphHistory::CreateRedoAction(QObject *parent)
 {
-    return stack_.createRedoAction(parent, QObject::tr("Повторить"));
+    return stack_.createRedoAction(parent, tr("Повторить"));
 }
 
 void TGlyphHistory::Record(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -72,7 +73,7 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
 {
     TInkBox box;
     if (!findInk(glyph, box))
-        throw Exception("Рисунок пуст: нарисуйте букву.");
+        throw Exception(QCoreApplication::translate("Prepare", "Рисунок пуст: нарисуйте букву.").toStdString());
     // The box spans its pixels whole: [left, right + 1).
     const double width = box.right + 1 - box.left, height = box.bottom + 1 - box.top;
     const double toSource = std::max(width, height) / PreparedFit;

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Random.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -155,7 +156,7 @@ bool TNeuron::Teach(double target)
     } catch (const Exception &) {
         // The weights before the failing one keep their corrections; it and
         // those after it keep their old values.
-        throw Exception("Ошибка при наказании сети.");
+        throw Exception(QCoreApplication::translate("Neuron", "Ошибка при наказании сети.").toStdString());
     }
     return true;
 }

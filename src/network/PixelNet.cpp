@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -12,7 +13,7 @@ namespace {
 void requireNet(const TNet &net)
 {
     if (!net.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("PixelNet", "Сеть не создана.").toStdString());
 }
 
 } // namespace
@@ -127,7 +128,7 @@ QString CreateNet(TNet &net)
 
 QString NetSizeCaption()
 {
-    return QStringLiteral("Размер сети = %1 байт.").arg(qulonglong(TNet::Size) * sizeof(TNeuron));
+    return QCoreApplication::translate("PixelNet", "Размер сети = %1 байт.").arg(qulonglong(TNet::Size) * sizeof(TNeuron));
 }
 
 void SetNetInputs(TNet &net, const TBitmap &bitmap)
@@ -136,7 +137,7 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap)
     const int height = bitmap.Height();
     const int width = bitmap.Width();
     if (qint64(width) * height > TNet::Size)
-        throw Exception(QStringLiteral("Рисунок %1×%2 точек больше сети из %3 нейронов.")
+        throw Exception(QCoreApplication::translate("PixelNet", "Рисунок %1×%2 точек больше сети из %3 нейронов.")
                             .arg(width).arg(height).arg(TNet::Size).toStdString());
     double values[TNet::Size];
     int n = 0;
@@ -152,7 +153,7 @@ void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
 {
     SetNetInputs(net, bitmap);
     if (answerText.isEmpty())
-        throw Exception("Не задан правильный ответ.");
+        throw Exception(QCoreApplication::translate("PixelNet", "Не задан правильный ответ.").toStdString());
     TTargets targets;
     MakeTargets(FirstLetter(answerText), targets);
     TeachNet(net, targets);

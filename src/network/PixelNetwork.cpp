@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -79,7 +80,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
 std::vector<double> TPixelNetwork::AllWeights() const
 {
     if (!net_.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
     std::vector<double> weights(std::size_t(TNet::Size) * TNeuron::Size);
     for (int n = 1; n <= TNet::Size; ++n) {
         const double *row = net_.Weights(n);
@@ -91,9 +92,9 @@ std::vector<double> TPixelNetwork::AllWeights() const
 void TPixelNetwork::SetAllWeights(const std::vector<double> &weights)
 {
     if (!net_.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
     if (weights.size() != std::size_t(TNet::Size) * TNeuron::Size)
-        throw Exception("Веса не подходят к сети.");
+        throw Exception(QCoreApplication::translate("PixelNetwork", "Веса не подходят к сети.").toStdString());
     for (int n = 1; n <= TNet::Size; ++n)
         for (int j = 1; j <= TNeuron::Size; ++j)
             net_.SetWeight(n, j, weights[std::size_t(n - 1) * TNeuron::Size + j - 1]);

@@ -4,6 +4,15 @@
 
 #include <cmath>
 
+namespace {
+QLocale::Language numberLanguage = QLocale::Russian;
+} // namespace
+
+void SetNumberLanguage(QLocale::Language language)
+{
+    numberLanguage = language;
+}
+
 QString DecimalText(double value, int decimals)
 {
     // A value that rounds to zero is written without a sign.
@@ -11,9 +20,9 @@ QString DecimalText(double value, int decimals)
     if (std::round(std::abs(value) * scale) == 0.0)
         value = 0.0;
     // Without a group separator, as counts beside these figures are written.
-    QLocale russian(QLocale::Russian);
-    russian.setNumberOptions(QLocale::OmitGroupSeparator);
-    return russian.toString(value, 'f', decimals);
+    QLocale locale(numberLanguage);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
 }
 
 QString PercentText(double share, int decimals)
@@ -33,6 +42,8 @@ int RussianPluralForm(long long count)
 
 QString CountText(long long count, const QString &one, const QString &few, const QString &many)
 {
+    if (numberLanguage != QLocale::Russian)
+        return QStringLiteral("%1 %2").arg(count).arg(count == 1 || count == -1 ? one : many);
     const int form = RussianPluralForm(count);
     return QStringLiteral("%1 %2").arg(count).arg(form == 0 ? one : form == 1 ? few : many);
 }

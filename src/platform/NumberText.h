@@ -2,9 +2,16 @@
 
 #include <QString>
 
-// Numbers and counts as the interface writes them, in Russian: a decimal
-// comma, and the noun's form that goes with the count. The one place that
-// knows these rules, until the interface has translations.
+#include <QLocale>
+
+// Numbers and counts as the interface writes them: in Russian, the program's
+// own language, a decimal comma and the noun's form that goes with the
+// count; in English a decimal point, and one form for 1 and another for the
+// rest. The one place that knows these rules.
+
+// The language numbers and counts are written in from now on; Russian until
+// this is called.
+void SetNumberLanguage(QLocale::Language language);
 
 // value with decimals digits after the decimal comma: "98,6", "-0,25".
 QString DecimalText(double value, int decimals);
@@ -17,5 +24,5 @@ QString PercentText(double share, int decimals = 1);
 int RussianPluralForm(long long count);
 
 // count and the noun in its form: CountText(2, "файл", "файла", "файлов") is
-// "2 файла".
+// "2 файла". In English, one goes with 1 and many with any other count.
 QString CountText(long long count, const QString &one, const QString &few, const QString &many);

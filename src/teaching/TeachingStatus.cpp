@@ -2,11 +2,13 @@
 
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
+
 QString RunProgressText(const TRunProgress &progress)
 {
-    QString text = QStringLiteral("Проход %1 из %2 · образцов %3").arg(progress.pass).arg(progress.passes).arg(progress.samples);
+    QString text = QCoreApplication::translate("TeachingStatus", "Проход %1 из %2 · образцов %3").arg(progress.pass).arg(progress.passes).arg(progress.samples);
     if (progress.lastPassRight)
-        text += QStringLiteral(" · верно в прошлом проходе %1").arg(PercentText(*progress.lastPassRight));
+        text += QCoreApplication::translate("TeachingStatus", " · верно в прошлом проходе %1").arg(PercentText(*progress.lastPassRight));
     return text;
 }
 
@@ -15,21 +17,21 @@ QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::opti
     // A run over folders that hold no sample teaches nothing, as the classic
     // run does, but says so.
     if (end == TRunEnd::Completed && samples == 0)
-        return QStringLiteral("Обучение завершено · образцы не найдены");
+        return QCoreApplication::translate("TeachingStatus", "Обучение завершено · образцы не найдены");
     QString text;
     switch (end) {
     case TRunEnd::Completed:
-        text = QStringLiteral("Обучение завершено");
+        text = QCoreApplication::translate("TeachingStatus", "Обучение завершено");
         break;
     case TRunEnd::Stopped:
-        text = QStringLiteral("Обучение остановлено на проходе %1").arg(pass);
+        text = QCoreApplication::translate("TeachingStatus", "Обучение остановлено на проходе %1").arg(pass);
         break;
     case TRunEnd::Failed:
-        text = QStringLiteral("Обучение прервано на проходе %1").arg(pass);
+        text = QCoreApplication::translate("TeachingStatus", "Обучение прервано на проходе %1").arg(pass);
         break;
     }
-    text += QStringLiteral(" · образцов %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
+    text += QCoreApplication::translate("TeachingStatus", " · образцов %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
     if (lastPassRight)
-        text += QStringLiteral(" · верно в последнем проходе %1").arg(PercentText(*lastPassRight));
+        text += QCoreApplication::translate("TeachingStatus", " · верно в последнем проходе %1").arg(PercentText(*lastPassRight));
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -29,7 +30,7 @@ void TScaleMenu::Choose(int percent)
     showChosen();
     if (percent != running_)
         window_.statusBar()->showMessage(
-            QStringLiteral("Масштаб %1 % будет применён при следующем запуске программы.").arg(percent), 10000);
+            QCoreApplication::translate("ScaleMenu", "Масштаб %1 % будет применён при следующем запуске программы.").arg(percent), 10000);
 }
 
 void TScaleMenu::showChosen()
@@ -37,8 +38,8 @@ void TScaleMenu::showChosen()
     const int chosen = settings_.Scale();
     for (int i = 0; i < items_.size() && i < int(Scales.size()); ++i)
         items_[i]->setChecked(Scales[std::size_t(i)] == chosen);
-    note_.setText(chosen == running_ ? QStringLiteral("Новый масштаб — со следующего запуска")
-                                     : QStringLiteral("Масштаб %1 % — со следующего запуска").arg(chosen));
+    note_.setText(chosen == running_ ? QCoreApplication::translate("ScaleMenu", "Новый масштаб — со следующего запуска")
+                                     : QCoreApplication::translate("ScaleMenu", "Масштаб %1 % — со следующего запуска").arg(chosen));
 }
 
 void TScaleMenu::MarkFits()
@@ -55,6 +56,6 @@ void TScaleMenu::MarkFits()
         const bool fits = ScaleFits(main, free, percent);
         items_[i]->setEnabled(fits || items_[i]->isChecked());
         items_[i]->setText(fits ? QStringLiteral("%1 %").arg(percent)
-                                : QStringLiteral("%1 % — окно не поместится на этом экране").arg(percent));
+                                : QCoreApplication::translate("ScaleMenu", "%1 % — окно не поместится на этом экране").arg(percent));
     }
 }

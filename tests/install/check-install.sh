@@ -36,6 +36,8 @@ expected="$root/expected" actual="$root/actual"
     for page in $manuals; do echo "usr/share/man/man1/$page.gz"; done
     echo usr/share/doc/velmikocr/copyright
     echo usr/share/doc/velmikocr/changelog.gz
+    # The English interface; the guide in both languages is built into the program.
+    echo usr/share/velmikocr/translations/velmikocr_en.qm
     (cd "$src/Images" && find . -type f | sed 's|^\./|usr/share/velmikocr/Images/|')
 } | LC_ALL=C sort > "$expected"
 (cd "$root" && find usr -type f) | LC_ALL=C sort > "$actual"

@@ -1,0 +1,568 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>NetworkRecord</name>
+    <message>
+        <source>Сети нет</source>
+        <translation>No network</translation>
+    </message>
+    <message>
+        <source>не сохранена</source>
+        <translation>not saved</translation>
+    </message>
+    <message>
+        <source>, изменена</source>
+        <translation>, changed</translation>
+    </message>
+    <message>
+        <source>проходов после загрузки: %1</source>
+        <translation>passes since loading: %1</translation>
+    </message>
+    <message>
+        <source>проходов: %1</source>
+        <translation>passes: %1</translation>
+    </message>
+    <message>
+        <source>нейроны букв</source>
+        <translation>letter neurons</translation>
+    </message>
+    <message>
+        <source>нейрон на точку</source>
+        <translation>a neuron per pixel</translation>
+    </message>
+    <message>
+        <source>Сеть сохранена: %1 (%2).</source>
+        <translation>Network saved: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Сеть загружена: %1 (%2).</source>
+        <translation>Network loaded: %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>Neuron</name>
+    <message>
+        <source>Ошибка при наказании сети.</source>
+        <translation>Error while correcting the network.</translation>
+    </message>
+</context>
+<context>
+    <name>PixelNet</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Размер сети = %1 байт.</source>
+        <translation>Network size = %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Рисунок %1×%2 точек больше сети из %3 нейронов.</source>
+        <translation>A %1×%2 picture is larger than a network of %3 neurons.</translation>
+    </message>
+    <message>
+        <source>Не задан правильный ответ.</source>
+        <translation>No right answer is given.</translation>
+    </message>
+</context>
+<context>
+    <name>PixelNetwork</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Веса не подходят к сети.</source>
+        <translation>The weights do not fit the network.</translation>
+    </message>
+</context>
+<context>
+    <name>Prepare</name>
+    <message>
+        <source>Рисунок пуст: нарисуйте букву.</source>
+        <translation>The glyph is empty: draw a letter.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleLetterDialog</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Какая буква на рисунке?</source>
+        <translation>Which letter does the glyph show?</translation>
+    </message>
+    <message>
+        <source>Буква:</source>
+        <translation>Letter:</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNetworkQuestion</name>
+    <message>
+        <source>Сеть обучена и не сохранена. Сохранить её?</source>
+        <translation>The network has been taught and not saved. Save it?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don't save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ScaleMenu</name>
+    <message>
+        <source>Масштаб %1 % будет применён при следующем запуске программы.</source>
+        <translation>The %1 % scale applies from the program's next start.</translation>
+    </message>
+    <message>
+        <source>Новый масштаб — со следующего запуска</source>
+        <translation>A new scale applies from the next start</translation>
+    </message>
+    <message>
+        <source>Масштаб %1 % — со следующего запуска</source>
+        <translation>Scale %1 % from the next start</translation>
+    </message>
+    <message>
+        <source>%1 % — окно не поместится на этом экране</source>
+        <translation>%1 % — the window would not fit this screen</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>О программе Velmik OCR</source>
+        <translation>About Velmik OCR</translation>
+    </message>
+    <message>
+        <source>:/about_banner.bmp</source>
+        <translation>:/about_banner.bmp</translation>
+    </message>
+    <message>
+        <source>Программа Velmik OCR</source>
+        <translation>Velmik OCR is a program</translation>
+    </message>
+    <message>
+        <source>разработанна для демонстрации</source>
+        <translation>made to demonstrate</translation>
+    </message>
+    <message>
+        <source>принцыпов распознавания образов.</source>
+        <translation>the principles of pattern recognition.</translation>
+    </message>
+    <message>
+        <source>Команда Velmik</source>
+        <translation>The Velmik team</translation>
+    </message>
+    <message>
+        <source>© 2026 Velmik</source>
+        <translation>© 2026 Velmik</translation>
+    </message>
+    <message>
+        <source>Группа Velmik OCR</source>
+        <translation>The Velmik OCR group</translation>
+    </message>
+    <message>
+        <source>velmik@example.org</source>
+        <translation>velmik@example.org</translation>
+    </message>
+    <message>
+        <source>Разработчики:</source>
+        <translation>Developers:</translation>
+    </message>
+    <message>
+        <source>Программа используется</source>
+        <translation>The program is used</translation>
+    </message>
+    <message>
+        <source>вместе с презентацией</source>
+        <translation>together with a presentation</translation>
+    </message>
+    <message>
+        <source>и обсалютна бесплатна.</source>
+        <translation>and is completely free.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Вопросы и предложения по программе Velmik OCR</source>
+        <translation>Questions and suggestions about Velmik OCR</translation>
+    </message>
+</context>
+<context>
+    <name>TGlyphHistory</name>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Velmik OCR</source>
+        <translation>Velmik OCR</translation>
+    </message>
+    <message>
+        <source>:/banner.bmp</source>
+        <translation>:/banner_en.bmp</translation>
+    </message>
+    <message>
+        <source>Распознование</source>
+        <translation>Recognition</translation>
+    </message>
+    <message>
+        <source>Образ</source>
+        <translation>Glyph</translation>
+    </message>
+    <message>
+        <source>QGroupBox { border: 1px solid #b8b8b8; border-radius: 3px; margin-top: 6px; } QGroupBox::title { subcontrol-origin: margin; left: 7px; top: 0px; padding: 0px 2px; }</source>
+        <translation>QGroupBox { border: 1px solid #b8b8b8; border-radius: 3px; margin-top: 6px; } QGroupBox::title { subcontrol-origin: margin; left: 7px; top: 0px; padding: 0px 2px; }</translation>
+    </message>
+    <message>
+        <source>Результат:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <source>Правильный ответ:</source>
+        <translation>Right answer:</translation>
+    </message>
+    <message>
+        <source>Увеличенное изображение:</source>
+        <translation>Magnified glyph:</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>:/glyph.bmp</source>
+        <translation>:/glyph.bmp</translation>
+    </message>
+    <message>
+        <source>Распознать</source>
+        <translation>Recognise</translation>
+    </message>
+    <message>
+        <source>:/recognize.bmp</source>
+        <translation>:/recognize.bmp</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>Действия</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Размер сети = 0 байт.</source>
+        <translation>Network size = 0 bytes.</translation>
+    </message>
+    <message>
+        <source>Прогресс обучения:</source>
+        <translation>Teaching progress:</translation>
+    </message>
+    <message>
+        <source>Обучить раз:</source>
+        <translation>Passes:</translation>
+    </message>
+    <message>
+        <source>Создать сеть</source>
+        <translation>Create network</translation>
+    </message>
+    <message>
+        <source>Сохранить сеть</source>
+        <translation>Save network</translation>
+    </message>
+    <message>
+        <source>Загрузить сеть</source>
+        <translation>Load network</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>:/stop.bmp</source>
+        <translation>:/stop.bmp</translation>
+    </message>
+    <message>
+        <source>Обучение выборкой</source>
+        <translation>Teach the samples</translation>
+    </message>
+    <message>
+        <source>:/teach.bmp</source>
+        <translation>:/teach.bmp</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>Пусто</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>:/ball_blue.bmp</source>
+        <translation>:/ball_blue.bmp</translation>
+    </message>
+    <message>
+        <source>:/ball_green.bmp</source>
+        <translation>:/ball_green.bmp</translation>
+    </message>
+    <message>
+        <source>Теория</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <source>:/theory.jpg</source>
+        <translation>:/theory.jpg</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Толщина пера</source>
+        <translation>Pen width</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Сеть</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Масштаб</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Новый рисунок</source>
+        <translation>New drawing</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Открыть рисунок…</source>
+        <translation>Open picture…</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Ctrl+T</source>
+        <translation>Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Загрузить сеть…</source>
+        <translation>Load network…</translation>
+    </message>
+    <message>
+        <source>Ctrl+L</source>
+        <translation>Ctrl+L</translation>
+    </message>
+    <message>
+        <source>Руководство</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>О Программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок как образец</source>
+        <translation>Save the glyph as a sample</translation>
+    </message>
+    <message>
+        <source>1 точка</source>
+        <translation>1 pixel</translation>
+    </message>
+    <message>
+        <source>2 точки</source>
+        <translation>2 pixels</translation>
+    </message>
+    <message>
+        <source>3 точки</source>
+        <translation>3 pixels</translation>
+    </message>
+    <message>
+        <source>Распознавать при рисовании</source>
+        <translation>Recognise while drawing</translation>
+    </message>
+    <message>
+        <source>Нейрон видит свою точку</source>
+        <translation>A neuron sees its own pixel</translation>
+    </message>
+    <message>
+        <source>Нейроны букв видят весь рисунок</source>
+        <translation>Letter neurons see the whole glyph</translation>
+    </message>
+    <message>
+        <source>Вариаций каждого образца…</source>
+        <translation>Variations of each sample…</translation>
+    </message>
+    <message>
+        <source>Папка для проверки…</source>
+        <translation>Test folder…</translation>
+    </message>
+    <message>
+        <source>Проверить на папке…</source>
+        <translation>Test on a folder…</translation>
+    </message>
+    <message>
+        <source>Что видит сеть</source>
+        <translation>What the network sees</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>125 %</source>
+        <translation>125 %</translation>
+    </message>
+    <message>
+        <source>150 %</source>
+        <translation>150 %</translation>
+    </message>
+    <message>
+        <source>200 %</source>
+        <translation>200 %</translation>
+    </message>
+    <message>
+        <source>Новый масштаб — со следующего запуска</source>
+        <translation>A new scale applies from the next start</translation>
+    </message>
+    <message>
+        <source>Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*</source>
+        <translation>Bitmaps (*.bmp)|*.bmp|Neural networks (*.net)|*.net|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*</source>
+        <translation>Neural networks (*.net)|*.net|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Вариаций каждого образца при обучении:</source>
+        <translation>Variations of each sample when teaching:</translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>точку</source>
+        <translation>press</translation>
+    </message>
+    <message>
+        <source>новый рисунок</source>
+        <translation>new drawing</translation>
+    </message>
+    <message>
+        <source>открытие рисунка</source>
+        <translation>open picture</translation>
+    </message>
+    <message>
+        <source>образец</source>
+        <translation>sample shown</translation>
+    </message>
+    <message>
+        <source>штрих</source>
+        <translation>stroke</translation>
+    </message>
+    <message>
+        <source>Образец сохранён: %1</source>
+        <translation>Sample saved: %1</translation>
+    </message>
+    <message>
+        <source>замену рисунка</source>
+        <translation>picture replaced</translation>
+    </message>
+</context>
+<context>
+    <name>TeachingStatus</name>
+    <message>
+        <source>Проход %1 из %2 · образцов %3</source>
+        <translation>Pass %1 of %2 · samples %3</translation>
+    </message>
+    <message>
+        <source> · верно в прошлом проходе %1</source>
+        <translation> · right in the previous pass %1</translation>
+    </message>
+    <message>
+        <source>Обучение завершено · образцы не найдены</source>
+        <translation>Teaching finished · no samples found</translation>
+    </message>
+    <message>
+        <source>Обучение завершено</source>
+        <translation>Teaching finished</translation>
+    </message>
+    <message>
+        <source>Обучение остановлено на проходе %1</source>
+        <translation>Teaching stopped at pass %1</translation>
+    </message>
+    <message>
+        <source>Обучение прервано на проходе %1</source>
+        <translation>Teaching interrupted at pass %1</translation>
+    </message>
+    <message>
+        <source> · образцов %1 за %2 с</source>
+        <translation> · %1 samples in %2 s</translation>
+    </message>
+    <message>
+        <source> · верно в последнем проходе %1</source>
+        <translation> · right in the last pass %1</translation>
+    </message>
+</context>
+</TS>
