@@ -170,6 +170,7 @@ void TMainForm::ConnectHandlers()
     connect(NetworkViewItem, &QAction::triggered, this, [this] { Guard([this] { views_->ShowNetworkView(); }); });
     connect(TestFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseTestFolder(); }); });
     connect(TestOnFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseAndTestOnFolder(); }); });
+    views_->AddSampleItems(*NetMenu);
     // "Выход" has no handler of its own; closing the window is what it means.
     connect(N1, &QAction::triggered, this, &QWidget::close);
 }

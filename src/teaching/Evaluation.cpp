@@ -91,6 +91,38 @@ std::vector<Found> testSamplesIn(const QString &folder, QList<TLeftOut> &leftOut
     return found;
 }
 
+// The samples a teaching pass over folders takes by the letter rule: each
+// folder's own, not its subfolders', in the order of their paths.
+std::vector<Found> taughtSamplesIn(const QStringList &folders)
+{
+    std::vector<Found> found;
+    for (const QString &folder : folders) {
+        const QByteArray bytes = QFile::encodeName(folder);
+        TDirListing listing(folder);
+        for (QByteArray name; listing.Next(name);) {
+            const QString text = QFile::decodeName(name);
+            struct stat info;
+            const QByteArray path = bytes + name;
+            if (IsLetterSampleName(text) && !(::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
+                found.push_back({folder + text, path, text});
+        }
+    }
+    sortFound(found);
+    return found;
+}
+
+// Loads the samples found, in their order.
+std::vector<TLabelledGlyph> loadFound(const std::vector<Found> &found, QString *reading)
+{
+    std::vector<TLabelledGlyph> samples;
+    for (const Found &file : found) {
+        if (reading)
+            *reading = file.path;
+        samples.push_back({file.path, ClassOfText(file.name), LoadSampleBitmap(file.bytes)});
+    }
+    return samples;
+}
+
 // Recognises the samples found, in their order.
 TEvaluation evaluateFound(TLetterNetwork &network, const std::vector<Found> &found, QString *reading)
 {
@@ -120,34 +152,21 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QStri
 
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders)
 {
-    std::vector<Found> found;
-    for (const QString &folder : folders) {
-        const QByteArray bytes = QFile::encodeName(folder);
-        TDirListing listing(folder);
-        for (QByteArray name; listing.Next(name);) {
-            const QString text = QFile::decodeName(name);
-            struct stat info;
-            const QByteArray path = bytes + name;
-            if (IsLetterSampleName(text) && !(::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
-                found.push_back({folder + text, path, text});
-        }
-    }
-    sortFound(found);
-    return evaluateFound(network, found, nullptr);
+    return evaluateFound(network, taughtSamplesIn(folders), nullptr);
 }
 
 std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading)
 {
     QList<TLeftOut> left;
-    std::vector<TLabelledGlyph> samples;
-    for (const Found &file : testSamplesIn(folder, left)) {
-        if (reading)
-            *reading = file.path;
-        samples.push_back({file.path, ClassOfText(file.name), LoadSampleBitmap(file.bytes)});
-    }
+    std::vector<TLabelledGlyph> samples = loadFound(testSamplesIn(folder, left), reading);
     if (leftOut)
         *leftOut = std::move(left);
     return samples;
+}
+
+std::vector<TLabelledGlyph> LoadTaughtSamples(const QStringList &folders, QString *reading)
+{
+    return loadFound(taughtSamplesIn(folders), reading);
 }
 
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix)

@@ -70,6 +70,10 @@ TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &fo
 std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut = nullptr,
                                             QString *reading = nullptr);
 
+// The samples EvaluateTaughtSamples reads, in its order, loaded. The first
+// picture that fails to load ends the listing; reading then names it.
+std::vector<TLabelledGlyph> LoadTaughtSamples(const QStringList &folders, QString *reading = nullptr);
+
 // The part of evaluation that counts the samples whose paths start with
 // prefix.
 TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix);

@@ -9,6 +9,8 @@
 #include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
 #include "views/NetworkView.h"
+#include "views/RobustnessWindow.h"
+#include "views/SamplesWindow.h"
 #include "views/ViewsHost.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QScreen>
 
 namespace {
@@ -260,6 +263,47 @@ void TViewsController::TestOnFolder(const QString &folder)
     NetworkChanged();
 }
 
+void TViewsController::AddSampleItems(QMenu &menu)
+{
+    menu.addSeparator();
+    QAction *robustness = menu.addAction(tr("Испытание на искажениях…"));
+    robustness->setObjectName(QStringLiteral("RobustnessItem"));
+    connect(robustness, &QAction::triggered, this, [this] { Guard([this] { ShowRobustnessWindow(); }); });
+    QAction *samples = menu.addAction(tr("Образцы…"));
+    samples->setObjectName(QStringLiteral("SamplesItem"));
+    connect(samples, &QAction::triggered, this, [this] { Guard([this] { ShowSamplesWindow(); }); });
+}
+
+void TViewsController::ShowRobustnessWindow()
+{
+    if (!robustnessWindow_) {
+        robustnessWindow_ = new TRobustnessWindow(host_, [this] { return testFolder_; }, &host_.Window());
+        robustnessWindow_->installEventFilter(this);
+    }
+    placeBeside(robustnessWindow_, viewName(robustnessWindow_));
+}
+
+void TViewsController::ShowSamplesWindow()
+{
+    if (!samplesWindow_) {
+        samplesWindow_ = new TSamplesWindow(host_, &host_.Window());
+        samplesWindow_->installEventFilter(this);
+    }
+    placeBeside(samplesWindow_, viewName(samplesWindow_));
+    samplesWindow_->Refresh();
+}
+
+QString TViewsController::viewName(const QObject *view) const
+{
+    if (view == networkView_)
+        return QStringLiteral("networkView");
+    if (view == robustnessWindow_)
+        return QStringLiteral("robustnessWindow");
+    if (view == samplesWindow_)
+        return QStringLiteral("samplesWindow");
+    return QStringLiteral("confusionView");
+}
+
 void TViewsController::placeBeside(QWidget *view, const QString &name)
 {
     if (!view->isVisible()) {
@@ -303,9 +347,7 @@ bool TViewsController::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Hide || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         auto *view = static_cast<QWidget *>(watched);
         if (view->isVisible() || event->type() == QEvent::Hide)
-            settings_.SetViewGeometry(
-                watched == networkView_ ? QStringLiteral("networkView") : QStringLiteral("confusionView"),
-                view->saveGeometry());
+            settings_.SetViewGeometry(viewName(watched), view->saveGeometry());
     }
     return QObject::eventFilter(watched, event);
 }

@@ -12,8 +12,11 @@
 
 #include <functional>
 
+class QMenu;
 class TConfusionView;
 class TNetworkView;
+class TRobustnessWindow;
+class TSamplesWindow;
 class TViewsHost;
 
 // The windows that show what the network learned. The window that holds
@@ -58,6 +61,8 @@ public:
     // The windows, once first opened; null before.
     TNetworkView *NetworkView() const { return networkView_; }
     TConfusionView *ConfusionView() const { return confusionView_; }
+    TRobustnessWindow *RobustnessWindow() const { return robustnessWindow_; }
+    TSamplesWindow *SamplesWindow() const { return samplesWindow_; }
 
     // Opens view at size beside window, the main window moving aside when
     // only so both fit on its screen.
@@ -77,6 +82,12 @@ public:
     // Asks for a folder and tests on it.
     void ChooseAndTestOnFolder();
     void TestOnFolder(const QString &folder);
+    // Adds "Испытание на искажениях…" and "Образцы…" to menu, the window's
+    // "Сеть".
+    void AddSampleItems(QMenu &menu);
+    void ShowRobustnessWindow();
+    // Opens the samples window, looking at the taught folders afresh.
+    void ShowSamplesWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,12 +101,16 @@ private:
     void measureStart();
     void presentWindowGlyph();
     void placeBeside(QWidget *view, const QString &name);
+    // The name a view's place is kept under.
+    QString viewName(const QObject *view) const;
 
     // Pixels between the main window and a view.
     static constexpr int Gap = 8;
     TViewsHost &host_;
     TNetworkView *networkView_ = nullptr;
     TConfusionView *confusionView_ = nullptr;
+    TRobustnessWindow *robustnessWindow_ = nullptr;
+    TSamplesWindow *samplesWindow_ = nullptr;
     TLearningCurve curve_;
     TSettings settings_;
     QString testFolder_;

@@ -1,0 +1,36 @@
+#include "network/NetworkCopy.h"
+
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
+#include "platform/Exception.h"
+
+namespace {
+
+std::unique_ptr<TLetterNetwork> pixelCopy(const std::vector<double> &weights)
+{
+    // Made from the weights directly: creating a pixel network the usual way
+    // would draw its random weights from the program's one generator.
+    TNet net;
+    try {
+        for (int n = 1; n <= TNet::Size; ++n)
+            net.Put(n, std::make_unique<TNeuron>(0.5, weights.data() + std::size_t(n - 1) * TNeuron::Size));
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    auto copy = std::make_unique<TPixelNetwork>();
+    copy->Net() = std::move(net);
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<TLetterNetwork> CopyOfNetwork(const TLetterNetwork &network)
+{
+    const std::vector<double> weights = network.AllWeights();
+    if (network.Kind() == TNetKind::Pixel)
+        return pixelCopy(weights);
+    auto copy = std::make_unique<TWholeNetwork>();
+    copy->Create();
+    copy->SetAllWeights(weights);
+    return copy;
+}

@@ -1,0 +1,439 @@
+#include "views/RobustnessWindow.h"
+
+#include "letters/Alphabet.h"
+#include "network/NetworkCopy.h"
+#include "platform/Exception.h"
+#include "platform/widgets/ErrorBox.h"
+#include "teaching/Evaluation.h"
+#include "views/ViewsHost.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+namespace {
+
+const QLocale &russian()
+{
+    static const QLocale locale(QLocale::Russian);
+    return locale;
+}
+
+QString kindTitle(TNetKind kind)
+{
+    return kind == TNetKind::Pixel ? QObject::tr("сеть по точкам") : QObject::tr("сеть по рисунку");
+}
+
+void fail(const QString &message)
+{
+    throw Exception(message.toStdString());
+}
+
+// The cell's colour: red for none read right, through yellow, to green.
+QColor shareColour(double share)
+{
+    return QColor::fromHsvF(float(share / 3.0), 0.35f, 1.0f);
+}
+
+} // namespace
+
+QString DistortionTitle(TDistortion kind)
+{
+    switch (kind) {
+    case TDistortion::Noise:
+        return QObject::tr("шум");
+    case TDistortion::Shift:
+        return QObject::tr("сдвиг");
+    case TDistortion::Rotation:
+        return QObject::tr("поворот");
+    case TDistortion::Pen:
+        return QObject::tr("толщина пера");
+    }
+    return {};
+}
+
+QString DistortionUnit(TDistortion kind)
+{
+    switch (kind) {
+    case TDistortion::Noise:
+        return QObject::tr("% точек заменено");
+    case TDistortion::Shift:
+        return QObject::tr("точек сдвига");
+    case TDistortion::Rotation:
+        return QObject::tr("градусов поворота");
+    case TDistortion::Pen:
+        return QObject::tr("точек тоньше (−) или толще (+)");
+    }
+    return {};
+}
+
+std::vector<int> ParseStrengths(const QString &text)
+{
+    static const QRegularExpression between(QStringLiteral("[\\s,;]+"));
+    std::vector<int> strengths;
+    for (const QString &part : text.split(between, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int strength = part.toInt(&ok);
+        if (!ok || strength < -1000 || strength > 1000)
+            strengths.clear(), ok = false;
+        if (!ok)
+            break;
+        strengths.push_back(strength);
+    }
+    if (strengths.empty())
+        fail(QObject::tr("Силы искажения — целые числа через пробел, например «0 5 10»."));
+    return strengths;
+}
+
+// A try as its thread sees it: everything it reads is its own.
+struct TRobustnessWindow::Job {
+    std::unique_ptr<TLetterNetwork> network;
+    std::vector<TLabelledGlyph> glyphs;
+    TDistortion kind = TDistortion::Noise;
+    std::vector<int> strengths;
+    quint32 seed = 0;
+    QString name;
+    std::atomic<bool> stop = false;
+    std::atomic<int> done = 0;
+    std::atomic<int> total = 0;
+    // Written by the thread, read once it has ended.
+    TRobustness result;
+    QString error;
+};
+
+TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), host_(host), testFolder_(std::move(testFolder)), source_(new QComboBox(this)),
+      distortion_(new QComboBox(this)), strengths_(new QLineEdit(this)), seed_(new QSpinBox(this)),
+      start_(new QPushButton(tr("Испытать"), this)), stop_(new QPushButton(tr("Остановить"), this)),
+      clear_(new QPushButton(tr("Убрать линии"), this)), progress_(new QProgressBar(this)), status_(new QLabel(this)),
+      chartView_(new QChartView(this)), strengthAxis_(new QValueAxis(this)), accuracyAxis_(new QValueAxis(this)),
+      table_(new QTableWidget(this)), poll_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("robustnessWindow"));
+    setWindowTitle(tr("Испытание на искажениях"));
+    source_->setObjectName(QStringLiteral("RobustnessSource"));
+    distortion_->setObjectName(QStringLiteral("RobustnessDistortion"));
+    strengths_->setObjectName(QStringLiteral("RobustnessStrengths"));
+    seed_->setObjectName(QStringLiteral("RobustnessSeed"));
+    table_->setObjectName(QStringLiteral("RobustnessTable"));
+    for (const TDistortion kind : AllDistortions())
+        distortion_->addItem(DistortionTitle(kind), int(kind));
+    seed_->setRange(0, INT_MAX);
+    stop_->setEnabled(false);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("Образцы:"), source_);
+    form->addRow(tr("Искажение:"), distortion_);
+    form->addRow(tr("Силы:"), strengths_);
+    form->addRow(tr("Зерно:"), seed_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(start_);
+    buttons->addWidget(stop_);
+    buttons->addWidget(clear_);
+    buttons->addStretch();
+
+    QChart *chart = chartView_->chart();
+    chart->setTitle(tr("Доля прочитанных верно"));
+    chart->setLocale(russian());
+    chart->setLocalizeNumbers(true);
+    chart->addAxis(strengthAxis_, Qt::AlignBottom);
+    chart->addAxis(accuracyAxis_, Qt::AlignLeft);
+    accuracyAxis_->setRange(0.0, 100.0);
+    accuracyAxis_->setTitleText(tr("верно, %"));
+    accuracyAxis_->setLabelFormat(QStringLiteral("%d"));
+    strengthAxis_->setLabelFormat(QStringLiteral("%d"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(360, 300);
+
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setDefaultSectionSize(18);
+    table_->horizontalHeader()->setDefaultSectionSize(44);
+    table_->setMinimumWidth(200);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(chartView_);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(progress_);
+    layout->addWidget(status_);
+    layout->addWidget(splitter, 1);
+
+    const auto defaults = [this] {
+        QStringList texts;
+        for (const int strength : DefaultStrengths(TDistortion(distortion_->currentData().toInt())))
+            texts << QString::number(strength);
+        strengths_->setText(texts.join(u' '));
+        strengthAxis_->setTitleText(DistortionUnit(TDistortion(distortion_->currentData().toInt())));
+    };
+    defaults();
+    connect(distortion_, &QComboBox::currentIndexChanged, this, defaults);
+    connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
+    connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { clearLines(); });
+    connect(poll_, &QTimer::timeout, this, [this] {
+        if (job_ && job_->total > 0) {
+            progress_->setRange(0, job_->total);
+            progress_->setValue(job_->done);
+        }
+    });
+    updateSources();
+}
+
+TRobustnessWindow::~TRobustnessWindow()
+{
+    if (thread_) {
+        job_->stop = true;
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+QChart *TRobustnessWindow::Chart() const
+{
+    return chartView_->chart();
+}
+
+QStringList TRobustnessWindow::TryNames() const
+{
+    return names_;
+}
+
+bool TRobustnessWindow::Running() const
+{
+    return thread_ != nullptr;
+}
+
+void TRobustnessWindow::updateSources()
+{
+    const QString folder = testFolder_();
+    const int chosen = std::max(0, source_->currentIndex());
+    source_->clear();
+    source_->addItem(folder.isEmpty() ? tr("папка проверки (не выбрана)") : tr("папка проверки: %1").arg(folder));
+    source_->addItem(tr("обучающие образцы"));
+    source_->setCurrentIndex(chosen);
+}
+
+void TRobustnessWindow::showEvent(QShowEvent *event)
+{
+    if (!Running())
+        updateSources();
+    QWidget::showEvent(event);
+}
+
+void TRobustnessWindow::closeEvent(QCloseEvent *event)
+{
+    // The try ends on its own thread after the strength it is reading; what
+    // it found by then is still plotted.
+    Stop();
+    QWidget::closeEvent(event);
+}
+
+void TRobustnessWindow::Start()
+{
+    if (Running())
+        return;
+    TLetterNetwork &network = host_.Network();
+    if (!network.Exists())
+        fail(tr("Сеть не создана: создайте или загрузите её, затем испытайте."));
+    auto job = std::make_shared<Job>();
+    job->kind = TDistortion(distortion_->currentData().toInt());
+    job->strengths = ParseStrengths(strengths_->text());
+    job->seed = quint32(seed_->value());
+    QString reading;
+    QString where;
+    try {
+        if (source_->currentIndex() == 0) {
+            where = testFolder_();
+            if (where.isEmpty())
+                fail(tr("Папка проверки не выбрана: выберите её в меню «Сеть»."));
+            job->glyphs = LoadTestSamples(where, nullptr, &reading);
+        } else {
+            where = tr("обучающие образцы");
+            job->glyphs = LoadTaughtSamples(host_.TaughtFolders(), &reading);
+        }
+    } catch (const std::exception &error) {
+        if (reading.isEmpty())
+            throw;
+        fail(tr("Не читается %1: %2").arg(reading, QString::fromUtf8(error.what())));
+    }
+    if (job->glyphs.empty())
+        fail(tr("В «%1» нет образцов букв.").arg(where));
+    job->network = CopyOfNetwork(network);
+    job->name = tr("№%1 %2, %3, %4 (%5), зерно %6")
+                    .arg(names_.size() + 1)
+                    .arg(kindTitle(network.Kind()), DistortionTitle(job->kind), where)
+                    .arg(job->glyphs.size())
+                    .arg(job->seed);
+
+    job_ = job;
+    thread_ = QThread::create([job] {
+        try {
+            job->result = TryDistortion(
+                *job->network, job->glyphs, job->kind, job->strengths, job->seed,
+                [&job = *job](int done, int total) {
+                    job.total = total;
+                    job.done = done;
+                },
+                &job->stop);
+        } catch (const std::exception &error) {
+            job->error = QString::fromUtf8(error.what());
+        }
+    });
+    connect(thread_, &QThread::finished, this, &TRobustnessWindow::tryEnded);
+    progress_->setRange(0, int(job->strengths.size() * job->glyphs.size()));
+    progress_->setValue(0);
+    status_->setText(tr("Испытывается: %1").arg(job->name));
+    setRunning(true);
+    thread_->start();
+    poll_->start(50);
+}
+
+void TRobustnessWindow::Stop()
+{
+    if (job_)
+        job_->stop = true;
+}
+
+void TRobustnessWindow::WaitForTry()
+{
+    if (thread_) {
+        thread_->wait();
+        tryEnded();
+    }
+}
+
+void TRobustnessWindow::setRunning(bool running)
+{
+    start_->setEnabled(!running);
+    stop_->setEnabled(running);
+    clear_->setEnabled(!running);
+    source_->setEnabled(!running);
+    distortion_->setEnabled(!running);
+}
+
+void TRobustnessWindow::tryEnded()
+{
+    if (!thread_)
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    poll_->stop();
+    const std::shared_ptr<Job> job = std::move(job_);
+    setRunning(false);
+    progress_->setValue(job->done);
+    QString name = job->name;
+    if (job->result.stopped)
+        name += tr(" (остановлено)");
+    if (!job->result.points.empty()) {
+        tries_.push_back(job->result);
+        names_ << name;
+        addLine(job->result, name);
+        showLetters(job->result);
+    }
+    status_->setText(job->error.isEmpty() ? name : tr("Не удалось: %1").arg(job->error));
+    if (!job->error.isEmpty())
+        ShowErrorBox(job->error);
+}
+
+void TRobustnessWindow::addLine(const TRobustness &result, const QString &name)
+{
+    auto *series = new QLineSeries(this);
+    series->setName(name);
+    for (const TRobustnessPoint &point : result.points)
+        series->append(point.strength, 100.0 * point.Accuracy());
+    series->setPointsVisible(true);
+    Chart()->addSeries(series);
+    series->attachAxis(strengthAxis_);
+    series->attachAxis(accuracyAxis_);
+    strengthAxis_->setTitleText(DistortionUnit(result.kind));
+    fitAxes();
+}
+
+void TRobustnessWindow::fitAxes()
+{
+    int low = 0, high = 1;
+    bool any = false;
+    for (const TRobustness &result : tries_)
+        for (const TRobustnessPoint &point : result.points) {
+            low = any ? std::min(low, point.strength) : point.strength;
+            high = any ? std::max(high, point.strength) : point.strength;
+            any = true;
+        }
+    if (high == low)
+        ++high;
+    strengthAxis_->setRange(low, high);
+}
+
+void TRobustnessWindow::clearLines()
+{
+    Chart()->removeAllSeries();
+    tries_.clear();
+    names_.clear();
+    table_->clear();
+    table_->setRowCount(0);
+    table_->setColumnCount(0);
+}
+
+void TRobustnessWindow::showLetters(const TRobustness &result)
+{
+    const int columns = int(result.points.size());
+    table_->clear();
+    table_->setColumnCount(columns);
+    table_->setRowCount(34);
+    QStringList strengths, letters{tr("все")};
+    for (const TRobustnessPoint &point : result.points)
+        strengths << QString::number(point.strength);
+    for (int k = 1; k <= 33; ++k)
+        letters << LetterText(k);
+    table_->setHorizontalHeaderLabels(strengths);
+    table_->setVerticalHeaderLabels(letters);
+    for (int column = 0; column < columns; ++column) {
+        const TRobustnessPoint &point = result.points[std::size_t(column)];
+        for (int row = 0; row < 34; ++row) {
+            const int right = row == 0 ? point.right : point.rightOf[row - 1];
+            const int total = row == 0 ? point.total : point.totalOf[row - 1];
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            if (total == 0) {
+                item->setText(QStringLiteral("—"));
+            } else {
+                const double share = double(right) / total;
+                item->setText(QString::number(qRound(100.0 * share)));
+                item->setToolTip(tr("%1 из %2").arg(right).arg(total));
+                item->setBackground(shareColour(share));
+            }
+            table_->setItem(row, column, item);
+        }
+    }
+}

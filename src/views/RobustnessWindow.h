@@ -1,0 +1,103 @@
+#pragma once
+
+#include "glyph/Distortions.h"
+#include "lessons/Robustness.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QThread;
+class QTimer;
+class QValueAxis;
+class TViewsHost;
+
+// The distortion's name and unit as the window shows them.
+QString DistortionTitle(TDistortion kind);
+QString DistortionUnit(TDistortion kind);
+// Strengths typed as whole numbers between spaces or commas; raises the
+// window's message for anything else or for none.
+std::vector<int> ParseStrengths(const QString &text);
+
+// "Испытание на искажениях": glyphs of the test folder or of the taught
+// samples spoilt by one distortion over a range of strengths and read by a
+// copy of the network on a thread of their own, the share read right
+// plotted against strength. The lines of earlier tries stay, named, to
+// compare; the table gives the last try letter by letter.
+class TRobustnessWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // testFolder gives the folder the check after each pass uses.
+    TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent = nullptr);
+    ~TRobustnessWindow() override;
+
+    // Begins a try with the settings shown; refusals raise their message.
+    void Start();
+    // Asks the running try to end after the strength it is reading.
+    void Stop();
+    bool Running() const;
+    // Waits for the running try to end and shows what it found.
+    void WaitForTry();
+
+    // The tries kept, as plotted, the first first.
+    const std::vector<TRobustness> &Tries() const { return tries_; }
+    QStringList TryNames() const;
+
+    QComboBox *SourceBox() const { return source_; }
+    QComboBox *DistortionBox() const { return distortion_; }
+    QLineEdit *StrengthsEdit() const { return strengths_; }
+    QSpinBox *SeedBox() const { return seed_; }
+    QPushButton *StartButton() const { return start_; }
+    QPushButton *StopButton() const { return stop_; }
+    QProgressBar *Progress() const { return progress_; }
+    QTableWidget *Table() const { return table_; }
+    QChart *Chart() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Job;
+    void tryEnded();
+    void addLine(const TRobustness &result, const QString &name);
+    void showLetters(const TRobustness &result);
+    void fitAxes();
+    void clearLines();
+    void updateSources();
+    void setRunning(bool running);
+
+    TViewsHost &host_;
+    std::function<QString()> testFolder_;
+    QComboBox *source_;
+    QComboBox *distortion_;
+    QLineEdit *strengths_;
+    QSpinBox *seed_;
+    QPushButton *start_;
+    QPushButton *stop_;
+    QPushButton *clear_;
+    QProgressBar *progress_;
+    QLabel *status_;
+    QChartView *chartView_;
+    QValueAxis *strengthAxis_;
+    QValueAxis *accuracyAxis_;
+    QTableWidget *table_;
+    QTimer *poll_;
+    std::shared_ptr<Job> job_;
+    QThread *thread_ = nullptr;
+    std::vector<TRobustness> tries_;
+    QStringList names_;
+};

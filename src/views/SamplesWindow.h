@@ -1,0 +1,75 @@
+#pragma once
+
+#include "teaching/SampleSurvey.h"
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class TViewsHost;
+
+// The letters with few samples: none, or fewer than half as many as the
+// letter in the middle of those that have any.
+std::array<bool, 33> FewSamples(const std::array<int, 33> &countOf);
+
+// The count of samples of each letter as bars, the letters with few of them
+// standing out.
+class TSampleBars : public QWidget {
+public:
+    explicit TSampleBars(QWidget *parent = nullptr);
+    void SetCounts(const std::array<int, 33> &countOf);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::array<int, 33> counts_{};
+    std::array<bool, 33> few_{};
+};
+
+// "Образцы": what the taught folders hold. The count per letter, the samples
+// with the same pixels, the files not taught and why, and, once there is a
+// network, the samples it reads worst; a sample clicked opens into the
+// glyph.
+class TSamplesWindow : public QWidget {
+public:
+    // Samples listed as read worst.
+    static constexpr int WorstCount = 30;
+
+    explicit TSamplesWindow(TViewsHost &host, QWidget *parent = nullptr);
+    // Looks at the taught folders again, and reads them with a copy of the
+    // network as it stands.
+    void Refresh();
+
+    const TSampleSurvey &Survey() const { return survey_; }
+    const std::vector<TDoubtfulSample> &Worst() const { return worst_; }
+    TSampleBars *Bars() const { return bars_; }
+    QTreeWidget *Duplicates() const { return duplicates_; }
+    QTableWidget *NotTaught() const { return notTaught_; }
+    QTableWidget *WorstTable() const { return worstTable_; }
+    QTabWidget *Pages() const { return pages_; }
+
+private:
+    void showSurvey();
+    void showWorst(bool networkExists);
+
+    TViewsHost &host_;
+    TSampleSurvey survey_;
+    std::vector<TDoubtfulSample> worst_;
+    QLabel *folders_;
+    QLabel *summary_;
+    TSampleBars *bars_;
+    QTabWidget *pages_;
+    QTableWidget *worstTable_;
+    QTreeWidget *duplicates_;
+    QTableWidget *notTaught_;
+};
+
+// Why a file is not taught, as the window says it.
+QString NotTaughtText(const TNotTaught &file);
