@@ -48,9 +48,9 @@ void findDuplicates(TSampleSurvey &survey)
         const auto found = group.constFind(key);
         if (found == group.cend()) {
             group.insert(key, -1 - n);
-        } else if (*found < 0) {
+        } else if (const int first = *found; first < 0) {
             group[key] = int(survey.duplicates.size());
-            survey.duplicates.push_back({-1 - *found, n});
+            survey.duplicates.push_back({-1 - first, n});
         } else {
             survey.duplicates[*found].push_back(n);
         }

@@ -198,10 +198,12 @@ void TSamplesWindow::showSurvey()
 
     duplicates_->clear();
     for (const std::vector<int> &group : survey_.duplicates) {
-        auto *top = new QTreeWidgetItem(duplicates_, {tr("Одинаковые точки: %1").arg(CountText(qsizetype(group.size()), tr("файл"), tr("файла"), tr("файлов")))});
+        auto *top = new QTreeWidgetItem(duplicates_);
+        top->setText(0, tr("Одинаковые точки: %1").arg(CountText(qsizetype(group.size()), tr("файл"), tr("файла"), tr("файлов"))));
         for (const int n : group) {
             const QString &path = survey_.samples[std::size_t(n)].path;
-            auto *child = new QTreeWidgetItem(top, {path});
+            auto *child = new QTreeWidgetItem(top);
+            child->setText(0, path);
             child->setData(0, PathRole, path);
         }
         top->setExpanded(true);

@@ -1,0 +1,56 @@
+#include "network/NetworkCopy.h"
+
+#include "GlyphSupport.h"
+#include "network/MakeNetwork.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class NetworkCopyTest : public testing::TestWithParam<TNetKind> {};
+
+// The copy holds the weights bit for bit and answers as the network does,
+// outputs included; making it draws nothing from the program's generator,
+// and teaching the copy leaves the network as it was.
+TEST_P(NetworkCopyTest, ReadsAsTheNetworkAndSharesNothing)
+{
+    RandSeed(3);
+    const auto network = MakeNetwork(GetParam());
+    network->Create();
+    const TBitmap te = DrawnTe();
+    network->TeachOnce(te, QStringLiteral("Т"));
+    TBitmap bar(32, 32);
+    bar.FillRect(0, 0, 32, 32, clWhite);
+    bar.FillRect(10, 2, 13, 30, clBlack);
+    network->TeachOnce(bar, QStringLiteral("Г"));
+
+    RandSeed(11);
+    const auto copy = CopyOfNetwork(*network);
+    const int drawnAfterCopy = Random(1 << 30);
+    RandSeed(11);
+    EXPECT_EQ(drawnAfterCopy, Random(1 << 30));
+
+    ASSERT_EQ(copy->Kind(), GetParam());
+    const std::vector<double> weights = network->AllWeights();
+    const std::vector<double> copied = copy->AllWeights();
+    ASSERT_EQ(copied.size(), weights.size());
+    EXPECT_EQ(std::memcmp(copied.data(), weights.data(), weights.size() * sizeof(double)), 0);
+    for (const TBitmap &glyph : {te, bar}) {
+        EXPECT_EQ(copy->Recognize(glyph), network->Recognize(glyph));
+        EXPECT_EQ(copy->State().letterOutputs, network->State().letterOutputs);
+    }
+
+    copy->TeachOnce(te, QStringLiteral("А"));
+    const std::vector<double> after = network->AllWeights();
+    EXPECT_EQ(std::memcmp(after.data(), weights.data(), weights.size() * sizeof(double)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, NetworkCopyTest, testing::Values(TNetKind::Pixel, TNetKind::Whole),
+                         [](const testing::TestParamInfo<TNetKind> &info) {
+                             return info.param == TNetKind::Pixel ? "Pixel" : "Whole";
+                         });
+
+} // namespace
