@@ -389,7 +389,9 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
     EXPECT_EQ(worst->item(0, 1)->text(), "Б");
     EXPECT_EQ(worst->item(0, 2)->text(), "А");
     EXPECT_LT(window.Worst()[0].ownOutput, 0.5);
+    EXPECT_EQ(window.Worst()[0].margin, window.Worst()[0].ownOutput - 0.5);
     EXPECT_EQ(window.Worst()[1].ownOutput, 0.5);
+    EXPECT_EQ(window.Worst()[1].margin, 0.0);
     EXPECT_EQ(form->Network().AllWeights(), before);
 
     worst->scrollToItem(worst->item(0, 1));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -107,10 +108,15 @@ std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSam
         if (outputs.size() < 33 || std::isnan(outputs[sample.letterClass - 1]))
             continue;
         doubtful.ownOutput = outputs[sample.letterClass - 1];
+        double other = -std::numeric_limits<double>::infinity();
+        for (int k = 1; k <= 33; ++k)
+            if (k != sample.letterClass && !std::isnan(outputs[k - 1]))
+                other = std::max(other, outputs[k - 1]);
+        doubtful.margin = doubtful.ownOutput - other;
         read.push_back(doubtful);
     }
     std::stable_sort(read.begin(), read.end(),
-                     [](const TDoubtfulSample &a, const TDoubtfulSample &b) { return a.ownOutput < b.ownOutput; });
+                     [](const TDoubtfulSample &a, const TDoubtfulSample &b) { return a.margin < b.margin; });
     if (int(read.size()) > count)
         read.resize(std::size_t(count));
     return read;

@@ -57,14 +57,18 @@ TSampleSurvey SurveySamples(const QStringList &folders);
 
 // A sample as the network reads it.
 struct TDoubtfulSample {
-    int sample = 0;      // index into the survey's samples
-    int answerClass = 0; // 1..33, or 0 for an answer that is no letter
+    int sample = 0;         // index into the survey's samples
+    int answerClass = 0;    // 1..33, or 0 for an answer that is no letter
     double ownOutput = 0.0; // the output of the neuron of its own letter
+    // ownOutput less the greatest output of another letter: below zero when
+    // the sample is read as another letter.
+    double margin = 0.0;
 };
 
-// The count samples whose own letter's neuron answers lowest, the lowest
-// first, ties in the samples' order: the ones the network gets most wrong,
-// and the likeliest to be mislabelled. Reads without teaching; the network's
-// outputs then belong to the last sample read. A sample whose outputs the
-// network cannot compute is left out.
+// The count samples whose own letter's neuron answers lowest against the
+// other letters' (the least margin), the least first, ties in the samples'
+// order: the ones the network gets most wrong, and the likeliest to be
+// mislabelled. Reads without teaching; the network's outputs then belong to
+// the last sample read. A sample whose outputs the network cannot compute is
+// left out.
 std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count);

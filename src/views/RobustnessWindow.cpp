@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ const QLocale &russian()
 
 QString kindTitle(TNetKind kind)
 {
-    return kind == TNetKind::Pixel ? QObject::tr("сеть по точкам") : QObject::tr("сеть по рисунку");
+    return kind == TNetKind::Pixel ? QObject::tr("по точкам") : QObject::tr("по рисунку");
 }
 
 void fail(const QString &message)
@@ -115,6 +116,7 @@ struct TRobustnessWindow::Job {
     std::vector<int> strengths;
     quint32 seed = 0;
     QString name;
+    QString source;
     std::atomic<bool> stop = false;
     std::atomic<int> done = 0;
     std::atomic<int> total = 0;
@@ -141,6 +143,9 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     for (const TDistortion kind : AllDistortions())
         distortion_->addItem(DistortionTitle(kind), int(kind));
     seed_->setRange(0, INT_MAX);
+    // The test folder's whole path may be long: the box shows its start.
+    source_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    source_->setMinimumContentsLength(24);
     stop_->setEnabled(false);
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -164,22 +169,26 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     chart->addAxis(accuracyAxis_, Qt::AlignLeft);
     accuracyAxis_->setRange(0.0, 100.0);
     accuracyAxis_->setTitleText(tr("верно, %"));
-    accuracyAxis_->setLabelFormat(QStringLiteral("%d"));
-    strengthAxis_->setLabelFormat(QStringLiteral("%d"));
+    accuracyAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    accuracyAxis_->setTickCount(6);
+    strengthAxis_->setLabelFormat(QStringLiteral("%.0f"));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
+    chart->legend()->setFont(legendFont);
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumSize(360, 300);
 
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setDefaultSectionSize(18);
-    table_->horizontalHeader()->setDefaultSectionSize(44);
+    table_->horizontalHeader()->setDefaultSectionSize(36);
     table_->setMinimumWidth(200);
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(chartView_);
     splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({500, 300});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -216,6 +225,11 @@ TRobustnessWindow::~TRobustnessWindow()
         thread_->wait();
         delete thread_;
     }
+}
+
+QSize TRobustnessWindow::OpeningSize(const QSize &available)
+{
+    return QSize(std::min(800, available.width()), std::min(640, available.height()));
 }
 
 QChart *TRobustnessWindow::Chart() const
@@ -289,11 +303,12 @@ void TRobustnessWindow::Start()
     if (job->glyphs.empty())
         fail(tr("В «%1» нет образцов букв.").arg(where));
     job->network = CopyOfNetwork(network);
-    job->name = tr("№%1 %2, %3, %4 (%5), зерно %6")
+    job->name = tr("№%1 %2, %3, зерно %4")
                     .arg(names_.size() + 1)
-                    .arg(kindTitle(network.Kind()), DistortionTitle(job->kind), where)
-                    .arg(job->glyphs.size())
+                    .arg(kindTitle(network.Kind()), DistortionTitle(job->kind))
                     .arg(job->seed);
+    const bool folder = source_->currentIndex() == 0;
+    job->source = tr("%1 (%2)").arg(folder ? QDir(where).dirName() : where).arg(job->glyphs.size());
 
     job_ = job;
     thread_ = QThread::create([job] {
@@ -312,7 +327,7 @@ void TRobustnessWindow::Start()
     connect(thread_, &QThread::finished, this, &TRobustnessWindow::tryEnded);
     progress_->setRange(0, int(job->strengths.size() * job->glyphs.size()));
     progress_->setValue(0);
-    status_->setText(tr("Испытывается: %1").arg(job->name));
+    status_->setText(tr("Испытывается: %1 на %2").arg(job->name, job->source));
     setRunning(true);
     thread_->start();
     poll_->start(50);
@@ -361,7 +376,7 @@ void TRobustnessWindow::tryEnded()
         addLine(job->result, name);
         showLetters(job->result);
     }
-    status_->setText(job->error.isEmpty() ? name : tr("Не удалось: %1").arg(job->error));
+    status_->setText(job->error.isEmpty() ? tr("%1 на %2").arg(name, job->source) : tr("Не удалось: %1").arg(job->error));
     if (!job->error.isEmpty())
         ShowErrorBox(job->error);
 }
@@ -393,6 +408,7 @@ void TRobustnessWindow::fitAxes()
     if (high == low)
         ++high;
     strengthAxis_->setRange(low, high);
+    strengthAxis_->applyNiceNumbers();
 }
 
 void TRobustnessWindow::clearLines()

@@ -44,6 +44,10 @@ public:
     TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent = nullptr);
     ~TRobustnessWindow() override;
 
+    // The size the window opens at on a screen's free area: room for the
+    // plot and the table beside it.
+    static QSize OpeningSize(const QSize &available);
+
     // Begins a try with the settings shown; refusals raise their message.
     void Start();
     // Asks the running try to end after the strength it is reading.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QPainter>
 #include <QPushButton>
@@ -32,6 +33,14 @@ QTableWidgetItem *cell(const QString &text, const QString &path = {})
         item->setToolTip(path);
     }
     return item;
+}
+
+// An output with three significant digits: a taught network's outputs are
+// often far below a thousandth.
+QString outputText(double value)
+{
+    static const QLocale russian(QLocale::Russian);
+    return russian.toString(value, 'g', 3);
 }
 
 QString fileName(const QString &path)
@@ -132,7 +141,7 @@ QString NotTaughtText(const TNotTaught &file)
 TSamplesWindow::TSamplesWindow(TViewsHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), folders_(new QLabel(this)), summary_(new QLabel(this)),
       bars_(new TSampleBars(this)), pages_(new QTabWidget(this)),
-      worstTable_(table(this, {tr("Файл"), tr("Буква"), tr("Ответ"), tr("Выход своей буквы")}, "WorstSamples")),
+      worstTable_(table(this, {tr("Файл"), tr("Буква"), tr("Ответ"), tr("Выход своей"), tr("Перевес над другой")}, "WorstSamples")),
       duplicates_(new QTreeWidget(this)),
       notTaught_(table(this, {tr("Файл"), tr("Почему не взят")}, "NotTaughtFiles"))
 {
@@ -164,6 +173,11 @@ TSamplesWindow::TSamplesWindow(TViewsHost &host, QWidget *parent)
     connect(duplicates_, &QTreeWidget::itemClicked, this,
             [open](QTreeWidgetItem *item) { open(item->data(0, PathRole).toString()); });
     connect(refresh, &QPushButton::clicked, this, [this] { Guard([this] { Refresh(); }); });
+}
+
+QSize TSamplesWindow::OpeningSize(const QSize &available)
+{
+    return QSize(std::min(680, available.width()), std::min(640, available.height()));
 }
 
 void TSamplesWindow::Refresh()
@@ -232,9 +246,10 @@ void TSamplesWindow::showWorst(bool networkExists)
         worstTable_->setItem(row, 2,
                              cell(doubtful.answerClass == 0 ? QStringLiteral("—") : LetterText(doubtful.answerClass),
                                   sample.path));
-        worstTable_->setItem(row, 3, cell(DecimalText(doubtful.ownOutput, 4), sample.path));
+        worstTable_->setItem(row, 3, cell(outputText(doubtful.ownOutput), sample.path));
+        worstTable_->setItem(row, 4, cell(outputText(doubtful.margin), sample.path));
         if (doubtful.answerClass != sample.letterClass)
-            for (int column = 0; column < 4; ++column)
+            for (int column = 0; column < 5; ++column)
                 worstTable_->item(row, column)->setForeground(QColor(0xc0, 0x30, 0x30));
     }
     worstTable_->resizeColumnToContents(0);

@@ -43,6 +43,9 @@ public:
     static constexpr int WorstCount = 30;
 
     explicit TSamplesWindow(TViewsHost &host, QWidget *parent = nullptr);
+    // The size the window opens at on a screen's free area: room for a bar
+    // of each letter.
+    static QSize OpeningSize(const QSize &available);
     // Looks at the taught folders again, and reads them with a copy of the
     // network as it stands.
     void Refresh();

@@ -280,7 +280,7 @@ void TViewsController::ShowRobustnessWindow()
         robustnessWindow_ = new TRobustnessWindow(host_, [this] { return testFolder_; }, &host_.Window());
         robustnessWindow_->installEventFilter(this);
     }
-    placeBeside(robustnessWindow_, viewName(robustnessWindow_));
+    placeBeside(robustnessWindow_, viewName(robustnessWindow_), &TRobustnessWindow::OpeningSize);
 }
 
 void TViewsController::ShowSamplesWindow()
@@ -289,7 +289,7 @@ void TViewsController::ShowSamplesWindow()
         samplesWindow_ = new TSamplesWindow(host_, &host_.Window());
         samplesWindow_->installEventFilter(this);
     }
-    placeBeside(samplesWindow_, viewName(samplesWindow_));
+    placeBeside(samplesWindow_, viewName(samplesWindow_), &TSamplesWindow::OpeningSize);
     samplesWindow_->Refresh();
 }
 
@@ -304,14 +304,16 @@ QString TViewsController::viewName(const QObject *view) const
     return QStringLiteral("confusionView");
 }
 
-void TViewsController::placeBeside(QWidget *view, const QString &name)
+void TViewsController::placeBeside(QWidget *view, const QString &name, std::function<QSize(const QSize &)> openingSize)
 {
+    if (!openingSize)
+        openingSize = &TNetworkView::OpeningSize;
     if (!view->isVisible()) {
         const QByteArray geometry = settings_.ViewGeometry(name);
         if (geometry.isEmpty() || !view->restoreGeometry(geometry)) {
             QWidget &window = host_.Window();
             const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-            PlaceBeside(window, *view, TNetworkView::OpeningSize(screen.size()));
+            PlaceBeside(window, *view, openingSize(screen.size()));
         }
     }
     view->show();

@@ -100,7 +100,9 @@ private:
     std::optional<double> testNow();
     void measureStart();
     void presentWindowGlyph();
-    void placeBeside(QWidget *view, const QString &name);
+    // A view opened the first time comes at its opening size, the network
+    // view's unless told.
+    void placeBeside(QWidget *view, const QString &name, std::function<QSize(const QSize &)> openingSize = {});
     // The name a view's place is kept under.
     QString viewName(const QObject *view) const;
 
