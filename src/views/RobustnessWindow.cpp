@@ -143,6 +143,9 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     for (const TDistortion kind : AllDistortions())
         distortion_->addItem(DistortionTitle(kind), int(kind));
     seed_->setRange(0, INT_MAX);
+    // As the command line's --seed, so that a try with the defaults prints
+    // the figures of one without.
+    seed_->setValue(1);
     // The test folder's whole path may be long: the box shows its start.
     source_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     source_->setMinimumContentsLength(24);
