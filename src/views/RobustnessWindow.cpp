@@ -153,52 +153,8 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     progress_->setRange(0, 1);
     progress_->setValue(0);
 
-    auto *form = new QFormLayout;
-    form->addRow(tr("Образцы:"), source_);
-    form->addRow(tr("Искажение:"), distortion_);
-    form->addRow(tr("Силы:"), strengths_);
-    form->addRow(tr("Зерно:"), seed_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(start_);
-    buttons->addWidget(stop_);
-    buttons->addWidget(clear_);
-    buttons->addStretch();
-
-    QChart *chart = chartView_->chart();
-    chart->setTitle(tr("Доля прочитанных верно"));
-    chart->setLocale(russian());
-    chart->setLocalizeNumbers(true);
-    chart->addAxis(strengthAxis_, Qt::AlignBottom);
-    chart->addAxis(accuracyAxis_, Qt::AlignLeft);
-    accuracyAxis_->setRange(0.0, 100.0);
-    accuracyAxis_->setTitleText(tr("верно, %"));
-    accuracyAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    accuracyAxis_->setTickCount(6);
-    strengthAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    QFont legendFont = chart->legend()->font();
-    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
-    chart->legend()->setFont(legendFont);
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(360, 300);
-
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->setDefaultSectionSize(18);
-    table_->horizontalHeader()->setDefaultSectionSize(36);
-    table_->setMinimumWidth(200);
-
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(chartView_);
-    splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({500, 300});
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->addWidget(progress_);
-    layout->addWidget(status_);
-    layout->addWidget(splitter, 1);
+    buildChart();
+    layOut();
 
     const auto defaults = [this] {
         QStringList texts;
@@ -219,6 +175,59 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
         }
     });
     updateSources();
+}
+
+void TRobustnessWindow::buildChart()
+{
+    QChart *chart = chartView_->chart();
+    chart->setTitle(tr("Доля прочитанных верно"));
+    chart->setLocale(russian());
+    chart->setLocalizeNumbers(true);
+    chart->addAxis(strengthAxis_, Qt::AlignBottom);
+    chart->addAxis(accuracyAxis_, Qt::AlignLeft);
+    accuracyAxis_->setRange(0.0, 100.0);
+    accuracyAxis_->setTitleText(tr("верно, %"));
+    accuracyAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    accuracyAxis_->setTickCount(6);
+    strengthAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
+    chart->legend()->setFont(legendFont);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(360, 300);
+}
+
+void TRobustnessWindow::layOut()
+{
+    auto *form = new QFormLayout;
+    form->addRow(tr("Образцы:"), source_);
+    form->addRow(tr("Искажение:"), distortion_);
+    form->addRow(tr("Силы:"), strengths_);
+    form->addRow(tr("Зерно:"), seed_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(start_);
+    buttons->addWidget(stop_);
+    buttons->addWidget(clear_);
+    buttons->addStretch();
+
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setDefaultSectionSize(18);
+    table_->horizontalHeader()->setDefaultSectionSize(36);
+    table_->setMinimumWidth(200);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(chartView_);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({500, 300});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(progress_);
+    layout->addWidget(status_);
+    layout->addWidget(splitter, 1);
 }
 
 TRobustnessWindow::~TRobustnessWindow()
@@ -275,6 +284,28 @@ void TRobustnessWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+std::vector<TLabelledGlyph> TRobustnessWindow::loadGlyphs(QString &where) const
+{
+    QString reading;
+    std::vector<TLabelledGlyph> glyphs;
+    try {
+        if (source_->currentIndex() == 0) {
+            where = testFolder_();
+            if (where.isEmpty())
+                fail(tr("Папка проверки не выбрана: выберите её в меню «Сеть»."));
+            glyphs = LoadTestSamples(where, nullptr, &reading);
+        } else {
+            where = tr("обучающие образцы");
+            glyphs = LoadTaughtSamples(host_.TaughtFolders(), &reading);
+        }
+    } catch (const std::exception &error) {
+        if (reading.isEmpty())
+            throw;
+        fail(tr("Не читается %1: %2").arg(reading, QString::fromUtf8(error.what())));
+    }
+    return glyphs;
+}
+
 void TRobustnessWindow::Start()
 {
     if (Running())
@@ -286,23 +317,8 @@ void TRobustnessWindow::Start()
     job->kind = TDistortion(distortion_->currentData().toInt());
     job->strengths = ParseStrengths(strengths_->text());
     job->seed = quint32(seed_->value());
-    QString reading;
     QString where;
-    try {
-        if (source_->currentIndex() == 0) {
-            where = testFolder_();
-            if (where.isEmpty())
-                fail(tr("Папка проверки не выбрана: выберите её в меню «Сеть»."));
-            job->glyphs = LoadTestSamples(where, nullptr, &reading);
-        } else {
-            where = tr("обучающие образцы");
-            job->glyphs = LoadTaughtSamples(host_.TaughtFolders(), &reading);
-        }
-    } catch (const std::exception &error) {
-        if (reading.isEmpty())
-            throw;
-        fail(tr("Не читается %1: %2").arg(reading, QString::fromUtf8(error.what())));
-    }
+    job->glyphs = loadGlyphs(where);
     if (job->glyphs.empty())
         fail(tr("В «%1» нет образцов букв.").arg(where));
     job->network = CopyOfNetwork(network);

@@ -2,6 +2,7 @@
 
 #include "glyph/Distortions.h"
 #include "lessons/Robustness.h"
+#include "teaching/Evaluation.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,10 @@ protected:
 
 private:
     struct Job;
+    void buildChart();
+    void layOut();
+    // The glyphs of the source chosen; where names it.
+    std::vector<TLabelledGlyph> loadGlyphs(QString &where) const;
     void tryEnded();
     void addLine(const TRobustness &result, const QString &name);
     void showLetters(const TRobustness &result);
