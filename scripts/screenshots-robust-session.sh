@@ -44,7 +44,7 @@ import -window root "$out/robustness-desktop.png"
 xdotool windowraise "$main"
 click "$main" 65 8; click "$main" 148 258  # "Сеть" → "Образцы…"
 samples=$(xdotool search --sync --onlyvisible --name '^Образцы$' | head -1)
-sleep 2
+sleep 8                                    # the samples are read on a thread of their own
 # Without a window manager only an explicit raise brings a window forward.
 xdotool windowunmap "$rob"
 xdotool windowraise "$samples"

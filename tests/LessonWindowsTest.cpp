@@ -382,6 +382,8 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
     const std::vector<double> before = form->Network().AllWeights();
 
     TSamplesWindow &window = samplesWindow();
+    // The samples are read on a thread of their own.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Reading(), 10000);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     ASSERT_EQ(window.Worst().size(), 3u);
     QTableWidget *worst = window.WorstTable();

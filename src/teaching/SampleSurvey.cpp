@@ -96,10 +96,11 @@ TSampleSurvey SurveySamples(const QStringList &folders)
     return survey;
 }
 
-std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count)
+std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count,
+                                             const std::atomic<bool> *stop)
 {
     std::vector<TDoubtfulSample> read;
-    for (int n = 0; n < int(survey.samples.size()); ++n) {
+    for (int n = 0; n < int(survey.samples.size()) && !(stop && stop->load()); ++n) {
         const TSurveyedSample &sample = survey.samples[n];
         TDoubtfulSample doubtful;
         doubtful.sample = n;

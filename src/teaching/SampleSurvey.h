@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 // A sample a teaching run takes: its path, its letter class (1..33) and its
@@ -70,5 +71,7 @@ struct TDoubtfulSample {
 // order: the ones the network gets most wrong, and the likeliest to be
 // mislabelled. Reads without teaching; the network's outputs then belong to
 // the last sample read. A sample whose outputs the network cannot compute is
-// left out.
-std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count);
+// left out. A stop request, looked at before each sample, ends the reading
+// with the samples read so far.
+std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count,
+                                             const std::atomic<bool> *stop = nullptr);

@@ -343,7 +343,12 @@ void TRobustnessWindow::Start()
             job->error = QString::fromUtf8(error.what());
         }
     });
-    connect(thread_, &QThread::finished, this, &TRobustnessWindow::tryEnded);
+    // A try waited for may still have its end to tell: only the running
+    // one's counts.
+    connect(thread_, &QThread::finished, this, [this, thread = thread_] {
+        if (thread == thread_)
+            tryEnded();
+    });
     progress_->setRange(0, int(job->strengths.size() * job->glyphs.size()));
     progress_->setValue(0);
     status_->setText(tr("Испытывается: %1 на %2").arg(job->name, job->source));

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -180,22 +181,92 @@ QSize TSamplesWindow::OpeningSize(const QSize &available)
     return QSize(std::min(680, available.width()), std::min(640, available.height()));
 }
 
+// The worst samples read by a thread of their own, from a copy of the
+// network and of the survey.
+struct TSamplesWindow::WorstReading {
+    std::unique_ptr<TLetterNetwork> network;
+    TSampleSurvey survey;
+    std::atomic<bool> stop = false;
+    // Written by the thread, read once it has ended.
+    std::vector<TDoubtfulSample> worst;
+    QString error;
+};
+
+TSamplesWindow::~TSamplesWindow()
+{
+    stopReading();
+}
+
+void TSamplesWindow::stopReading()
+{
+    if (!thread_)
+        return;
+    reading_->stop = true;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    reading_.reset();
+}
+
 void TSamplesWindow::Refresh()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    stopReading();
     const QStringList folders = host_.TaughtFolders();
-    survey_ = SurveySamples(folders);
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        survey_ = SurveySamples(folders);
+    }
     folders_->setText(tr("Папки обучения: %1").arg(folders.join(QStringLiteral(", "))));
     showSurvey();
-    const TLetterNetwork &network = host_.Network();
     worst_.clear();
-    if (network.Exists()) {
-        // Read by a copy, so that the window's network keeps what it shows.
-        const auto copy = CopyOfNetwork(network);
-        worst_ = DoubtfulSamples(*copy, survey_, WorstCount);
+    showWorst();
+    const TLetterNetwork &network = host_.Network();
+    if (!network.Exists()) {
+        pages_->setTabText(0, tr("Хуже всего (нет сети)"));
+        return;
     }
-    showWorst(network.Exists());
+    auto reading = std::make_shared<WorstReading>();
+    reading->network = CopyOfNetwork(network);
+    reading->survey = survey_;
+    reading_ = reading;
+    thread_ = QThread::create([reading] {
+        try {
+            reading->worst = DoubtfulSamples(*reading->network, reading->survey, WorstCount, &reading->stop);
+        } catch (const std::exception &error) {
+            reading->error = QString::fromUtf8(error.what());
+        }
+    });
+    // A reading stopped or waited for may still have its end to tell: only
+    // the running one's counts.
+    connect(thread_, &QThread::finished, this, [this, thread = thread_] {
+        if (thread == thread_)
+            readingEnded();
+    });
+    pages_->setTabText(0, tr("Хуже всего (читается…)"));
+    thread_->start();
+}
+
+void TSamplesWindow::WaitForReading()
+{
+    if (thread_) {
+        thread_->wait();
+        readingEnded();
+    }
+}
+
+void TSamplesWindow::readingEnded()
+{
+    if (!thread_)
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    const std::shared_ptr<WorstReading> reading = std::move(reading_);
+    worst_ = std::move(reading->worst);
+    showWorst();
+    if (!reading->error.isEmpty())
+        ShowErrorBox(reading->error);
 }
 
 void TSamplesWindow::showSurvey()
@@ -235,7 +306,7 @@ void TSamplesWindow::showSurvey()
     pages_->setTabText(2, tr("Не взяты (%1)").arg(survey_.notTaught.size()));
 }
 
-void TSamplesWindow::showWorst(bool networkExists)
+void TSamplesWindow::showWorst()
 {
     worstTable_->setRowCount(int(worst_.size()));
     for (int row = 0; row < int(worst_.size()); ++row) {
@@ -253,5 +324,5 @@ void TSamplesWindow::showWorst(bool networkExists)
                 worstTable_->item(row, column)->setForeground(QColor(0xc0, 0x30, 0x30));
     }
     worstTable_->resizeColumnToContents(0);
-    pages_->setTabText(0, networkExists ? tr("Хуже всего (%1)").arg(worst_.size()) : tr("Хуже всего (нет сети)"));
+    pages_->setTabText(0, tr("Хуже всего (%1)").arg(worst_.size()));
 }

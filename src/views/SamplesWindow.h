@@ -5,9 +5,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QLabel;
+class QThread;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -43,12 +45,17 @@ public:
     static constexpr int WorstCount = 30;
 
     explicit TSamplesWindow(TViewsHost &host, QWidget *parent = nullptr);
+    ~TSamplesWindow() override;
     // The size the window opens at on a screen's free area: room for a bar
     // of each letter.
     static QSize OpeningSize(const QSize &available);
     // Looks at the taught folders again, and reads them with a copy of the
-    // network as it stands.
+    // network as it stands, on a thread of its own.
     void Refresh();
+    // True while the samples are being read.
+    bool Reading() const { return thread_ != nullptr; }
+    // Waits for the reading to end and shows what it found.
+    void WaitForReading();
 
     const TSampleSurvey &Survey() const { return survey_; }
     const std::vector<TDoubtfulSample> &Worst() const { return worst_; }
@@ -59,8 +66,11 @@ public:
     QTabWidget *Pages() const { return pages_; }
 
 private:
+    struct WorstReading;
     void showSurvey();
-    void showWorst(bool networkExists);
+    void readingEnded();
+    void stopReading();
+    void showWorst();
 
     TViewsHost &host_;
     TSampleSurvey survey_;
@@ -72,6 +82,8 @@ private:
     QTableWidget *worstTable_;
     QTreeWidget *duplicates_;
     QTableWidget *notTaught_;
+    std::shared_ptr<WorstReading> reading_;
+    QThread *thread_ = nullptr;
 };
 
 // Why a file is not taught, as the window says it.
