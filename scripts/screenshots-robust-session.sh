@@ -33,11 +33,11 @@ click "$main" 65 8; click "$main" 148 238  # "Сеть" → "Испытание 
 rob=$(xdotool search --sync --onlyvisible --name '^Испытание на искажениях$' | head -1)
 sleep 0.5
 click "$rob" 51 136                        # "Испытать"
-sleep 4
+sleep 12                                   # a try runs on a thread of its own
 load "$whole"
 xdotool windowraise "$rob"
 click "$rob" 51 136
-sleep 4
+sleep 12                                   # a try runs on a thread of its own
 import -window "$rob" "$out/robustness-both-kinds.png"
 import -window root "$out/robustness-desktop.png"
 
