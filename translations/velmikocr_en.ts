@@ -531,6 +531,279 @@
     </message>
 </context>
 <context>
+    <name>TRobustnessWindow</name>
+    <message>
+        <source>по точкам</source>
+        <translation>pixel network</translation>
+    </message>
+    <message>
+        <source>по рисунку</source>
+        <translation>whole-glyph network</translation>
+    </message>
+    <message>
+        <source>шум</source>
+        <translation>noise</translation>
+    </message>
+    <message>
+        <source>сдвиг</source>
+        <translation>shift</translation>
+    </message>
+    <message>
+        <source>поворот</source>
+        <translation>rotation</translation>
+    </message>
+    <message>
+        <source>толщина пера</source>
+        <translation>pen width</translation>
+    </message>
+    <message>
+        <source>% точек заменено</source>
+        <translation>% of the pixels flipped</translation>
+    </message>
+    <message>
+        <source>точек сдвига</source>
+        <translation>pixels moved</translation>
+    </message>
+    <message>
+        <source>градусов поворота</source>
+        <translation>degrees turned</translation>
+    </message>
+    <message>
+        <source>точек тоньше (−) или толще (+)</source>
+        <translation>pixels thinner (−) or thicker (+)</translation>
+    </message>
+    <message>
+        <source>Силы искажения — целые числа через пробел, например «0 5 10».</source>
+        <translation>Strengths are whole numbers between spaces, such as "0 5 10".</translation>
+    </message>
+    <message>
+        <source>Испытать</source>
+        <translation>Try</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Убрать линии</source>
+        <translation>Remove lines</translation>
+    </message>
+    <message>
+        <source>Испытание на искажениях</source>
+        <translation>Robustness test</translation>
+    </message>
+    <message>
+        <source>Доля прочитанных верно</source>
+        <translation>Share read right</translation>
+    </message>
+    <message>
+        <source>верно, %</source>
+        <translation>right, %</translation>
+    </message>
+    <message>
+        <source>Образцы:</source>
+        <translation>Samples:</translation>
+    </message>
+    <message>
+        <source>Искажение:</source>
+        <translation>Distortion:</translation>
+    </message>
+    <message>
+        <source>Силы:</source>
+        <translation>Strengths:</translation>
+    </message>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>папка проверки (не выбрана)</source>
+        <translation>test folder (none chosen)</translation>
+    </message>
+    <message>
+        <source>папка проверки: %1</source>
+        <translation>test folder: %1</translation>
+    </message>
+    <message>
+        <source>обучающие образцы</source>
+        <translation>the taught samples</translation>
+    </message>
+    <message>
+        <source>Папка проверки не выбрана: выберите её в меню «Сеть».</source>
+        <translation>No test folder is chosen: choose one in the "Network" menu.</translation>
+    </message>
+    <message>
+        <source>Не читается %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Сеть не создана: создайте или загрузите её, затем испытайте.</source>
+        <translation>There is no network: create or load one, then try it.</translation>
+    </message>
+    <message>
+        <source>В «%1» нет образцов букв.</source>
+        <translation>"%1" holds no letter samples.</translation>
+    </message>
+    <message>
+        <source>№%1 %2, %3, зерно %4</source>
+        <translation>#%1 %2, %3, seed %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Испытывается: %1 на %2</source>
+        <translation>Trying: %1 on %2</translation>
+    </message>
+    <message>
+        <source> (остановлено)</source>
+        <translation> (stopped)</translation>
+    </message>
+    <message>
+        <source>%1 на %2</source>
+        <translation>%1 on %2</translation>
+    </message>
+    <message>
+        <source>Не удалось: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSamplesWindow</name>
+    <message>
+        <source>папка: образцы в ней не берутся</source>
+        <translation>a folder: samples in it are not taught</translation>
+    </message>
+    <message>
+        <source>в имени нет «bmp»</source>
+        <translation>no "bmp" in its name</translation>
+    </message>
+    <message>
+        <source>имя не начинается с буквы</source>
+        <translation>the name does not begin with a letter</translation>
+    </message>
+    <message>
+        <source>не читается: %1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>размер %1 точек, а нужен 32×32</source>
+        <translation>%1 pixels, not 32×32</translation>
+    </message>
+    <message>
+        <source>пустой рисунок</source>
+        <translation>no ink</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Буква</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Выход своей</source>
+        <translation>Own output</translation>
+    </message>
+    <message>
+        <source>Перевес над другой</source>
+        <translation>Lead over another</translation>
+    </message>
+    <message>
+        <source>Почему не взят</source>
+        <translation>Why not taught</translation>
+    </message>
+    <message>
+        <source>Образцы</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Хуже всего</source>
+        <translation>Worst read</translation>
+    </message>
+    <message>
+        <source>Повторы</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Не взяты</source>
+        <translation>Not taught</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Папки обучения: %1</source>
+        <translation>Taught folders: %1</translation>
+    </message>
+    <message>
+        <source>Хуже всего (нет сети)</source>
+        <translation>Worst read (no network)</translation>
+    </message>
+    <message>
+        <source>Хуже всего (читается…)</source>
+        <translation>Worst read (reading…)</translation>
+    </message>
+    <message>
+        <source>Образцов: %1; букв, где их мало: %2; повторов: %3; не взято файлов: %4.</source>
+        <translation>Samples: %1; letters with few: %2; duplicates: %3; files not taught: %4.</translation>
+    </message>
+    <message>
+        <source>Одинаковые точки: %1</source>
+        <translation>The same pixels: %1</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>файла</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>файлов</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>Повторы (%1)</source>
+        <translation>Duplicates (%1)</translation>
+    </message>
+    <message>
+        <source>Не взяты (%1)</source>
+        <translation>Not taught (%1)</translation>
+    </message>
+    <message>
+        <source>Хуже всего (%1)</source>
+        <translation>Worst read (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TViewsController</name>
+    <message>
+        <source>Испытание на искажениях…</source>
+        <translation>Robustness test…</translation>
+    </message>
+    <message>
+        <source>Образцы…</source>
+        <translation>Samples…</translation>
+    </message>
+</context>
+<context>
     <name>TeachingStatus</name>
     <message>
         <source>Проход %1 из %2 · образцов %3</source>

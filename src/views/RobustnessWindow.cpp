@@ -8,6 +8,7 @@
 #include "views/ViewsHost.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
@@ -44,7 +45,7 @@ const QLocale &russian()
 
 QString kindTitle(TNetKind kind)
 {
-    return kind == TNetKind::Pixel ? QObject::tr("по точкам") : QObject::tr("по рисунку");
+    return kind == TNetKind::Pixel ? QCoreApplication::translate("TRobustnessWindow", "по точкам") : QCoreApplication::translate("TRobustnessWindow", "по рисунку");
 }
 
 void fail(const QString &message)
@@ -64,13 +65,13 @@ QString DistortionTitle(TDistortion kind)
 {
     switch (kind) {
     case TDistortion::Noise:
-        return QObject::tr("шум");
+        return QCoreApplication::translate("TRobustnessWindow", "шум");
     case TDistortion::Shift:
-        return QObject::tr("сдвиг");
+        return QCoreApplication::translate("TRobustnessWindow", "сдвиг");
     case TDistortion::Rotation:
-        return QObject::tr("поворот");
+        return QCoreApplication::translate("TRobustnessWindow", "поворот");
     case TDistortion::Pen:
-        return QObject::tr("толщина пера");
+        return QCoreApplication::translate("TRobustnessWindow", "толщина пера");
     }
     return {};
 }
@@ -79,13 +80,13 @@ QString DistortionUnit(TDistortion kind)
 {
     switch (kind) {
     case TDistortion::Noise:
-        return QObject::tr("% точек заменено");
+        return QCoreApplication::translate("TRobustnessWindow", "% точек заменено");
     case TDistortion::Shift:
-        return QObject::tr("точек сдвига");
+        return QCoreApplication::translate("TRobustnessWindow", "точек сдвига");
     case TDistortion::Rotation:
-        return QObject::tr("градусов поворота");
+        return QCoreApplication::translate("TRobustnessWindow", "градусов поворота");
     case TDistortion::Pen:
-        return QObject::tr("точек тоньше (−) или толще (+)");
+        return QCoreApplication::translate("TRobustnessWindow", "точек тоньше (−) или толще (+)");
     }
     return {};
 }
@@ -104,7 +105,7 @@ std::vector<int> ParseStrengths(const QString &text)
         strengths.push_back(strength);
     }
     if (strengths.empty())
-        fail(QObject::tr("Силы искажения — целые числа через пробел, например «0 5 10»."));
+        fail(QCoreApplication::translate("TRobustnessWindow", "Силы искажения — целые числа через пробел, например «0 5 10»."));
     return strengths;
 }
 

@@ -124,17 +124,17 @@ QString NotTaughtText(const TNotTaught &file)
 {
     switch (file.reason) {
     case TNotTaughtReason::Folder:
-        return QObject::tr("папка: образцы в ней не берутся");
+        return QCoreApplication::translate("TSamplesWindow", "папка: образцы в ней не берутся");
     case TNotTaughtReason::NotBmp:
-        return QObject::tr("в имени нет «bmp»");
+        return QCoreApplication::translate("TSamplesWindow", "в имени нет «bmp»");
     case TNotTaughtReason::NoLetter:
-        return QObject::tr("имя не начинается с буквы");
+        return QCoreApplication::translate("TSamplesWindow", "имя не начинается с буквы");
     case TNotTaughtReason::Unreadable:
-        return QObject::tr("не читается: %1").arg(file.detail);
+        return QCoreApplication::translate("TSamplesWindow", "не читается: %1").arg(file.detail);
     case TNotTaughtReason::WrongSize:
-        return QObject::tr("размер %1 точек, а нужен 32×32").arg(file.detail);
+        return QCoreApplication::translate("TSamplesWindow", "размер %1 точек, а нужен 32×32").arg(file.detail);
     case TNotTaughtReason::NoInk:
-        return QObject::tr("пустой рисунок");
+        return QCoreApplication::translate("TSamplesWindow", "пустой рисунок");
     }
     return {};
 }

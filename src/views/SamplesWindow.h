@@ -40,6 +40,8 @@ private:
 // network, the samples it reads worst; a sample clicked opens into the
 // glyph.
 class TSamplesWindow : public QWidget {
+    Q_OBJECT
+
 public:
     // Samples listed as read worst.
     static constexpr int WorstCount = 30;

@@ -266,10 +266,10 @@ void TViewsController::TestOnFolder(const QString &folder)
 void TViewsController::AddSampleItems(QMenu &menu)
 {
     menu.addSeparator();
-    QAction *robustness = menu.addAction(tr("Испытание на искажениях…"));
+    QAction *robustness = menu.addAction(QCoreApplication::translate("TViewsController", "Испытание на искажениях…"));
     robustness->setObjectName(QStringLiteral("RobustnessItem"));
     connect(robustness, &QAction::triggered, this, [this] { Guard([this] { ShowRobustnessWindow(); }); });
-    QAction *samples = menu.addAction(tr("Образцы…"));
+    QAction *samples = menu.addAction(QCoreApplication::translate("TViewsController", "Образцы…"));
     samples->setObjectName(QStringLiteral("SamplesItem"));
     connect(samples, &QAction::triggered, this, [this] { Guard([this] { ShowSamplesWindow(); }); });
 }
