@@ -4,7 +4,8 @@
 # desktop.png (the whole screen with both windows); then the views during and
 # after a teaching run of each kind (whole-during-teaching.png, ...) and the
 # check of the held-out fonts (confusion-held-out.png); then the glyph, the
-# network's file and the questions before work is lost (truth-*.png); then the
+# network's file and the questions before work is lost (truth-*.png); the window
+# and the views on a desktop with a dark palette (dark-desktop.png); then the
 # views as a class sees them beside the main window on a projector's 1280x800
 # screen and at 200 % on 2560x1600 (curve-with-pass-0-*.png,
 # outputs-percent-*.png, views-beside-main-*.png, check-beside-main-*.png,
@@ -22,6 +23,8 @@ VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFO
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.Screenshots
 VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbTruthTest.Screenshots
+VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbDarkDesktopTest.Screenshots
 for screen in 1280x800:1 2560x1600:2; do
     VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR="${screen#*:}" xvfb-run -a -s "-screen 0 ${screen%:*}x24" \

@@ -23,6 +23,7 @@
 #include "views/ViewsController.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,8 +32,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -61,6 +64,7 @@ TMainForm::TMainForm(QWidget *parent)
     InitResources();
     setupUi(this);
     ApplyLayoutFonts(this);
+    DescribeGlyphViews();
 
     auto *panel = new QLabel(StatusBar1);
     panel->setObjectName(QStringLiteral("StatusPanel"));
@@ -76,6 +80,7 @@ TMainForm::TMainForm(QWidget *parent)
     networkText_->setContentsMargins(4, 0, 4, 0);
     StatusBar1->addPermanentWidget(networkText_);
     StatusBar1->setFixedHeight(StatusBarHeight);
+    KeepTheLayoutsColours();
 
     // A single fixed border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -233,6 +238,43 @@ void TMainForm::GlyphChanged()
         BigImage->picture().Bitmap().SetSize(BigImage->width(), BigImage->height());
         BigImage->changed();
     }
+}
+
+void TMainForm::KeepTheLayoutsColours()
+{
+    // The layout paints the form white, the status bar light grey and the
+    // answer fields light yellow; on a desktop with a dark palette their
+    // text would come out white on them. Every colour the layout leaves
+    // open is the style's own light one, so the window looks as designed
+    // on any desktop. Each control gets every colour set, as the styled
+    // frames pass none of theirs on.
+    const QPalette light = QApplication::style()->standardPalette();
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : widgets) {
+        const QPalette designed = widget->palette();
+        QPalette colours = light;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto r = QPalette::ColorRole(role);
+                colours.setBrush(group, r, designed.isBrushSet(group, r) ? designed.brush(group, r) : light.brush(group, r));
+            }
+        widget->setPalette(colours);
+    }
+}
+
+void TMainForm::DescribeGlyphViews()
+{
+    // What a screen reader says of the drawn controls, which have no text.
+    Image->setAccessibleName(tr("Рисунок 32×32 точки"));
+    Image->setAccessibleDescription(tr("Буква, которую распознаёт сеть. Левая кнопка ставит точку, правая стирает."));
+    BigImage->setAccessibleName(tr("Увеличенное изображение"));
+    BigImage->setAccessibleDescription(
+        tr("Рисунок, увеличенный в девять раз: ведите мышью с левой кнопкой, чтобы рисовать, с правой — чтобы стирать."));
+    ResultEdit->setAccessibleName(tr("Результат"));
+    RightAnswerEdit->setAccessibleName(tr("Правильный ответ"));
+    ArrTeachEdit->setAccessibleName(tr("Обучить раз"));
+    TeachProgressBar->setAccessibleName(tr("Прогресс обучения"));
 }
 
 void TMainForm::AddEditMenu()

@@ -149,6 +149,8 @@ private:
     void OpenGlyph(const QString &path);
     void ConnectHandlers();
     void AddEditMenu();
+    void KeepTheLayoutsColours();
+    void DescribeGlyphViews();
     // Whether the network held may be discarded: true when teaching has not
     // changed it since it was created, saved or loaded, or when the user
     // says so or saves it; false when the user cancels either.

@@ -6,6 +6,9 @@
 #include "platform/widgets/Image.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -254,4 +257,51 @@ TEST_F(MainFormTest, MagnifiedViewShowsTheInitialGlyphFromTheStart)
     EXPECT_EQ(glyph.Width(), 32);
     EXPECT_EQ(glyph.Height(), 32);
     EXPECT_EQ(form->BigImage->picture().Canvas(), MagnifyGlyph(glyph, 32, 32, 288, 288));
+}
+
+// On a desktop with a dark palette the window keeps the layout's light
+// colours, and its text stays dark on them.
+class DarkDesktopTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        saved = QApplication::palette();
+        QPalette dark(QColor(53, 53, 53));
+        dark.setColor(QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        MainFormTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        QApplication::setPalette(saved);
+    }
+    QPalette saved;
+};
+
+TEST_F(DarkDesktopTest, AnswerFieldsKeepDarkLettersOnTheirYellow)
+{
+    const QPalette light = QApplication::style()->standardPalette();
+    for (QLineEdit *edit : {form->ResultEdit, form->RightAnswerEdit}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QPalette palette = edit->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_EQ(palette.color(group, QPalette::Base), QColor(255, 251, 156));
+            EXPECT_GT(palette.color(group, QPalette::Base).lightness() - palette.color(group, QPalette::Text).lightness(), 100);
+        }
+        // Disabled, greyed as on a light desktop.
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), light.color(QPalette::Disabled, QPalette::Text));
+    }
+    for (QWidget *widget : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->MainMenu1),
+                            static_cast<QWidget *>(form->Label2)}) {
+        const QPalette palette = widget->palette();
+        EXPECT_GT(palette.color(QPalette::Window).lightness() - palette.color(QPalette::WindowText).lightness(), 100)
+            << widget->objectName().toStdString();
+    }
+    // A screen reader names the drawn controls.
+    EXPECT_FALSE(form->Image->accessibleName().isEmpty());
+    EXPECT_FALSE(form->BigImage->accessibleDescription().isEmpty());
 }
