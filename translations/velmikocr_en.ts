@@ -205,6 +205,53 @@
     </message>
 </context>
 <context>
+    <name>TConfusionView</name>
+    <message>
+        <source>строки — правильная буква, столбцы — ответ сети; щёлкните клетку</source>
+        <translation>rows: the right letter, columns: the network's answer; click a cell</translation>
+    </message>
+    <message>
+        <source>Таблица ответов сети</source>
+        <translation>Table of the network's answers</translation>
+    </message>
+    <message>
+        <source>Проверка на папке</source>
+        <translation>Test on a folder</translation>
+    </message>
+    <message>
+        <source>Щёлкните клетку, чтобы увидеть её образцы; двойной щелчок по файлу откроет его.</source>
+        <translation>Click a cell to see its samples; double-click a file to open it.</translation>
+    </message>
+    <message>
+        <source>Папка %1: верно %2 из %3, %4.%5</source>
+        <translation>Folder %1: %2 of %3 right, %4.%5</translation>
+    </message>
+    <message>
+        <source> Чаще всего путает: </source>
+        <translation> Confused most often: </translation>
+    </message>
+    <message>
+        <source>Это проверка прежней сети. </source>
+        <translation>This is a test of the previous network. </translation>
+    </message>
+    <message>
+        <source>Правильная буква %1, ответ %2: %3.</source>
+        <translation>Right letter %1, answer %2: %3.</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>файла</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>файлов</source>
+        <translation>files</translation>
+    </message>
+</context>
+<context>
     <name>TGlyphHistory</name>
     <message>
         <source>Отменить</source>
@@ -529,6 +576,38 @@
         <source>замену рисунка</source>
         <translation>picture replaced</translation>
     </message>
+    <message>
+        <source>Рисунок 32×32 точки</source>
+        <translation>Glyph of 32×32 pixels</translation>
+    </message>
+    <message>
+        <source>Буква, которую распознаёт сеть. Левая кнопка ставит точку, правая стирает.</source>
+        <translation>The letter the network recognises. The left button sets a pixel, the right one erases it.</translation>
+    </message>
+    <message>
+        <source>Увеличенное изображение</source>
+        <translation>Magnified glyph</translation>
+    </message>
+    <message>
+        <source>Рисунок, увеличенный в девять раз: ведите мышью с левой кнопкой, чтобы рисовать, с правой — чтобы стирать.</source>
+        <translation>The glyph magnified nine times: drag with the left button to draw, with the right one to erase.</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Правильный ответ</source>
+        <translation>Right answer</translation>
+    </message>
+    <message>
+        <source>Обучить раз</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>Прогресс обучения</source>
+        <translation>Teaching progress</translation>
+    </message>
 </context>
 <context>
     <name>TRobustnessWindow</name>
@@ -801,6 +880,22 @@
     <message>
         <source>Образцы…</source>
         <translation>Samples…</translation>
+    </message>
+    <message>
+        <source>Папка для проверки после каждого прохода</source>
+        <translation>Folder to test after each pass</translation>
+    </message>
+    <message>
+        <source>Проверить на папке</source>
+        <translation>Test on a folder</translation>
+    </message>
+    <message>
+        <source>Проверка до обучения не удалась: %1</source>
+        <translation>The test before teaching failed: %1</translation>
+    </message>
+    <message>
+        <source>Проверка на %1 не удалась: %2</source>
+        <translation>The test on %1 failed: %2</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "network/PixelNet.h"
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -53,7 +54,8 @@ TConfusionMap::TConfusionMap(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setObjectName(QStringLiteral("ConfusionMap"));
-    setToolTip(QStringLiteral("строки — правильная буква, столбцы — ответ сети; щёлкните клетку"));
+    setToolTip(QCoreApplication::translate("TConfusionView", "строки — правильная буква, столбцы — ответ сети; щёлкните клетку"));
+    setAccessibleName(QCoreApplication::translate("TConfusionView", "Таблица ответов сети"));
 }
 
 QSize TConfusionMap::sizeHint() const
@@ -133,13 +135,13 @@ TConfusionView::TConfusionView(QWidget *parent)
       cellTitle_(new QLabel(this)),
       files_(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("Проверка на папке"));
+    setWindowTitle(QCoreApplication::translate("TConfusionView", "Проверка на папке"));
     setObjectName(QStringLiteral("ConfusionView"));
     summary_->setObjectName(QStringLiteral("ConfusionSummary"));
     summary_->setWordWrap(true);
     cellTitle_->setObjectName(QStringLiteral("CellTitle"));
     cellTitle_->setWordWrap(true);
-    cellTitle_->setText(QStringLiteral("Щёлкните клетку, чтобы увидеть её образцы; двойной щелчок по файлу откроет его."));
+    cellTitle_->setText(QCoreApplication::translate("TConfusionView", "Щёлкните клетку, чтобы увидеть её образцы; двойной щелчок по файлу откроет его."));
     files_->setObjectName(QStringLiteral("CellFiles"));
     files_->setMinimumHeight(80);
     // The table keeps its size and scrolls, so that the window can sit
@@ -167,19 +169,22 @@ void TConfusionView::SetEvaluation(const QString &folder, const TEvaluation &eva
     QStringList confused;
     for (const TConfusion &c : top)
         confused << QStringLiteral("%1→%2 (%3)").arg(letter(c.rightClass), letter(c.answerClass)).arg(c.count);
-    summary_->setText(QStringLiteral("Папка %1: верно %2 из %3, %4.%5")
+    summary_->setText(QCoreApplication::translate("TConfusionView", "Папка %1: верно %2 из %3, %4.%5")
                           .arg(QDir::toNativeSeparators(folder))
                           .arg(evaluation.right)
                           .arg(evaluation.Total())
                           .arg(PercentText(evaluation.Accuracy()))
-                          .arg(confused.isEmpty() ? QString() : QStringLiteral(" Чаще всего путает: ") + confused.join(QStringLiteral(", "))));
+                          .arg(confused.isEmpty() ? QString() : QCoreApplication::translate("TConfusionView", " Чаще всего путает: ") + confused.join(QStringLiteral(", "))));
+    // The table's figures for a screen reader: what the summary says.
+    map_->setAccessibleDescription(summary_->text());
 }
 
 void TConfusionView::MarkOfAnotherNetwork()
 {
-    const QString mark = QStringLiteral("Это проверка прежней сети. ");
+    const QString mark = QCoreApplication::translate("TConfusionView", "Это проверка прежней сети. ");
     if (!summary_->text().startsWith(mark))
         summary_->setText(mark + summary_->text());
+    map_->setAccessibleDescription(summary_->text());
 }
 
 QString TConfusionView::Summary() const
@@ -191,10 +196,10 @@ void TConfusionView::ChooseCell(int right, int answer)
 {
     files_->clear();
     const QStringList paths = CellSamples(evaluation_, right, answer);
-    cellTitle_->setText(QStringLiteral("Правильная буква %1, ответ %2: %3.")
+    cellTitle_->setText(QCoreApplication::translate("TConfusionView", "Правильная буква %1, ответ %2: %3.")
                             .arg(letter(right), letter(answer))
-                            .arg(CountText(paths.size(), QStringLiteral("файл"), QStringLiteral("файла"),
-                                           QStringLiteral("файлов"))));
+                            .arg(CountText(paths.size(), QCoreApplication::translate("TConfusionView", "файл"), QCoreApplication::translate("TConfusionView", "файла"),
+                                           QCoreApplication::translate("TConfusionView", "файлов"))));
     for (const QString &path : paths) {
         auto *item = new QListWidgetItem(QFileInfo(path).fileName(), files_);
         item->setData(Qt::UserRole, path);

@@ -14,6 +14,7 @@
 #include "views/ViewsHost.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -76,7 +77,7 @@ void TViewsController::SetTestFolder(const QString &folder)
 void TViewsController::ChooseTestFolder()
 {
     const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
-    const QString folder = AskFolder(QStringLiteral("Папка для проверки после каждого прохода"), start);
+    const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Папка для проверки после каждого прохода"), start);
     if (!folder.isEmpty())
         SetTestFolder(folder);
 }
@@ -84,7 +85,7 @@ void TViewsController::ChooseTestFolder()
 void TViewsController::ChooseAndTestOnFolder()
 {
     const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
-    const QString folder = AskFolder(QStringLiteral("Проверить на папке"), start);
+    const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Проверить на папке"), start);
     if (!folder.isEmpty())
         TestOnFolder(folder);
 }
@@ -162,7 +163,7 @@ void TViewsController::measureStart()
         taught = EvaluateTaughtSamples(network, folders);
     } catch (const Exception &error) {
         curve_.PassStarted(1);
-        curve_.SetNote(QStringLiteral("Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
+        curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
         presentWindowGlyph();
         return;
     }
@@ -187,7 +188,7 @@ std::optional<double> TViewsController::testNow()
     } catch (const Exception &error) {
         // A test folder that cannot be read must not end the teaching.
         testFailed_ = true;
-        curve_.SetNote(QStringLiteral("Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
+        curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
     }
     presentWindowGlyph();
     return tested;
