@@ -106,8 +106,9 @@ void FastWholeNet::Sum(const double *matrix, const FastWholeInputs &inputs, std:
 
 bool FastWholeNet::RateTakesFastPath(double rate)
 {
+    // 2^-r is 0.5 * 2^(1-r).
     int exponent = 0;
-    return std::frexp(rate, &exponent) == 0.5 && exponent <= 0 && exponent >= -MaxRateShift;
+    return std::frexp(rate, &exponent) == 0.5 && exponent <= 1 && exponent >= 1 - MaxRateShift;
 }
 
 FastWholeNet::Corrections FastWholeNet::Plan(const Sums &sums, const double *targets, const double *rates)

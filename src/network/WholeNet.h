@@ -30,10 +30,12 @@ public:
 
     // True once all 33 neurons exist.
     bool Exists() const { return neurons_[0] != nullptr; }
-    // The learning rate of a new network's neurons: low enough that after
-    // a run the outputs are graded rather than 0 and 1 and the weights show
-    // the letters, as high as recognition of unseen fonts allows.
-    static constexpr double DefaultRate = 0.5;
+    // The learning rate of a new network's neurons, 1/128: after a run the
+    // outputs are graded rather than 0 and 1 and each letter's weights show
+    // its strokes, fonts left out of teaching are read at least as well as
+    // at any higher rate (bench/RateExperiment.cpp), and one step still
+    // moves the weights visibly.
+    static constexpr double DefaultRate = 0x1p-7;
     // The learning rate a network made before DefaultRate had.
     static constexpr double ClassicRate = 0.5;
 
