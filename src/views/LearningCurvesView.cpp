@@ -67,6 +67,15 @@ CurveLines linesOf(const TLearningCurve &curve)
     return lines;
 }
 
+// A run as the list beside the chart names it.
+QString runText(const TKeptRun &run, bool current)
+{
+    const QString name = !run.curve.Name().isEmpty() ? run.curve.Name()
+                         : current                   ? QObject::tr("текущий прогон")
+                                                     : QObject::tr("прогон без имени");
+    return QStringLiteral("%1. %2").arg(run.number).arg(name);
+}
+
 void writeWhole(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
@@ -183,8 +192,8 @@ void TLearningCurvesView::SetCurve(const TLearningCurve &curve)
     runs_.SetCurrent(curve);
     if (newRun)
         fillList();
-    else if (QListWidgetItem *item = runList_->item(runList_->count() - 1); item && item->text() != curve.Name())
-        item->setText(curve.Name().isEmpty() ? QObject::tr("текущий прогон") : curve.Name());
+    else if (QListWidgetItem *item = runList_->item(runList_->count() - 1); item && item->text() != runText(runs_.Runs().last(), true))
+        item->setText(runText(runs_.Runs().last(), true));
     showRuns();
     figures_->setText(FiguresText());
     // The newest pass in sight.
@@ -227,10 +236,7 @@ void TLearningCurvesView::fillList()
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const TKeptRun &run = runs[i];
         const bool current = i == runs.size() - 1;
-        QString name = run.curve.Name().isEmpty() ? QObject::tr("прогон без имени") : run.curve.Name();
-        if (current)
-            name = run.curve.IsEmpty() && run.curve.Name().isEmpty() ? QObject::tr("текущий прогон") : name;
-        auto *item = new QListWidgetItem(QStringLiteral("%1. %2").arg(run.number).arg(name), runList_);
+        auto *item = new QListWidgetItem(runText(run, current), runList_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(run.shown ? Qt::Checked : Qt::Unchecked);
         QPixmap swatch(12, 12);
@@ -268,10 +274,10 @@ void TLearningCurvesView::showRuns()
             chart->addSeries(series);
             series->attachAxis(passAxis_);
             series->attachAxis(errorAxis_);
-            // One legend entry a run: its error line.
-            if (line > 0)
-                for (QLegendMarker *marker : chart->legend()->markers(series))
-                    marker->setVisible(false);
+            // The list beside the chart names the earlier runs by their
+            // colours; the legend keeps to the current run's three lines.
+            for (QLegendMarker *marker : chart->legend()->markers(series))
+                marker->setVisible(false);
             earlierSeries_.append(series);
         }
     }
