@@ -105,7 +105,7 @@ TMainForm::TMainForm(QWidget *parent)
     AskRunSettings = [this](const TRunSettings &current, TNetKind kind) {
         return ::AskRunSettings(current, kind, this);
     };
-    RunSettingsItem = new QAction(QObject::tr("Настройки обучения…"), this);
+    RunSettingsItem = new QAction(tr("Настройки обучения…"), this);
     RunSettingsItem->setObjectName(QStringLiteral("RunSettingsItem"));
     NetMenu->insertAction(VariationsSeparator, RunSettingsItem);
     AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {

@@ -16,6 +16,7 @@ class QSpinBox;
 // network's learning rate, offered as the powers of two from 1 to 1/256. For
 // the pixel network the rate is shown disabled at its fixed 1/2.
 class TRunSettingsDialog : public QDialog {
+    Q_OBJECT
 public:
     TRunSettingsDialog(const TRunSettings &settings, TNetKind kind, QWidget *parent = nullptr);
     // The settings as the controls stand.
