@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "HelpWindow.h"
+#include "RunSettingsDialog.h"
 #include "SampleLetterDialog.h"
 #include "SaveNetworkQuestion.h"
 #include "app/QtTranslations.h"
@@ -101,6 +102,12 @@ TMainForm::TMainForm(QWidget *parent)
         return ok ? std::optional<int>(count) : std::nullopt;
     };
     AskSaveNetwork = [this] { return AskSaveNetworkQuestion(this); };
+    AskRunSettings = [this](const TRunSettings &current, TNetKind kind) {
+        return ::AskRunSettings(current, kind, this);
+    };
+    RunSettingsItem = new QAction(tr("Настройки обучения…"), this);
+    RunSettingsItem->setObjectName(QStringLiteral("RunSettingsItem"));
+    NetMenu->insertAction(VariationsSeparator, RunSettingsItem);
     AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {
         return ::AskSampleLetter(glyph, letter, this);
     };
@@ -155,6 +162,12 @@ void TMainForm::ConnectHandlers()
     }
     RecognizeItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
+    connect(RunSettingsItem, &QAction::triggered, this, [this] {
+        Guard([this] {
+            if (const auto settings = AskRunSettings(runSettings_, network_->Kind()))
+                SetRunSettings(*settings);
+        });
+    });
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
     connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
     // After the undo is done: recognising may itself record a step.
@@ -349,6 +362,8 @@ void TMainForm::CreateNetButtonClick()
 {
     if (!MayDiscardNetwork())
         return;
+    if (runSettings_.seed)
+        RandSeed(*runSettings_.seed);
     SetNetCaption(network_->Create());
     EnableNetworkControls(true);
     NetworkRenewed();
@@ -489,6 +504,17 @@ void TMainForm::VariationsItemClick()
         wholeNetwork_.SetVariations(std::clamp(*count, 0, MaxVariations));
         settings_.SetVariations(wholeNetwork_.Variations());
     }
+}
+
+void TMainForm::SetRunSettings(const TRunSettings &settings)
+{
+    wholeNetwork_.SetRate(settings.rate);
+    runSettings_ = settings;
+}
+
+QString TMainForm::RunName(int samples) const
+{
+    return ::RunName(network_->Kind(), runPasses_, runSettings_, samples);
 }
 
 void TMainForm::GuideItemClick()
@@ -665,8 +691,10 @@ void TMainForm::ArrayTeachButtonClick()
     bar.SetMax(passes);
     SetTeachProgress(bar);
 
+    runPasses_ = passes;
     TeachingRun run(*this);
     TSampleSource samples(TaughtFolders());
+    samples.SetSeed(OrderSeed(runSettings_));
     TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stopRequest_);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ProgressRange.h"
 #include "platform/widgets/FileDialog.h"
+#include "teaching/RunSettings.h"
 #include "ui_MainForm.h"
 #include "views/ViewsHost.h"
 
@@ -79,6 +80,16 @@ public:
     // Asks for the number of variations taught beside each sample; nothing
     // when the user cancels. Tests replace the dialog.
     std::function<std::optional<int>(int current)> AskVariations;
+    // Asks for the settings of the next runs; nothing when the user cancels.
+    // Tests replace the dialog.
+    std::function<std::optional<TRunSettings>(const TRunSettings &current, TNetKind kind)> AskRunSettings;
+    // The seed and whole-glyph rate that "Создать сеть" and "Обучить" use.
+    const TRunSettings &RunSettings() const { return runSettings_; }
+    // Sets them; a rate the whole-glyph network does not take is refused
+    // with its message and nothing changes.
+    void SetRunSettings(const TRunSettings &settings);
+    // "Сеть" → "Настройки обучения…".
+    QAction *RunSettingsItem = nullptr;
     // Asks whether to save a network taught since it was last saved or
     // loaded, before it is discarded. Tests replace the question.
     std::function<TSaveAnswer()> AskSaveNetwork;
@@ -113,6 +124,7 @@ public:
     const TBitmap *Glyph() const override;
     void OpenSample(const QString &path) override;
     QString ShippedSampleFolder() const override { return Locations.ShippedSampleFolder(); }
+    QString RunName(int samples) const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -184,6 +196,9 @@ private:
     bool closeRequested_ = false;
     TPixelNetwork pixelNetwork_{Net};
     TWholeNetwork wholeNetwork_;
+    TRunSettings runSettings_;
+    // The passes of the run under way, or of the last one.
+    int runPasses_ = 0;
     TLetterNetwork *network_ = &pixelNetwork_;
     TMagnifiedDrawing *drawing_ = nullptr;
     QLabel *status_ = nullptr;

@@ -4,6 +4,7 @@
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
+#include "teaching/RunSettings.h"
 
 #include "FileTestSupport.h"
 
@@ -144,6 +145,16 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
          "--distortion takes noise, shift, rotation or pen, not 'blur'"},
         {"robustness teaches nothing", {"robustness", "--net", "a.net", "--passes", "2", "t"},
          "robustness takes no --passes"},
+        {"rate for pixels", {"teach", "--kind", "pixel", "--rate", "1/4"},
+         "--rate is for --kind whole: the pixel network keeps its rate of 1/2"},
+        {"rate no power of two", {"evaluate", "--kind", "whole", "--rate", "0.3"},
+         "--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '0.3'"},
+        {"rate too small", {"teach", "--kind", "whole", "--rate", "1/131072"},
+         "--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '1/131072'"},
+        {"rate no number", {"teach", "--kind", "whole", "--rate", "fast"},
+         "--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not 'fast'"},
+        {"robustness has no rate", {"robustness", "--net", "a.net", "--rate", "1/2", "t"},
+         "robustness takes no --rate"},
     };
     for (const auto &row : rows) {
         const CliResult result = cli(row.args);
@@ -159,7 +170,7 @@ TEST_F(CliTest, HelpNamesTheCommands)
     const CliResult result = cli({"--help"});
     EXPECT_EQ(result.code, ExitOk);
     for (const char *text : {"teach --kind pixel|whole", "recognise --net FILE.net", "evaluate --kind",
-                             "robustness --net FILE.net"})
+                             "robustness --net FILE.net", "--rate <R>"})
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(text))) << text;
 }
 
@@ -287,6 +298,29 @@ TEST_F(CliTest, RecogniseGoesOnPastABadPicture)
     EXPECT_EQ(result.err, "velmikocr-cli: " + path("cut.bmp") + ": the picture is cut short\n" + "velmikocr-cli: "
                               + path("missing.bmp") + ": No such file or directory\n" + "velmikocr-cli: "
                               + path("notes.txt") + ": not a picture file (unknown extension .txt)\n");
+}
+
+// The same options teach the same file, byte for byte; another seed or, for
+// the whole-glyph kind, another rate another one.
+TEST_F(CliTest, TheSameOptionsTeachTheSameNetworkAndASeedOrRateAnother)
+{
+    const auto teach = [this](const QString &name, const QStringList &options) {
+        QStringList args{"teach", "--passes", "6", "--samples", path("samples"), "--out", path(name.toUtf8())};
+        const CliResult result = cli(args + options);
+        EXPECT_EQ(result.code, ExitOk) << result.err.toStdString();
+        QFile file(path(name.toUtf8()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const QString kind : {"pixel", "whole"}) {
+        const QByteArray first = teach(kind + "1.net", {"--kind", kind});
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(teach(kind + "2.net", {"--kind", kind, "--seed", "1"}), first) << kind.toStdString();
+        EXPECT_NE(teach(kind + "3.net", {"--kind", kind, "--seed", "2"}), first) << kind.toStdString();
+        if (kind == "whole") {
+            EXPECT_EQ(teach("whole4.net", {"--kind", kind, "--rate", RateText(TWholeNet::DefaultRate)}), first);
+            EXPECT_NE(teach("whole5.net", {"--kind", kind, "--rate", "1"}), first);
+        }
+    }
 }
 
 TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)

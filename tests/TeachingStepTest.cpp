@@ -24,6 +24,7 @@ bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
 TEST(TeachingStep, WholeGlyphStepIsTheTeachingRuleAndUndoesExactly)
 {
     TWholeNetwork network;
+    network.SetRate(TWholeNet::ClassicRate);
     network.Create();
     network.SetAllWeights(std::vector<double>(33 * 1024, 0.0));
     const TBitmap glyph = DrawnTe();

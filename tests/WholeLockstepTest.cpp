@@ -34,6 +34,7 @@ struct Scenario {
     MakeInputs inputs; // what each step presents
     Change poison;     // done to both networks before the first step, if any
     Change meddle;     // done to both networks before every step, if any
+    double rate = TWholeNet::ClassicRate; // every neuron's learning rate
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -206,6 +207,27 @@ const Scenario Scenarios[] = {
      },
      nullptr},
     {"InputsNotPowersOfTwo", 80, OddInputs, nullptr, nullptr},
+    // Every power of two from 1 to 2^-16 takes the fast path, its errors
+    // scaled; other rates are left to TNeuron.
+    {"NewNetworkTaughtAtAnEighth", 300, PreparedStyle, nullptr, nullptr, 0.125},
+    {"TaughtNetworkAtRateOne", 150, PreparedStyle, Taught, nullptr, 1.0},
+    {"LowOutputsAtASixteenth", 120, PreparedStyle,
+     [](TWholeNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 40, [](std::mt19937_64 &r) { return -double(r() % 200) * 0x1p-10; });
+     },
+     nullptr, 0.0625},
+    {"TinyOutputsAtTheLeastFastRate", 80, PreparedStyle,
+     [](TWholeNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 60, [](std::mt19937_64 &r) { return -2.2 - double(r() % 1000) * 0x1p-12; });
+     },
+     nullptr, 0x1p-16},
+    {"NegativeZerosAtAQuarter", 80, PreparedStyle,
+     [](TWholeNet &net, std::mt19937_64 &rng) {
+         FillNeurons(net, rng, 30, [](std::mt19937_64 &r) { return (r() % 3) ? -0.0 : double(r() % 10) - 5; });
+     },
+     nullptr, 0.25},
+    {"RateBelowTheFastPath", 60, PreparedStyle, Taught, nullptr, 0x1p-17},
+    {"RateNoPowerOfTwo", 60, PreparedStyle, Taught, nullptr, 0.3},
     {"ChangesBetweenSteps", 200, PreparedStyle, nullptr,
      [](TWholeNet &net, std::mt19937_64 &rng) {
          switch (rng() % 6) {
@@ -247,7 +269,7 @@ protected:
             return;
         for (TWholeNet *net : {&reference_, &fast_}) {
             RandSeed(2026);
-            net->Create();
+            net->Create(TheScenario().rate);
         }
     }
 

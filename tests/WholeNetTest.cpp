@@ -1,3 +1,4 @@
+#include "network/FastNet.h"
 #include "network/WholeNet.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
@@ -80,9 +81,11 @@ TEST_F(WholeNetTest, EachNeuronWeighsEveryPixelOnItsOwn)
 }
 
 // The delta rule with each weight's own input: (0.5 * input) * (target - 0.5)
-// from an output of 0.5, up for the letter's neuron and down for the others.
+// from an output of 0.5, up for the letter's neuron and down for the others,
+// at the classic rate of 1/2.
 TEST_F(WholeNetTest, TeachingMovesEachWeightByItsInput)
 {
+    net.Create(TWholeNet::ClassicRate);
     setAllWeights(0.0);
     TGlyphInputs inputs{};
     inputs[0] = 1.0;
@@ -98,6 +101,30 @@ TEST_F(WholeNetTest, TeachingMovesEachWeightByItsInput)
         EXPECT_EQ(net.Weight(k, 3), 0.0) << k;
     }
     EXPECT_EQ(net.Winner(), 3);
+}
+
+// The same step at every rate the network is made with: (rate * input) *
+// (target - 0.5), each weight exact, the fast path and the neurons alike.
+TEST_F(WholeNetTest, TeachingMovesEachWeightByItsRateTimesItsInput)
+{
+    for (const double rate : {1.0, 0.25, TWholeNet::DefaultRate, 0x1p-16, 0.3})
+        for (const bool fast : {true, false}) {
+            FastNet::SetEnabled(fast);
+            net.Create(rate);
+            EXPECT_EQ(net.Rate(), rate);
+            TGlyphInputs inputs{};
+            inputs[0] = 1.0;
+            inputs[1] = 0.0625;
+            net.Present(inputs);
+            net.Teach(3);
+            for (int k = 1; k <= TWholeNet::Size; ++k) {
+                const double step = (k == 3 ? 0.5 : -0.5) * rate;
+                EXPECT_EQ(net.Weight(k, 1), step) << rate << ", neuron " << k;
+                EXPECT_EQ(net.Weight(k, 2), step * 0.0625) << rate << ", neuron " << k;
+                EXPECT_EQ(net.Weight(k, 3), 0.0) << rate << ", neuron " << k;
+            }
+        }
+    FastNet::SetEnabled(true);
 }
 
 TEST_F(WholeNetTest, TiesGoToTheLowestLetterAndNaNIsAnInvalidOperation)

@@ -85,6 +85,69 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>буквы целиком</source>
+        <translation>whole glyph</translation>
+    </message>
+    <message>
+        <source>пиксели</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>%1 пр.</source>
+        <translation>%1 passes</translation>
+    </message>
+    <message>
+        <source>скорость %1</source>
+        <translation>rate %1</translation>
+    </message>
+    <message>
+        <source>зерно %1</source>
+        <translation>seed %1</translation>
+    </message>
+    <message>
+        <source>зерно случайное</source>
+        <translation>random seed</translation>
+    </message>
+    <message>
+        <source>%1 обр.</source>
+        <translation>%1 samples</translation>
+    </message>
+    <message>
+        <source>текущий прогон</source>
+        <translation>current run</translation>
+    </message>
+    <message>
+        <source>прогон без имени</source>
+        <translation>unnamed run</translation>
+    </message>
+    <message>
+        <source>Убрать</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Прогоны этого сеанса: галочка показывает прогон на графике.</source>
+        <translation>This session's runs: a tick shows the run on the chart.</translation>
+    </message>
+    <message>
+        <source>Убрать выбранный прежний прогон</source>
+        <translation>Remove the earlier run selected</translation>
+    </message>
+    <message>
+        <source>Прогоны:</source>
+        <translation>Runs:</translation>
+    </message>
+    <message>
+        <source>Текущий прогон: его линии — в цветах легенды</source>
+        <translation>The current run: its lines have the legend's colours</translation>
+    </message>
+    <message>
+        <source>прогон %1</source>
+        <translation>run %1</translation>
+    </message>
+</context>
+<context>
     <name>SampleLetterDialog</name>
     <message>
         <source>Сохранить</source>
@@ -608,6 +671,10 @@
         <source>Прогресс обучения</source>
         <translation>Teaching progress</translation>
     </message>
+    <message>
+        <source>Настройки обучения…</source>
+        <translation>Teaching settings…</translation>
+    </message>
 </context>
 <context>
     <name>TRobustnessWindow</name>
@@ -754,6 +821,37 @@
     <message>
         <source>%1 из %2</source>
         <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>TRunSettingsDialog</name>
+    <message>
+        <source>задать</source>
+        <translation>set</translation>
+    </message>
+    <message>
+        <source>Настройки обучения</source>
+        <translation>Teaching settings</translation>
+    </message>
+    <message>
+        <source> (обычная)</source>
+        <translation> (default)</translation>
+    </message>
+    <message>
+        <source>Зерно задаёт порядок образцов в проходах; без него — обычный порядок.</source>
+        <translation>The seed sets the order of the samples in the passes; without one, the usual order.</translation>
+    </message>
+    <message>
+        <source>У сети точек скорость всегда 1/2. Зерно задаёт её начальные веса; без него они случайны.</source>
+        <translation>The pixel network's rate is always 1/2. The seed sets its start weights; without one they are random.</translation>
+    </message>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Скорость обучения:</source>
+        <translation>Learning rate:</translation>
     </message>
 </context>
 <context>

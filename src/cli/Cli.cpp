@@ -13,6 +13,7 @@
 #include "platform/ErrorText.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
+#include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QCommandLineParser>
@@ -34,8 +35,9 @@ const QString Description = QStringLiteral(
     "Teaches, uses and tests the networks of VelmikOCR without a window.\n"
     "\n"
     "Commands:\n"
-    "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net\n"
-    "      teaches a new network N passes over the samples of DIR and saves it.\n"
+    "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
+    "      teaches a new network N passes over the samples of DIR and saves it;\n"
+    "      the same options give the same network, bit for bit.\n"
     "  recognise --net FILE.net PICTURE...\n"
     "      prints, for every picture, its name and the letter the network reads.\n"
     "  evaluate --kind pixel|whole --passes N --samples DIR TESTDIR...\n"
@@ -117,9 +119,16 @@ struct Options {
             .arg(TWholeNetwork::DefaultVariations),
         QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"),
-                            QStringLiteral("Seed of a new network's random weights, or of robustness's "
-                                           "distortions (default 1)."),
+                            QStringLiteral("Seed of a run (default 1): a pixel network's random start weights; "
+                                           "for a whole-glyph network, which starts from zero weights, the order "
+                                           "its samples and their variations are taught in; or robustness's "
+                                           "distortions."),
                             QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption rate{QStringLiteral("rate"),
+                            QStringLiteral("Learning rate of a new whole-glyph network: a power of two from 1 "
+                                           "down to 1/65536, as 1/8 or 0.125 (default %1).")
+                                .arg(RateText(TWholeNet::DefaultRate)),
+                            QStringLiteral("R")};
     QCommandLineOption distortion{QStringLiteral("distortion"),
                                   QStringLiteral("The one distortion robustness tries: noise, shift, rotation or pen."),
                                   QStringLiteral("KIND")};
@@ -131,7 +140,8 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
                  const QList<const QCommandLineOption *> &allowed)
 {
     for (const QCommandLineOption *option :
-         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.distortion, &o.verbose}) {
+         {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
+          &o.verbose}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -173,8 +183,22 @@ std::unique_ptr<TLetterNetwork> newNetwork(const QCommandLineParser &parser, con
             usage(QStringLiteral("--variations is for --kind whole"));
         static_cast<TWholeNetwork &>(*network).SetVariations(count);
     }
+    if (parser.isSet(o.rate)) {
+        if (kind != TNetKind::Whole)
+            usage(QStringLiteral("--rate is for --kind whole: the pixel network keeps its rate of 1/2"));
+        double rate = 0.0;
+        if (!ParseRate(parser.value(o.rate), rate) || !TWholeNetwork::RateAllowed(rate))
+            usage(QStringLiteral("--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '%1'")
+                      .arg(parser.value(o.rate)));
+        static_cast<TWholeNetwork &>(*network).SetRate(rate);
+    }
     RandSeed(std::uint32_t(number(parser.value(o.seed), QStringLiteral("seed"), 0)));
     return network;
+}
+
+quint32 seedOf(const QCommandLineParser &parser, const Options &o)
+{
+    return quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
 }
 
 QString folderPath(const QString &folder)
@@ -319,14 +343,15 @@ struct Taught {
 // Teaches network passes times over the samples of folder by the window's
 // teaching loop, by the letter rule for names; a folder that cannot be
 // listed or holds no sample fails, and so does a sample, named.
-Taught teach(TLetterNetwork &network, const QString &folder, int passes, QTextStream &err, bool progress,
-             bool verbose)
+Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32 seed, QTextStream &err,
+             bool progress, bool verbose)
 {
     requireFolder(folder);
     QElapsedTimer time;
     time.start();
     network.Create();
     TSampleSource samples(QStringList{folderPath(folder)}, TSampleNames::Letters, true);
+    samples.SetSeed(seed);
     CliRun run(err, progress, verbose, folder, samples);
     std::atomic<bool> stop = false;
     try {
@@ -348,7 +373,8 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
                  bool progress)
 {
     const QString command = QStringLiteral("teach");
-    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.verbose});
+    requireOnly(parser, o, command,
+                {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
     auto network = newNetwork(parser, o, command);
@@ -356,7 +382,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     const QString samples = required(parser, o.samples, command);
     const QString file = required(parser, o.out, command);
     requireWritable(file);
-    const Taught taught = teach(*network, samples, passes, err, progress, parser.isSet(o.verbose));
+    const Taught taught = teach(*network, samples, passes, seedOf(parser, o), err, progress, parser.isSet(o.verbose));
     try {
         network->Save(file);
     } catch (const std::exception &e) {
@@ -430,7 +456,7 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
                     bool progress)
 {
     const QString command = QStringLiteral("evaluate");
-    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.verbose});
+    requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.rate, &o.verbose});
     const QStringList tests = parser.positionalArguments().mid(1);
     auto network = newNetwork(parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
@@ -440,7 +466,7 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
     for (const QString &test : tests)
         requireFolder(test);
     const bool verbose = parser.isSet(o.verbose);
-    teach(*network, samples, passes, err, progress, verbose);
+    teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose);
     for (const QString &test : tests) {
         QString reading = test;
         TEvaluation result;
@@ -542,7 +568,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Pictures or test folders."),
                                  QStringLiteral("[PICTURE|TESTDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.distortion, o.verbose});
+    parser.addOptions(
+        {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());

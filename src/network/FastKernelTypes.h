@@ -27,7 +27,7 @@ constexpr int ColumnStride = 40;
 // The inputs of a whole-glyph network that are not +0.0, ascending: input
 // rows[t] + 1 has the level levels[t] = 2^-j, 0 <= j <= 4, for t < count;
 // shifts[t] = j, inverses[t] = 2^j and halves[t] = 2^-(j+1), the rate's part
-// of a correction.
+// of a correction at a rate of 1/2 (other powers of two scale the error).
 struct LitInputs {
     int count = 0;
     std::uint16_t rows[RowSize];

@@ -13,8 +13,7 @@
 
 // Why the shortcuts give TNeuron's results to the bit.
 //
-// With every input +0.0 or 2^-j (0 <= j <= 4) and a rate of 0.5, each step of
-// the weighted sum is the step (double)((long double)(x * w) + Sum) that
+// With every input +0.0 or 2^-j (0 <= j <= 4), each step of the weighted sum is the step (double)((long double)(x * w) + Sum) that
 // ColumnSums takes, x * w being exact in extended precision. The products of
 // zero inputs are zeros, and the running sum, starting from +0.0, is never
 // -0.0 (the exact sums of products, multiples of 2^-1074 in extended
@@ -22,18 +21,20 @@
 // +0): a zero added leaves it as it is. With all weights finite, zero inputs
 // can therefore be left out of the sums.
 //
-// A correction is ((0.5 * input) * error) + weight with an error of at most 1:
-// it cannot carry a finite weight out of range. For a zero input it is a zero
-// of the error's sign, which changes only a weight of -0.0, and only when the
-// error is positive. For the others it is error * 2^-(j+1), an exact double
-// when the error is one and not tiny, as it is for every neuron taught 0.0;
-// otherwise the corrections are made in extended precision as TNeuron makes
-// them. A correction of a double c, not zero, cannot give -0.0: the exact sum
+// A correction is ((rate * input) * error) + weight, with a rate 2^-r
+// (0 <= r <= MaxRateShift) and an error of at most 1: it cannot carry a
+// finite weight out of range. For a zero input it is a zero of the error's
+// sign, which changes only a weight of -0.0, and only when the error is
+// positive. For the others it is error * 2^-(r+j), the kernels' 2^-(j+1)
+// times the error scaled by 2^(1-r): an exact double when the error is one
+// and not tiny, as it is for every neuron taught 0.0; otherwise the
+// corrections are made in extended precision as TNeuron makes them, where
+// scaling by a power of two is exact as well. A correction of a double c, not zero, cannot give -0.0: the exact sum
 // of c and a weight is a multiple of 2^-1074, and one that is not zero does
 // not round to zero.
 //
 // A sum that overflows, or lies where the sigmoid faults, and a neuron with a
-// weight that is not finite or another rate are left to TNeuron, in neuron
+// weight that is not finite or a rate that is no such power are left to TNeuron, in neuron
 // order: each neuron's results depend on its own weights only, so the fast
 // neurons' corrections may wait until TNeuron has taught the others, and
 // stop, where one of them fails, at the ones before it.
@@ -103,19 +104,29 @@ void FastWholeNet::Sum(const double *matrix, const FastWholeInputs &inputs, std:
             sums.output[k] = y[n++];
 }
 
-FastWholeNet::Corrections FastWholeNet::Plan(const Sums &sums, const double *targets)
+bool FastWholeNet::RateTakesFastPath(double rate)
+{
+    // 2^-r is 0.5 * 2^(1-r).
+    int exponent = 0;
+    return std::frexp(rate, &exponent) == 0.5 && exponent <= 1 && exponent >= 1 - MaxRateShift;
+}
+
+FastWholeNet::Corrections FastWholeNet::Plan(const Sums &sums, const double *targets, const double *rates)
 {
     Corrections c;
     for (int k = 0; k < Size; ++k) {
         if (!(sums.fast & Bit(k)) || targets[k] == sums.output[k])
             continue;
+        // The kernels multiply by 2^-(j+1), the correction's factor at a rate
+        // of 1/2; the error scaled by 2 * rate makes up for the rest, exactly.
+        const double scale = 2.0 * rates[k];
         const long double error = static_cast<long double>(targets[k]) - sums.output[k];
         const double e = static_cast<double>(error);
         if (static_cast<long double>(e) == error && std::fabs(e) >= 0x1p-1000) {
-            c.errors[k] = e;
+            c.errors[k] = e * scale;
             c.vector |= Bit(k);
         } else {
-            c.extendedErrors[k] = error;
+            c.extendedErrors[k] = error * scale;
             c.extended |= Bit(k);
         }
     }

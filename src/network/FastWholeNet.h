@@ -20,12 +20,18 @@ struct FastWholeInputs {
 // fastkernels::ColumnStride), lanes across neurons, and only on the inputs
 // that are not zero. The network passes in its matrix, with every column
 // current, and the neurons that may take the fast path (bit k for neuron
-// k + 1: every weight finite, a rate of 0.5); a neuron whose arithmetic the
+// k + 1: every weight finite, a rate RateTakesFastPath takes); a neuron whose arithmetic the
 // fast path cannot prove free of faults is left to the network, which has
 // TNeuron compute it.
 class FastWholeNet {
 public:
     static constexpr int Size = fastkernels::ColumnLanes;
+    // The least rate the fast path takes is 2^-MaxRateShift: with the
+    // smallest input 2^-4 and errors of at least 2^-1000 the vector kernels'
+    // corrections then stay normal doubles.
+    static constexpr int MaxRateShift = 16;
+    // True for a rate of 2^-r with 0 <= r <= MaxRateShift, exactly.
+    static bool RateTakesFastPath(double rate);
 
     // Notes what the fast path needs of inputs.
     static void Present(const double *inputs, FastWholeInputs &fast);
@@ -49,8 +55,10 @@ public:
         double errors[Size] = {};
         long double extendedErrors[Size];
     };
-    // The corrections for targets[k], k < 33, of the fast neurons of sums.
-    static Corrections Plan(const Sums &sums, const double *targets);
+    // The corrections for targets[k], k < 33, of the fast neurons of sums,
+    // neuron k + 1 having the rate rates[k]; the errors are those of a rate
+    // of 1/2 that gives the same corrections.
+    static Corrections Plan(const Sums &sums, const double *targets, const double *rates);
     // Applies the corrections of the neurons below stop (0..33) to matrix.
     // negativeZeros[k] says whether neuron k + 1 may hold a weight of -0.0,
     // and is kept up to date; taught gets bit k for every neuron corrected.

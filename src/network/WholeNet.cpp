@@ -21,7 +21,7 @@ void requireNet(const TWholeNet &net)
 
 } // namespace
 
-void TWholeNet::Create()
+void TWholeNet::Create(double rate)
 {
     // All or nothing: a failed allocation leaves the old network.
     std::array<NeuronPtr, Size> fresh;
@@ -32,7 +32,7 @@ void TWholeNet::Create()
     static constexpr double Zeros[Inputs] = {};
     try {
         for (auto &neuron : fresh)
-            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(0.5, Zeros));
+            neuron.reset(new (::operator new(sizeof(TNeuron), NeuronAlignment)) TNeuron(rate, Zeros));
         columns.reset(static_cast<double *>(::operator new(ColumnDoubles * sizeof(double), NeuronAlignment)));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
@@ -71,6 +71,12 @@ void TWholeNet::Clear()
     negativeZeros_.fill(false);
     inputs_.fill(0.0);
     FastWholeNet::Present(inputs_.data(), fastInputs_);
+}
+
+double TWholeNet::Rate() const
+{
+    requireNet(*this);
+    return neurons_[0]->GetRate();
 }
 
 void TWholeNet::SetWeight(int k, int i, double value)
@@ -127,7 +133,7 @@ std::uint64_t TWholeNet::FastEligible() const
 {
     std::uint64_t eligible = 0;
     for (int k = 0; k < Size; ++k)
-        if (nonFinite_[k] == 0 && std::bit_cast<std::uint64_t>(neurons_[k]->GetRate()) == std::bit_cast<std::uint64_t>(0.5))
+        if (nonFinite_[k] == 0 && FastWholeNet::RateTakesFastPath(neurons_[k]->GetRate()))
             eligible |= std::uint64_t(1) << k;
     return eligible;
 }
@@ -139,14 +145,16 @@ void TWholeNet::Teach(int classIndex)
 {
     requireNet(*this);
     const bool fast = FastNet::Enabled();
-    double targets[Size];
-    for (int k = 1; k <= Size; ++k)
+    double targets[Size], rates[Size];
+    for (int k = 1; k <= Size; ++k) {
         targets[k - 1] = k == classIndex ? 1.0 : 0.0;
+        rates[k - 1] = neurons_[k - 1]->GetRate();
+    }
     double *matrix = fast ? Columns() : nullptr;
     FastWholeNet::Sums sums;
     if (fast)
         FastWholeNet::Sum(matrix, fastInputs_, FastEligible(), sums);
-    const FastWholeNet::Corrections corrections = FastWholeNet::Plan(sums, targets);
+    const FastWholeNet::Corrections corrections = FastWholeNet::Plan(sums, targets, rates);
 
     int stop = Size;
     std::exception_ptr failure;

@@ -30,10 +30,23 @@ public:
 
     // True once all 33 neurons exist.
     bool Exists() const { return neurons_[0] != nullptr; }
-    // Replaces all 33 neurons by new ones (learning rate 0.5, every weight
+    // The learning rate of a new network's neurons, 1/128: after a run the
+    // outputs are graded rather than 0 and 1 and each letter's weights show
+    // its strokes, fonts left out of teaching are read at least as well as
+    // at any higher rate (bench/RateExperiment.cpp), and one step still
+    // moves the weights visibly.
+    static constexpr double DefaultRate = 0x1p-7;
+    // The learning rate a network made before DefaultRate had.
+    static constexpr double ClassicRate = 0.5;
+
+    // Replaces all 33 neurons by new ones (learning rate rate, every weight
     // +0.0, nothing drawn from the program's generator) in ascending order,
-    // and forgets what was presented.
-    void Create();
+    // and forgets what was presented. The fast path takes the powers of two
+    // that FastWholeNet::RateTakesFastPath names; other rates are taught
+    // neuron by neuron, to the same bits.
+    void Create(double rate = DefaultRate);
+    // The learning rate of the neurons; the network must exist.
+    double Rate() const;
     // Drops the neurons: Exists() is false afterwards.
     void Clear();
     // Size in bytes of the neurons, as the window states it.
@@ -68,7 +81,7 @@ private:
     // The same, to be taught: its column goes stale.
     TNeuron &Teaching(int k);
     // The neurons that may take the fast path, bit k for neuron k + 1: every
-    // weight finite and a rate of 0.5.
+    // weight finite and a power-of-two rate the fast path takes.
     std::uint64_t FastEligible() const;
     // The weight matrix with every column current.
     double *Columns() const;

@@ -39,7 +39,7 @@ bool encode(const TGlyphInputs &inputs, std::uint8_t *codes)
 
 QString TWholeNetwork::Create()
 {
-    net_.Create();
+    net_.Create(rate_);
     return Caption();
 }
 
@@ -106,6 +106,18 @@ void TWholeNetwork::SetAllWeights(const std::vector<double> &weights)
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             net_.SetWeight(k, i, weights[std::size_t(k - 1) * TWholeNet::Inputs + i - 1]);
+}
+
+bool TWholeNetwork::RateAllowed(double rate)
+{
+    return FastWholeNet::RateTakesFastPath(rate);
+}
+
+void TWholeNetwork::SetRate(double rate)
+{
+    if (!RateAllowed(rate))
+        throw Exception("Скорость обучения должна быть степенью двойки от 1 до 1/65536.");
+    rate_ = rate;
 }
 
 void TWholeNetwork::SetVariations(int count)

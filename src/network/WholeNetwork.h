@@ -38,6 +38,14 @@ public:
     void Save(const QString &fileName) const override;
     bool Load(const QString &fileName) override;
 
+    // The learning rate of the networks Create makes from now on (the
+    // network held keeps its own): a power of two that RateAllowed takes,
+    // else Exception("Скорость обучения ...") and nothing changes.
+    double Rate() const { return rate_; }
+    void SetRate(double rate);
+    // The rates a network may be made with: 2^-r, 0 <= r <= 16, exactly.
+    static bool RateAllowed(double rate);
+
     // Variations taught beside each sample, 0 and up.
     int Variations() const { return variations_; }
     void SetVariations(int count);
@@ -73,6 +81,7 @@ private:
     void dropKept();
     TWholeNet net_;
     int variations_ = DefaultVariations;
+    double rate_ = TWholeNet::DefaultRate;
     QHash<quint32, Kept> kept_;
     std::size_t keptBytes_ = 0;
     std::size_t preparedBudget_ = DefaultPreparedBudget;

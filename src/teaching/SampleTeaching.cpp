@@ -99,7 +99,7 @@ private:
 };
 
 // The samples of folders, each visits times, in a pass's shuffled order.
-std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits, Picking &picking)
+std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits, quint32 seed, Picking &picking)
 {
     std::vector<Entry> entries;
     for (const QString &folder : folders) {
@@ -115,7 +115,7 @@ std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int vis
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
     // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
     // distributions it does not.
-    std::mt19937 generator(static_cast<std::uint32_t>(pass));
+    std::mt19937 generator(PassOrderSeed(pass, seed));
     for (std::size_t i = entries.size(); i-- > 1;)
         std::swap(entries[i], entries[std::size_t(generator() % std::uint32_t(i + 1))]);
     return entries;
@@ -123,11 +123,18 @@ std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int vis
 
 } // namespace
 
-QStringList ShuffledSamples(const QStringList &folders, int pass, int visits)
+std::uint32_t PassOrderSeed(int pass, quint32 seed)
+{
+    // Seed 1 gives the pass itself; multiplying by an odd number and xoring
+    // are one-to-one, so two seeds never give one pass the same order.
+    return static_cast<std::uint32_t>(pass) ^ ((seed - 1u) * 0x9E3779B9u);
+}
+
+QStringList ShuffledSamples(const QStringList &folders, int pass, int visits, quint32 seed)
 {
     QStringList paths;
     Picking picking;
-    for (const Entry &entry : shuffledEntries(folders, pass, visits, picking))
+    for (const Entry &entry : shuffledEntries(folders, pass, visits, seed, picking))
         paths.append(entry.path);
     return paths;
 }
@@ -158,7 +165,7 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
     picking.unlistedFails = unlistedFails_;
     if (visits > 0) {
         listing_->shuffled = true;
-        listing_->entries = shuffledEntries(folders_, pass, visits, picking);
+        listing_->entries = shuffledEntries(folders_, pass, visits, seed_, picking);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -62,9 +63,14 @@ private:
     int systemError_;
 };
 
+// The seed of the generator that shuffles pass of a run of seed: the pass
+// itself for seed 1, another for every other seed.
+std::uint32_t PassOrderSeed(int pass, quint32 seed);
+
 // The sample paths of folders, each visits times, in a pass's shuffled
-// order: sorted, then shuffled by a generator seeded with pass.
-QStringList ShuffledSamples(const QStringList &folders, int pass, int visits = 1);
+// order: sorted, then shuffled by a generator seeded with
+// PassOrderSeed(pass, seed).
+QStringList ShuffledSamples(const QStringList &folders, int pass, int visits = 1, quint32 seed = 1);
 
 // One sample as a run teaches it: where it lies, its letter and its picture
 // as the picture loader decoded it (a picture of another kind than a bitmap
@@ -92,6 +98,11 @@ public:
                            bool unlistedFails = false);
     ~TSampleSource();
 
+    // The seed of the shuffled passes' order (1 unless set); the order of
+    // the folders' passes is the folders' own.
+    void SetSeed(quint32 seed) { seed_ = seed; }
+    quint32 Seed() const { return seed_; }
+
     // Begins pass (1..): visits 0 in the folders' order, n > 0 each sample n
     // times in the pass's shuffled order; kind is the network taught, for
     // the name rule.
@@ -116,6 +127,7 @@ private:
     QStringList folders_;
     TSampleNames names_;
     bool unlistedFails_;
+    quint32 seed_ = 1;
     TPictureCache pictures_;
     std::unique_ptr<Listing> listing_;
     QString current_;

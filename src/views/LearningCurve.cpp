@@ -1,8 +1,44 @@
 #include "views/LearningCurve.h"
 
+#include <atomic>
+
+namespace {
+
+quint64 newRunId()
+{
+    static std::atomic<quint64> last = 0;
+    return ++last;
+}
+
+// One line of figures, as TLearningCurve::Csv writes it, without its end.
+QString csvFigures(const TCurvePoint &point)
+{
+    const TPassFigures &figures = point.figures;
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(point.at, 0, 'g', 10)
+        .arg(figures.samples)
+        .arg(std::isnan(figures.meanSquaredError) ? QString() : QString::number(figures.meanSquaredError, 'g', 10))
+        .arg(figures.Accuracy(), 0, 'g', 10)
+        .arg(figures.testAccuracy ? QString::number(*figures.testAccuracy, 'g', 10) : QString());
+}
+
+// A field that may hold commas or quotes, quoted as spreadsheets read it.
+QString csvText(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+TLearningCurve::TLearningCurve() : runId_(newRunId()) {}
+
 void TLearningCurve::PassStarted(int pass, int passSamples)
 {
     if (pass <= 1) {
+        runId_ = newRunId();
+        name_.clear();
         passes_.clear();
         start_.reset();
         inPass_.clear();
@@ -83,14 +119,42 @@ QList<TCurvePoint> TLearningCurve::Points() const
 QString TLearningCurve::Csv() const
 {
     QString csv = QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n");
-    for (const TCurvePoint &point : Points()) {
-        const TPassFigures &figures = point.figures;
-        csv += QStringLiteral("%1,%2,%3,%4,%5\n")
-                   .arg(point.at, 0, 'g', 10)
-                   .arg(figures.samples)
-                   .arg(std::isnan(figures.meanSquaredError) ? QString() : QString::number(figures.meanSquaredError, 'g', 10))
-                   .arg(figures.Accuracy(), 0, 'g', 10)
-                   .arg(figures.testAccuracy ? QString::number(*figures.testAccuracy, 'g', 10) : QString());
+    for (const TCurvePoint &point : Points())
+        csv += csvFigures(point) + u'\n';
+    return csv;
+}
+
+void TRunHistory::SetCurrent(const TLearningCurve &curve)
+{
+    // A run that never got a figure gives its place to the next.
+    if (!runs_.isEmpty() && (runs_.last().curve.RunId() == curve.RunId() || runs_.last().curve.IsEmpty())) {
+        runs_.last().curve = curve;
+        return;
     }
+    runs_.append(TKeptRun{curve, ++taken_, true});
+    while (runs_.size() > MaxRuns)
+        runs_.removeFirst();
+}
+
+void TRunHistory::SetShown(int index, bool shown)
+{
+    if (index >= 0 && index < runs_.size())
+        runs_[index].shown = shown;
+}
+
+bool TRunHistory::Remove(int index)
+{
+    if (index < 0 || index >= runs_.size() - 1)
+        return false;
+    runs_.removeAt(index);
+    return true;
+}
+
+QString TRunHistory::Csv() const
+{
+    QString csv = QStringLiteral("run,settings,pass,samples,mean_squared_error,taught_right,test_right\n");
+    for (const TKeptRun &run : runs_)
+        for (const TCurvePoint &point : run.curve.Points())
+            csv += QStringLiteral("%1,%2,%3\n").arg(run.number).arg(csvText(run.curve.Name()), csvFigures(point));
     return csv;
 }

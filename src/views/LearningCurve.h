@@ -42,6 +42,9 @@ public:
     // Parts of the first pass that each end in a point.
     static constexpr int FirstPassParts = 10;
 
+    // Every curve made, and every run begun, has a number of its own.
+    TLearningCurve();
+
     // A pass begins; pass 1 begins a new run and forgets the last. A first
     // pass of passSamples samples (when known) gets a point at the end of
     // each tenth of them.
@@ -70,6 +73,12 @@ public:
     const QString &Note() const { return note_; }
     void SetNote(const QString &note) { note_ = note; }
     bool IsEmpty() const { return passes_.isEmpty() && !start_; }
+    // Which run the figures are of: no two runs of the program's life share
+    // it, and copies of a curve keep it.
+    quint64 RunId() const { return runId_; }
+    // The run's settings as RunName writes them; empty until named.
+    const QString &Name() const { return name_; }
+    void SetName(const QString &name) { name_ = name; }
     // One line per point under a header: where it lies in passes, samples,
     // mean squared error (empty when not measured), share right in teaching,
     // share right on the test folder (empty when none was tested); shares as
@@ -81,7 +90,43 @@ private:
     std::optional<TPassFigures> start_;
     QList<TCurvePoint> inPass_;
     QString note_;
+    QString name_;
+    quint64 runId_ = 0;
     double errorSum_ = 0.0;
     int passSamples_ = 0;
     bool open_ = false;
+};
+
+// A run of this session, kept to be compared with the others.
+struct TKeptRun {
+    TLearningCurve curve;
+    // Counts the runs the history has taken, from 1: what the chart calls
+    // it, and which colour it is drawn in.
+    int number = 0;
+    bool shown = true;
+};
+
+// The curves of this session's runs: the earlier ones and the current one,
+// which is always the last. Keeps at most MaxRuns, dropping the oldest.
+class TRunHistory {
+public:
+    static constexpr int MaxRuns = 12;
+
+    // The current run's curve as it stands now. A curve of another run ends
+    // the current one, which stays among the earlier runs when it has any
+    // figures.
+    void SetCurrent(const TLearningCurve &curve);
+    const QList<TKeptRun> &Runs() const { return runs_; }
+    // Shows or hides run index (0..) on the chart.
+    void SetShown(int index, bool shown);
+    // Forgets the earlier run index; the current run cannot be removed.
+    // False when nothing was removed.
+    bool Remove(int index);
+    // Every kept run, one line per point under a header: the run's number
+    // and name, then the columns of TLearningCurve::Csv.
+    QString Csv() const;
+
+private:
+    QList<TKeptRun> runs_;
+    int taken_ = 0;
 };

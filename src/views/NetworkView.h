@@ -2,6 +2,7 @@
 
 #include "network/LetterNetwork.h"
 #include "views/LearningCurve.h"
+#include "views/LearningCurvesView.h"
 #include "views/NetworkMaps.h"
 
 #include <QWidget>
@@ -66,38 +67,6 @@ private:
     double sumAt(std::size_t i) const;
     std::vector<std::pair<int, double>> ranked_;
     std::vector<double> sums_;
-};
-
-// A teaching run's curves, pass by pass: mean squared error, share right in
-// teaching and on the test folder, plotted and as figures beside.
-class TLearningCurvesView : public QWidget {
-public:
-    explicit TLearningCurvesView(QWidget *parent = nullptr);
-    void SetCurve(const TLearningCurve &curve);
-    const TLearningCurve &Curve() const { return curve_; }
-    // The figures shown beside the plot: a header, then a line per pass.
-    QString FiguresText() const;
-    static QString FiguresHeader();
-    static QString FiguresLine(const TCurvePoint &point);
-    // Asks where to export; an empty answer cancels. Tests replace it.
-    std::function<QString()> AskExportFile;
-    // Writes the curve to base.csv and the plot to base.png, base being
-    // fileName without a ".csv" or ".png" ending; each file replaced only
-    // once it is whole.
-    void Export(const QString &fileName) const;
-
-private:
-    void ExportClick();
-    TLearningCurve curve_;
-    QChartView *chartView_;
-    QLineSeries *errorSeries_;
-    QLineSeries *taughtSeries_;
-    QLineSeries *testSeries_;
-    QValueAxis *passAxis_;
-    QValueAxis *errorAxis_;
-    QLabel *figures_;
-    QScrollArea *figuresArea_;
-    QPushButton *exportButton_;
 };
 
 // The window "Что видит сеть": the maps, the letter outputs and the learning

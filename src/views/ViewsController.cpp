@@ -133,6 +133,7 @@ void TViewsController::refresh()
 
 void TViewsController::NetworkReplaced()
 {
+    keepRun();
     curve_ = TLearningCurve();
     curveChanged_ = true;
     testFailed_ = false;
@@ -144,11 +145,27 @@ void TViewsController::NetworkReplaced()
 void TViewsController::PassStarted(int pass)
 {
     if (pass == 1) {
+        keepRun();
         testFailed_ = false;
         measureStart();
     } else {
         curve_.PassStarted(pass);
     }
+}
+
+// A closed view still keeps the run that ends; one not yet made is given the
+// runs that ended before it.
+void TViewsController::keepRun()
+{
+    if (curve_.IsEmpty())
+        return;
+    if (networkView_) {
+        networkView_->SetCurve(curve_);
+        return;
+    }
+    endedRuns_.append(curve_);
+    while (endedRuns_.size() > TRunHistory::MaxRuns)
+        endedRuns_.removeFirst();
 }
 
 // Measuring only recognises: it draws no random number and changes no
@@ -163,6 +180,7 @@ void TViewsController::measureStart()
         taught = EvaluateTaughtSamples(network, folders);
     } catch (const Exception &error) {
         curve_.PassStarted(1);
+        curve_.SetName(host_.RunName(0));
         curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
         presentWindowGlyph();
         return;
@@ -170,6 +188,7 @@ void TViewsController::measureStart()
     // A pass teaches each sample once, or once for each of its versions.
     const int passSamples = taught->Total() * std::max(1, network.ShuffledVisits());
     curve_.PassStarted(1, passSamples);
+    curve_.SetName(host_.RunName(taught->Total()));
     const std::optional<double> tested = testNow();
     curve_.SetStart(taught->Total(), taught->right, tested);
     presentWindowGlyph();
@@ -233,6 +252,9 @@ void TViewsController::ShowNetworkView()
     if (!networkView_) {
         networkView_ = new TNetworkView(&host_.Window());
         networkView_->installEventFilter(this);
+        for (const TLearningCurve &ended : std::as_const(endedRuns_))
+            networkView_->SetCurve(ended);
+        endedRuns_.clear();
     }
     placeBeside(networkView_, QStringLiteral("networkView"));
     networkView_->SetCurve(curve_);

@@ -105,6 +105,8 @@ private:
     void placeBeside(QWidget *view, const QString &name, std::function<QSize(const QSize &)> openingSize = {});
     // The name a view's place is kept under.
     QString viewName(const QObject *view) const;
+    // The run that ends goes to the curves view's earlier runs.
+    void keepRun();
 
     // Pixels between the main window and a view.
     static constexpr int Gap = 8;
@@ -114,6 +116,8 @@ private:
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
     TLearningCurve curve_;
+    // Runs that ended before the views window was first made.
+    QList<TLearningCurve> endedRuns_;
     TSettings settings_;
     QString testFolder_;
     bool testFailed_ = false;

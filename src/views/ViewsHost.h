@@ -25,4 +25,7 @@ public:
     virtual QStringList TaughtFolders() const = 0;
     // Where the samples that come with the program lie.
     virtual QString ShippedSampleFolder() const = 0;
+    // What the run under way is called beside its curve, by its settings and
+    // its samples (each counted once); empty when the host does not say.
+    virtual QString RunName(int /*samples*/) const { return {}; }
 };

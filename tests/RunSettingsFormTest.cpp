@@ -1,0 +1,179 @@
+#include "MainFormFixture.h"
+
+#include "RunSettingsDialog.h"
+#include "network/WholeNet.h"
+#include "views/LearningCurvesView.h"
+#include "views/NetworkView.h"
+#include "views/ViewsController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The main window teaching a few shipped samples.
+class RunSettingsFormTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        const QDir images(QStringLiteral(VELMIK_SOURCE_DIR "/Images"));
+        for (const QString name : {"А_carlito.bmp", "Б_carlito.bmp", "В_carlito.bmp", "Г_carlito.bmp"})
+            ASSERT_TRUE(QFile::copy(images.filePath(name), samples.filePath(name))) << name.toStdString();
+        form->SampleFolder = samples.path() + "/";
+        form->Views().SetTestFolder(QString());
+    }
+    // "Создать сеть", then passes of "Обучить": the weights it leaves.
+    std::vector<double> run(const TRunSettings &settings, int passes = 2)
+    {
+        form->SetRunSettings(settings);
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        form->ArrTeachEdit->setText(QString::number(passes));
+        QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
+        return form->Network().AllWeights();
+    }
+    static TRunSettings seeded(quint32 seed, double rate = TWholeNet::DefaultRate)
+    {
+        TRunSettings settings;
+        settings.seed = seed;
+        settings.rate = rate;
+        return settings;
+    }
+
+    QTemporaryDir samples;
+};
+
+// A run is its settings: the same seed and rate teach the same weights, bit
+// for bit; another seed or rate others.
+TEST_F(RunSettingsFormTest, TheSameSettingsTeachTheSameWeightsAndOthersOthers)
+{
+    for (const TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        form->SelectKind(kind);
+        const std::vector<double> first = run(seeded(7));
+        EXPECT_EQ(run(seeded(7)), first) << NetKindName(kind).toStdString();
+        EXPECT_NE(run(seeded(8)), first) << NetKindName(kind).toStdString();
+        if (kind == TNetKind::Whole)
+            EXPECT_NE(run(seeded(7, 0.25)), first);
+    }
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Left at its defaults, the window's run is the command line's default run:
+// seed 1, the default rate.
+TEST_F(RunSettingsFormTest, ADefaultRunIsTheSeedOneRunAtTheDefaultRate)
+{
+    form->SelectKind(TNetKind::Whole);
+    EXPECT_FALSE(form->RunSettings().seed.has_value());
+    EXPECT_EQ(form->RunSettings().rate, TWholeNet::DefaultRate);
+    const std::vector<double> byDefault = run(TRunSettings());
+    EXPECT_EQ(form->WholeNetwork().Net().Rate(), TWholeNet::DefaultRate);
+    EXPECT_EQ(run(seeded(1)), byDefault);
+}
+
+// A rate the whole-glyph network does not take is refused with its message,
+// from the menu's dialog too, and nothing changes.
+TEST_F(RunSettingsFormTest, ARateThatIsNoPowerOfTwoIsRefused)
+{
+    form->SetRunSettings(seeded(3, 0.25));
+    form->AskRunSettings = [](const TRunSettings &current, TNetKind) -> std::optional<TRunSettings> {
+        TRunSettings asked = current;
+        asked.seed = 9;
+        asked.rate = 0.3;
+        return asked;
+    };
+    form->RunSettingsItem->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Скорость обучения должна быть степенью двойки от 1 до 1/65536.");
+    EXPECT_EQ(form->RunSettings().seed, 3u);
+    EXPECT_EQ(form->RunSettings().rate, 0.25);
+    EXPECT_EQ(form->WholeNetwork().Rate(), 0.25);
+    EXPECT_TRUE(form->NetMenu->actions().contains(form->RunSettingsItem));
+}
+
+// The dialog offers the defaults in force; for the pixel network its rate is
+// shown at 1/2 and cannot be changed, and the whole-glyph rate stays.
+TEST_F(RunSettingsFormTest, TheDialogOffersTheSettingsInForceAndThePixelRateFixed)
+{
+    const struct {
+        TNetKind kind;
+        bool rateEnabled;
+        const char *rateShown;
+    } rows[] = {{TNetKind::Whole, true, "1/4"}, {TNetKind::Pixel, false, "1/2"}};
+    for (const auto &row : rows) {
+        TRunSettingsDialog dialog(seeded(5, 0.25), row.kind);
+        EXPECT_TRUE(dialog.SeedSet()->isChecked());
+        EXPECT_EQ(dialog.Seed()->value(), 5);
+        EXPECT_EQ(dialog.Rate()->isEnabled(), row.rateEnabled);
+        EXPECT_TRUE(dialog.Rate()->currentText().startsWith(row.rateShown)) << dialog.Rate()->currentText().toStdString();
+        dialog.SeedSet()->setChecked(false);
+        const TRunSettings chosen = dialog.Settings();
+        EXPECT_FALSE(chosen.seed.has_value());
+        EXPECT_EQ(chosen.rate, 0.25);
+        for (int i = 0; i < dialog.Rate()->count(); ++i)
+            EXPECT_TRUE(TWholeNetwork::RateAllowed(dialog.Rate()->itemData(i).toDouble())) << i;
+    }
+    TRunSettingsDialog defaults(TRunSettings(), TNetKind::Whole);
+    EXPECT_FALSE(defaults.SeedSet()->isChecked());
+    EXPECT_FALSE(defaults.Seed()->isEnabled());
+    EXPECT_EQ(defaults.Rate()->currentData().toDouble(), TWholeNet::DefaultRate);
+}
+
+// Three runs stay on the chart, named by their settings; one hidden by its
+// checkbox leaves the chart, one removed leaves the list, and the export
+// writes each run still kept.
+TEST_F(RunSettingsFormTest, TheCurveKeepsHidesAndRemovesEarlierRuns)
+{
+    form->SelectKind(TNetKind::Whole);
+    form->NetworkViewItem->trigger();
+    TLearningCurvesView *curves = form->Views().NetworkView()->Curves();
+    run(seeded(1, 0.125), 2);
+    run(seeded(1, 0.5), 2);
+    run(seeded(2, 0.125), 1);
+    form->Views().Flush();
+    const QList<TKeptRun> &runs = curves->Runs().Runs();
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].curve.Name(), "буквы целиком, 2 пр., скорость 1/8, зерно 1, 4 обр.");
+    EXPECT_EQ(runs[1].curve.Name(), "буквы целиком, 2 пр., скорость 1/2, зерно 1, 4 обр.");
+    EXPECT_EQ(runs[2].curve.Name(), "буквы целиком, 1 пр., скорость 1/8, зерно 2, 4 обр.");
+    auto *list = curves->findChild<QListWidget *>("CurveRuns");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(1)->text().contains("скорость 1/2"));
+    // The current run's three lines and three for each earlier one.
+    EXPECT_EQ(curves->RunSeries().size(), 9);
+
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(runs[0].shown);
+    EXPECT_EQ(curves->RunSeries().size(), 6);
+
+    auto *remove = curves->findChild<QPushButton *>("RemoveRunButton");
+    list->setCurrentRow(2);
+    EXPECT_FALSE(remove->isEnabled()) << "the current run stays";
+    list->setCurrentRow(1);
+    ASSERT_TRUE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(curves->Runs().Runs().size(), 2);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(curves->RunSeries().size(), 3);
+
+    QTemporaryDir out;
+    curves->Export(out.filePath("curve.csv"));
+    QFile table(out.filePath("curve-runs.csv"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(table.readAll());
+    EXPECT_EQ(csv, curves->Runs().Csv());
+    EXPECT_TRUE(csv.contains("\n1,\"буквы целиком, 2 пр., скорость 1/8, зерно 1, 4 обр.\",2,"));
+    EXPECT_TRUE(csv.contains("\n3,\"буквы целиком, 1 пр., скорость 1/8, зерно 2, 4 обр.\",1,"));
+    EXPECT_FALSE(csv.contains("скорость 1/2"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+} // namespace
