@@ -6,6 +6,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/NumberText.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,4 +82,10 @@ QString CleanSampleAuthor(const QString &typed)
         gap = false;
     }
     return clean;
+}
+
+QString OwnSamplesTaughtText(int count)
+{
+    return CountText(count, QStringLiteral("свой образец"), QStringLiteral("своих образца"),
+                     QStringLiteral("своих образцов"));
 }
