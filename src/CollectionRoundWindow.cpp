@@ -88,13 +88,12 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     progress_->setObjectName(QStringLiteral("RoundProgress"));
     note_->setObjectName(QStringLiteral("RoundNote"));
     QFont large = prompt_->font();
-    large.setPointSizeF(large.pointSizeF() * 2.2);
+    large.setPointSizeF(large.pointSizeF() * 2);
     large.setBold(true);
     prompt_->setFont(large);
     prompt_->setAlignment(Qt::AlignCenter);
     prompt_->setWordWrap(true);
     progress_->setAlignment(Qt::AlignCenter);
-    note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     next_->setObjectName(QStringLiteral("RoundNextButton"));
     skip_->setObjectName(QStringLiteral("RoundSkipButton"));
@@ -138,7 +137,6 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
         enterKeys_ << shortcut;
     }
 
-    setMinimumWidth(420);
     showState();
 }
 
@@ -208,7 +206,7 @@ void TCollectionRoundWindow::showState()
         prompt_->setText(tr("Сбор закончен"));
         progress_->setText(tr("%1 из %2").arg(round_->Position()).arg(count));
         note_->setText(saved == 0 ? tr("Ничего не сохранено.")
-                                  : tr("Сохранено: %1 в папке %2")
+                                  : tr("Сохранено: %1 в папке\n%2")
                                         .arg(samplesText(saved), QDir::toNativeSeparators(round_->Folder())));
         finish_->setText(tr("Закрыть"));
     } else {
@@ -220,4 +218,6 @@ void TCollectionRoundWindow::showState()
     next_->setEnabled(!ended_);
     skip_->setEnabled(!ended_);
     back_->setEnabled(round_->Position() > 0);
+    // The folder's path at the end may need more room than the letters did.
+    adjustSize();
 }

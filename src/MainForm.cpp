@@ -455,7 +455,7 @@ void TMainForm::CollectSamplesItemClick()
                                                         QRandomGenerator::global()->generate());
         round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] { NewPicture(); }},
                                             *this, *RecognizeItem);
-        TViewsController::PlaceBeside(*this, *round_, round_->sizeHint());
+        TViewsController::PlaceBeside(*this, *round_, round_->size());
         PracticePage->setCurrentWidget(RecognitionPage);
     }
     round_->show();

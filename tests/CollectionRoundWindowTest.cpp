@@ -153,7 +153,7 @@ TEST_F(RoundWindowTest, TheEndSaysHowManyWereSavedAndWhere)
     EXPECT_TRUE(round->Ended());
     EXPECT_EQ(files().size(), 17);
     EXPECT_EQ(round->Prompt()->text(), "Сбор закончен");
-    EXPECT_EQ(round->Note()->text(), "Сохранено: 17 образцов в папке " + QDir::toNativeSeparators(form->SampleFolder));
+    EXPECT_EQ(round->Note()->text(), "Сохранено: 17 образцов в папке\n" + QDir::toNativeSeparators(form->SampleFolder));
     EXPECT_FALSE(round->NextButton()->isEnabled());
     EXPECT_FALSE(round->SkipButton()->isEnabled());
     EXPECT_EQ(round->FinishButton()->text(), "Закрыть");
@@ -163,7 +163,7 @@ TEST_F(RoundWindowTest, TheEndSaysHowManyWereSavedAndWhere)
     EXPECT_FALSE(round->Ended());
     EXPECT_EQ(files().size(), 16);
     round->FinishButton()->click();
-    EXPECT_EQ(round->Note()->text(), "Сохранено: 16 образцов в папке " + QDir::toNativeSeparators(form->SampleFolder));
+    EXPECT_EQ(round->Note()->text(), "Сохранено: 16 образцов в папке\n" + QDir::toNativeSeparators(form->SampleFolder));
     round->FinishButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->RoundWindow(), nullptr);
