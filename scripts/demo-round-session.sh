@@ -61,15 +61,24 @@ click 645 $((menu + 147))              # "Создать сеть"
 xdotool mousemove --window "$main" 645 $((menu + 379)) click --repeat 3 1   # "Обучить раз"
 xdotool type 1
 sleep 0.5
+# The words the status bar begins with: none, then "Проход 1 из 1" during the
+# run, then "Обучение завершено" once it is over.
+words() { import -window "$main" -crop 90x17+56+$((menu + 602)) +repage "rgb:$1"; }
+words "$demo/none.rgb"
 xdotool mousemove --window "$main" 645 $((menu + 282)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1   # "Обучение выборкой"
+for _ in $(seq 600); do
+    sleep 1
+    words "$demo/running.rgb"
+    cmp -s "$demo/none.rgb" "$demo/running.rgb" || break
+done
+sleep 1
+words "$demo/running.rgb"
 for _ in $(seq 900); do
     sleep 2
-    import -window "$main" -crop 777x19+0+$((menu + 601)) +repage "$demo/status.png"
-    # During the run the bar's text changes every frame; once it stands
-    # still, the run is over.
-    if cmp -s "$demo/status.png" "$demo/status-last.png" 2>/dev/null; then break; fi
-    cp "$demo/status.png" "$demo/status-last.png"
+    words "$demo/now.rgb"
+    cmp -s "$demo/now.rgb" "$demo/running.rgb" || break
 done
+sleep 1
 import -window root "$out/round-taught-status.png"
 
 # The third round, of the same hand, becomes a test folder of its own.

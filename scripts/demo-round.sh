@@ -32,9 +32,11 @@ cp "$demo/nets/window-whole.net" "$demo/with.net"
 "$cli" teach --kind whole --passes 20 --samples "$demo/app/Images" --out "$demo/without.net" >/dev/null
 # The share of the third round's glyphs whose letter the network reads.
 accuracy() {
-    "$cli" recognise --net "$1" "$demo"/third/*.bmp |
-        awk -F'\t' '{ n++; split($1, p, "/"); if (substr(p[length(p)], 1, 1) == $2) right++ }
-                    END { printf "%d/%d (%.1f%%)\n", right, n, 100 * right / n }'
+    "$cli" recognise --net "$1" "$demo"/third/*.bmp | python3 -c '
+import os, sys
+rows = [line.rstrip("\n").split("\t") for line in sys.stdin]
+right = sum(os.path.basename(path)[0] == answer for path, answer in rows)
+print(f"{right}/{len(rows)} ({100 * right / len(rows):.1f}%)")'
 }
 echo "own samples taught: $(ls "$demo/app/OwnImages" | wc -l); third round: $(ls "$demo/third" | wc -l)"
 echo "without the class's hand: $(accuracy "$demo/without.net")"

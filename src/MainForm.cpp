@@ -457,6 +457,8 @@ void TMainForm::CollectSamplesItemClick()
                                             *this, *RecognizeItem);
         TViewsController::PlaceBeside(*this, *round_, round_->size());
         PracticePage->setCurrentWidget(RecognitionPage);
+        // The first letter is drawn on a blank glyph, as every later one is.
+        NewPicture();
     }
     round_->show();
     round_->raise();

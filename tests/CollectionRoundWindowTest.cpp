@@ -67,6 +67,7 @@ TEST_F(RoundWindowTest, SavesEachLetterDrawnClearsTheGlyphAndMovesOn)
     EXPECT_EQ(round->Prompt()->text(), "Нарисуйте букву А");
     EXPECT_EQ(round->Progress()->text(), "1 из 33");
     EXPECT_FALSE(round->BackButton()->isEnabled());
+    EXPECT_TRUE(glyphIsBlank()) << "the round starts on a blank glyph";
 
     draw();
     round->NextButton()->click();
@@ -88,7 +89,6 @@ TEST_F(RoundWindowTest, SavesEachLetterDrawnClearsTheGlyphAndMovesOn)
 
 TEST_F(RoundWindowTest, AnEmptyDrawingIsNotSavedAndTheLetterIsAskedAgain)
 {
-    form->N2->trigger();
     TCollectionRoundWindow *round = open();
     ASSERT_NE(round, nullptr);
     for (const bool noBitmap : {false, true}) {
