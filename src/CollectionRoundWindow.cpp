@@ -27,11 +27,6 @@ bool isEnter(const QKeySequence &key)
     return key == QKeySequence(Qt::Key_Return) || key == QKeySequence(Qt::Key_Enter);
 }
 
-QString samplesText(int count)
-{
-    return CountText(count, QObject::tr("образец"), QObject::tr("образца"), QObject::tr("образцов"));
-}
-
 } // namespace
 
 TRoundStartDialog::TRoundStartDialog(QWidget *parent)
@@ -207,7 +202,8 @@ void TCollectionRoundWindow::showState()
         progress_->setText(tr("%1 из %2").arg(round_->Position()).arg(count));
         note_->setText(saved == 0 ? tr("Ничего не сохранено.")
                                   : tr("Сохранено: %1 в папке\n%2")
-                                        .arg(samplesText(saved), QDir::toNativeSeparators(round_->Folder())));
+                                        .arg(CountText(saved, tr("образец"), tr("образца"), tr("образцов")),
+                                             QDir::toNativeSeparators(round_->Folder())));
         finish_->setText(tr("Закрыть"));
     } else {
         prompt_->setText(tr("Нарисуйте букву %1").arg(LetterText(round_->Letter())));

@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -86,6 +87,7 @@ QString CleanSampleAuthor(const QString &typed)
 
 QString OwnSamplesTaughtText(int count)
 {
-    return CountText(count, QStringLiteral("свой образец"), QStringLiteral("своих образца"),
-                     QStringLiteral("своих образцов"));
+    return CountText(count, QCoreApplication::translate("OwnSamples", "свой образец"),
+                     QCoreApplication::translate("OwnSamples", "своих образца"),
+                     QCoreApplication::translate("OwnSamples", "своих образцов"));
 }
