@@ -7,7 +7,8 @@ out="$2"
 export XDG_CONFIG_HOME="$demo/config"
 mkdir -p "$XDG_CONFIG_HOME/VelmikOCR"
 printf '[drawing]\npen=2\n\n[network]\nkind=whole\nvariations=0\n' >"$XDG_CONFIG_HOME/VelmikOCR/VelmikOCR.conf"
-"$demo/app/velmikocr" &
+# Started in the scratch folder: nothing it might write lands in the repository.
+(cd "$demo" && exec "$demo/app/velmikocr") &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 
