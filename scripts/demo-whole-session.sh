@@ -42,7 +42,7 @@ echo "teaching run: $(echo "$end - $start" | bc) s (including the last look)"
 import -window "$main" "$out/whole-taught.png"
 
 click 20 $((menu / 2))                 # "Файл"
-xdotool key Down Down Down Right Down Return   # "Толщина пера" -> "2 точки"
+xdotool key Down Down Down Down Down Right Down Return   # "Толщина пера" -> "2 точки"
 sleep 0.3
 # "Новый рисунок", then a "Т" as a hand draws it: the bar, then the stem.
 click 20 $((menu / 2)); xdotool key Down Return; sleep 0.3

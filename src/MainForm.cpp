@@ -35,7 +35,9 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 
 #include <algorithm>
@@ -111,6 +113,10 @@ TMainForm::TMainForm(QWidget *parent)
     AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {
         return ::AskSampleLetter(glyph, letter, this);
     };
+    AskRoundStart = [this] { return ::AskRoundStart(this); };
+    CollectSamplesItem = new QAction(tr("Собрать образцы…"), this);
+    CollectSamplesItem->setObjectName(QStringLiteral("CollectSamplesItem"));
+    A1->insertAction(DrawingSeparator, CollectSamplesItem);
     wholeNetwork_.SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() == TNetKind::Whole)
         MakeCurrent(TNetKind::Whole);
@@ -169,6 +175,7 @@ void TMainForm::ConnectHandlers()
         });
     });
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
+    bind(CollectSamplesItem, &QAction::triggered, &TMainForm::CollectSamplesItemClick);
     connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
     // After the undo is done: recognising may itself record a step.
     connect(glyphHistory_, &TGlyphHistory::restored, this, [this] { Guard([this] { RecognizeWhileDrawing(); }); },
@@ -451,6 +458,27 @@ void TMainForm::SaveSampleItemClick()
     ShowStatus(tr("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
 }
 
+void TMainForm::CollectSamplesItemClick()
+{
+    if (!round_) {
+        const std::optional<TRoundStart> start = AskRoundStart();
+        if (!start)
+            return;
+        // Not the classic generator: a round must not change the weights of
+        // the networks created after it.
+        auto round = std::make_unique<TCollectionRound>(SampleFolder, start->pupil, start->order,
+                                                        QRandomGenerator::global()->generate());
+        round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] { NewPicture(); }},
+                                            *this, *RecognizeItem);
+        TViewsController::PlaceBeside(*this, *round_, round_->size());
+        PracticePage->setCurrentWidget(RecognitionPage);
+        // The first letter is drawn on a blank glyph, as every later one is.
+        NewPicture();
+    }
+    round_->show();
+    round_->raise();
+}
+
 QStringList TMainForm::TaughtFolders() const
 {
     return Locations.TaughtFolders(SampleFolder);
@@ -553,8 +581,10 @@ void TMainForm::RecognizeButtonClick()
 // every sample, so that the window answers and "Стоп" gets through.
 class TMainForm::TeachingRun : public TTeachingObserver {
 public:
-    explicit TeachingRun(TMainForm &form)
+    // ownFolder: the taught folder of the class's own samples, counted apart.
+    TeachingRun(TMainForm &form, const QString &ownFolder)
         : form_(form),
+          ownFolder_(ownFolder),
           frame_(qint64(1000 / std::max(1.0, form.screen()->refreshRate()))),
           // The other network teaches faster still: its queued calls wait
           // for the frame too.
@@ -601,6 +631,8 @@ public:
             form_.ShowNetworkText();
         }
         form_.views_->SampleTaught(taught, sample.letter);
+        if (sample.folder == ownFolder_)
+            own_.insert(sample.name);
         ++progress_.samples;
         ++samples_;
         if (taught.known) {
@@ -634,10 +666,12 @@ public:
             form_.record_.Taught();
             form_.ShowNetworkText();
         }
-        if (end == TRunEnd::Failed)
-            form_.ShowStatus(RunEndText(end, progress_.pass, samples_, seconds));
-        else
-            form_.ShowStatus(RunEndText(end, passEnded_, samples_, seconds, progress_.lastPassRight));
+        QString text = end == TRunEnd::Failed
+                           ? RunEndText(end, progress_.pass, samples_, seconds)
+                           : RunEndText(end, passEnded_, samples_, seconds, progress_.lastPassRight);
+        if (!own_.isEmpty())
+            text += QStringLiteral(" · ") + OwnSamplesTaughtText(int(own_.size()));
+        form_.ShowStatus(text);
     }
 
 private:
@@ -656,6 +690,9 @@ private:
     }
 
     TMainForm &form_;
+    const QString ownFolder_;
+    // The class's own sample files taught, each once however often.
+    QSet<QByteArray> own_;
     const qint64 frame_;
     const bool queuedEverySample_;
     QElapsedTimer handled_;
@@ -692,8 +729,9 @@ void TMainForm::ArrayTeachButtonClick()
     SetTeachProgress(bar);
 
     runPasses_ = passes;
-    TeachingRun run(*this);
-    TSampleSource samples(TaughtFolders());
+    const QStringList folders = TaughtFolders();
+    TeachingRun run(*this, folders.size() > 1 ? folders.last() : QString());
+    TSampleSource samples(folders);
     samples.SetSeed(OrderSeed(runSettings_));
     TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stopRequest_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollectionRoundWindow.h"
 #include "NetworkRecord.h"
 #include "app/Locations.h"
 #include "app/Settings.h"
@@ -15,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -97,17 +99,24 @@ public:
     // offering letter; the capital chosen, nothing when the user cancels.
     // Tests replace the dialog.
     std::function<std::optional<QString>(const TBitmap &glyph, const QString &letter)> AskSampleLetter;
+    // Asks the pupil's name and the order before a collection round; nothing
+    // when the user cancels. Tests replace the dialog.
+    std::function<std::optional<TRoundStart>()> AskRoundStart;
+    // "Файл" → "Собрать образцы…", and the round's window while one is open.
+    QAction *CollectSamplesItem = nullptr;
+    TCollectionRoundWindow *RoundWindow() const { return round_; }
 
     // Where samples and networks live: beside the executable in a build
     // folder, under share/ and the user's data folder when installed.
     TLocations Locations;
 
     // The folder of the class's own samples, which "Сохранить рисунок как
-    // образец" writes to and a teaching run teaches: AppDir() + "Images/" in a
-    // build folder, the user's data folder + "Images/" installed.
+    // образец" and a collection round write to and a teaching run teaches
+    // after the shipped samples: AppDir() + "OwnImages/" in a build folder,
+    // the user's data folder + "Images/" installed.
     QString SampleFolder;
-    // The folders a teaching run teaches, in order: installed, the shipped
-    // samples before SampleFolder; from a build folder SampleFolder alone.
+    // The folders a teaching run teaches, in order: the shipped samples, then
+    // SampleFolder.
     QStringList TaughtFolders() const override;
 
     // Repaints the magnified view in target from the picture of source: one
@@ -146,6 +155,7 @@ private:
 
     void VariationsItemClick();
     void SaveSampleItemClick();
+    void CollectSamplesItemClick();
     void MagnifiedGlyphChanged();
     // The magnified view follows every change of the glyph.
     void GlyphChanged();
@@ -208,6 +218,7 @@ private:
     TViewsController *views_ = nullptr;
     THelpWindow *help_ = nullptr;
     TGlyphHistory *glyphHistory_ = nullptr;
+    QPointer<TCollectionRoundWindow> round_;
     // The glyph as ShowBigImage last took it, for the magnified view's draw.
     TBitmap bigGlyph_;
 };

@@ -1,10 +1,13 @@
 #include "lessons/CollectionRound.h"
 
 #include "letters/Alphabet.h"
+#include "network/WholeNetwork.h"
 #include "platform/Exception.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
+#include "teaching/Evaluation.h"
 #include "teaching/OwnSamples.h"
+#include "teaching/SampleTeaching.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +117,35 @@ TEST_F(CollectionRoundTest, EndsAfterTheLastLetterAndAShuffleAsksEachOnce)
     EXPECT_THROW(round.Save(glyphWithInk(4)), Exception);
     TCollectionRound again(folder, QStringLiteral("Коля"), TCollectionRound::TOrder::Shuffled, 9);
     EXPECT_EQ(again.Letter(), order.front());
+}
+
+// What a round writes is a sample of the letter asked for the teaching run
+// (either network's rule) and for the check of a folder alike, whatever the
+// pupil's name looks like.
+TEST_F(CollectionRoundTest, ItsFilesAreSamplesOfTheirLettersForTeachingAndChecking)
+{
+    for (const char *pupil : {"Маша", "Zoë 2", "Ёлка-Ели", "bmp", "Ъ"}) {
+        TCollectionRound round(folder, QString::fromUtf8(pupil), TCollectionRound::TOrder::Shuffled, 3);
+        while (!round.Finished())
+            round.Save(glyphWithInk(4 + round.Position() % 20));
+    }
+    const QStringList files = filesIn(folder);
+    ASSERT_EQ(files.size(), 5 * 33);
+    for (const QString &name : files) {
+        EXPECT_TRUE(IsSampleName(name)) << name.toStdString();
+        EXPECT_TRUE(IsLetterSampleName(name)) << name.toStdString();
+    }
+    TWholeNetwork network;
+    network.Create();
+    const TEvaluation checked = EvaluateFolder(network, folder);
+    EXPECT_TRUE(checked.leftOut.isEmpty());
+    ASSERT_EQ(checked.Total(), 5 * 33);
+    for (const TEvaluatedSample &sample : checked.samples)
+        EXPECT_EQ(LetterText(sample.rightClass), QFileInfo(sample.path).fileName().left(1)) << sample.path.toStdString();
+    std::set<int> letters;
+    for (const TEvaluatedSample &sample : checked.samples)
+        letters.insert(sample.rightClass);
+    EXPECT_EQ(letters.size(), 33u);
 }
 
 TEST(CollectionRound, NamesAreCleanedForFileNames)

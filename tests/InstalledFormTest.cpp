@@ -86,8 +86,8 @@ TEST_F(InstalledFormTest, TeachingRunTeachesTheShippedSamplesThenTheClasssOwn)
 TEST_F(MainFormTest, FromABuildFolderSamplesAndNetworksStayBesideTheProgram)
 {
     EXPECT_FALSE(form->Locations.Installed());
-    EXPECT_EQ(form->SampleFolder, AppDir() + "Images/");
-    EXPECT_EQ(form->TaughtFolders(), QStringList{AppDir() + "Images/"});
+    EXPECT_EQ(form->SampleFolder, AppDir() + "OwnImages/");
+    EXPECT_EQ(form->TaughtFolders(), (QStringList{AppDir() + "Images/", AppDir() + "OwnImages/"}));
     if (QFileInfo::exists(AppDir() + "net"))
         GTEST_SKIP() << "a net/ folder lies beside the tests already";
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);

@@ -44,8 +44,14 @@ TEST_F(LocationsTest, BuildFolderKeepsEverythingBesideTheProgram)
     EXPECT_FALSE(where.Installed());
     EXPECT_EQ(where.AppDir(), bin);
     EXPECT_EQ(where.ShippedSampleFolder(), bin + QStringLiteral("Images/"));
-    EXPECT_EQ(where.OwnSampleFolder(), bin + QStringLiteral("Images/"));
-    EXPECT_EQ(where.TaughtFolders(where.OwnSampleFolder()), QStringList{bin + QStringLiteral("Images/")});
+    // The class's own samples lie beside the shipped ones, never among them,
+    // and are taught after them.
+    EXPECT_EQ(where.OwnSampleFolder(), bin + QStringLiteral("OwnImages/"));
+    EXPECT_EQ(where.TaughtFolders(where.OwnSampleFolder()),
+              (QStringList{bin + QStringLiteral("Images/"), bin + QStringLiteral("OwnImages/")}));
+    // An own folder that is the shipped one, however written, is taught once.
+    EXPECT_EQ(where.TaughtFolders(bin + QStringLiteral("Images")), QStringList{bin + QStringLiteral("Images/")});
+    EXPECT_EQ(where.TaughtFolders(bin + QStringLiteral("./Images/")), QStringList{bin + QStringLiteral("Images/")});
     EXPECT_EQ(where.NetFolder(), bin + QStringLiteral("net/"));
 
     // The program never creates the folders beside its executable.

@@ -48,6 +48,21 @@
     </message>
 </context>
 <context>
+    <name>OwnSamples</name>
+    <message>
+        <source>свой образец</source>
+        <translation>own sample</translation>
+    </message>
+    <message>
+        <source>своих образца</source>
+        <translation>own samples</translation>
+    </message>
+    <message>
+        <source>своих образцов</source>
+        <translation>own samples</translation>
+    </message>
+</context>
+<context>
     <name>PixelNet</name>
     <message>
         <source>Сеть не создана.</source>
@@ -265,6 +280,79 @@
     <message>
         <source>Вопросы и предложения по программе Velmik OCR</source>
         <translation>Questions and suggestions about Velmik OCR</translation>
+    </message>
+</context>
+<context>
+    <name>TCollectionRoundWindow</name>
+    <message>
+        <source>Дальше</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Закончить</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Сбор образцов: %1</source>
+        <translation>Collecting samples: %1</translation>
+    </message>
+    <message>
+        <source>Рисунок пуст, ничего не сохранено: нарисуйте букву %1.</source>
+        <translation>The drawing is empty, nothing saved: draw the letter %1.</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Последний образец удалён.</source>
+        <translation>The last sample was deleted.</translation>
+    </message>
+    <message>
+        <source>Сбор закончен</source>
+        <translation>Collection finished</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Ничего не сохранено.</source>
+        <translation>Nothing saved.</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1 в папке
+%2</source>
+        <translation>Saved: %1 in the folder
+%2</translation>
+    </message>
+    <message>
+        <source>образец</source>
+        <translation>sample</translation>
+    </message>
+    <message>
+        <source>образца</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>образцов</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Нарисуйте букву %1</source>
+        <translation>Draw the letter %1</translation>
     </message>
 </context>
 <context>
@@ -675,6 +763,10 @@
         <source>Настройки обучения…</source>
         <translation>Teaching settings…</translation>
     </message>
+    <message>
+        <source>Собрать образцы…</source>
+        <translation>Collect samples…</translation>
+    </message>
 </context>
 <context>
     <name>TRobustnessWindow</name>
@@ -821,6 +913,37 @@
     <message>
         <source>%1 из %2</source>
         <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>TRoundStartDialog</name>
+    <message>
+        <source>вперемешку</source>
+        <translation>shuffled</translation>
+    </message>
+    <message>
+        <source>Собрать образцы</source>
+        <translation>Collect samples</translation>
+    </message>
+    <message>
+        <source>по алфавиту</source>
+        <translation>in alphabetical order</translation>
+    </message>
+    <message>
+        <source>Имя ученика:</source>
+        <translation>Pupil's name:</translation>
+    </message>
+    <message>
+        <source>Буквы:</source>
+        <translation>Letters:</translation>
+    </message>
+    <message>
+        <source>Начать</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -47,14 +47,15 @@ QString TLocations::ShippedSampleFolder() const
 
 QString TLocations::OwnSampleFolder() const
 {
-    return (installed_ ? userDataDir_ : appDir_) + QStringLiteral("Images/");
+    return installed_ ? userDataDir_ + QStringLiteral("Images/") : appDir_ + QStringLiteral("OwnImages/");
 }
 
 QStringList TLocations::TaughtFolders(const QString &ownFolder) const
 {
-    if (!installed_)
-        return {ownFolder};
-    return {ShippedSampleFolder(), ownFolder};
+    const QString shipped = ShippedSampleFolder();
+    if (withSlash(QDir::cleanPath(ownFolder)) == shipped)
+        return {shipped};
+    return {shipped, ownFolder};
 }
 
 QString TLocations::TranslationFolder() const

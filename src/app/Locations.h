@@ -6,11 +6,13 @@
 // Where the program finds its samples and keeps its networks.
 //
 // Run from a build folder (samples in Images/ beside the executable), every
-// folder is beside the executable, and the program creates none of them.
+// folder is beside the executable: the class's own samples in OwnImages/,
+// made by the first sample saved, and the program creates no other.
 // Installed (no Images/ beside the executable, the shipped samples in
 // <prefix>/share/velmikocr/Images/), the shipped samples are only read, and
 // what the user makes, networks and samples of their own, lives in the user's
-// data folder, created when first written to.
+// data folder, created when first written to. Either way the class's own
+// samples never mix with the shipped ones.
 class TLocations {
 public:
     // The running program's locations: its executable's folder and the user's
@@ -27,10 +29,12 @@ public:
     const QString &AppDir() const { return appDir_; }
     // The samples that come with the program: AppDir + "Images/", or, installed, share/velmikocr/Images/.
     QString ShippedSampleFolder() const;
-    // Where the samples a class saves go: AppDir + "Images/", or, installed, the user data folder + "Images/".
+    // Where the samples a class saves go: AppDir + "OwnImages/", or, installed, the user data folder + "Images/".
     QString OwnSampleFolder() const;
-    // The folders a teaching run teaches over, in order: installed, the shipped
-    // samples, then ownFolder (the class's own); from a build folder ownFolder alone.
+    // The folders a teaching run teaches over, in order: the shipped samples,
+    // then ownFolder (the class's own), which is left out when it is the
+    // shipped folder itself. With ownFolder empty or missing a run teaches
+    // what it taught from the shipped samples alone, in the same order.
     QStringList TaughtFolders(const QString &ownFolder) const;
     // The interface's translations: AppDir + "translations/", or, installed, share/velmikocr/translations/.
     QString TranslationFolder() const;

@@ -6,7 +6,9 @@
 #include "platform/BmpCodec.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/NumberText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -81,4 +83,11 @@ QString CleanSampleAuthor(const QString &typed)
         gap = false;
     }
     return clean;
+}
+
+QString OwnSamplesTaughtText(int count)
+{
+    return CountText(count, QCoreApplication::translate("OwnSamples", "свой образец"),
+                     QCoreApplication::translate("OwnSamples", "своих образца"),
+                     QCoreApplication::translate("OwnSamples", "своих образцов"));
 }

@@ -23,3 +23,7 @@ QString CleanSampleAuthor(const QString &typed);
 // Raises SaveOwnSample's refusal of glyph (not 32×32, no ink); nothing for a
 // glyph that can be a sample.
 void CheckOwnSampleGlyph(const TBitmap &glyph);
+
+// How many of a run's samples were the class's own, for the status bar:
+// "1 свой образец", "12 своих образцов".
+QString OwnSamplesTaughtText(int count);

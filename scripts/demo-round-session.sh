@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The part of demo-round.sh that runs inside the virtual screen.
+set -euo pipefail
+demo="$1"
+out="$2"
+# A first start with the whole-glyph network, no variations, a pen of two pixels.
+export XDG_CONFIG_HOME="$demo/config"
+mkdir -p "$XDG_CONFIG_HOME/VelmikOCR"
+printf '[drawing]\npen=2\n\n[network]\nkind=whole\nvariations=0\n' >"$XDG_CONFIG_HOME/VelmikOCR/VelmikOCR.conf"
+# Started in the scratch folder: nothing it might write lands in the repository.
+(cd "$demo" && exec "$demo/app/velmikocr") &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+
+main=$(xdotool search --sync --onlyvisible --name '^Velmik OCR$' | head -1)
+sleep 1
+# Window-relative places; without a window manager the menu bar starts at the
+# window's top edge.
+menu=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2, s, "x"); print s[2] - 620}')
+click() { xdotool mousemove --window "$main" "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2 mouseup 1; sleep 0.5; }
+click 40 $((menu + 64 + 10))           # the "Распознование" tab
+
+# One round of the hand with seed $1 for pupil $2; shoots the round's window
+# mid-round and at its end when $3 is given.
+round() {
+    click 20 $((menu / 2))             # "Файл"
+    xdotool key Down Down Down Down Return   # "Собрать образцы…"
+    sleep 1
+    xdotool type --delay 80 "$2"
+    xdotool key Return                 # "Начать", in the alphabet's order
+    sleep 1
+    local letter=0
+    while read -r strokes; do
+        letter=$((letter + 1))
+        # shellcheck disable=SC2086
+        xdotool ${strokes//WIN/$main}
+        sleep 0.2
+        if [ -n "${3:-}" ] && [ "$letter" = 12 ]; then
+            import -window root "$out/round-mid.png"
+        fi
+        xdotool key Return             # "Дальше", Enter on the main window
+        sleep 0.3
+    done < <(python3 scripts/hand.py "$1" 21 $((menu + 293)))
+    sleep 0.5
+    if [ -n "${3:-}" ]; then
+        import -window root "$out/round-end.png"
+    fi
+    # "Закрыть", the last of the buttons along the round window's foot.
+    local round_window size
+    round_window=$(xdotool search --onlyvisible --name '^Сбор образцов' | head -1)
+    size=$(xdotool getwindowgeometry "$round_window" | awk '/Geometry/ {print $2}')
+    xdotool mousemove --window "$round_window" $((${size%x*} - 40)) $((${size#*x} - 20)) click 1
+    sleep 0.5
+}
+
+round 1 "Рука" shoot
+round 2 "Рука"
+
+# One pass, no variations: a run short enough to watch, whose end in the
+# status bar counts the class's own samples.
+click 645 $((menu + 147))              # "Создать сеть"
+xdotool mousemove --window "$main" 645 $((menu + 379)) click --repeat 3 1   # "Обучить раз"
+xdotool type 1
+sleep 0.5
+# The words the status bar begins with: none, then "Проход 1 из 1" during the
+# run, then "Обучение завершено" once it is over.
+words() { import -window "$main" -crop 90x17+56+$((menu + 602)) +repage "rgb:$1"; }
+words "$demo/none.rgb"
+xdotool mousemove --window "$main" 645 $((menu + 282)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1   # "Обучение выборкой"
+for _ in $(seq 600); do
+    sleep 1
+    words "$demo/running.rgb"
+    cmp -s "$demo/none.rgb" "$demo/running.rgb" || break
+done
+sleep 1
+words "$demo/running.rgb"
+for _ in $(seq 900); do
+    sleep 2
+    words "$demo/now.rgb"
+    cmp -s "$demo/now.rgb" "$demo/running.rgb" || break
+done
+sleep 1
+import -window root "$out/round-taught-status.png"
+
+# The third round, of the same hand, becomes a test folder of its own.
+round 3 "Проверка"
+mkdir -p "$demo/third"
+mv "$demo"/app/OwnImages/*_Проверка_* "$demo/third/"
