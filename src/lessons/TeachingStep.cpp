@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -34,7 +35,8 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     step.outputsBefore = letterOutputs(network, glyph);
     step.weightsBefore = network.AllWeights();
     network.TeachOnce(glyph, LetterText(step.letterClass));
-    const std::vector<double> after = network.AllWeights();
+    step.weightsAfter = network.AllWeights();
+    const std::vector<double> &after = step.weightsAfter;
     step.outputsAfter = letterOutputs(network, glyph);
 
     const std::size_t neurons = after.size() / Row;
@@ -62,7 +64,18 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     return step;
 }
 
+bool StepIsLastChange(const TLetterNetwork &network, const TTeachingStep &step)
+{
+    if (!network.Exists() || network.Kind() != step.kind || step.weightsAfter.empty())
+        return false;
+    const std::vector<double> now = network.AllWeights();
+    return now.size() == step.weightsAfter.size()
+           && std::memcmp(now.data(), step.weightsAfter.data(), now.size() * sizeof(double)) == 0;
+}
+
 void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step)
 {
+    if (!StepIsLastChange(network, step))
+        throw Exception("Отменить шаг нельзя: сеть изменилась после него.");
     network.SetAllWeights(step.weightsBefore);
 }

@@ -23,8 +23,10 @@ struct TTeachingStep {
     // input by input (1024). Pixel network: one map of 1024, neuron n's mean
     // change of weight at place n - 1 (a neuron's weights all move alike).
     std::vector<std::vector<double>> changes;
-    // Every weight before the step, for Undo.
+    // Every weight before the step, for Undo, and after it, to know that
+    // nothing has changed the network since.
     std::vector<double> weightsBefore;
+    std::vector<double> weightsAfter;
 };
 
 // Teaches glyph once as a sample of the letter answerText begins with, and
@@ -32,5 +34,11 @@ struct TTeachingStep {
 // letters, is refused before anything is taught.
 TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText);
 
-// Puts back every weight as it was before step, bit for bit.
+// Whether network still holds, bit for bit, the weights step left: only
+// then does undoing it take back that step and nothing else.
+bool StepIsLastChange(const TLetterNetwork &network, const TTeachingStep &step);
+
+// Puts back every weight as it was before step, bit for bit. Refused,
+// changing nothing, when the network has changed since the step (teaching,
+// another network) or no longer exists.
 void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step);
