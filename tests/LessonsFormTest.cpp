@@ -124,7 +124,10 @@ TEST_F(LessonsFormTest, StepShowsTheRulesChangeAndUndoRestoresExactly)
     const QStringList outputs = page->Outputs()->Text().split(u'\n');
     ASSERT_EQ(outputs.size(), 33);
     EXPECT_TRUE(outputs[te - 1].startsWith("Т: 50,0% → ")) << outputs[te - 1].toStdString();
-    EXPECT_NE(outputs[te - 1], "Т: 50,0% → 50,0%");
+    EXPECT_FALSE(outputs[te - 1].startsWith("Т: 50,0% → 50,0%"));
+    // The sums before the sigmoid, 0 before the step, beside the outputs.
+    EXPECT_TRUE(outputs[te - 1].contains("(сумма 0,00 → +")) << outputs[te - 1].toStdString();
+    EXPECT_TRUE(outputs[0].contains("(сумма 0,00 → -")) << outputs[0].toStdString();
 
     QTest::mouseClick(page->UndoButton(), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

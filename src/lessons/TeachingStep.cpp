@@ -11,10 +11,23 @@ namespace {
 
 constexpr std::size_t Row = 1024;
 
-std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph)
+// Presents glyph; gives the letter outputs, and for the whole-glyph kind
+// the letter sums, summed as TNeuron::Output sums (rounded to a double after
+// every step, in extended precision).
+std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph, std::vector<double> &sums)
 {
     network.Recognize(glyph);
-    return network.State().letterOutputs;
+    const TNetworkState state = network.State();
+    sums.clear();
+    const std::size_t inputs = state.inputs.size();
+    if (state.kind == TNetKind::Whole && inputs > 0 && state.letterWeights.size() == 33 * inputs)
+        for (std::size_t k = 0; k < 33; ++k) {
+            double sum = +0.0;
+            for (std::size_t i = 0; i < inputs; ++i)
+                sum = static_cast<double>(static_cast<long double>(state.inputs[i]) * state.letterWeights[k * inputs + i] + sum);
+            sums.push_back(sum);
+        }
+    return state.letterOutputs;
 }
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -32,12 +45,12 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     if (step.letterClass == 0)
         throw Exception("Шаг обучения: правильный ответ должен быть одной из 33 русских букв.");
     step.kind = network.Kind();
-    step.outputsBefore = letterOutputs(network, glyph);
+    step.outputsBefore = letterOutputs(network, glyph, step.sumsBefore);
     step.weightsBefore = network.AllWeights();
     network.TeachOnce(glyph, LetterText(step.letterClass));
     step.weightsAfter = network.AllWeights();
     const std::vector<double> &after = step.weightsAfter;
-    step.outputsAfter = letterOutputs(network, glyph);
+    step.outputsAfter = letterOutputs(network, glyph, step.sumsAfter);
 
     const std::size_t neurons = after.size() / Row;
     if (step.kind == TNetKind::Pixel)

@@ -16,6 +16,11 @@ struct TTeachingStep {
     // empty where the network's arithmetic failed on them.
     std::vector<double> outputsBefore;
     std::vector<double> outputsAfter;
+    // Whole-glyph kind: the 33 letter sums before the sigmoid, before the
+    // step and after it, which still move where the outputs show 0 or 1;
+    // empty for the pixel network.
+    std::vector<double> sumsBefore;
+    std::vector<double> sumsAfter;
     // The neurons the step changed, ascending: letter classes for the
     // whole-glyph kind, neurons 1..1024 for the pixel network.
     std::vector<int> moved;

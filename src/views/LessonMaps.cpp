@@ -79,7 +79,8 @@ TWhyMaps wholeMaps(const TReasons &reasons, const std::vector<double> &inputs)
     why.scale = shareScale(why.maps, 1);
     why.lines << QObject::tr("Ответ — %1: сумма вкладов %2 → выход %3.")
                      .arg(first, SumText(reasons.winner.sum), OutputText(reasons.winner.output))
-              << QObject::tr("Второй — %1: сумма вкладов %2 → выход %3.")
+              << (reasons.runnerUpChosen ? QObject::tr("Для сравнения — %1: сумма вкладов %2 → выход %3.")
+                                         : QObject::tr("Второй — %1: сумма вкладов %2 → выход %3."))
                      .arg(second, SumText(reasons.runnerUp.sum), OutputText(reasons.runnerUp.output))
               << QObject::tr("Разница %1 − %2: %3. Оранжевые точки голосуют за %1, синие — за %2.")
                      .arg(first, second, SumText(reasons.winner.sum - reasons.runnerUp.sum))
@@ -99,8 +100,12 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
     auto pixel = [](int neuron) { return neuron >= 1 && neuron <= int(Inputs) ? neuron - 1 : -1; };
     why.winnerPixel = pixel(reasons.winner.neuron);
     why.runnerUpPixel = pixel(reasons.runnerUp.neuron);
-    why.lines << pixelLine(QObject::tr("Ответ"), reasons.winner) << pixelLine(QObject::tr("Второй"), reasons.runnerUp)
-              << PixelAnswerSentence();
+    why.lines << pixelLine(QObject::tr("Ответ"), reasons.winner)
+              << pixelLine(reasons.runnerUpChosen ? QObject::tr("Для сравнения") : QObject::tr("Второй"), reasons.runnerUp);
+    if (!reasons.winner.ink)
+        why.lines << QObject::tr("Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой "
+                                 "точки, из равных — с меньшим номером.");
+    why.lines << PixelAnswerSentence();
     return why;
 }
 
@@ -169,9 +174,9 @@ QString MapDescription(const TValueMap &map, bool withSum)
 QString PixelAnswerSentence()
 {
     return QObject::tr("Почему почти любой рисунок получает один и тот же ответ: каждый нейрон этой сети видит только "
-                       "свою точку. Выход нейрона зависит лишь от того, закрашена ли его точка, и от суммы его весов; "
-                       "рисунок целиком не видит никто. Поэтому побеждает закрашенная точка с самой большой суммой "
-                       "весов, какую бы букву ни нарисовали вокруг неё.");
+                       "свою точку. У нейрона пустой точки выход всегда 50%, у нейрона закрашенной — сигмоида суммы его "
+                       "весов; рисунок целиком не видит никто. Побеждает закрашенная точка с самой большой суммой весов, "
+                       "если её выход больше 50%, а иначе первая пустая точка, какую бы букву ни нарисовали.");
 }
 
 TWhyMaps WhyMaps(const TReasons &reasons, const std::vector<double> &inputs, const std::vector<double> &winnerWeights,
@@ -210,12 +215,20 @@ TStepMaps StepMaps(const TTeachingStep &step)
         result.lines << QObject::tr("Изменились веса нейронов: %1. Каждый видит свою точку, и все его веса "
                                     "сдвигаются одинаково; на карте у точки — сдвиг её нейрона.")
                             .arg(step.moved.size());
+        const bool moved = std::find(step.moved.begin(), step.moved.end(), step.letterClass) != step.moved.end();
+        result.lines << (moved ? QObject::tr("Нейрон буквы %1 видит точку %2; шаг его изменил.")
+                               : QObject::tr("Нейрон буквы %1 видит только точку %2, и шаг его не изменил: "
+                                             "его точка пустая (вход 0) или выход уже равен цели."))
+                            .arg(taught, at(step.letterClass - 1));
     }
     result.scale = shareScale(result.maps, 0);
     const std::size_t k = std::size_t(step.letterClass - 1);
     if (k < step.outputsBefore.size() && k < step.outputsAfter.size())
         result.lines << QObject::tr("Выход %1: был %2, стал %3.")
                             .arg(taught, OutputText(step.outputsBefore[k]), OutputText(step.outputsAfter[k]));
+    if (k < step.sumsBefore.size() && k < step.sumsAfter.size())
+        result.lines << QObject::tr("Сумма %1 до сигмоиды: была %2, стала %3.")
+                            .arg(taught, SumText(step.sumsBefore[k]), SumText(step.sumsAfter[k]));
     return result;
 }
 

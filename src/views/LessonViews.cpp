@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,20 +99,22 @@ void TScaleLegend::SetScale(double scale, const QString &name)
 void TScaleLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect bar(50, 2, std::max(10, width() - 100), 12);
+    const QLocale russian(QLocale::Russian);
+    const QString low = QStringLiteral("−") + russian.toString(scale_, 'g', 3);
+    const QString high = u'+' + russian.toString(scale_, 'g', 3);
+    const QFontMetrics metrics(font());
+    const int side = std::max(metrics.horizontalAdvance(low), metrics.horizontalAdvance(high)) + 6;
+    const QRect bar(side, 2, std::max(10, width() - 2 * side), 12);
     for (int x = 0; x < bar.width(); ++x) {
         painter.setPen(QColor(BlueOrangeColour(scale_ * (2.0 * x / (bar.width() - 1) - 1.0), scale_)));
         painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
     }
     painter.setPen(palette().color(QPalette::Text));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
-    const QLocale russian(QLocale::Russian);
-    const QRect text(0, bar.bottom() + 2, width(), height() - bar.bottom() - 2);
-    painter.drawText(QRect(0, bar.top(), 48, bar.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("−") + russian.toString(scale_, 'g', 3));
-    painter.drawText(QRect(bar.right() + 2, bar.top(), 48, bar.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     u'+' + russian.toString(scale_, 'g', 3));
-    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QObject::tr("0 — %1").arg(name_));
+    painter.drawText(QRect(0, bar.top() - 2, side - 3, bar.height() + 4), Qt::AlignRight | Qt::AlignVCenter, low);
+    painter.drawText(QRect(bar.right() + 3, bar.top() - 2, side, bar.height() + 4), Qt::AlignLeft | Qt::AlignVCenter, high);
+    painter.drawText(QRect(0, bar.bottom() + 2, width(), height() - bar.bottom() - 2), Qt::AlignHCenter | Qt::AlignTop,
+                     QObject::tr("0 — %1").arg(name_));
 }
 
 TOutputsBeforeAfter::TOutputsBeforeAfter(QWidget *parent) : QWidget(parent)
@@ -129,11 +132,15 @@ QSize TOutputsBeforeAfter::sizeHint() const
     return QSize(360, before_.empty() ? 0 : HeadHeight + 33 * RowHeight + 4);
 }
 
-void TOutputsBeforeAfter::SetOutputs(const std::vector<double> &before, const std::vector<double> &after, int taught)
+void TOutputsBeforeAfter::SetOutputs(const std::vector<double> &before, const std::vector<double> &after, int taught,
+                                     const std::vector<double> &sumsBefore, const std::vector<double> &sumsAfter)
 {
     before_ = before;
     after_ = after;
     taught_ = taught;
+    const bool sums = sumsBefore.size() == before.size() && sumsAfter.size() == after.size();
+    sumsBefore_ = sums ? sumsBefore : std::vector<double>();
+    sumsAfter_ = sums ? sumsAfter : std::vector<double>();
     const QString text = Text();
     setToolTip(text);
     setAccessibleDescription(text);
@@ -144,9 +151,20 @@ void TOutputsBeforeAfter::SetOutputs(const std::vector<double> &before, const st
 QString TOutputsBeforeAfter::Text() const
 {
     QStringList lines;
-    for (std::size_t k = 0; k < before_.size() && k < after_.size() && k < 33; ++k)
-        lines << QStringLiteral("%1: %2 → %3").arg(LetterText(int(k + 1)), OutputText(before_[k]), OutputText(after_[k]));
+    for (std::size_t k = 0; k < before_.size() && k < after_.size() && k < 33; ++k) {
+        QString line = QStringLiteral("%1: %2 → %3").arg(LetterText(int(k + 1)), OutputText(before_[k]), OutputText(after_[k]));
+        if (!sumsBefore_.empty())
+            line += QObject::tr(" (сумма %1 → %2)").arg(SumText(sumsBefore_[k]), SumText(sumsAfter_[k]));
+        lines << line;
+    }
     return lines.join(u'\n');
+}
+
+QString TOutputsBeforeAfter::value(int side, std::size_t k) const
+{
+    const std::vector<double> &sums = side == 0 ? sumsBefore_ : sumsAfter_;
+    const QString output = OutputText((side == 0 ? before_ : after_)[k]);
+    return sums.empty() ? output : output + QStringLiteral("  ") + SumText(sums[k]);
 }
 
 void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
@@ -154,10 +172,12 @@ void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
     if (before_.empty() || after_.size() != before_.size())
         return;
     QPainter painter(this);
-    const int letterWidth = 24, valueWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("100,0%")) + 6;
+    const QString widest = sumsBefore_.empty() ? QStringLiteral("100,0%") : QStringLiteral("100,0%  −888,88");
+    const int letterWidth = 24, valueWidth = QFontMetrics(font()).horizontalAdvance(widest) + 6;
     const int column = (width() - letterWidth) / 2;
     const int barWidth = std::max(8, column - valueWidth - 8);
-    painter.drawText(QRect(letterWidth, 0, column, HeadHeight), Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("выход до шага"));
+    painter.drawText(QRect(letterWidth, 0, column, HeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     sumsBefore_.empty() ? QObject::tr("выход до шага") : QObject::tr("выход и сумма до шага"));
     painter.drawText(QRect(letterWidth + column, 0, column, HeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QObject::tr("после шага"));
     const QFont normal = painter.font();
@@ -175,26 +195,37 @@ void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
             painter.fillRect(left, top + 2, std::max(1, int(std::lround(share * barWidth))), RowHeight - 4,
                              side == 0 ? QColor(170, 170, 170) : (k + 1 == taught_ ? WinnerColour : RunnerUpColour));
             painter.drawText(QRect(left + barWidth + 4, top, valueWidth, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             OutputText(value));
+                             this->value(side, std::size_t(k)));
         }
     }
 }
 
 TWhyView::TWhyView(QWidget *parent)
-    : QWidget(parent), heading_(wrappedLabel(QStringLiteral("WhyHeading"))), legend_(new TScaleLegend),
-      lines_(wrappedLabel(QStringLiteral("WhyLines")))
+    : QWidget(parent), heading_(wrappedLabel(QStringLiteral("WhyHeading"))), against_(new QComboBox),
+      legend_(new TScaleLegend), lines_(wrappedLabel(QStringLiteral("WhyLines")))
 {
     setObjectName(QStringLiteral("WhyView"));
+    against_->setObjectName(QStringLiteral("WhyAgainst"));
+    against_->addItem(QObject::tr("вторым ответом"), 0);
+    for (int k = 1; k <= 33; ++k)
+        against_->addItem(LetterText(k), k);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
-    auto *row = new QHBoxLayout;
+    auto *choice = new QHBoxLayout;
+    auto *label = new QLabel(QObject::tr("Сравнить ответ с:"));
+    label->setBuddy(against_);
+    choice->addWidget(label);
+    choice->addWidget(against_);
+    choice->addStretch(1);
+    layout->addLayout(choice);
+    auto *grid = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
-        tiles_.push_back(new TMapTile(3));
+        tiles_.push_back(new TMapTile(4));
         tiles_.back()->setObjectName(QStringLiteral("WhyMap%1").arg(i));
-        row->addWidget(tiles_.back());
+        grid->addWidget(tiles_.back(), i / 2, i % 2);
     }
-    row->addStretch(1);
-    layout->addLayout(row);
+    grid->setColumnStretch(2, 1);
+    layout->addLayout(grid);
     layout->addWidget(legend_);
     layout->addWidget(lines_);
     layout->addStretch(1);
@@ -281,9 +312,9 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
     }
     const TStepMaps maps = StepMaps(*step);
     const bool whole = step->kind == TNetKind::Whole;
-    const int columns = 6;
+    const int columns = whole && maps.maps.size() <= 12 ? 4 : 6;
     for (std::size_t i = 0; i < maps.maps.size(); ++i) {
-        auto *tile = new TMapTile(whole ? 2 : 6);
+        auto *tile = new TMapTile(!whole ? 6 : maps.maps.size() <= 12 ? 3 : 2);
         tile->setObjectName(QStringLiteral("StepMap%1").arg(i));
         tile->SetMap(maps.maps[i], true);
         grid_->addWidget(tile, int(i) / columns, int(i) % columns);
@@ -296,7 +327,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
     legend_->show();
     legend_->SetScale(maps.scale, QObject::tr("сдвиг веса; оранжевое — усилен, синее — ослаблен"));
     outputs_->show();
-    outputs_->SetOutputs(step->outputsBefore, step->outputsAfter, step->letterClass);
+    outputs_->SetOutputs(step->outputsBefore, step->outputsAfter, step->letterClass, step->sumsBefore, step->sumsAfter);
 }
 
 QString TStepView::Text() const

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -50,17 +51,21 @@ private:
 class TOutputsBeforeAfter : public QWidget {
 public:
     explicit TOutputsBeforeAfter(QWidget *parent = nullptr);
-    // taught: the letter class taught, drawn in bold.
-    void SetOutputs(const std::vector<double> &before, const std::vector<double> &after, int taught);
+    // taught: the letter class taught, drawn in bold; the sums before the
+    // sigmoid are written beside the outputs when given.
+    void SetOutputs(const std::vector<double> &before, const std::vector<double> &after, int taught,
+                    const std::vector<double> &sumsBefore = {}, const std::vector<double> &sumsAfter = {});
     QSize sizeHint() const override;
-    // A line per letter: "Ш: 80,2% → 85,0%".
+    // A line per letter: "Ш: 80,2% → 85,0%", with sums
+    // "Ш: 0,0% → 0,0% (сумма −12,30 → −8,10)".
     QString Text() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::vector<double> before_, after_;
+    QString value(int side, std::size_t k) const;
+    std::vector<double> before_, after_, sumsBefore_, sumsAfter_;
     int taught_ = 0;
 };
 
@@ -70,6 +75,9 @@ class TWhyView : public QWidget {
 public:
     explicit TWhyView(QWidget *parent = nullptr);
     void SetWhy(const TWhyMaps &why, TNetKind kind);
+    // "Сравнить с": 0 the next best, else the letter class (1..33) the winner
+    // is set against.
+    QComboBox *Against() const { return against_; }
     void SetMessage(const QString &message);
     // The lines under the maps.
     QString Text() const;
@@ -77,6 +85,7 @@ public:
 
 private:
     QLabel *heading_;
+    QComboBox *against_;
     std::vector<TMapTile *> tiles_;
     TScaleLegend *legend_;
     QLabel *lines_;

@@ -10,6 +10,7 @@
 #include "views/ViewsHost.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -75,6 +76,7 @@ void TLessonsController::Attach(TNetworkView &view)
     view.AddMapsTool(export_->Button());
     connect(stepView_->StepButton(), &QPushButton::clicked, this, [this] { Guard([this] { TakeStep(); }); });
     connect(stepView_->UndoButton(), &QPushButton::clicked, this, [this] { Guard([this] { UndoStep(); }); });
+    connect(whyView_->Against(), &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Refresh(); }); });
     connect(view.Pages(), &QTabWidget::currentChanged, this, [this](int page) {
         if (page == whyPage_)
             refreshSoon_();
@@ -112,7 +114,7 @@ void TLessonsController::explain()
         return;
     }
     const TNetworkState state = network.State();
-    const TReasons reasons = ExplainAnswer(state, *glyph);
+    const TReasons reasons = ExplainAnswer(state, *glyph, whyView_->Against()->currentData().toInt());
     if (!reasons.known) {
         whyView_->SetMessage(tr("Выходы сети не вычисляются: в весах есть не числа."));
         return;
