@@ -93,4 +93,7 @@ click 63 $((menu / 2))                 # "Сеть"
 xdotool key Down Down Down Down Down Down Return   # "Шаг обучения"
 sleep 1.5
 import -window root "$out/why-$kind-step.png"
+xdotool mousemove --window "$view" 37 58 click 1   # the page "Веса", with "Экспорт"
+sleep 1
+import -window "$view" "$out/why-$kind-weights-page.png"
 echo "Screens in $out"
