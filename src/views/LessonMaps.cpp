@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
 #include <QColor>
 #include <QObject>
 
@@ -15,7 +16,7 @@ constexpr std::size_t Inputs = TValueMap::Side * TValueMap::Side;
 
 QString at(int n)
 {
-    return QObject::tr("x=%1, y=%2").arg(n % TValueMap::Side).arg(n / TValueMap::Side);
+    return QCoreApplication::translate("Lessons", "x=%1, y=%2").arg(n % TValueMap::Side).arg(n / TValueMap::Side);
 }
 
 TValueMap diverging(const QString &title, std::vector<double> values)
@@ -55,36 +56,36 @@ double total(const std::vector<double> &values)
 
 QString neuronName(int neuron)
 {
-    return neuron >= 1 && neuron <= 33 ? QObject::tr("нейрон %1, буква %2").arg(neuron).arg(LetterText(neuron))
-                                       : QObject::tr("нейрон %1, не буква").arg(neuron);
+    return neuron >= 1 && neuron <= 33 ? QCoreApplication::translate("Lessons", "нейрон %1, буква %2").arg(neuron).arg(LetterText(neuron))
+                                       : QCoreApplication::translate("Lessons", "нейрон %1, не буква").arg(neuron);
 }
 
 QString pixelLine(const QString &place, const TNeuronReason &reason)
 {
     const int pixel = reason.neuron - 1;
-    const QString head = QObject::tr("%1 — %2: точка %3").arg(place, neuronName(reason.neuron), at(pixel));
+    const QString head = QCoreApplication::translate("Lessons", "%1 — %2: точка %3").arg(place, neuronName(reason.neuron), at(pixel));
     if (!reason.ink)
-        return QObject::tr("%1 пустая, вход 0 → выход %2.").arg(head, OutputText(reason.output));
-    return QObject::tr("%1 закрашена, сумма весов %2 → выход %3.").arg(head, SumText(reason.sum), OutputText(reason.output));
+        return QCoreApplication::translate("Lessons", "%1 пустая, вход 0 → выход %2.").arg(head, OutputText(reason.output));
+    return QCoreApplication::translate("Lessons", "%1 закрашена, сумма весов %2 → выход %3.").arg(head, SumText(reason.sum), OutputText(reason.output));
 }
 
 TWhyMaps wholeMaps(const TReasons &reasons, const std::vector<double> &inputs)
 {
     TWhyMaps why;
     const QString first = LetterText(reasons.winner.neuron), second = LetterText(reasons.runnerUp.neuron);
-    why.maps.push_back(ink(QObject::tr("вход сети"), inputs));
-    why.maps.push_back(diverging(QObject::tr("%1: вес × вход").arg(first), reasons.winner.products));
-    why.maps.push_back(diverging(QObject::tr("%1: вес × вход").arg(second), reasons.runnerUp.products));
-    why.maps.push_back(diverging(QObject::tr("%1 − %2").arg(first, second), reasons.difference));
+    why.maps.push_back(ink(QCoreApplication::translate("Lessons", "вход сети"), inputs));
+    why.maps.push_back(diverging(QCoreApplication::translate("Lessons", "%1: вес × вход").arg(first), reasons.winner.products));
+    why.maps.push_back(diverging(QCoreApplication::translate("Lessons", "%1: вес × вход").arg(second), reasons.runnerUp.products));
+    why.maps.push_back(diverging(QCoreApplication::translate("Lessons", "%1 − %2").arg(first, second), reasons.difference));
     why.scale = shareScale(why.maps, 1);
-    why.lines << QObject::tr("Ответ — %1: сумма вкладов %2 → выход %3.")
+    why.lines << QCoreApplication::translate("Lessons", "Ответ — %1: сумма вкладов %2 → выход %3.")
                      .arg(first, SumText(reasons.winner.sum), OutputText(reasons.winner.output))
-              << (reasons.runnerUpChosen ? QObject::tr("Для сравнения — %1: сумма вкладов %2 → выход %3.")
-                                         : QObject::tr("Второй — %1: сумма вкладов %2 → выход %3."))
+              << (reasons.runnerUpChosen ? QCoreApplication::translate("Lessons", "Для сравнения — %1: сумма вкладов %2 → выход %3.")
+                                         : QCoreApplication::translate("Lessons", "Второй — %1: сумма вкладов %2 → выход %3."))
                      .arg(second, SumText(reasons.runnerUp.sum), OutputText(reasons.runnerUp.output))
-              << QObject::tr("Разница %1 − %2: %3. Оранжевые точки голосуют за %1, синие — за %2.")
+              << QCoreApplication::translate("Lessons", "Разница %1 − %2: %3. Оранжевые точки голосуют за %1, синие — за %2.")
                      .arg(first, second, SumText(reasons.winner.sum - reasons.runnerUp.sum))
-              << QObject::tr("Вклад точки = вес × вход; сумма вкладов всех 1024 точек и есть то, "
+              << QCoreApplication::translate("Lessons", "Вклад точки = вес × вход; сумма вкладов всех 1024 точек и есть то, "
                              "что нейрон буквы пропускает через сигмоиду.");
     return why;
 }
@@ -93,17 +94,17 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
                    const std::vector<double> &runnerUpWeights)
 {
     TWhyMaps why;
-    why.maps.push_back(ink(QObject::tr("рисунок"), inputs));
-    why.maps.push_back(diverging(QObject::tr("веса нейрона %1").arg(reasons.winner.neuron), winnerWeights));
-    why.maps.push_back(diverging(QObject::tr("веса нейрона %1").arg(reasons.runnerUp.neuron), runnerUpWeights));
+    why.maps.push_back(ink(QCoreApplication::translate("Lessons", "рисунок"), inputs));
+    why.maps.push_back(diverging(QCoreApplication::translate("Lessons", "веса нейрона %1").arg(reasons.winner.neuron), winnerWeights));
+    why.maps.push_back(diverging(QCoreApplication::translate("Lessons", "веса нейрона %1").arg(reasons.runnerUp.neuron), runnerUpWeights));
     why.scale = shareScale(why.maps, 1);
     auto pixel = [](int neuron) { return neuron >= 1 && neuron <= int(Inputs) ? neuron - 1 : -1; };
     why.winnerPixel = pixel(reasons.winner.neuron);
     why.runnerUpPixel = pixel(reasons.runnerUp.neuron);
-    why.lines << pixelLine(QObject::tr("Ответ"), reasons.winner)
-              << pixelLine(reasons.runnerUpChosen ? QObject::tr("Для сравнения") : QObject::tr("Второй"), reasons.runnerUp);
+    why.lines << pixelLine(QCoreApplication::translate("Lessons", "Ответ"), reasons.winner)
+              << pixelLine(reasons.runnerUpChosen ? QCoreApplication::translate("Lessons", "Для сравнения") : QCoreApplication::translate("Lessons", "Второй"), reasons.runnerUp);
     if (!reasons.winner.ink)
-        why.lines << QObject::tr("Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой "
+        why.lines << QCoreApplication::translate("Lessons", "Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой "
                                  "точки, из равных — с меньшим номером.");
     why.lines << PixelAnswerSentence();
     return why;
@@ -162,18 +163,18 @@ QString MapDescription(const TValueMap &map, bool withSum)
     }
     QString text = map.title + QStringLiteral(". ");
     if (most < 0)
-        return text + QObject::tr("Значений нет.");
+        return text + QCoreApplication::translate("Lessons", "Значений нет.");
     if (withSum)
-        text += QObject::tr("Сумма %1. ").arg(SumText(total(map.values)));
-    text += QObject::tr("Наибольшее %1 в точке %2, наименьшее %3 в точке %4. ")
+        text += QCoreApplication::translate("Lessons", "Сумма %1. ").arg(SumText(total(map.values)));
+    text += QCoreApplication::translate("Lessons", "Наибольшее %1 в точке %2, наименьшее %3 в точке %4. ")
                 .arg(DecimalText(map.values[std::size_t(most)], 3), at(most), DecimalText(map.values[std::size_t(least)], 3), at(least));
-    text += QObject::tr("Больше нуля %1, меньше нуля %2 из %3.").arg(above).arg(below).arg(map.values.size());
+    text += QCoreApplication::translate("Lessons", "Больше нуля %1, меньше нуля %2 из %3.").arg(above).arg(below).arg(map.values.size());
     return text;
 }
 
 QString PixelAnswerSentence()
 {
-    return QObject::tr("Почему почти любой рисунок получает один и тот же ответ: каждый нейрон этой сети видит только "
+    return QCoreApplication::translate("Lessons", "Почему почти любой рисунок получает один и тот же ответ: каждый нейрон этой сети видит только "
                        "свою точку. У нейрона пустой точки выход всегда 50%, у нейрона закрашенной — сигмоида суммы его "
                        "весов; рисунок целиком не видит никто. Побеждает закрашенная точка с самой большой суммой весов, "
                        "если её выход больше 50%, а иначе первая пустая точка, какую бы букву ни нарисовали.");
@@ -193,7 +194,7 @@ TStepMaps StepMaps(const TTeachingStep &step)
 {
     TStepMaps result;
     const QString taught = LetterText(step.letterClass);
-    result.lines << QObject::tr("Рисунок выучен один раз как «%1».").arg(taught);
+    result.lines << QCoreApplication::translate("Lessons", "Рисунок выучен один раз как «%1».").arg(taught);
     if (step.kind == TNetKind::Whole) {
         int stronger = 0;
         for (std::size_t i = 0; i < step.moved.size() && i < step.changes.size(); ++i) {
@@ -202,32 +203,32 @@ TStepMaps StepMaps(const TTeachingStep &step)
             stronger += up;
             result.maps.push_back(diverging(LetterText(k) + (up ? QStringLiteral(" ↑") : QStringLiteral(" ↓")), step.changes[i]));
         }
-        result.lines << QObject::tr("Изменились веса букв: %1; усилены у %2, ослаблены у %3. "
+        result.lines << QCoreApplication::translate("Lessons", "Изменились веса букв: %1; усилены у %2, ослаблены у %3. "
                                     "Оранжевое — вес вырос, синее — уменьшился.")
                             .arg(step.moved.size())
                             .arg(stronger)
                             .arg(int(step.moved.size()) - stronger)
-                     << QObject::tr("Сдвиг веса = скорость × (цель − выход) × вход: "
+                     << QCoreApplication::translate("Lessons", "Сдвиг веса = скорость × (цель − выход) × вход: "
                                     "там, где вход 0, вес не меняется.");
     } else {
         if (!step.changes.empty())
-            result.maps.push_back(diverging(QObject::tr("сдвиг весов нейрона точки"), step.changes[0]));
-        result.lines << QObject::tr("Изменились веса нейронов: %1. Каждый видит свою точку, и все его веса "
+            result.maps.push_back(diverging(QCoreApplication::translate("Lessons", "сдвиг весов нейрона точки"), step.changes[0]));
+        result.lines << QCoreApplication::translate("Lessons", "Изменились веса нейронов: %1. Каждый видит свою точку, и все его веса "
                                     "сдвигаются одинаково; на карте у точки — сдвиг её нейрона.")
                             .arg(step.moved.size());
         const bool moved = std::find(step.moved.begin(), step.moved.end(), step.letterClass) != step.moved.end();
-        result.lines << (moved ? QObject::tr("Нейрон буквы %1 видит точку %2; шаг его изменил.")
-                               : QObject::tr("Нейрон буквы %1 видит только точку %2, и шаг его не изменил: "
+        result.lines << (moved ? QCoreApplication::translate("Lessons", "Нейрон буквы %1 видит точку %2; шаг его изменил.")
+                               : QCoreApplication::translate("Lessons", "Нейрон буквы %1 видит только точку %2, и шаг его не изменил: "
                                              "его точка пустая (вход 0) или выход уже равен цели."))
                             .arg(taught, at(step.letterClass - 1));
     }
     result.scale = shareScale(result.maps, 0);
     const std::size_t k = std::size_t(step.letterClass - 1);
     if (k < step.outputsBefore.size() && k < step.outputsAfter.size())
-        result.lines << QObject::tr("Выход %1: был %2, стал %3.")
+        result.lines << QCoreApplication::translate("Lessons", "Выход %1: был %2, стал %3.")
                             .arg(taught, OutputText(step.outputsBefore[k]), OutputText(step.outputsAfter[k]));
     if (k < step.sumsBefore.size() && k < step.sumsAfter.size())
-        result.lines << QObject::tr("Сумма %1 до сигмоиды: была %2, стала %3.")
+        result.lines << QCoreApplication::translate("Lessons", "Сумма %1 до сигмоиды: была %2, стала %3.")
                             .arg(taught, SumText(step.sumsBefore[k]), SumText(step.sumsAfter[k]));
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -90,7 +91,7 @@ void TScaleLegend::SetScale(double scale, const QString &name)
     name_ = name;
     const QString low = QStringLiteral("−") + QLocale(QLocale::Russian).toString(scale, 'g', 3);
     const QString high = u'+' + QLocale(QLocale::Russian).toString(scale, 'g', 3);
-    const QString description = QObject::tr("Шкала: от %1 (синее) через 0 (белое) до %2 (оранжевое); %3.").arg(low, high, name);
+    const QString description = QCoreApplication::translate("Lessons", "Шкала: от %1 (синее) через 0 (белое) до %2 (оранжевое); %3.").arg(low, high, name);
     setToolTip(description);
     setAccessibleDescription(description);
     update();
@@ -114,7 +115,7 @@ void TScaleLegend::paintEvent(QPaintEvent *)
     painter.drawText(QRect(0, bar.top() - 2, side - 3, bar.height() + 4), Qt::AlignRight | Qt::AlignVCenter, low);
     painter.drawText(QRect(bar.right() + 3, bar.top() - 2, side, bar.height() + 4), Qt::AlignLeft | Qt::AlignVCenter, high);
     painter.drawText(QRect(0, bar.bottom() + 2, width(), height() - bar.bottom() - 2), Qt::AlignHCenter | Qt::AlignTop,
-                     QObject::tr("0 — %1").arg(name_));
+                     QCoreApplication::translate("Lessons", "0 — %1").arg(name_));
 }
 
 TOutputsBeforeAfter::TOutputsBeforeAfter(QWidget *parent) : QWidget(parent)
@@ -154,7 +155,7 @@ QString TOutputsBeforeAfter::Text() const
     for (std::size_t k = 0; k < before_.size() && k < after_.size() && k < 33; ++k) {
         QString line = QStringLiteral("%1: %2 → %3").arg(LetterText(int(k + 1)), OutputText(before_[k]), OutputText(after_[k]));
         if (!sumsBefore_.empty())
-            line += QObject::tr(" (сумма %1 → %2)").arg(SumText(sumsBefore_[k]), SumText(sumsAfter_[k]));
+            line += QCoreApplication::translate("Lessons", " (сумма %1 → %2)").arg(SumText(sumsBefore_[k]), SumText(sumsAfter_[k]));
         lines << line;
     }
     return lines.join(u'\n');
@@ -177,9 +178,9 @@ void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
     const int column = (width() - letterWidth) / 2;
     const int barWidth = std::max(8, column - valueWidth - 8);
     painter.drawText(QRect(letterWidth, 0, column, HeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     sumsBefore_.empty() ? QObject::tr("выход до шага") : QObject::tr("выход и сумма до шага"));
+                     sumsBefore_.empty() ? QCoreApplication::translate("Lessons", "выход до шага") : QCoreApplication::translate("Lessons", "выход и сумма до шага"));
     painter.drawText(QRect(letterWidth + column, 0, column, HeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QObject::tr("после шага"));
+                     QCoreApplication::translate("Lessons", "после шага"));
     const QFont normal = painter.font();
     QFont bold = normal;
     bold.setBold(true);
@@ -206,13 +207,13 @@ TWhyView::TWhyView(QWidget *parent)
 {
     setObjectName(QStringLiteral("WhyView"));
     against_->setObjectName(QStringLiteral("WhyAgainst"));
-    against_->addItem(QObject::tr("вторым ответом"), 0);
+    against_->addItem(QCoreApplication::translate("Lessons", "вторым ответом"), 0);
     for (int k = 1; k <= 33; ++k)
         against_->addItem(LetterText(k), k);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     auto *choice = new QHBoxLayout;
-    auto *label = new QLabel(QObject::tr("Сравнить ответ с:"));
+    auto *label = new QLabel(QCoreApplication::translate("Lessons", "Сравнить ответ с:"));
     label->setBuddy(against_);
     choice->addWidget(label);
     choice->addWidget(against_);
@@ -235,9 +236,9 @@ TWhyView::TWhyView(QWidget *parent)
 void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
 {
     heading_->setText(kind == TNetKind::Whole
-                          ? QObject::tr("Почему эта буква? Счёт буквы — сумма по всем точкам: вес × вход. "
+                          ? QCoreApplication::translate("Lessons", "Почему эта буква? Счёт буквы — сумма по всем точкам: вес × вход. "
                                         "Карты показывают эти вклады.")
-                          : QObject::tr("Почему этот ответ? В этой сети каждый нейрон видит свою точку."));
+                          : QCoreApplication::translate("Lessons", "Почему этот ответ? В этой сети каждый нейрон видит свою точку."));
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         tiles_[i]->setVisible(i < why.maps.size());
         if (i >= why.maps.size())
@@ -252,7 +253,7 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
         tiles_[i]->SetMap(why.maps[i], kind == TNetKind::Whole && i > 0, std::move(marks));
     }
     legend_->setVisible(true);
-    legend_->SetScale(why.scale, kind == TNetKind::Whole ? QObject::tr("вклад (вес × вход)") : QObject::tr("вес"));
+    legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)") : QCoreApplication::translate("Lessons", "вес"));
     lines_->setText(why.lines.join(u'\n'));
 }
 
@@ -271,14 +272,14 @@ QString TWhyView::Text() const
 }
 
 TStepView::TStepView(QWidget *parent)
-    : QWidget(parent), stepButton_(new QPushButton(QObject::tr("Шаг обучения"))),
-      undoButton_(new QPushButton(QObject::tr("Отменить шаг"))), lines_(wrappedLabel(QStringLiteral("StepLines"))),
+    : QWidget(parent), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
+      undoButton_(new QPushButton(QCoreApplication::translate("Lessons", "Отменить шаг"))), lines_(wrappedLabel(QStringLiteral("StepLines"))),
       tilesBox_(new QWidget), grid_(new QGridLayout(tilesBox_)), legend_(new TScaleLegend), outputs_(new TOutputsBeforeAfter)
 {
     setObjectName(QStringLiteral("StepView"));
     stepButton_->setObjectName(QStringLiteral("StepButton"));
     undoButton_->setObjectName(QStringLiteral("UndoStepButton"));
-    stepButton_->setToolTip(QObject::tr("Выучить рисунок один раз как букву из поля «Правильный ответ»"));
+    stepButton_->setToolTip(QCoreApplication::translate("Lessons", "Выучить рисунок один раз как букву из поля «Правильный ответ»"));
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(4);
     auto *layout = new QVBoxLayout(this);
@@ -302,7 +303,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
     tiles_.clear();
     undoButton_->setEnabled(step != nullptr);
     if (!step) {
-        lines_->setText(note.isEmpty() ? QObject::tr("Нарисуйте букву, впишите её в поле «Правильный ответ» и нажмите "
+        lines_->setText(note.isEmpty() ? QCoreApplication::translate("Lessons", "Нарисуйте букву, впишите её в поле «Правильный ответ» и нажмите "
                                                      "«Шаг обучения»: здесь появится, как изменились веса.")
                                        : note);
         legend_->hide();
@@ -325,7 +326,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         lines.prepend(note);
     lines_->setText(lines.join(u'\n'));
     legend_->show();
-    legend_->SetScale(maps.scale, QObject::tr("сдвиг веса; оранжевое — усилен, синее — ослаблен"));
+    legend_->SetScale(maps.scale, QCoreApplication::translate("Lessons", "сдвиг веса; оранжевое — усилен, синее — ослаблен"));
     outputs_->show();
     outputs_->SetOutputs(step->outputsBefore, step->outputsAfter, step->letterClass, step->sumsBefore, step->sumsAfter);
 }

@@ -9,6 +9,7 @@
 #include "views/NetworkView.h"
 #include "views/ViewsHost.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -47,12 +48,12 @@ TLessonsController::~TLessonsController() = default;
 
 void TLessonsController::InstallItems(QMenu &viewMenu, QAction *viewBefore, QMenu &netMenu, QAction *netBefore)
 {
-    whyItem_ = new QAction(tr("Почему эта буква?"), &viewMenu);
+    whyItem_ = new QAction(QCoreApplication::translate("Lessons", "Почему эта буква?"), &viewMenu);
     whyItem_->setObjectName(QStringLiteral("WhyItem"));
     viewMenu.insertAction(viewBefore, whyItem_);
-    stepItem_ = new QAction(tr("Шаг обучения"), &netMenu);
+    stepItem_ = new QAction(QCoreApplication::translate("Lessons", "Шаг обучения"), &netMenu);
     stepItem_->setObjectName(QStringLiteral("StepItem"));
-    undoItem_ = new QAction(tr("Отменить шаг"), &netMenu);
+    undoItem_ = new QAction(QCoreApplication::translate("Lessons", "Отменить шаг"), &netMenu);
     undoItem_->setObjectName(QStringLiteral("UndoStepItem"));
     undoItem_->setEnabled(false);
     netMenu.insertSeparator(netBefore);
@@ -67,8 +68,8 @@ void TLessonsController::Attach(TNetworkView &view)
     view_ = &view;
     whyView_ = new TWhyView;
     stepView_ = new TStepView;
-    whyPage_ = view.AddPage(whyView_, tr("Почему?"));
-    stepPage_ = view.AddPage(stepView_, tr("Шаг"));
+    whyPage_ = view.AddPage(whyView_, QCoreApplication::translate("Lessons", "Почему?"));
+    stepPage_ = view.AddPage(stepView_, QCoreApplication::translate("Lessons", "Шаг"));
     export_ = new TWeightsExport(&view, [this] {
         TLetterNetwork &network = host_.Network();
         return std::pair(network.Kind(), network.Exists() ? network.AllWeights() : std::vector<double>());
@@ -100,23 +101,23 @@ void TLessonsController::explain()
     TLetterNetwork &network = host_.Network();
     const TBitmap *glyph = host_.Glyph();
     if (!network.Exists()) {
-        whyView_->SetMessage(tr("Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
         return;
     }
     if (!glyph) {
-        whyView_->SetMessage(tr("В окне нет точечного рисунка: объяснять нечего."));
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "В окне нет точечного рисунка: объяснять нечего."));
         return;
     }
     try {
         network.Recognize(*glyph);
     } catch (const Exception &error) {
-        whyView_->SetMessage(tr("Сеть не может прочитать этот рисунок: %1").arg(QString::fromUtf8(error.what())));
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сеть не может прочитать этот рисунок: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
     const TNetworkState state = network.State();
     const TReasons reasons = ExplainAnswer(state, *glyph, whyView_->Against()->currentData().toInt());
     if (!reasons.known) {
-        whyView_->SetMessage(tr("Выходы сети не вычисляются: в весах есть не числа."));
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));
         return;
     }
     if (reasons.kind == TNetKind::Whole) {
@@ -147,7 +148,7 @@ void TLessonsController::TakeStep()
     TLetterNetwork &network = host_.Network();
     const TBitmap *glyph = host_.Glyph();
     if (!glyph)
-        throw Exception(tr("Шаг обучения: в окне нет точечного рисунка.").toStdString());
+        throw Exception(QCoreApplication::translate("Lessons", "Шаг обучения: в окне нет точечного рисунка.").toStdString());
     const std::vector<double> before = network.Exists() ? network.AllWeights() : std::vector<double>();
     try {
         step_ = TakeTeachingStep(network, *glyph, host_.AnswerText());
@@ -170,7 +171,7 @@ void TLessonsController::TakeStep()
 void TLessonsController::UndoStep()
 {
     if (!step_)
-        throw Exception(tr("Отменять нечего: шага обучения не было.").toStdString());
+        throw Exception(QCoreApplication::translate("Lessons", "Отменять нечего: шага обучения не было.").toStdString());
     try {
         UndoTeachingStep(host_.Network(), *step_);
     } catch (...) {
@@ -180,7 +181,7 @@ void TLessonsController::UndoStep()
     }
     step_.reset();
     host_.NetworkStepped(true);
-    showStep(tr("Шаг отменён: веса снова те же, что были до него."));
+    showStep(QCoreApplication::translate("Lessons", "Шаг отменён: веса снова те же, что были до него."));
     refreshSoon_();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "views/LessonMaps.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -46,7 +47,7 @@ void paintLegend(QPainter &painter, const QRect &box, double scale)
     const QLocale russian(QLocale::Russian);
     const QRect text(box.left(), bar.bottom() + 2, box.width(), box.bottom() - bar.bottom() - 2);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("−") + russian.toString(scale, 'g', 3));
-    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QObject::tr("0 (вес; синее — против, оранжевое — за)"));
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QCoreApplication::translate("Lessons", "0 (вес; синее — против, оранжевое — за)"));
     painter.drawText(text, Qt::AlignRight | Qt::AlignTop, u'+' + russian.toString(scale, 'g', 3));
 }
 
@@ -121,13 +122,13 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QObject::tr("Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
+        throw Exception(QCoreApplication::translate("Lessons", "Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
 }
 
 TWeightsExport::TWeightsExport(QWidget *parent, Source source)
     : QObject(parent),
-      PngDialog(TFileDialog::Save, QObject::tr("Рисунки PNG (*.png)|*.png"), parent),
-      CsvDialog(TFileDialog::Save, QObject::tr("Таблицы CSV (*.csv)|*.csv"), parent),
+      PngDialog(TFileDialog::Save, QCoreApplication::translate("Lessons", "Рисунки PNG (*.png)|*.png"), parent),
+      CsvDialog(TFileDialog::Save, QCoreApplication::translate("Lessons", "Таблицы CSV (*.csv)|*.csv"), parent),
       parent_(parent),
       source_(std::move(source)),
       button_(new QToolButton(parent))
@@ -137,12 +138,12 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
         for (int k = 1; k <= 33; ++k)
             letters << LetterText(k);
         bool ok = false;
-        const QString letter = QInputDialog::getItem(parent_, QObject::tr("Карта буквы"), QObject::tr("Буква:"), letters, 0,
+        const QString letter = QInputDialog::getItem(parent_, QCoreApplication::translate("Lessons", "Карта буквы"), QCoreApplication::translate("Lessons", "Буква:"), letters, 0,
                                                      false, &ok);
         return ok ? std::optional<int>(ClassOfText(letter)) : std::nullopt;
     };
     button_->setObjectName(QStringLiteral("WeightsExportButton"));
-    button_->setText(QObject::tr("Экспорт"));
+    button_->setText(QCoreApplication::translate("Lessons", "Экспорт"));
     button_->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button_);
     auto add = [this, menu](const QString &text, const char *name, void (TWeightsExport::*command)()) {
@@ -150,11 +151,11 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
         item->setObjectName(QString::fromLatin1(name));
         connect(item, &QAction::triggered, this, [this, command] { Guard([this, command] { (this->*command)(); }); });
     };
-    add(QObject::tr("Карта буквы в PNG…"), "ExportLetterMapItem", &TWeightsExport::ExportLetterMap);
-    add(QObject::tr("Все 33 карты на одном листе PNG…"), "ExportSheetItem", &TWeightsExport::ExportSheet);
-    add(QObject::tr("Веса в таблицу CSV…"), "ExportCsvItem", &TWeightsExport::ExportCsv);
+    add(QCoreApplication::translate("Lessons", "Карта буквы в PNG…"), "ExportLetterMapItem", &TWeightsExport::ExportLetterMap);
+    add(QCoreApplication::translate("Lessons", "Все 33 карты на одном листе PNG…"), "ExportSheetItem", &TWeightsExport::ExportSheet);
+    add(QCoreApplication::translate("Lessons", "Веса в таблицу CSV…"), "ExportCsvItem", &TWeightsExport::ExportCsv);
     button_->setMenu(menu);
-    button_->setToolTip(QObject::tr("Сохранить карты весов как рисунки или все веса как таблицу"));
+    button_->setToolTip(QCoreApplication::translate("Lessons", "Сохранить карты весов как рисунки или все веса как таблицу"));
 }
 
 std::vector<TValueMap> TWeightsExport::maps() const
