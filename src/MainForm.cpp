@@ -20,6 +20,7 @@
 #include "teaching/OwnSamples.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
+#include "views/LessonsController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget *parent)
     AddEditMenu();
 
     views_ = new TViewsController(*this);
+    views_->Lessons().InstallItems(*ViewMenu, ScaleMenu->menuAction(), *NetMenu, NetFileSeparator);
     ShowNetworkText();
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
@@ -258,6 +260,8 @@ void TMainForm::GlyphChanged()
         BigImage->picture().Bitmap().SetSize(BigImage->width(), BigImage->height());
         BigImage->changed();
     }
+    if (views_)
+        views_->GlyphChanged();
 }
 
 void TMainForm::KeepTheLayoutsColours()
@@ -502,6 +506,17 @@ void TMainForm::ShowNetworkText()
 {
     networkText_->setText(record_.Summary(network_->Kind(), network_->Exists()));
     networkText_->resize(networkText_->sizeHint().width(), networkText_->height());
+}
+
+void TMainForm::NetworkStepped(bool undone)
+{
+    if (undone)
+        record_.StepUndone();
+    else
+        record_.StepTaken();
+    ShowStatus(undone ? tr("Шаг обучения отменён: веса те же, что до него.")
+                      : tr("Шаг обучения: рисунок выучен как «%1».").arg(LetterText(ClassOfText(RightAnswerEdit->text()))));
+    ShowNetworkText();
 }
 
 void TMainForm::NetworkRenewed()

@@ -134,6 +134,8 @@ public:
     void OpenSample(const QString &path) override;
     QString ShippedSampleFolder() const override { return Locations.ShippedSampleFolder(); }
     QString RunName(int samples) const override;
+    QString AnswerText() const override { return RightAnswerEdit->text(); }
+    void NetworkStepped(bool undone) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

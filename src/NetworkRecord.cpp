@@ -14,12 +14,26 @@ void TNetworkRecord::Loaded(const QString &path)
     passes_ = 0;
     loaded_ = true;
     unsaved_ = false;
+    savedSinceStep_ = true;
 }
 
 void TNetworkRecord::Saved(const QString &path)
 {
     file_ = path;
     unsaved_ = false;
+    savedSinceStep_ = true;
+}
+
+void TNetworkRecord::StepTaken()
+{
+    unsavedBeforeStep_ = unsaved_;
+    savedSinceStep_ = false;
+    unsaved_ = true;
+}
+
+void TNetworkRecord::StepUndone()
+{
+    unsaved_ = savedSinceStep_ || unsavedBeforeStep_;
 }
 
 QString TNetworkRecord::Summary(TNetKind kind, bool exists) const

@@ -25,6 +25,12 @@ public:
     void Taught() { unsaved_ = true; }
     // A teaching pass ended.
     void PassTaught() { ++passes_; }
+    // A teaching step changed the weights; StepUndone, once an undo has put
+    // them back bit for bit, returns to what held before the step, unless
+    // the network was saved or loaded in between (a file then holds other
+    // weights).
+    void StepTaken();
+    void StepUndone();
 
     bool Unsaved() const { return unsaved_; }
     // The file last saved to or loaded from; empty when there is none.
@@ -40,6 +46,8 @@ private:
     int passes_ = 0;
     bool loaded_ = false;
     bool unsaved_ = false;
+    bool unsavedBeforeStep_ = false;
+    bool savedSinceStep_ = false;
 };
 
 // The kind as the window names it: "нейроны букв", "нейрон на точку".

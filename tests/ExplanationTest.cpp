@@ -111,4 +111,34 @@ TEST(Explanation, TiesGoToTheLowestNeuronAndNoNumberMeansNoReason)
     EXPECT_FALSE(ExplainAnswer(none, TBitmap()).known);
 }
 
+// The winner may be set against any letter the class asks about: that
+// letter takes the runner-up's place, the winner stays, and asking for the
+// winner itself keeps the next best.
+TEST(Explanation, WinnerIsSetAgainstTheLetterAskedFor)
+{
+    TWholeNetwork network;
+    network.Create();
+    const int te = LetterToClass(U'Т'), ge = LetterToClass(U'Г'), sha = LetterToClass(U'Ш');
+    for (int k = 1; k <= TWholeNet::Size; ++k)
+        for (int i = 1; i <= TWholeNet::Inputs; ++i)
+            network.Net().SetWeight(k, i, k == te ? 0.002 : k == ge ? 0.001 : k == sha ? -0.001 : 0.0);
+    const TBitmap glyph = DrawnTe();
+    network.Recognize(glyph);
+    const TNetworkState state = network.State();
+    const struct {
+        int against, runnerUp;
+        bool chosen;
+    } rows[] = {{0, ge, false}, {sha, sha, true}, {te, ge, false}, {34, ge, false}};
+    for (const auto &row : rows) {
+        const TReasons reasons = ExplainAnswer(state, glyph, row.against);
+        ASSERT_TRUE(reasons.known);
+        EXPECT_EQ(reasons.winner.neuron, te) << row.against;
+        EXPECT_EQ(reasons.runnerUp.neuron, row.runnerUp) << row.against;
+        EXPECT_EQ(reasons.runnerUpChosen, row.chosen) << row.against;
+        EXPECT_EQ(reasons.runnerUp.output, state.letterOutputs[std::size_t(row.runnerUp - 1)]);
+        for (std::size_t i = 0; i < 1024; ++i)
+            ASSERT_EQ(reasons.difference[i], reasons.winner.products[i] - reasons.runnerUp.products[i]);
+    }
+}
+
 } // namespace

@@ -115,4 +115,28 @@ TEST(TeachingStep, RefusalsTeachNothing)
     EXPECT_TRUE(sameBits(network.AllWeights(), before));
 }
 
+// An undo takes back the step and nothing else: once the network has
+// changed again, or another one took its place, it is refused untouched.
+TEST(TeachingStep, UndoIsRefusedOnceTheNetworkChanged)
+{
+    TWholeNetwork network;
+    network.Create();
+    network.SetAllWeights(std::vector<double>(33 * 1024, 0.0));
+    const TTeachingStep step = TakeTeachingStep(network, DrawnTe(), QStringLiteral("Т"));
+    EXPECT_TRUE(StepIsLastChange(network, step));
+    network.TeachOnce(DrawnTe(), QStringLiteral("Г"));
+    EXPECT_FALSE(StepIsLastChange(network, step));
+    const std::vector<double> taught = network.AllWeights();
+    try {
+        UndoTeachingStep(network, step);
+        ADD_FAILURE() << "undone after further teaching";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Отменить шаг нельзя: сеть изменилась после него.");
+    }
+    EXPECT_TRUE(sameBits(network.AllWeights(), taught));
+    network.Discard();
+    EXPECT_THROW(UndoTeachingStep(network, step), Exception);
+    EXPECT_FALSE(network.Exists());
+}
+
 } // namespace

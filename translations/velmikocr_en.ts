@@ -2,6 +2,297 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>Lessons</name>
+    <message>
+        <source>x=%1, y=%2</source>
+        <translation>x=%1, y=%2</translation>
+    </message>
+    <message>
+        <source>нейрон %1, буква %2</source>
+        <translation>neuron %1, letter %2</translation>
+    </message>
+    <message>
+        <source>нейрон %1, не буква</source>
+        <translation>neuron %1, no letter</translation>
+    </message>
+    <message>
+        <source>%1 — %2: точка %3</source>
+        <translation>%1 — %2: pixel %3</translation>
+    </message>
+    <message>
+        <source>%1 пустая, вход 0 → выход %2.</source>
+        <translation>%1 is white, input 0 → output %2.</translation>
+    </message>
+    <message>
+        <source>%1 закрашена, сумма весов %2 → выход %3.</source>
+        <translation>%1 is ink, sum of weights %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>вход сети</source>
+        <translation>network input</translation>
+    </message>
+    <message>
+        <source>%1: вес × вход</source>
+        <translation>%1: weight × input</translation>
+    </message>
+    <message>
+        <source>%1 − %2</source>
+        <translation>%1 − %2</translation>
+    </message>
+    <message>
+        <source>Ответ — %1: сумма вкладов %2 → выход %3.</source>
+        <translation>Answer — %1: sum of contributions %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>Для сравнения — %1: сумма вкладов %2 → выход %3.</source>
+        <translation>Compared with — %1: sum of contributions %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>Второй — %1: сумма вкладов %2 → выход %3.</source>
+        <translation>Second — %1: sum of contributions %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>Разница %1 − %2: %3. Оранжевые точки голосуют за %1, синие — за %2.</source>
+        <translation>Difference %1 − %2: %3. Orange pixels vote for %1, blue ones for %2.</translation>
+    </message>
+    <message>
+        <source>Вклад точки = вес × вход; сумма вкладов всех 1024 точек и есть то, что нейрон буквы пропускает через сигмоиду.</source>
+        <translation>A pixel's contribution = weight × input; the sum of all 1024 contributions is what the letter's neuron passes through the sigmoid.</translation>
+    </message>
+    <message>
+        <source>рисунок</source>
+        <translation>glyph</translation>
+    </message>
+    <message>
+        <source>веса нейрона %1</source>
+        <translation>weights of neuron %1</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Для сравнения</source>
+        <translation>Compared with</translation>
+    </message>
+    <message>
+        <source>Второй</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой точки, из равных — с меньшим номером.</source>
+        <translation>No neuron of an ink pixel gave more than 50%, so a white pixel's neuron wins, the lowest number among equals.</translation>
+    </message>
+    <message>
+        <source>Значений нет.</source>
+        <translation>No values.</translation>
+    </message>
+    <message>
+        <source>Сумма %1. </source>
+        <translation>Sum %1. </translation>
+    </message>
+    <message>
+        <source>Наибольшее %1 в точке %2, наименьшее %3 в точке %4. </source>
+        <translation>Greatest %1 at pixel %2, least %3 at pixel %4. </translation>
+    </message>
+    <message>
+        <source>Больше нуля %1, меньше нуля %2 из %3.</source>
+        <translation>Above zero %1, below zero %2 of %3.</translation>
+    </message>
+    <message>
+        <source>Почему почти любой рисунок получает один и тот же ответ: каждый нейрон этой сети видит только свою точку. У нейрона пустой точки выход всегда 50%, у нейрона закрашенной — сигмоида суммы его весов; рисунок целиком не видит никто. Побеждает закрашенная точка с самой большой суммой весов, если её выход больше 50%, а иначе первая пустая точка, какую бы букву ни нарисовали.</source>
+        <translation>Why nearly every glyph gets the same answer: each neuron of this network sees only its own pixel. A white pixel's neuron always outputs 50%, an ink pixel's neuron the sigmoid of the sum of its weights; nobody sees the glyph as a whole. The ink pixel with the greatest sum of weights wins if its output is above 50%, otherwise the first white pixel, whatever letter was drawn.</translation>
+    </message>
+    <message>
+        <source>Рисунок выучен один раз как «%1».</source>
+        <translation>The glyph was taught once as “%1”.</translation>
+    </message>
+    <message>
+        <source>Изменились веса букв: %1; усилены у %2, ослаблены у %3. Оранжевое — вес вырос, синее — уменьшился.</source>
+        <translation>Letters whose weights changed: %1; strengthened %2, weakened %3. Orange: the weight grew; blue: it shrank.</translation>
+    </message>
+    <message>
+        <source>Сдвиг веса = скорость × (цель − выход) × вход: там, где вход 0, вес не меняется.</source>
+        <translation>Change of a weight = rate × (target − output) × input: where the input is 0, the weight stays.</translation>
+    </message>
+    <message>
+        <source>сдвиг весов нейрона точки</source>
+        <translation>change of the pixel's neuron</translation>
+    </message>
+    <message>
+        <source>Изменились веса нейронов: %1. Каждый видит свою точку, и все его веса сдвигаются одинаково; на карте у точки — сдвиг её нейрона.</source>
+        <translation>Neurons whose weights changed: %1. Each sees its own pixel, and all its weights move alike; the map shows at each pixel the change of its neuron.</translation>
+    </message>
+    <message>
+        <source>Нейрон буквы %1 видит точку %2; шаг его изменил.</source>
+        <translation>The neuron of letter %1 sees pixel %2; the step changed it.</translation>
+    </message>
+    <message>
+        <source>Нейрон буквы %1 видит только точку %2, и шаг его не изменил: его точка пустая (вход 0) или выход уже равен цели.</source>
+        <translation>The neuron of letter %1 sees only pixel %2, and the step did not change it: its pixel is white (input 0) or its output already equals the target.</translation>
+    </message>
+    <message>
+        <source>Выход %1: был %2, стал %3.</source>
+        <translation>Output of %1: was %2, now %3.</translation>
+    </message>
+    <message>
+        <source>Сумма %1 до сигмоиды: была %2, стала %3.</source>
+        <translation>Sum of %1 before the sigmoid: was %2, now %3.</translation>
+    </message>
+    <message>
+        <source>Почему эта буква?</source>
+        <translation>Why this letter?</translation>
+    </message>
+    <message>
+        <source>Шаг обучения</source>
+        <translation>Teaching step</translation>
+    </message>
+    <message>
+        <source>Отменить шаг</source>
+        <translation>Undo step</translation>
+    </message>
+    <message>
+        <source>Почему?</source>
+        <translation>Why?</translation>
+    </message>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.</source>
+        <translation>No network: create one with “Create network” or load one from a file.</translation>
+    </message>
+    <message>
+        <source>В окне нет точечного рисунка: объяснять нечего.</source>
+        <translation>The window holds no bitmap: nothing to explain.</translation>
+    </message>
+    <message>
+        <source>Сеть не может прочитать этот рисунок: %1</source>
+        <translation>The network cannot read this glyph: %1</translation>
+    </message>
+    <message>
+        <source>Выходы сети не вычисляются: в весах есть не числа.</source>
+        <translation>The network's outputs cannot be computed: some weights are not numbers.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения: в окне нет точечного рисунка.</source>
+        <translation>Teaching step: the window holds no bitmap.</translation>
+    </message>
+    <message>
+        <source>Отменять нечего: шага обучения не было.</source>
+        <translation>Nothing to undo: no teaching step was taken.</translation>
+    </message>
+    <message>
+        <source>Шаг отменён: веса снова те же, что были до него.</source>
+        <translation>Step undone: the weights are again what they were before it.</translation>
+    </message>
+    <message>
+        <source>Шкала: от %1 (синее) через 0 (белое) до %2 (оранжевое); %3.</source>
+        <translation>Scale: from %1 (blue) through 0 (white) to %2 (orange); %3.</translation>
+    </message>
+    <message>
+        <source>0 — %1</source>
+        <translation>0 — %1</translation>
+    </message>
+    <message>
+        <source> (сумма %1 → %2)</source>
+        <translation> (sum %1 → %2)</translation>
+    </message>
+    <message>
+        <source>выход до шага</source>
+        <translation>output before the step</translation>
+    </message>
+    <message>
+        <source>выход и сумма до шага</source>
+        <translation>output and sum before the step</translation>
+    </message>
+    <message>
+        <source>после шага</source>
+        <translation>after the step</translation>
+    </message>
+    <message>
+        <source>вторым ответом</source>
+        <translation>the second answer</translation>
+    </message>
+    <message>
+        <source>Сравнить ответ с:</source>
+        <translation>Compare the answer with:</translation>
+    </message>
+    <message>
+        <source>Почему эта буква? Счёт буквы — сумма по всем точкам: вес × вход. Карты показывают эти вклады.</source>
+        <translation>Why this letter? A letter's score is the sum over all pixels of weight × input. The maps show these contributions.</translation>
+    </message>
+    <message>
+        <source>Почему этот ответ? В этой сети каждый нейрон видит свою точку.</source>
+        <translation>Why this answer? In this network each neuron sees its own pixel.</translation>
+    </message>
+    <message>
+        <source>вклад (вес × вход)</source>
+        <translation>contribution (weight × input)</translation>
+    </message>
+    <message>
+        <source>вес</source>
+        <translation>weight</translation>
+    </message>
+    <message>
+        <source>Выучить рисунок один раз как букву из поля «Правильный ответ»</source>
+        <translation>Teach the glyph once as the letter in “Right answer”</translation>
+    </message>
+    <message>
+        <source>Нарисуйте букву, впишите её в поле «Правильный ответ» и нажмите «Шаг обучения»: здесь появится, как изменились веса.</source>
+        <translation>Draw a letter, type it in “Right answer” and press “Teaching step”: how the weights changed appears here.</translation>
+    </message>
+    <message>
+        <source>сдвиг веса; оранжевое — усилен, синее — ослаблен</source>
+        <translation>change of weight; orange strengthened, blue weakened</translation>
+    </message>
+    <message>
+        <source>0 (вес; синее — против, оранжевое — за)</source>
+        <translation>0 (weight; blue against, orange for)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Рисунки PNG (*.png)|*.png</source>
+        <translation>PNG pictures (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)|*.csv</source>
+        <translation>CSV tables (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>Карта буквы</source>
+        <translation>Letter map</translation>
+    </message>
+    <message>
+        <source>Буква:</source>
+        <translation>Letter:</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Карта буквы в PNG…</source>
+        <translation>A letter's map as PNG…</translation>
+    </message>
+    <message>
+        <source>Все 33 карты на одном листе PNG…</source>
+        <translation>All 33 maps on one PNG sheet…</translation>
+    </message>
+    <message>
+        <source>Веса в таблицу CSV…</source>
+        <translation>The weights as a CSV table…</translation>
+    </message>
+    <message>
+        <source>Сохранить карты весов как рисунки или все веса как таблицу</source>
+        <translation>Save the weight maps as pictures or every weight as a table</translation>
+    </message>
+</context>
+<context>
     <name>NetworkRecord</name>
     <message>
         <source>Сети нет</source>
@@ -766,6 +1057,14 @@
     <message>
         <source>Собрать образцы…</source>
         <translation>Collect samples…</translation>
+    </message>
+    <message>
+        <source>Шаг обучения отменён: веса те же, что до него.</source>
+        <translation>Teaching step undone: the weights are what they were before it.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения: рисунок выучен как «%1».</source>
+        <translation>Teaching step: the glyph was taught as “%1”.</translation>
     </message>
 </context>
 <context>

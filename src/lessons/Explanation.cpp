@@ -52,7 +52,7 @@ TNeuronReason pixelReason(const TNetworkState &state, const TBitmap &glyph, int 
 
 } // namespace
 
-TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph)
+TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph, int against)
 {
     TReasons reasons;
     reasons.kind = state.kind;
@@ -64,6 +64,9 @@ TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph)
         if (inputs == 0 || state.letterWeights.size() != state.letterOutputs.size() * inputs
             || !twoBest(state.letterOutputs, best, next))
             return reasons;
+        reasons.runnerUpChosen = against >= 1 && against <= int(state.letterOutputs.size()) && against - 1 != best;
+        if (reasons.runnerUpChosen)
+            next = against - 1;
         reasons.winner = letterReason(state, best);
         reasons.runnerUp = letterReason(state, next);
         reasons.difference.resize(inputs);
@@ -72,6 +75,9 @@ TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph)
     } else {
         if (state.weightSums.size() != state.outputs.size() || !twoBest(state.outputs, best, next))
             return reasons;
+        reasons.runnerUpChosen = against >= 1 && against <= int(state.outputs.size()) && against - 1 != best;
+        if (reasons.runnerUpChosen)
+            next = against - 1;
         reasons.winner = pixelReason(state, glyph, best);
         reasons.runnerUp = pixelReason(state, glyph, next);
     }

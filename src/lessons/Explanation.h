@@ -32,6 +32,8 @@ struct TReasons {
     // network's answer), and the next one.
     TNeuronReason winner;
     TNeuronReason runnerUp;
+    // Whether runnerUp is the neuron asked for rather than the next best.
+    bool runnerUpChosen = false;
     // winner.products - runnerUp.products, input by input; its sum is
     // winner.sum - runnerUp.sum, the margin before the sigmoid.
     std::vector<double> difference;
@@ -39,5 +41,7 @@ struct TReasons {
 
 // The reasons in state, as the network's State gives it after a glyph was
 // presented; the pixel network's inputs are read from glyph, the glyph it was
-// given (any colour but white is ink).
-TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph);
+// given (any colour but white is ink). With against (a neuron, 1..) other
+// than the winner, the winner is set against that neuron instead of the
+// next best.
+TReasons ExplainAnswer(const TNetworkState &state, const TBitmap &glyph, int against = 0);

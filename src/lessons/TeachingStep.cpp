@@ -5,15 +5,29 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t Row = 1024;
 
-std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph)
+// Presents glyph; gives the letter outputs, and for the whole-glyph kind
+// the letter sums, summed as TNeuron::Output sums (rounded to a double after
+// every step, in extended precision).
+std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph, std::vector<double> &sums)
 {
     network.Recognize(glyph);
-    return network.State().letterOutputs;
+    const TNetworkState state = network.State();
+    sums.clear();
+    const std::size_t inputs = state.inputs.size();
+    if (state.kind == TNetKind::Whole && inputs > 0 && state.letterWeights.size() == 33 * inputs)
+        for (std::size_t k = 0; k < 33; ++k) {
+            double sum = +0.0;
+            for (std::size_t i = 0; i < inputs; ++i)
+                sum = static_cast<double>(static_cast<long double>(state.inputs[i]) * state.letterWeights[k * inputs + i] + sum);
+            sums.push_back(sum);
+        }
+    return state.letterOutputs;
 }
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -31,11 +45,12 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     if (step.letterClass == 0)
         throw Exception("Шаг обучения: правильный ответ должен быть одной из 33 русских букв.");
     step.kind = network.Kind();
-    step.outputsBefore = letterOutputs(network, glyph);
+    step.outputsBefore = letterOutputs(network, glyph, step.sumsBefore);
     step.weightsBefore = network.AllWeights();
     network.TeachOnce(glyph, LetterText(step.letterClass));
-    const std::vector<double> after = network.AllWeights();
-    step.outputsAfter = letterOutputs(network, glyph);
+    step.weightsAfter = network.AllWeights();
+    const std::vector<double> &after = step.weightsAfter;
+    step.outputsAfter = letterOutputs(network, glyph, step.sumsAfter);
 
     const std::size_t neurons = after.size() / Row;
     if (step.kind == TNetKind::Pixel)
@@ -62,7 +77,18 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     return step;
 }
 
+bool StepIsLastChange(const TLetterNetwork &network, const TTeachingStep &step)
+{
+    if (!network.Exists() || network.Kind() != step.kind || step.weightsAfter.empty())
+        return false;
+    const std::vector<double> now = network.AllWeights();
+    return now.size() == step.weightsAfter.size()
+           && std::memcmp(now.data(), step.weightsAfter.data(), now.size() * sizeof(double)) == 0;
+}
+
 void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step)
 {
+    if (!StepIsLastChange(network, step))
+        throw Exception("Отменить шаг нельзя: сеть изменилась после него.");
     network.SetAllWeights(step.weightsBefore);
 }

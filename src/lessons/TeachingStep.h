@@ -16,6 +16,11 @@ struct TTeachingStep {
     // empty where the network's arithmetic failed on them.
     std::vector<double> outputsBefore;
     std::vector<double> outputsAfter;
+    // Whole-glyph kind: the 33 letter sums before the sigmoid, before the
+    // step and after it, which still move where the outputs show 0 or 1;
+    // empty for the pixel network.
+    std::vector<double> sumsBefore;
+    std::vector<double> sumsAfter;
     // The neurons the step changed, ascending: letter classes for the
     // whole-glyph kind, neurons 1..1024 for the pixel network.
     std::vector<int> moved;
@@ -23,8 +28,10 @@ struct TTeachingStep {
     // input by input (1024). Pixel network: one map of 1024, neuron n's mean
     // change of weight at place n - 1 (a neuron's weights all move alike).
     std::vector<std::vector<double>> changes;
-    // Every weight before the step, for Undo.
+    // Every weight before the step, for Undo, and after it, to know that
+    // nothing has changed the network since.
     std::vector<double> weightsBefore;
+    std::vector<double> weightsAfter;
 };
 
 // Teaches glyph once as a sample of the letter answerText begins with, and
@@ -32,5 +39,11 @@ struct TTeachingStep {
 // letters, is refused before anything is taught.
 TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText);
 
-// Puts back every weight as it was before step, bit for bit.
+// Whether network still holds, bit for bit, the weights step left: only
+// then does undoing it take back that step and nothing else.
+bool StepIsLastChange(const TLetterNetwork &network, const TTeachingStep &step);
+
+// Puts back every weight as it was before step, bit for bit. Refused,
+// changing nothing, when the network has changed since the step (teaching,
+// another network) or no longer exists.
 void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step);

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -280,7 +281,8 @@ TNetworkView::TNetworkView(QWidget *parent)
       bars_(new TLetterBars),
       curves_(new TLearningCurvesView),
       pages_(new QTabWidget(this)),
-      heading_(new QLabel(this))
+      heading_(new QLabel(this)),
+      mapsTools_(new QHBoxLayout)
 {
     setWindowTitle(QStringLiteral("Что видит сеть"));
     setObjectName(QStringLiteral("NetworkView"));
@@ -300,7 +302,8 @@ TNetworkView::TNetworkView(QWidget *parent)
     auto *mapsPage = new QWidget;
     auto *mapsLayout = new QVBoxLayout(mapsPage);
     mapsLayout->setContentsMargins(0, 0, 0, 0);
-    mapsLayout->addWidget(letterScales_);
+    mapsTools_->addWidget(letterScales_, 1);
+    mapsLayout->addLayout(mapsTools_);
     mapsLayout->addWidget(scrolled(maps_, QStringLiteral("MapsArea")), 1);
     pages_->addTab(mapsPage, QStringLiteral("Веса"));
     pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QStringLiteral("Выходы"));
@@ -316,6 +319,20 @@ TNetworkView::TNetworkView(QWidget *parent)
         maps_->SetLetterScale(on ? TMapScale::PerLetter : TMapScale::Shared);
     });
     SetState(TNetworkState());
+}
+
+int TNetworkView::AddPage(QWidget *page, const QString &title)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return pages_->addTab(area, title);
+}
+
+void TNetworkView::AddMapsTool(QWidget *tool)
+{
+    mapsTools_->addWidget(tool);
 }
 
 void TNetworkView::ShowPage(int page)

@@ -11,6 +11,7 @@
 
 class QChartView;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -90,6 +91,12 @@ public:
     static QSize OpeningSize(const QSize &available);
     // "Своя шкала у каждой буквы": the letter maps' scale, kept in the settings.
     QCheckBox *LetterScales() const { return letterScales_; }
+    // Adds page under title after the others, scrolling rather than growing;
+    // gives its index.
+    int AddPage(QWidget *page, const QString &title);
+    QTabWidget *Pages() const { return pages_; }
+    // Places tool on the maps page, beside the choice of scale.
+    void AddMapsTool(QWidget *tool);
 
 private:
     TMapsWidget *maps_;
@@ -98,4 +105,5 @@ private:
     TLearningCurvesView *curves_;
     QTabWidget *pages_;
     QLabel *heading_;
+    QHBoxLayout *mapsTools_;
 };

@@ -8,6 +8,7 @@
 #include "teaching/Evaluation.h"
 #include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
+#include "views/LessonsController.h"
 #include "views/NetworkView.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
@@ -42,8 +43,17 @@ QString withSlash(QString folder)
 
 } // namespace
 
-TViewsController::TViewsController(TViewsHost &host) : QObject(&host.Window()), host_(host)
+TViewsController::TViewsController(TViewsHost &host)
+    : QObject(&host.Window()), host_(host),
+      lessons_(new TLessonsController(
+          host,
+          [this]() -> TNetworkView & {
+              ShowNetworkView();
+              return *networkView_;
+          },
+          [this] { NetworkChanged(); }))
 {
+    lessons_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
@@ -114,12 +124,20 @@ void TViewsController::Flush()
     }
 }
 
+void TViewsController::GlyphChanged()
+{
+    if (lessons_->ExplainsGlyph())
+        NetworkChanged();
+}
+
 void TViewsController::refresh()
 {
     if (!networkView_ || !networkView_->isVisible())
         return;
     QElapsedTimer cost;
     cost.start();
+    // First, so that the pages all show the glyph it presents.
+    lessons_->Refresh();
     networkView_->SetState(host_.Network().State());
     if (curveChanged_) {
         networkView_->SetCurve(curve_);
@@ -139,6 +157,7 @@ void TViewsController::NetworkReplaced()
     testFailed_ = false;
     if (confusionView_)
         confusionView_->MarkOfAnotherNetwork();
+    lessons_->NetworkReplaced();
     NetworkChanged();
 }
 
@@ -255,6 +274,7 @@ void TViewsController::ShowNetworkView()
         for (const TLearningCurve &ended : std::as_const(endedRuns_))
             networkView_->SetCurve(ended);
         endedRuns_.clear();
+        lessons_->Attach(*networkView_);
     }
     placeBeside(networkView_, QStringLiteral("networkView"));
     networkView_->SetCurve(curve_);

@@ -14,6 +14,7 @@
 
 class QMenu;
 class TConfusionView;
+class TLessonsController;
 class TNetworkView;
 class TRobustnessWindow;
 class TSamplesWindow;
@@ -39,6 +40,8 @@ public:
     void NetworkReplaced();
     // Refreshes the open view now if a refresh is due.
     void Flush();
+    // The window's glyph changed: the page that explains it follows.
+    void GlyphChanged();
     // A teaching run begins pass (1..). Before the first, the network is
     // measured as it stands: the taught samples as given, and the test folder.
     void PassStarted(int pass);
@@ -63,6 +66,8 @@ public:
     TConfusionView *ConfusionView() const { return confusionView_; }
     TRobustnessWindow *RobustnessWindow() const { return robustnessWindow_; }
     TSamplesWindow *SamplesWindow() const { return samplesWindow_; }
+    // "Почему эта буква?", the teaching step and the export of the weights.
+    TLessonsController &Lessons() const { return *lessons_; }
 
     // Opens view at size beside window, the main window moving aside when
     // only so both fit on its screen.
@@ -115,6 +120,7 @@ private:
     TConfusionView *confusionView_ = nullptr;
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
+    TLessonsController *lessons_;
     TLearningCurve curve_;
     // Runs that ended before the views window was first made.
     QList<TLearningCurve> endedRuns_;

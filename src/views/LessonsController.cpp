@@ -1,0 +1,202 @@
+#include "views/LessonsController.h"
+
+#include "lessons/Explanation.h"
+#include "platform/Exception.h"
+#include "platform/widgets/ErrorBox.h"
+#include "views/LessonMaps.h"
+#include "views/LessonViews.h"
+#include "views/MapExport.h"
+#include "views/NetworkView.h"
+#include "views/ViewsHost.h"
+
+#include <QCoreApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t Row = 1024;
+
+std::vector<double> neuronWeights(const std::vector<double> &all, int neuron)
+{
+    const std::size_t first = std::size_t(neuron - 1) * Row;
+    if (neuron < 1 || first + Row > all.size())
+        return {};
+    return std::vector<double>(all.begin() + std::ptrdiff_t(first), all.begin() + std::ptrdiff_t(first + Row));
+}
+
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+} // namespace
+
+TLessonsController::TLessonsController(TViewsHost &host, std::function<TNetworkView &()> openView,
+                                       std::function<void()> refreshSoon)
+    : host_(host), openView_(std::move(openView)), refreshSoon_(std::move(refreshSoon))
+{
+}
+
+TLessonsController::~TLessonsController() = default;
+
+void TLessonsController::InstallItems(QMenu &viewMenu, QAction *viewBefore, QMenu &netMenu, QAction *netBefore)
+{
+    whyItem_ = new QAction(QCoreApplication::translate("Lessons", "Почему эта буква?"), &viewMenu);
+    whyItem_->setObjectName(QStringLiteral("WhyItem"));
+    viewMenu.insertAction(viewBefore, whyItem_);
+    stepItem_ = new QAction(QCoreApplication::translate("Lessons", "Шаг обучения"), &netMenu);
+    stepItem_->setObjectName(QStringLiteral("StepItem"));
+    undoItem_ = new QAction(QCoreApplication::translate("Lessons", "Отменить шаг"), &netMenu);
+    undoItem_->setObjectName(QStringLiteral("UndoStepItem"));
+    undoItem_->setEnabled(false);
+    netMenu.insertSeparator(netBefore);
+    netMenu.insertActions(netBefore, {stepItem_, undoItem_});
+    connect(whyItem_, &QAction::triggered, this, [this] { Guard([this] { ShowWhy(); }); });
+    connect(stepItem_, &QAction::triggered, this, [this] { Guard([this] { TakeStep(); }); });
+    connect(undoItem_, &QAction::triggered, this, [this] { Guard([this] { UndoStep(); }); });
+}
+
+void TLessonsController::Attach(TNetworkView &view)
+{
+    view_ = &view;
+    whyView_ = new TWhyView;
+    stepView_ = new TStepView;
+    whyPage_ = view.AddPage(whyView_, QCoreApplication::translate("Lessons", "Почему?"));
+    stepPage_ = view.AddPage(stepView_, QCoreApplication::translate("Lessons", "Шаг"));
+    export_ = new TWeightsExport(&view, [this] {
+        TLetterNetwork &network = host_.Network();
+        return std::pair(network.Kind(), network.Exists() ? network.AllWeights() : std::vector<double>());
+    });
+    view.AddMapsTool(export_->Button());
+    connect(stepView_->StepButton(), &QPushButton::clicked, this, [this] { Guard([this] { TakeStep(); }); });
+    connect(stepView_->UndoButton(), &QPushButton::clicked, this, [this] { Guard([this] { UndoStep(); }); });
+    connect(whyView_->Against(), &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Refresh(); }); });
+    connect(view.Pages(), &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == whyPage_)
+            refreshSoon_();
+    });
+    showStep(QString());
+}
+
+bool TLessonsController::ExplainsGlyph() const
+{
+    return view_ && view_->isVisible() && view_->Pages()->currentIndex() == whyPage_;
+}
+
+void TLessonsController::Refresh()
+{
+    if (ExplainsGlyph())
+        explain();
+}
+
+void TLessonsController::explain()
+{
+    TLetterNetwork &network = host_.Network();
+    const TBitmap *glyph = host_.Glyph();
+    if (!network.Exists()) {
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
+        return;
+    }
+    if (!glyph) {
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "В окне нет точечного рисунка: объяснять нечего."));
+        return;
+    }
+    try {
+        network.Recognize(*glyph);
+    } catch (const Exception &error) {
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сеть не может прочитать этот рисунок: %1").arg(QString::fromUtf8(error.what())));
+        return;
+    }
+    const TNetworkState state = network.State();
+    const TReasons reasons = ExplainAnswer(state, *glyph, whyView_->Against()->currentData().toInt());
+    if (!reasons.known) {
+        whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));
+        return;
+    }
+    if (reasons.kind == TNetKind::Whole) {
+        whyView_->SetWhy(WhyMaps(reasons, state.inputs), reasons.kind);
+        return;
+    }
+    const std::vector<double> weights = network.AllWeights();
+    whyView_->SetWhy(WhyMaps(reasons, GlyphInk(*glyph), neuronWeights(weights, reasons.winner.neuron),
+                             neuronWeights(weights, reasons.runnerUp.neuron)),
+                     reasons.kind);
+}
+
+void TLessonsController::openAt(const int TLessonsController::*page)
+{
+    // Made when first asked for, the window has its pages only from then on.
+    TNetworkView &view = openView_();
+    view.ShowPage(this->*page);
+}
+
+void TLessonsController::ShowWhy()
+{
+    openAt(&TLessonsController::whyPage_);
+    explain();
+}
+
+void TLessonsController::TakeStep()
+{
+    TLetterNetwork &network = host_.Network();
+    const TBitmap *glyph = host_.Glyph();
+    if (!glyph)
+        throw Exception(QCoreApplication::translate("Lessons", "Шаг обучения: в окне нет точечного рисунка.").toStdString());
+    const std::vector<double> before = network.Exists() ? network.AllWeights() : std::vector<double>();
+    try {
+        step_ = TakeTeachingStep(network, *glyph, host_.AnswerText());
+    } catch (...) {
+        // A refusal changes nothing; a failure half-way may have changed
+        // weights, and then no step can be taken back.
+        if (network.Exists() && !sameBits(before, network.AllWeights())) {
+            step_.reset();
+            host_.NetworkStepped(false);
+            showStep(QString());
+        }
+        throw;
+    }
+    host_.NetworkStepped(false);
+    openAt(&TLessonsController::stepPage_);
+    showStep(QString());
+    refreshSoon_();
+}
+
+void TLessonsController::UndoStep()
+{
+    if (!step_)
+        throw Exception(QCoreApplication::translate("Lessons", "Отменять нечего: шага обучения не было.").toStdString());
+    try {
+        UndoTeachingStep(host_.Network(), *step_);
+    } catch (...) {
+        step_.reset();
+        showStep(QString());
+        throw;
+    }
+    step_.reset();
+    host_.NetworkStepped(true);
+    showStep(QCoreApplication::translate("Lessons", "Шаг отменён: веса снова те же, что были до него."));
+    refreshSoon_();
+}
+
+void TLessonsController::NetworkReplaced()
+{
+    if (!step_)
+        return;
+    step_.reset();
+    showStep(QString());
+}
+
+void TLessonsController::showStep(const QString &note)
+{
+    if (undoItem_)
+        undoItem_->setEnabled(step_.has_value());
+    if (stepView_)
+        stepView_->SetStep(step_ ? &*step_ : nullptr, note);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "lessons/TeachingStep.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class TNetworkView;
+class TStepView;
+class TViewsHost;
+class TWeightsExport;
+class TWhyView;
+
+// The lessons in the views window: "Почему эта буква?" (the maps that make
+// the answer for the window's glyph), "Шаг обучения" with its one-level
+// undo, and the export of the weights. The views controller hands it the
+// window when it is made and asks it to refresh with the other pages.
+class TLessonsController : public QObject {
+public:
+    // openView shows the views window, making it when first asked, and gives
+    // it; refreshSoon asks for the open view to be refreshed.
+    TLessonsController(TViewsHost &host, std::function<TNetworkView &()> openView, std::function<void()> refreshSoon);
+    ~TLessonsController() override;
+
+    // Adds "Почему эта буква?" to viewMenu and "Шаг обучения", "Отменить шаг"
+    // to netMenu, each before the given item (at the end for null).
+    void InstallItems(QMenu &viewMenu, QAction *viewBefore, QMenu &netMenu, QAction *netBefore);
+    // Adds the pages and the export button to view, once made.
+    void Attach(TNetworkView &view);
+
+    // Whether the page that explains the window's glyph is in sight: a new
+    // glyph then needs a refresh.
+    bool ExplainsGlyph() const;
+    // Explains the window's glyph on its page when that page is in sight; the
+    // network is given the glyph again for it, which changes no weight.
+    void Refresh();
+    // Another network took the place of the last: its step cannot be undone.
+    void NetworkReplaced();
+
+    // Handlers of the items and buttons.
+    void ShowWhy();
+    void TakeStep();
+    void UndoStep();
+
+    TWhyView *WhyView() const { return whyView_; }
+    TStepView *StepView() const { return stepView_; }
+    TWeightsExport *Export() const { return export_; }
+    QAction *WhyItem() const { return whyItem_; }
+    QAction *StepItem() const { return stepItem_; }
+    QAction *UndoItem() const { return undoItem_; }
+    bool HoldsStep() const { return step_.has_value(); }
+
+private:
+    void explain();
+    void showStep(const QString &note);
+    // Shows the views window at the page that member holds.
+    void openAt(const int TLessonsController::*page);
+
+    TViewsHost &host_;
+    std::function<TNetworkView &()> openView_;
+    std::function<void()> refreshSoon_;
+    TNetworkView *view_ = nullptr;
+    TWhyView *whyView_ = nullptr;
+    TStepView *stepView_ = nullptr;
+    TWeightsExport *export_ = nullptr;
+    int whyPage_ = -1;
+    int stepPage_ = -1;
+    QAction *whyItem_ = nullptr;
+    QAction *stepItem_ = nullptr;
+    QAction *undoItem_ = nullptr;
+    std::optional<TTeachingStep> step_;
+};

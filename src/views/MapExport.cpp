@@ -1,0 +1,193 @@
+#include "views/MapExport.h"
+
+#include "letters/Alphabet.h"
+#include "platform/Exception.h"
+#include "platform/widgets/ErrorBox.h"
+#include "views/LessonMaps.h"
+
+#include <QCoreApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolButton>
+
+namespace {
+
+constexpr std::size_t Row = TValueMap::Side * TValueMap::Side;
+constexpr int TitleHeight = 18;
+constexpr int Gap = 8;
+constexpr int LegendHeight = 34;
+
+QString withSuffix(const QString &fileName, const QString &suffix)
+{
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + u'.' + suffix : fileName;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void paintLegend(QPainter &painter, const QRect &box, double scale)
+{
+    const QRect bar(box.left() + 50, box.top(), box.width() - 100, 10);
+    for (int x = 0; x < bar.width(); ++x) {
+        painter.setPen(QColor(BlueOrangeColour(scale * (2.0 * x / std::max(1, bar.width() - 1) - 1.0), scale)));
+        painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
+    }
+    painter.setPen(Qt::black);
+    const QLocale russian(QLocale::Russian);
+    const QRect text(box.left(), bar.bottom() + 2, box.width(), box.bottom() - bar.bottom() - 2);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("−") + russian.toString(scale, 'g', 3));
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QCoreApplication::translate("Lessons", "0 (вес; синее — против, оранжевое — за)"));
+    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, u'+' + russian.toString(scale, 'g', 3));
+}
+
+} // namespace
+
+std::vector<TValueMap> LetterWeightMaps(TNetKind kind, const std::vector<double> &allWeights)
+{
+    std::vector<TValueMap> maps;
+    const std::size_t neurons = kind == TNetKind::Whole ? 33 : Row;
+    if (allWeights.size() != neurons * Row)
+        return maps;
+    const double scale = SymmetricScale(allWeights.data(), 33 * Row);
+    for (int k = 1; k <= 33; ++k) {
+        TValueMap map;
+        map.title = LetterText(k);
+        const auto first = allWeights.begin() + std::ptrdiff_t((k - 1) * Row);
+        map.values.assign(first, first + std::ptrdiff_t(Row));
+        map.scale = scale;
+        maps.push_back(std::move(map));
+    }
+    return maps;
+}
+
+QImage MapPicture(const TValueMap &map, int cell)
+{
+    return BlueOrangeImage(map).scaled(TValueMap::Side * cell, TValueMap::Side * cell);
+}
+
+QSize MapSheetSize(int count, int cell)
+{
+    const int side = TValueMap::Side * cell;
+    const int rows = (count + SheetColumns - 1) / SheetColumns;
+    return QSize(Gap + SheetColumns * (side + Gap), Gap + rows * (TitleHeight + side + Gap) + LegendHeight);
+}
+
+QImage MapSheet(const std::vector<TValueMap> &maps, int cell)
+{
+    QImage sheet(MapSheetSize(int(maps.size()), cell), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const int side = TValueMap::Side * cell;
+    for (int i = 0; i < int(maps.size()); ++i) {
+        const int left = Gap + (i % SheetColumns) * (side + Gap);
+        const int top = Gap + (i / SheetColumns) * (TitleHeight + side + Gap);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(left, top, side, TitleHeight), Qt::AlignCenter, maps[std::size_t(i)].title);
+        painter.drawImage(QPoint(left, top + TitleHeight), MapPicture(maps[std::size_t(i)], cell));
+    }
+    if (!maps.empty())
+        paintLegend(painter, QRect(Gap, sheet.height() - LegendHeight, sheet.width() - 2 * Gap, LegendHeight - 4),
+                    maps.front().scale);
+    return sheet;
+}
+
+QString WeightsCsv(const std::vector<double> &allWeights)
+{
+    const std::size_t neurons = allWeights.size() / Row;
+    QString csv = QStringLiteral("letter");
+    for (std::size_t i = 1; i <= Row; ++i)
+        csv += QStringLiteral(",w%1").arg(i);
+    csv += u'\n';
+    for (std::size_t n = 0; n < neurons; ++n) {
+        csv += n < 33 ? LetterText(int(n + 1)) : QString();
+        for (std::size_t i = 0; i < Row; ++i)
+            csv += u',' + QString::number(allWeights[n * Row + i], 'g', 17);
+        csv += u'\n';
+    }
+    return csv;
+}
+
+void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QCoreApplication::translate("Lessons", "Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
+}
+
+TWeightsExport::TWeightsExport(QWidget *parent, Source source)
+    : QObject(parent),
+      PngDialog(TFileDialog::Save, QCoreApplication::translate("Lessons", "Рисунки PNG (*.png)|*.png"), parent),
+      CsvDialog(TFileDialog::Save, QCoreApplication::translate("Lessons", "Таблицы CSV (*.csv)|*.csv"), parent),
+      parent_(parent),
+      source_(std::move(source)),
+      button_(new QToolButton(parent))
+{
+    AskLetter = [this]() -> std::optional<int> {
+        QStringList letters;
+        for (int k = 1; k <= 33; ++k)
+            letters << LetterText(k);
+        bool ok = false;
+        const QString letter = QInputDialog::getItem(parent_, QCoreApplication::translate("Lessons", "Карта буквы"), QCoreApplication::translate("Lessons", "Буква:"), letters, 0,
+                                                     false, &ok);
+        return ok ? std::optional<int>(ClassOfText(letter)) : std::nullopt;
+    };
+    button_->setObjectName(QStringLiteral("WeightsExportButton"));
+    button_->setText(QCoreApplication::translate("Lessons", "Экспорт"));
+    button_->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button_);
+    auto add = [this, menu](const QString &text, const char *name, void (TWeightsExport::*command)()) {
+        QAction *item = menu->addAction(text);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, command] { Guard([this, command] { (this->*command)(); }); });
+    };
+    add(QCoreApplication::translate("Lessons", "Карта буквы в PNG…"), "ExportLetterMapItem", &TWeightsExport::ExportLetterMap);
+    add(QCoreApplication::translate("Lessons", "Все 33 карты на одном листе PNG…"), "ExportSheetItem", &TWeightsExport::ExportSheet);
+    add(QCoreApplication::translate("Lessons", "Веса в таблицу CSV…"), "ExportCsvItem", &TWeightsExport::ExportCsv);
+    button_->setMenu(menu);
+    button_->setToolTip(QCoreApplication::translate("Lessons", "Сохранить карты весов как рисунки или все веса как таблицу"));
+}
+
+std::vector<TValueMap> TWeightsExport::maps() const
+{
+    const auto [kind, weights] = source_();
+    std::vector<TValueMap> result = LetterWeightMaps(kind, weights);
+    if (result.empty())
+        throw Exception("Сеть не создана.");
+    return result;
+}
+
+void TWeightsExport::ExportLetterMap()
+{
+    const std::vector<TValueMap> letters = maps();
+    const std::optional<int> letter = AskLetter();
+    if (!letter || *letter < 1 || *letter > 33 || !PngDialog.Execute())
+        return;
+    WriteWholeFile(withSuffix(PngDialog.FileName, QStringLiteral("png")), pngBytes(MapPicture(letters[std::size_t(*letter - 1)])));
+}
+
+void TWeightsExport::ExportSheet()
+{
+    const std::vector<TValueMap> letters = maps();
+    if (PngDialog.Execute())
+        WriteWholeFile(withSuffix(PngDialog.FileName, QStringLiteral("png")), pngBytes(MapSheet(letters)));
+}
+
+void TWeightsExport::ExportCsv()
+{
+    const std::vector<double> weights = source_().second;
+    if (weights.empty())
+        throw Exception("Сеть не создана.");
+    if (CsvDialog.Execute())
+        WriteWholeFile(withSuffix(CsvDialog.FileName, QStringLiteral("csv")), WeightsCsv(weights).toUtf8());
+}
