@@ -472,12 +472,18 @@ void TMainForm::CollectSamplesItemClick()
         // the networks created after it.
         auto round = std::make_unique<TCollectionRound>(SampleFolder, start->pupil, start->order,
                                                         QRandomGenerator::global()->generate());
-        round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] { NewPicture(); }},
+        // Each letter of a round starts a glyph of its own: what was drawn
+        // for the letter before is saved, not a step to go back to.
+        round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] {
+                                                                   NewPicture();
+                                                                   glyphHistory_->Forget();
+                                                               }},
                                             *this, *RecognizeItem);
         TViewsController::PlaceBeside(*this, *round_, round_->size());
         PracticePage->setCurrentWidget(RecognitionPage);
         // The first letter is drawn on a blank glyph, as every later one is.
         NewPicture();
+        glyphHistory_->Forget();
     }
     round_->show();
     round_->raise();

@@ -2,6 +2,7 @@
 
 #include "CollectionRoundWindow.h"
 #include "app/Locations.h"
+#include "drawing/GlyphHistory.h"
 #include "glyph/Glyph.h"
 #include "platform/PictureLoader.h"
 #include "teaching/OwnSamples.h"
@@ -70,10 +71,14 @@ TEST_F(RoundWindowTest, SavesEachLetterDrawnClearsTheGlyphAndMovesOn)
     EXPECT_TRUE(glyphIsBlank()) << "the round starts on a blank glyph";
 
     draw();
+    form->GlyphHistory().Record(QStringLiteral("штрих"));
+    ASSERT_TRUE(form->UndoItem->isEnabled());
     round->NextButton()->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(files(), QStringList{"А_Маша_1.bmp"});
     EXPECT_TRUE(glyphIsBlank());
+    // The letter saved is no step to go back to.
+    EXPECT_FALSE(form->UndoItem->isEnabled());
     EXPECT_EQ(round->Prompt()->text(), "Нарисуйте букву Б");
     EXPECT_EQ(round->Progress()->text(), "2 из 33");
     EXPECT_EQ(round->Note()->text(), "Сохранено: А_Маша_1.bmp");

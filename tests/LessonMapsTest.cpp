@@ -170,9 +170,9 @@ TEST(LessonMaps, TileDescribesItsNumbers)
     EXPECT_EQ(tile.toolTip(), expected);
     EXPECT_EQ(tile.accessibleDescription(), expected);
     // Orange for, blue against, near white at 0, each end at the scale.
-    EXPECT_EQ(BlueOrangeColour(1.0, 1.0), qRgb(230, 97, 1));
-    EXPECT_EQ(BlueOrangeColour(-2.0, 1.0), qRgb(33, 102, 172));
-    EXPECT_EQ(BlueOrangeColour(0.0, 1.0), qRgb(247, 247, 247));
+    EXPECT_EQ(DivergingColour(1.0, 1.0), qRgb(230, 97, 1));
+    EXPECT_EQ(DivergingColour(-2.0, 1.0), qRgb(33, 102, 172));
+    EXPECT_EQ(DivergingColour(0.0, 1.0), qRgb(247, 247, 247));
 }
 
 std::vector<double> countingWeights(std::size_t neurons)
@@ -219,16 +219,16 @@ TEST(MapExport, PicturesHaveTheirSizeAndColours)
     const QImage one = MapPicture(maps[2], 8);
     EXPECT_EQ(one.size(), QSize(256, 256));
     // Value 33 of "В" lies at x=1, y=1: pixels 8..15 of each side.
-    EXPECT_EQ(one.pixel(8, 15), BlueOrangeColour(maps[2].values[33], maps[2].scale));
-    EXPECT_EQ(one.pixel(255, 0), BlueOrangeColour(maps[2].values[31], maps[2].scale));
+    EXPECT_EQ(one.pixel(8, 15), DivergingColour(maps[2].values[33], maps[2].scale));
+    EXPECT_EQ(one.pixel(255, 0), DivergingColour(maps[2].values[31], maps[2].scale));
 
     const QImage sheet = MapSheet(maps, 4);
     EXPECT_EQ(sheet.size(), MapSheetSize(33, 4));
     EXPECT_EQ(MapSheetSize(33, 4), QSize(8 + 11 * (128 + 8), 8 + 3 * (18 + 128 + 8) + 34));
     // The first map's first value, under its title.
-    EXPECT_EQ(sheet.pixel(8, 8 + 18), BlueOrangeColour(maps[0].values[0], maps[0].scale));
+    EXPECT_EQ(sheet.pixel(8, 8 + 18), DivergingColour(maps[0].values[0], maps[0].scale));
     // The 12th map begins the second row.
-    EXPECT_EQ(sheet.pixel(8 + 3, 8 + 18 + 128 + 8 + 18 + 3), BlueOrangeColour(maps[11].values[0], maps[11].scale));
+    EXPECT_EQ(sheet.pixel(8 + 3, 8 + 18 + 128 + 8 + 18 + 3), DivergingColour(maps[11].values[0], maps[11].scale));
 }
 
 // The export commands write through the save dialog what they say.
@@ -249,7 +249,7 @@ TEST(MapExport, CommandsWriteTheChosenFiles)
     const QImage one(folder.filePath("shcha.png"));
     ASSERT_EQ(one.size(), QSize(256, 256));
     const std::vector<TValueMap> maps = LetterWeightMaps(TNetKind::Whole, weights);
-    EXPECT_EQ(one.pixel(0, 0), BlueOrangeColour(maps[26].values[0], maps[26].scale));
+    EXPECT_EQ(one.pixel(0, 0), DivergingColour(maps[26].values[0], maps[26].scale));
 
     choose(exporter.PngDialog, folder.filePath("all.png"));
     exporter.ExportSheet();

@@ -130,7 +130,7 @@ TEST_P(LetterScaleTest, WeakLetterShowsOnlyUnderItsOwnScale)
     EXPECT_EQ(maps.maps[1].scale, c.weakScale);
     EXPECT_EQ(maps.maps[2].scale, c.scale == TMapScale::PerLetter ? 1.0 : 4.0);
     EXPECT_EQ(maps.maps[1].Image().pixel(0, 0), c.weakInk);
-    EXPECT_EQ(maps.maps[0].Image().pixel(0, 0), qRgb(178, 24, 43));
+    EXPECT_EQ(maps.maps[0].Image().pixel(0, 0), qRgb(230, 97, 1));
 
     // Either choice can be put on maps made under the other.
     const TMapScale other = c.scale == TMapScale::Shared ? TMapScale::PerLetter : TMapScale::Shared;
@@ -141,7 +141,7 @@ TEST_P(LetterScaleTest, WeakLetterShowsOnlyUnderItsOwnScale)
 
 INSTANTIATE_TEST_SUITE_P(Scales, LetterScaleTest,
                          testing::Values(LetterScaleCase{"Shared", TMapScale::Shared, 4.0, qRgb(247, 247, 247)},
-                                         LetterScaleCase{"PerLetter", TMapScale::PerLetter, 0.004, qRgb(178, 24, 43)}),
+                                         LetterScaleCase{"PerLetter", TMapScale::PerLetter, 0.004, qRgb(230, 97, 1)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The pixel kind has one diverging map and one scale whatever is chosen.
@@ -176,7 +176,7 @@ TEST_F(LetterScaleViewTest, CheckBoxPicksTheScaleAndIsRemembered)
         view.LetterScales()->click();
         EXPECT_TRUE(view.LetterScales()->isChecked());
         EXPECT_EQ(maps.Maps().letterScale, TMapScale::PerLetter);
-        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(178, 24, 43));
+        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(230, 97, 1));
         view.SetState(state);
         EXPECT_EQ(maps.Maps().maps[1].scale, 0.004);
         EXPECT_TRUE(TSettings().LetterScales());
@@ -200,7 +200,7 @@ TEST(NetworkMapsTest, NoNetworkHasNoMaps)
 TEST(NetworkMapsTest, ColoursKeepSignsApartAndScalesSymmetric)
 {
     EXPECT_EQ(DivergingColour(0.0, 2.0), qRgb(247, 247, 247));
-    EXPECT_EQ(DivergingColour(2.0, 2.0), qRgb(178, 24, 43));
+    EXPECT_EQ(DivergingColour(2.0, 2.0), qRgb(230, 97, 1));
     EXPECT_EQ(DivergingColour(-2.0, 2.0), qRgb(33, 102, 172));
     EXPECT_EQ(DivergingColour(-9.0, 2.0), DivergingColour(-2.0, 2.0));
     EXPECT_NE(DivergingColour(0.5, 2.0), DivergingColour(-0.5, 2.0));
@@ -414,6 +414,10 @@ TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
         bars.SetOutputs(row.outputs, row.sums);
         EXPECT_EQ(bars.TopThree(), QString::fromUtf8(row.topThree)) << row.name;
         EXPECT_EQ(bars.TopFive(), QString::fromUtf8(row.topFive)) << row.name;
+        // A screen reader hears every letter's output, the first five as shown.
+        const QString topFive = QString::fromUtf8(row.topFive);
+        EXPECT_EQ(bars.accessibleDescription().left(topFive.size()), topFive) << row.name;
+        EXPECT_EQ(bars.accessibleDescription().count(u'%'), int(row.outputs.size())) << row.name;
     }
 }
 

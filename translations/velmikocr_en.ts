@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CollectionRound</name>
+    <message>
+        <source>Напишите имя: буквами или цифрами.</source>
+        <translation>Write a name: in letters or digits.</translation>
+    </message>
+    <message>
+        <source>Сбор образцов закончен.</source>
+        <translation>The collection of samples is finished.</translation>
+    </message>
+</context>
+<context>
     <name>Lessons</name>
     <message>
         <source>x=%1, y=%2</source>
@@ -293,6 +304,28 @@
     </message>
 </context>
 <context>
+    <name>MapExport</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkMaps</name>
+    <message>
+        <source>вход сети</source>
+        <translation>network input</translation>
+    </message>
+    <message>
+        <source>сумма весов нейрона</source>
+        <translation>the neuron's sum of weights</translation>
+    </message>
+    <message>
+        <source>выходы нейронов</source>
+        <translation>the neurons' outputs</translation>
+    </message>
+</context>
+<context>
     <name>NetworkRecord</name>
     <message>
         <source>Сети нет</source>
@@ -351,6 +384,30 @@
     <message>
         <source>своих образцов</source>
         <translation>own samples</translation>
+    </message>
+    <message>
+        <source>Образец не сохранён: %1</source>
+        <translation>The sample was not saved: %1</translation>
+    </message>
+    <message>
+        <source>нужен рисунок 32×32 точки.</source>
+        <translation>a glyph of 32×32 pixels is needed.</translation>
+    </message>
+    <message>
+        <source>рисунок пуст.</source>
+        <translation>the glyph is empty.</translation>
+    </message>
+    <message>
+        <source>имя автора может содержать только буквы, цифры и дефисы.</source>
+        <translation>the author's name may hold only letters, digits and dashes.</translation>
+    </message>
+    <message>
+        <source>не задан правильный ответ.</source>
+        <translation>no right answer is given.</translation>
+    </message>
+    <message>
+        <source>правильный ответ должен начинаться с русской буквы.</source>
+        <translation>the right answer must begin with a Russian letter.</translation>
     </message>
 </context>
 <context>
@@ -702,6 +759,67 @@
     <message>
         <source>Повторить</source>
         <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>TLearningCurvesView</name>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Экспорт…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>верно в проходе</source>
+        <translation>right in the pass</translation>
+    </message>
+    <message>
+        <source>верно на проверке</source>
+        <translation>right in the test</translation>
+    </message>
+    <message>
+        <source>Обучение по проходам</source>
+        <translation>Learning pass by pass</translation>
+    </message>
+    <message>
+        <source>проход</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>Кривые появятся во время обучения.</source>
+        <translation>The curves appear while the network is taught.</translation>
+    </message>
+    <message>
+        <source>Экспорт кривых обучения</source>
+        <translation>Export the learning curves</translation>
+    </message>
+    <message>
+        <source>Таблица CSV и рисунок PNG (*.csv)</source>
+        <translation>CSV table and PNG picture (*.csv)</translation>
+    </message>
+    <message>
+        <source>ошибка: среднее (U − A)²
+верно в проходе: до обучения;
+  в проходе 0 — до начала обучения
+прежние прогоны: сплошная — ошибка,
+  штрихи — в проходе, точки — проверка
+
+проход  ошибка  в проходе  проверка
+</source>
+        <translation>error: mean of (U − A)²
+right in the pass: before teaching;
+  at pass 0 before teaching starts
+earlier runs: solid is the error,
+  dashes the pass, dots the test
+
+  pass   error  this pass      test
+</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1183,97 @@
     <message>
         <source>Шаг обучения: рисунок выучен как «%1».</source>
         <translation>Teaching step: the glyph was taught as “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>TNetworkView</name>
+    <message>
+        <source>Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.</source>
+        <translation>No network: create one with "Create network" or load one from a file.</translation>
+    </message>
+    <message>
+        <source>сумма весов</source>
+        <translation>sum of weights</translation>
+    </message>
+    <message>
+        <source>вес; своя шкала</source>
+        <translation>weight; each letter's own scale</translation>
+    </message>
+    <message>
+        <source>вес; общая шкала</source>
+        <translation>weight; one scale for all</translation>
+    </message>
+    <message>
+        <source>−макс.</source>
+        <translation>−max.</translation>
+    </message>
+    <message>
+        <source>+макс.</source>
+        <translation>+max.</translation>
+    </message>
+    <message>
+        <source> (сумма %1)</source>
+        <translation> (sum %1)</translation>
+    </message>
+    <message>
+        <source>Отрыв от второй: %1 п. п.</source>
+        <translation>Lead over the second: %1 points</translation>
+    </message>
+    <message>
+        <source>Отрыв от второй по сумме: %1</source>
+        <translation>Lead over the second by sum: %1</translation>
+    </message>
+    <message>
+        <source>Выходы нейронов букв</source>
+        <translation>Outputs of the letter neurons</translation>
+    </message>
+    <message>
+        <source>Выходы нейронов букв; полоса — сумма до сигмоиды</source>
+        <translation>Outputs of the letter neurons; the bar is the sum before the sigmoid</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>Своя шкала у каждой буквы</source>
+        <translation>Each letter on its own scale</translation>
+    </message>
+    <message>
+        <source>Что видит сеть</source>
+        <translation>What the network sees</translation>
+    </message>
+    <message>
+        <source>Веса</source>
+        <translation>Weights</translation>
+    </message>
+    <message>
+        <source>Выходы</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Обучение</source>
+        <translation>Learning</translation>
+    </message>
+    <message>
+        <source>Сети нет.</source>
+        <translation>No network.</translation>
+    </message>
+    <message>
+        <source>Нейроны букв видят весь рисунок: веса каждой буквы (оранжевое — за, синее — против).</source>
+        <translation>Letter neurons see the whole glyph: the weights of each letter (orange for, blue against).</translation>
+    </message>
+    <message>
+        <source>Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом.</source>
+        <translation>A neuron sees its own pixel: pixel n is neuron n; the answer is the neuron with the largest output.</translation>
+    </message>
+    <message>
+        <source>Карты весов</source>
+        <translation>Weight maps</translation>
+    </message>
+    <message>
+        <source>%1: от %2 до %3</source>
+        <translation>%1: from %2 to %3</translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1660,102 @@
     <message>
         <source> · верно в последнем проходе %1</source>
         <translation> · right in the last pass %1</translation>
+    </message>
+</context>
+<context>
+    <name>TeachingStep</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения: не задан правильный ответ.</source>
+        <translation>Teaching step: no right answer is given.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения: правильный ответ должен быть одной из 33 русских букв.</source>
+        <translation>Teaching step: the right answer must be one of the 33 Russian letters.</translation>
+    </message>
+    <message>
+        <source>Отменить шаг нельзя: сеть изменилась после него.</source>
+        <translation>The step cannot be undone: the network has changed since.</translation>
+    </message>
+</context>
+<context>
+    <name>WholeNet</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+</context>
+<context>
+    <name>WholeNetFile</name>
+    <message>
+        <source>Файл сети повреждён: его первые байты искажены.</source>
+        <translation>The network file is damaged: its first bytes are altered.</translation>
+    </message>
+    <message>
+        <source>Файл не является файлом сети нейронов букв.</source>
+        <translation>The file is not a letter-neuron network file.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: он обрывается раньше конца.</source>
+        <translation>The network file is damaged: it ends too soon.</translation>
+    </message>
+    <message>
+        <source>Версия файла сети %1 не поддерживается.</source>
+        <translation>Network file version %1 is not supported.</translation>
+    </message>
+    <message>
+        <source>Вид сети %1 в файле сети не поддерживается.</source>
+        <translation>Network kind %1 in the network file is not supported.</translation>
+    </message>
+    <message>
+        <source>Файл сети описывает не 33 нейрона по 1024 входа.</source>
+        <translation>The network file does not describe 33 neurons of 1024 inputs.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: после контрольной суммы есть лишние байты.</source>
+        <translation>The network file is damaged: there are extra bytes after the checksum.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: контрольная сумма не сходится.</source>
+        <translation>The network file is damaged: the checksum does not match.</translation>
+    </message>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить.</source>
+        <translation>Weight %2 of neuron %1 is not a finite number: such a network cannot be saved.</translation>
+    </message>
+    <message>
+        <source>В файле сети вес %2 нейрона %1 не является конечным числом.</source>
+        <translation>In the network file, weight %2 of neuron %1 is not a finite number.</translation>
+    </message>
+</context>
+<context>
+    <name>WholeNetwork</name>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Нейроны букв: %1 байт.</source>
+        <translation>Letter neurons: %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Не задан правильный ответ.</source>
+        <translation>No right answer is given.</translation>
+    </message>
+    <message>
+        <source>Веса не подходят к сети.</source>
+        <translation>The weights do not fit the network.</translation>
+    </message>
+    <message>
+        <source>Скорость обучения должна быть степенью двойки от 1 до 1/65536.</source>
+        <translation>The learning rate must be a power of two from 1 to 1/65536.</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "teaching/OwnSamples.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <numeric>
@@ -16,7 +17,7 @@ TCollectionRound::TCollectionRound(const QString &folder, const QString &pupil, 
     , order_(33)
 {
     if (pupil_.isEmpty())
-        throw Exception("Напишите имя: буквами или цифрами.");
+        throw Exception(QCoreApplication::translate("CollectionRound", "Напишите имя: буквами или цифрами.").toStdString());
     std::iota(order_.begin(), order_.end(), 1);
     if (order == TOrder::Shuffled) {
         TVariationRandom random(seed);
@@ -28,7 +29,7 @@ TCollectionRound::TCollectionRound(const QString &folder, const QString &pupil, 
 QString TCollectionRound::Save(const TBitmap &glyph)
 {
     if (Finished())
-        throw Exception("Сбор образцов закончен.");
+        throw Exception(QCoreApplication::translate("CollectionRound", "Сбор образцов закончен.").toStdString());
     const QString path = SaveOwnSample(glyph, LetterText(Letter()), folder_, pupil_);
     steps_.push_back({position_, path});
     ++position_;

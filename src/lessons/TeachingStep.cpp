@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -37,13 +38,13 @@ bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText)
 {
     if (!network.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("TeachingStep", "Сеть не создана.").toStdString());
     if (answerText.trimmed().isEmpty())
-        throw Exception("Шаг обучения: не задан правильный ответ.");
+        throw Exception(QCoreApplication::translate("TeachingStep", "Шаг обучения: не задан правильный ответ.").toStdString());
     TTeachingStep step;
     step.letterClass = ClassOfText(answerText);
     if (step.letterClass == 0)
-        throw Exception("Шаг обучения: правильный ответ должен быть одной из 33 русских букв.");
+        throw Exception(QCoreApplication::translate("TeachingStep", "Шаг обучения: правильный ответ должен быть одной из 33 русских букв.").toStdString());
     step.kind = network.Kind();
     step.outputsBefore = letterOutputs(network, glyph, step.sumsBefore);
     step.weightsBefore = network.AllWeights();
@@ -89,6 +90,6 @@ bool StepIsLastChange(const TLetterNetwork &network, const TTeachingStep &step)
 void UndoTeachingStep(TLetterNetwork &network, const TTeachingStep &step)
 {
     if (!StepIsLastChange(network, step))
-        throw Exception("Отменить шаг нельзя: сеть изменилась после него.");
+        throw Exception(QCoreApplication::translate("TeachingStep", "Отменить шаг нельзя: сеть изменилась после него.").toStdString());
     network.SetAllWeights(step.weightsBefore);
 }

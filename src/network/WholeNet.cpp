@@ -3,6 +3,7 @@
 #include "network/FastNet.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <bit>
 #include <cmath>
 #include <exception>
@@ -16,7 +17,7 @@ constexpr std::size_t ColumnDoubles = std::size_t(TWholeNet::Inputs) * fastkerne
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("WholeNet", "Сеть не создана.").toStdString());
 }
 
 } // namespace

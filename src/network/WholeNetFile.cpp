@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QtEndian>
@@ -58,29 +59,29 @@ void checkFrame(const QByteArray &data)
 {
     if (!data.startsWith(magic())) {
         if (nearMagic(data) || data.size() == Size)
-            refuse(QStringLiteral("Файл сети повреждён: его первые байты искажены."));
-        refuse(QStringLiteral("Файл не является файлом сети нейронов букв."));
+            refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл не является файлом сети нейронов букв."));
     }
     if (data.size() < HeaderSize)
-        refuse(QStringLiteral("Файл сети повреждён: он обрывается раньше конца."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (const quint32 version = fieldAt(data, 8); version != Version)
-        refuse(QStringLiteral("Версия файла сети %1 не поддерживается.").arg(version));
+        refuse(QCoreApplication::translate("WholeNetFile", "Версия файла сети %1 не поддерживается.").arg(version));
     if (const quint32 kind = fieldAt(data, 12); kind != Kind)
-        refuse(QStringLiteral("Вид сети %1 в файле сети не поддерживается.").arg(kind));
+        refuse(QCoreApplication::translate("WholeNetFile", "Вид сети %1 в файле сети не поддерживается.").arg(kind));
     if (fieldAt(data, 16) != quint32(TWholeNet::Size) || fieldAt(data, 20) != quint32(TWholeNet::Inputs))
-        refuse(QStringLiteral("Файл сети описывает не 33 нейрона по 1024 входа."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети описывает не 33 нейрона по 1024 входа."));
     if (data.size() < Size)
-        refuse(QStringLiteral("Файл сети повреждён: он обрывается раньше конца."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (data.size() > Size)
-        refuse(QStringLiteral("Файл сети повреждён: после контрольной суммы есть лишние байты."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: после контрольной суммы есть лишние байты."));
     if (checksumOf(data, Size - ChecksumSize) != data.sliced(Size - ChecksumSize))
-        refuse(QStringLiteral("Файл сети повреждён: контрольная сумма не сходится."));
+        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: контрольная сумма не сходится."));
 }
 
 // Recognition and teaching would fault on such a weight at once.
 [[noreturn]] void refuseWeight(const char *text, int k, int i)
 {
-    refuse(QString::fromUtf8(text).arg(k).arg(i));
+    refuse(QCoreApplication::translate("WholeNetFile", text).arg(k).arg(i));
 }
 
 } // namespace
@@ -106,7 +107,7 @@ TNetFileKind NetFileKind(const QString &fileName)
 QByteArray WholeNetFileBytes(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("WholeNetFile", "Сеть не создана.").toStdString());
     QByteArray data(Size, '\0');
     char *out = data.data();
     std::copy_n(Magic, MagicSize, out);
@@ -118,7 +119,7 @@ QByteArray WholeNetFileBytes(const TWholeNet &net)
         for (int i = 1; i <= TWholeNet::Inputs; ++i) {
             const double weight = net.Weight(k, i);
             if (!std::isfinite(weight))
-                refuseWeight("Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить.", k, i);
+                refuseWeight(QT_TRANSLATE_NOOP("WholeNetFile", "Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить."), k, i);
             qToLittleEndian(weight, out + weightOffset(k, i));
         }
     const QByteArray checksum = checksumOf(data, Size - ChecksumSize);
@@ -137,7 +138,7 @@ void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data)
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             if (!std::isfinite(qFromLittleEndian<double>(data.constData() + weightOffset(k, i))))
-                refuseWeight("В файле сети вес %2 нейрона %1 не является конечным числом.", k, i);
+                refuseWeight(QT_TRANSLATE_NOOP("WholeNetFile", "В файле сети вес %2 нейрона %1 не является конечным числом."), k, i);
     if (!net.Exists())
         net.Create();
     for (int k = 1; k <= TWholeNet::Size; ++k)

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@ namespace {
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Сеть не создана.").toStdString());
 }
 
 // The levels preparation gives, by code.
@@ -45,7 +46,7 @@ QString TWholeNetwork::Create()
 
 QString TWholeNetwork::Caption() const
 {
-    return QStringLiteral("Нейроны букв: %1 байт.").arg(TWholeNet::Bytes());
+    return QCoreApplication::translate("WholeNetwork", "Нейроны букв: %1 байт.").arg(TWholeNet::Bytes());
 }
 
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
@@ -54,7 +55,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     const quint32 seed = GlyphSeed(glyph);
     const std::vector<TGlyphInputs> &prepared = Prepared(glyph, seed);
     if (answerText.isEmpty())
-        throw Exception("Не задан правильный ответ.");
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     const int letterClass = ClassOfText(answerText);
     if (nextVersion_.size() >= RememberedGlyphs)
         nextVersion_.clear();
@@ -83,7 +84,7 @@ void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
     requireNet(net_);
     const TGlyphInputs inputs = PrepareGlyph(glyph);
     if (answerText.isEmpty())
-        throw Exception("Не задан правильный ответ.");
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     net_.Present(inputs);
     net_.Teach(ClassOfText(answerText));
 }
@@ -102,7 +103,7 @@ void TWholeNetwork::SetAllWeights(const std::vector<double> &weights)
 {
     requireNet(net_);
     if (weights.size() != std::size_t(TWholeNet::Size) * TWholeNet::Inputs)
-        throw Exception("Веса не подходят к сети.");
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Веса не подходят к сети.").toStdString());
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             net_.SetWeight(k, i, weights[std::size_t(k - 1) * TWholeNet::Inputs + i - 1]);
@@ -116,7 +117,7 @@ bool TWholeNetwork::RateAllowed(double rate)
 void TWholeNetwork::SetRate(double rate)
 {
     if (!RateAllowed(rate))
-        throw Exception("Скорость обучения должна быть степенью двойки от 1 до 1/65536.");
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Скорость обучения должна быть степенью двойки от 1 до 1/65536.").toStdString());
     rate_ = rate;
 }
 

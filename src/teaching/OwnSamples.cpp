@@ -16,7 +16,9 @@ namespace {
 
 [[noreturn]] void refuse(const char *why)
 {
-    throw Exception(std::string("Образец не сохранён: ") + why);
+    throw Exception(QCoreApplication::translate("OwnSamples", "Образец не сохранён: %1")
+                        .arg(QCoreApplication::translate("OwnSamples", why))
+                        .toStdString());
 }
 
 } // namespace
@@ -24,20 +26,20 @@ namespace {
 void CheckOwnSampleGlyph(const TBitmap &glyph)
 {
     if (glyph.Width() != 32 || glyph.Height() != 32)
-        refuse("нужен рисунок 32×32 точки.");
+        refuse(QT_TRANSLATE_NOOP("OwnSamples", "нужен рисунок 32×32 точки."));
     if (!HasInk(glyph))
-        refuse("рисунок пуст.");
+        refuse(QT_TRANSLATE_NOOP("OwnSamples", "рисунок пуст."));
 }
 
 QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QString &folder, const QString &who)
 {
     if (who.isEmpty() || CleanSampleAuthor(who) != who)
-        refuse("имя автора может содержать только буквы, цифры и дефисы.");
+        refuse(QT_TRANSLATE_NOOP("OwnSamples", "имя автора может содержать только буквы, цифры и дефисы."));
     if (answerText.isEmpty())
-        refuse("не задан правильный ответ.");
+        refuse(QT_TRANSLATE_NOOP("OwnSamples", "не задан правильный ответ."));
     const int letterClass = ClassOfText(answerText);
     if (letterClass == 0)
-        refuse("правильный ответ должен начинаться с русской буквы.");
+        refuse(QT_TRANSLATE_NOOP("OwnSamples", "правильный ответ должен начинаться с русской буквы."));
     CheckOwnSampleGlyph(glyph);
 
     if (!QDir().mkpath(folder))

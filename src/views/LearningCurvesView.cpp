@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -80,7 +81,7 @@ void writeWhole(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
+        throw Exception(QCoreApplication::translate("TLearningCurvesView", "Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
 }
 
 } // namespace
@@ -97,18 +98,18 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       removeButton_(new QPushButton(QObject::tr("Убрать"), this)),
       figures_(new QLabel),
       figuresArea_(new QScrollArea(this)),
-      exportButton_(new QPushButton(QStringLiteral("Экспорт…"), this))
+      exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this))
 {
-    errorSeries_->setName(QStringLiteral("ошибка"));
-    taughtSeries_->setName(QStringLiteral("верно в проходе"));
-    testSeries_->setName(QStringLiteral("верно на проверке"));
+    errorSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "ошибка"));
+    taughtSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно в проходе"));
+    testSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно на проверке"));
     QChart *chart = chartView_->chart();
-    chart->setTitle(QStringLiteral("Обучение по проходам"));
+    chart->setTitle(QCoreApplication::translate("TLearningCurvesView", "Обучение по проходам"));
     chart->setLocale(QLocale(QLocale::Russian));
     chart->setLocalizeNumbers(true);
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_})
         chart->addSeries(series);
-    passAxis_->setTitleText(QStringLiteral("проход"));
+    passAxis_->setTitleText(QCoreApplication::translate("TLearningCurvesView", "проход"));
     passAxis_->setTickType(QValueAxis::TicksDynamic);
     passAxis_->setTickAnchor(0.0);
     errorAxis_->setRange(0.0, 1.0);
@@ -137,7 +138,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     const QFontMetrics metrics(fixed);
     int widest = 0;
     for (const QString &line : {FiguresHeader(), FiguresLine(TCurvePoint{99999, TPassFigures{99999, 1, 1, 9.9999, 1, 1.0}}),
-                                QStringLiteral("Кривые появятся во время обучения.")})
+                                QCoreApplication::translate("TLearningCurvesView", "Кривые появятся во время обучения.")})
         for (const QString &part : line.split(u'\n'))
             widest = std::max(widest, metrics.horizontalAdvance(part));
     figures_->setMinimumWidth(widest + 2 * figures_->margin() + 8);
@@ -169,8 +170,8 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     layout->addWidget(exportButton_, 0, Qt::AlignRight);
 
     AskExportFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт кривых обучения"), QString(),
-                                            QStringLiteral("Таблица CSV и рисунок PNG (*.csv)"));
+        return QFileDialog::getSaveFileName(this, QCoreApplication::translate("TLearningCurvesView", "Экспорт кривых обучения"), QString(),
+                                            QCoreApplication::translate("TLearningCurvesView", "Таблица CSV и рисунок PNG (*.csv)"));
     };
     connect(exportButton_, &QPushButton::clicked, this, [this] { Guard([this] { ExportClick(); }); });
     connect(runList_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
@@ -300,9 +301,11 @@ void TLearningCurvesView::showRuns()
 
 QString TLearningCurvesView::FiguresHeader()
 {
-    return QStringLiteral("ошибка: среднее (U − A)²\nверно в проходе: до обучения;\n  в проходе 0 — до начала обучения\n"
-                          "прежние прогоны: сплошная — ошибка,\n  штрихи — в проходе, точки — проверка\n\n"
-                          "проход  ошибка  в проходе  проверка\n");
+    // The last line heads the columns of FiguresLine: 6, 6, 9 and 8 wide.
+    return QCoreApplication::translate("TLearningCurvesView",
+                                       "ошибка: среднее (U − A)²\nверно в проходе: до обучения;\n  в проходе 0 — до начала обучения\n"
+                                       "прежние прогоны: сплошная — ошибка,\n  штрихи — в проходе, точки — проверка\n\n"
+                                       "проход  ошибка  в проходе  проверка\n");
 }
 
 QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
@@ -321,7 +324,7 @@ QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
 QString TLearningCurvesView::FiguresText() const
 {
     if (curve_.IsEmpty())
-        return QStringLiteral("Кривые появятся во время обучения.");
+        return QCoreApplication::translate("TLearningCurvesView", "Кривые появятся во время обучения.");
     QString text = FiguresHeader();
     for (const TCurvePoint &point : curve_.Points())
         text += FiguresLine(point);

@@ -112,28 +112,6 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
 
 } // namespace
 
-QRgb BlueOrangeColour(double value, double scale)
-{
-    if (std::isnan(value))
-        return qRgb(128, 128, 128);
-    const double t = std::clamp(scale > 0 ? value / scale : 0.0, -1.0, 1.0);
-    const QColor end = t >= 0 ? QColor(230, 97, 1) : QColor(33, 102, 172);
-    const double a = std::abs(t);
-    auto mix = [a](int zero, int far) { return int(std::lround(zero + (far - zero) * a)); };
-    return qRgb(mix(247, end.red()), mix(247, end.green()), mix(247, end.blue()));
-}
-
-QImage BlueOrangeImage(const TValueMap &map)
-{
-    QImage image(TValueMap::Side, TValueMap::Side, QImage::Format_RGB32);
-    for (int n = 0; n < int(Inputs); ++n) {
-        const double value = n < int(map.values.size()) ? map.values[std::size_t(n)] : std::nan("");
-        image.setPixel(n % TValueMap::Side, n / TValueMap::Side,
-                       map.diverging ? BlueOrangeColour(value, map.scale) : InkColour(value));
-    }
-    return image;
-}
-
 QString SumText(double sum)
 {
     if (std::isnan(sum))

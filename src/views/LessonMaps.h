@@ -10,15 +10,6 @@
 
 #include <vector>
 
-// Blue (against) through a near white at 0 to orange (for): a diverging
-// scale whose two ends stay apart for the common kinds of colour blindness.
-// Values beyond the scale take its end colours; a value that is no number
-// shows grey.
-QRgb BlueOrangeColour(double value, double scale);
-// map as a 32 by 32 image: diverging maps in blue and orange, the others as
-// ink from white (0) to black (1).
-QImage BlueOrangeImage(const TValueMap &map);
-
 // A sum before the sigmoid as the lessons print it: signed, two decimals.
 QString SumText(double sum);
 // An output as the lessons print it: a percentage with one decimal.

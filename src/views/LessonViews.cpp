@@ -47,7 +47,7 @@ QSize TMapTile::sizeHint() const
 void TMapTile::SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<int, QColor>> marks)
 {
     map_ = map;
-    image_ = BlueOrangeImage(map_);
+    image_ = map_.Image();
     marks_ = std::move(marks);
     const QString description = MapDescription(map_, withSum);
     setToolTip(description);
@@ -107,7 +107,7 @@ void TScaleLegend::paintEvent(QPaintEvent *)
     const int side = std::max(metrics.horizontalAdvance(low), metrics.horizontalAdvance(high)) + 6;
     const QRect bar(side, 2, std::max(10, width() - 2 * side), 12);
     for (int x = 0; x < bar.width(); ++x) {
-        painter.setPen(QColor(BlueOrangeColour(scale_ * (2.0 * x / (bar.width() - 1) - 1.0), scale_)));
+        painter.setPen(QColor(DivergingColour(scale_ * (2.0 * x / (bar.width() - 1) - 1.0), scale_)));
         painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
     }
     painter.setPen(palette().color(QPalette::Text));

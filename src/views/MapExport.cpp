@@ -40,7 +40,7 @@ void paintLegend(QPainter &painter, const QRect &box, double scale)
 {
     const QRect bar(box.left() + 50, box.top(), box.width() - 100, 10);
     for (int x = 0; x < bar.width(); ++x) {
-        painter.setPen(QColor(BlueOrangeColour(scale * (2.0 * x / std::max(1, bar.width() - 1) - 1.0), scale)));
+        painter.setPen(QColor(DivergingColour(scale * (2.0 * x / std::max(1, bar.width() - 1) - 1.0), scale)));
         painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
     }
     painter.setPen(Qt::black);
@@ -73,7 +73,7 @@ std::vector<TValueMap> LetterWeightMaps(TNetKind kind, const std::vector<double>
 
 QImage MapPicture(const TValueMap &map, int cell)
 {
-    return BlueOrangeImage(map).scaled(TValueMap::Side * cell, TValueMap::Side * cell);
+    return map.Image().scaled(TValueMap::Side * cell, TValueMap::Side * cell);
 }
 
 QSize MapSheetSize(int count, int cell)
@@ -163,7 +163,7 @@ std::vector<TValueMap> TWeightsExport::maps() const
     const auto [kind, weights] = source_();
     std::vector<TValueMap> result = LetterWeightMaps(kind, weights);
     if (result.empty())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("MapExport", "Сеть не создана.").toStdString());
     return result;
 }
 
@@ -187,7 +187,7 @@ void TWeightsExport::ExportCsv()
 {
     const std::vector<double> weights = source_().second;
     if (weights.empty())
-        throw Exception("Сеть не создана.");
+        throw Exception(QCoreApplication::translate("MapExport", "Сеть не создана.").toStdString());
     if (CsvDialog.Execute())
         WriteWholeFile(withSuffix(CsvDialog.FileName, QStringLiteral("csv")), WeightsCsv(weights).toUtf8());
 }

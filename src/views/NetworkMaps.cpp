@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +14,10 @@ QRgb DivergingColour(double value, double scale)
     if (std::isnan(value))
         return qRgb(128, 128, 128);
     const double t = std::clamp(scale > 0 ? value / scale : 0.0, -1.0, 1.0);
-    // From a near white at zero toward a saturated red or blue, so that zero
-    // stands apart from both signs and equal magnitudes look equally strong.
-    const QColor end = t >= 0 ? QColor(178, 24, 43) : QColor(33, 102, 172);
+    // From a near white at zero toward a saturated orange or blue, so that
+    // zero stands apart from both signs, equal magnitudes look equally strong,
+    // and the two signs differ in lightness too, for every kind of colour sight.
+    const QColor end = t >= 0 ? QColor(230, 97, 1) : QColor(33, 102, 172);
     const double a = std::abs(t);
     auto mix = [a](int zero, int far) { return int(std::lround(zero + (far - zero) * a)); };
     return qRgb(mix(247, end.red()), mix(247, end.green()), mix(247, end.blue()));
@@ -83,7 +85,7 @@ void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
         result.maps.push_back(std::move(map));
     }
     TValueMap glyph;
-    glyph.title = QStringLiteral("вход сети");
+    glyph.title = QCoreApplication::translate("NetworkMaps", "вход сети");
     glyph.values = state.inputs;
     glyph.diverging = false;
     result.maps.push_back(std::move(glyph));
@@ -92,12 +94,12 @@ void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
 void addPixelMaps(const TNetworkState &state, TNetworkMaps &result)
 {
     TValueMap sums;
-    sums.title = QStringLiteral("сумма весов нейрона");
+    sums.title = QCoreApplication::translate("NetworkMaps", "сумма весов нейрона");
     sums.values = state.weightSums;
     result.scale = sums.scale = SymmetricScale(sums.values.data(), sums.values.size());
     result.maps.push_back(std::move(sums));
     TValueMap outputs;
-    outputs.title = QStringLiteral("выходы нейронов");
+    outputs.title = QCoreApplication::translate("NetworkMaps", "выходы нейронов");
     outputs.values = state.outputs;
     outputs.diverging = false;
     result.winnerNeuron = firstGreatest(state.outputs) + 1;

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The colour of value on a diverging scale from -scale (blue) through 0
-// (white) to +scale (red); values beyond the scale take its end colours, a
-// value that is no number shows grey.
+// (white) to +scale (orange), whose ends stay apart for the common kinds of
+// colour blindness; values beyond the scale take its end colours, a value
+// that is no number shows grey.
 QRgb DivergingColour(double value, double scale);
 // The colour of value on a sequential scale from 0 (white) to 1 (black).
 QRgb InkColour(double value);

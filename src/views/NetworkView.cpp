@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QChartView>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,6 +81,7 @@ TMapsWidget::TMapsWidget(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setAccessibleName(QCoreApplication::translate("TNetworkView", "Карты весов"));
 }
 
 QSize TMapsWidget::sizeHint() const
@@ -99,8 +102,18 @@ void TMapsWidget::SetLetterScale(TMapScale letterScale)
     letterScale_ = letterScale;
     ::SetLetterScale(maps_, letterScale);
     images_.clear();
-    for (const TValueMap &map : maps_.maps)
+    // What the maps show in words, for a screen reader: each map's least
+    // and greatest value.
+    QStringList described;
+    for (const TValueMap &map : maps_.maps) {
         images_.push_back(map.Image());
+        if (map.values.empty())
+            continue;
+        const auto [least, greatest] = std::minmax_element(map.values.begin(), map.values.end());
+        described << QCoreApplication::translate("TNetworkView", "%1: от %2 до %3")
+                         .arg(map.title, DecimalText(*least, 2), DecimalText(*greatest, 2));
+    }
+    setAccessibleDescription(described.join(QStringLiteral("; ")));
     update();
 }
 
@@ -109,7 +122,7 @@ void TMapsWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (maps_.maps.empty()) {
         painter.drawText(rect().adjusted(Gap, Gap, -Gap, -Gap), Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
+                         QCoreApplication::translate("TNetworkView", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
         return;
     }
     QRect bottom;
@@ -147,12 +160,12 @@ void TMapsWidget::paintLegend(QPainter &painter, const QRect &box) const
     painter.setPen(palette().color(QPalette::Text));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     const bool perLetter = maps_.letterScale == TMapScale::PerLetter;
-    const QString name = kind_ == TNetKind::Pixel ? QStringLiteral("сумма весов")
-                         : perLetter             ? QStringLiteral("вес; своя шкала")
-                                                 : QStringLiteral("вес; общая шкала");
+    const QString name = kind_ == TNetKind::Pixel ? QCoreApplication::translate("TNetworkView", "сумма весов")
+                         : perLetter             ? QCoreApplication::translate("TNetworkView", "вес; своя шкала")
+                                                 : QCoreApplication::translate("TNetworkView", "вес; общая шкала");
     // Under its own scale each letter's map reaches its own greatest weight.
-    const QString low = perLetter ? QStringLiteral("−макс.") : scaleText(-maps_.scale);
-    const QString high = perLetter ? QStringLiteral("+макс.") : QStringLiteral("+") + scaleText(maps_.scale);
+    const QString low = perLetter ? QCoreApplication::translate("TNetworkView", "−макс.") : scaleText(-maps_.scale);
+    const QString high = perLetter ? QCoreApplication::translate("TNetworkView", "+макс.") : QStringLiteral("+") + scaleText(maps_.scale);
     const int textTop = bar.bottom() + 2;
     painter.drawText(QRect(bar.left() - 40, textTop, 80, 16), Qt::AlignCenter, low);
     painter.drawText(QRect(bar.center().x() - 80, textTop, 160, 16), Qt::AlignCenter, QStringLiteral("0 (%1)").arg(name));
@@ -163,6 +176,7 @@ TLetterBars::TLetterBars(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setAccessibleName(QCoreApplication::translate("TNetworkView", "Выходы нейронов букв"));
 }
 
 namespace {
@@ -183,6 +197,12 @@ void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std
 {
     ranked_ = RankedOutputs(letterOutputs);
     sums_ = letterSums.size() == letterOutputs.size() ? letterSums : std::vector<double>();
+    // The bars as a table a screen reader can read: every letter, the
+    // greatest first, with its output.
+    QStringList rows;
+    for (const auto &[letterClass, output] : ranked_)
+        rows << letter(letterClass) + u' ' + percent(output);
+    setAccessibleDescription(rows.join(QStringLiteral(", ")));
     update();
 }
 
@@ -207,15 +227,15 @@ QString TLetterBars::TopThree() const
     for (std::size_t i = 0; i < ranked_.size() && i < 3; ++i) {
         QString line = QStringLiteral("%1. %2 — %3").arg(i + 1).arg(letter(ranked_[i].first), percent(ranked_[i].second));
         if (!sums_.empty())
-            line += QStringLiteral(" (сумма %1)").arg(signedSum(sumAt(i)));
+            line += QCoreApplication::translate("TNetworkView", " (сумма %1)").arg(signedSum(sumAt(i)));
         lines << line;
     }
     if (ranked_.size() > 1) {
         // With sums, the lead is theirs: outputs near 1 or 0 hide it.
         lines << (sums_.empty()
-                      ? QStringLiteral("Отрыв от второй: %1 п. п.")
+                      ? QCoreApplication::translate("TNetworkView", "Отрыв от второй: %1 п. п.")
                             .arg(DecimalText(100.0 * (ranked_[0].second - ranked_[1].second), 1))
-                      : QStringLiteral("Отрыв от второй по сумме: %1").arg(DecimalText(sumAt(0) - sumAt(1), 2)));
+                      : QCoreApplication::translate("TNetworkView", "Отрыв от второй по сумме: %1").arg(DecimalText(sumAt(0) - sumAt(1), 2)));
     }
     return lines.join(u'\n');
 }
@@ -224,10 +244,10 @@ void TLetterBars::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawText(QRect(4, 0, width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     sums_.empty() ? QStringLiteral("Выходы нейронов букв")
-                                   : QStringLiteral("Выходы нейронов букв; полоса — сумма до сигмоиды"));
+                     sums_.empty() ? QCoreApplication::translate("TNetworkView", "Выходы нейронов букв")
+                                   : QCoreApplication::translate("TNetworkView", "Выходы нейронов букв; полоса — сумма до сигмоиды"));
     if (ranked_.empty()) {
-        painter.drawText(QRect(4, 24, width() - 8, 18), Qt::AlignLeft, QStringLiteral("нет ответа"));
+        painter.drawText(QRect(4, 24, width() - 8, 18), Qt::AlignLeft, QCoreApplication::translate("TNetworkView", "нет ответа"));
         return;
     }
     QFont bold = painter.font();
@@ -277,14 +297,14 @@ void TLetterBars::paintEvent(QPaintEvent *)
 TNetworkView::TNetworkView(QWidget *parent)
     : QWidget(parent, Qt::Window),
       maps_(new TMapsWidget),
-      letterScales_(new QCheckBox(QStringLiteral("Своя шкала у каждой буквы"))),
+      letterScales_(new QCheckBox(QCoreApplication::translate("TNetworkView", "Своя шкала у каждой буквы"))),
       bars_(new TLetterBars),
       curves_(new TLearningCurvesView),
       pages_(new QTabWidget(this)),
       heading_(new QLabel(this)),
       mapsTools_(new QHBoxLayout)
 {
-    setWindowTitle(QStringLiteral("Что видит сеть"));
+    setWindowTitle(QCoreApplication::translate("TNetworkView", "Что видит сеть"));
     setObjectName(QStringLiteral("NetworkView"));
     heading_->setObjectName(QStringLiteral("NetworkViewHeading"));
     heading_->setWordWrap(true);
@@ -305,9 +325,9 @@ TNetworkView::TNetworkView(QWidget *parent)
     mapsTools_->addWidget(letterScales_, 1);
     mapsLayout->addLayout(mapsTools_);
     mapsLayout->addWidget(scrolled(maps_, QStringLiteral("MapsArea")), 1);
-    pages_->addTab(mapsPage, QStringLiteral("Веса"));
-    pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QStringLiteral("Выходы"));
-    pages_->addTab(curves_, QStringLiteral("Обучение"));
+    pages_->addTab(mapsPage, QCoreApplication::translate("TNetworkView", "Веса"));
+    pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QCoreApplication::translate("TNetworkView", "Выходы"));
+    pages_->addTab(curves_, QCoreApplication::translate("TNetworkView", "Обучение"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addWidget(pages_, 1);
@@ -352,10 +372,10 @@ void TNetworkView::SetState(const TNetworkState &state)
     maps_->SetMaps(NetworkMaps(state), state.kind);
     bars_->SetOutputs(state.letterOutputs, LetterSums(state));
     // Set only when it changes: a new text lays the whole window out again.
-    const QString heading = !state.exists ? QStringLiteral("Сети нет.")
+    const QString heading = !state.exists ? QCoreApplication::translate("TNetworkView", "Сети нет.")
                             : state.kind == TNetKind::Whole
-                                ? QStringLiteral("Нейроны букв видят весь рисунок: веса каждой буквы (красное — за, синее — против).")
-                                : QStringLiteral("Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом.");
+                                ? QCoreApplication::translate("TNetworkView", "Нейроны букв видят весь рисунок: веса каждой буквы (оранжевое — за, синее — против).")
+                                : QCoreApplication::translate("TNetworkView", "Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом.");
     if (heading_->text() != heading)
         heading_->setText(heading);
 }

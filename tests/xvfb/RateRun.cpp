@@ -75,8 +75,9 @@ protected:
 TEST_F(XvfbRateTest, MapsAndOutputsOfADrawnLetter)
 {
     TRunSettings settings;
-    if (!env("VELMIK_RATE").isEmpty())
+    if (!env("VELMIK_RATE").isEmpty()) {
         ASSERT_TRUE(ParseRate(env("VELMIK_RATE"), settings.rate));
+    }
     run(settings, passes());
     const QString rate = RateText(settings.rate).replace(u'/', u'-');
     form->Views().NetworkView()->ShowPage(0);
