@@ -123,6 +123,19 @@ TEST_F(EnglishInterfaceTest, TheWindowsShowNoRussianText)
     EXPECT_TRUE(question.contains("The network has been taught and not saved. Save it?"));
 }
 
+// The English texts fit the places the layouts give the Russian ones, give
+// or take a pixel or two of the replacement font.
+TEST_F(EnglishInterfaceTest, EveryLabelsTextFitsItsPlace)
+{
+    for (QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(about.get())})
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 2)
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+}
+
 // What the program writes as it runs, numbers included.
 TEST_F(EnglishInterfaceTest, StatusTextsAndNumbersAreEnglish)
 {

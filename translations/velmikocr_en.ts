@@ -599,7 +599,7 @@
     </message>
     <message>
         <source>Группа Velmik OCR</source>
-        <translation>The Velmik OCR group</translation>
+        <translation>Velmik OCR group</translation>
     </message>
     <message>
         <source>velmik@example.org</source>
@@ -615,7 +615,7 @@
     </message>
     <message>
         <source>вместе с презентацией</source>
-        <translation>together with a presentation</translation>
+        <translation>with a presentation</translation>
     </message>
     <message>
         <source>и обсалютна бесплатна.</source>
