@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Brings translations/velmikocr_en.ts up to date with the texts of the
-# sources and forms (Russian, the program's own language): new texts are
-# added unfinished, texts gone are marked obsolete and dropped. Translate the
+# Brings translations/velmikocr_en.ts up to date with the strings of the
+# sources and forms (Russian, the program's own language): new strings are
+# added unfinished, strings gone are marked obsolete and dropped. Translate the
 # unfinished ones (Qt Linguist, or by hand) before committing.
 # Usage: scripts/update-translations.sh
 set -euo pipefail

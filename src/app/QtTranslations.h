@@ -11,19 +11,19 @@ class QTranslator;
 // for an English locale, "ru" (the program's own language) for any other.
 QString LanguageOfLocale(const QLocale &locale);
 
-// Installs the texts of language into app: the program's own from
+// Installs the catalogues of language into app: the program's own from
 // folder/velmikocr_<language>.qm (Russian needs none) and Qt's own (file
 // dialogs, standard buttons, context menus) from qtbase_<language> (English
 // needs none). Without the program's catalogue for language the interface
-// stays Russian, Qt's texts too, rather than speak two languages at once.
+// stays Russian, Qt's strings too, rather than speak two languages at once.
 // Returns the translators installed, children of app; the language they
 // speak is then InterfaceLanguage().
 QList<QTranslator *> InstallTranslations(QCoreApplication *app, const QString &language, const QString &folder);
 
-// Installs Qt's own texts in language into app. Returns the translator, a
+// Installs Qt's own strings in language into app. Returns the translator, a
 // child of app, or nullptr when the system has no such catalogue for Qt.
 QTranslator *InstallQtTranslations(QCoreApplication *app, const QString &language = QStringLiteral("ru"));
 
-// The language the program's texts are shown in: what InstallTranslations
+// The language the program's strings are shown in: what InstallTranslations
 // last installed, "ru" before.
 QString InterfaceLanguage();

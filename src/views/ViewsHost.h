@@ -28,7 +28,7 @@ public:
     // What the run under way is called beside its curve, by its settings and
     // its samples (each counted once); empty when the host does not say.
     virtual QString RunName(int /*samples*/) const { return {}; }
-    // The text of the field "Правильный ответ".
+    // What the field "Правильный ответ" holds.
     virtual QString AnswerText() const = 0;
     // A teaching step changed the network's weights (undone false), or its
     // undo put them back bit for bit (undone true): the record of the network
