@@ -60,8 +60,9 @@ TEST_F(RunSettingsFormTest, TheSameSettingsTeachTheSameWeightsAndOthersOthers)
         const std::vector<double> first = run(seeded(7));
         EXPECT_EQ(run(seeded(7)), first) << NetKindName(kind).toStdString();
         EXPECT_NE(run(seeded(8)), first) << NetKindName(kind).toStdString();
-        if (kind == TNetKind::Whole)
+        if (kind == TNetKind::Whole) {
             EXPECT_NE(run(seeded(7, 0.25)), first);
+        }
     }
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

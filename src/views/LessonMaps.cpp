@@ -112,19 +112,6 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
 
 } // namespace
 
-QString SumText(double sum)
-{
-    if (std::isnan(sum))
-        return QStringLiteral("—");
-    const QString text = DecimalText(sum, 2);
-    return text.startsWith(u'-') || text == DecimalText(0.0, 2) ? text : u'+' + text;
-}
-
-QString OutputText(double output)
-{
-    return std::isnan(output) ? QStringLiteral("—") : PercentText(output);
-}
-
 QString MapDescription(const TValueMap &map, bool withSum)
 {
     int most = -1, least = -1, above = 0, below = 0;

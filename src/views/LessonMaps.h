@@ -10,11 +10,6 @@
 
 #include <vector>
 
-// A sum before the sigmoid as the lessons print it: signed, two decimals.
-QString SumText(double sum);
-// An output as the lessons print it: a percentage with one decimal.
-QString OutputText(double output);
-
 // The numbers of map in words, for its tooltip and accessible description:
 // its title, the sum of its values (when withSum), the greatest and least
 // value and where they lie, and how many values are above and below 0.

@@ -2,12 +2,26 @@
 
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
+#include "platform/NumberText.h"
 
 #include <QColor>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+
+QString SumText(double sum)
+{
+    if (std::isnan(sum))
+        return QStringLiteral("—");
+    const QString text = DecimalText(sum, 2);
+    return text.startsWith(u'-') || text == DecimalText(0.0, 2) ? text : u'+' + text;
+}
+
+QString OutputText(double output)
+{
+    return std::isnan(output) ? QStringLiteral("—") : PercentText(output);
+}
 
 QRgb DivergingColour(double value, double scale)
 {

@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+// A sum before the sigmoid as the views print it: signed, two decimals.
+QString SumText(double sum);
+// An output as the views print it: a percentage with one decimal.
+QString OutputText(double output);
+
 // The colour of value on a diverging scale from -scale (blue) through 0
 // (white) to +scale (orange), whose ends stay apart for the common kinds of
 // colour blindness; values beyond the scale take its end colours, a value

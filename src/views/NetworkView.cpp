@@ -40,21 +40,6 @@ constexpr int Gap = 10;
 constexpr int LegendHeight = 44;
 const QColor OutlineColour(255, 170, 0);
 
-// An output as a percentage with one decimal.
-QString percent(double value)
-{
-    return std::isnan(value) ? QStringLiteral("—") : PercentText(value);
-}
-
-// A sum before the sigmoid, signed, with two decimals.
-QString signedSum(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("—");
-    const QString text = DecimalText(value, 2);
-    return text.startsWith(u'-') || text == DecimalText(0.0, 2) ? text : u'+' + text;
-}
-
 // A scale's end in the legend, with three significant digits.
 QString scaleText(double value)
 {
@@ -201,7 +186,7 @@ void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std
     // greatest first, with its output.
     QStringList rows;
     for (const auto &[letterClass, output] : ranked_)
-        rows << letter(letterClass) + u' ' + percent(output);
+        rows << letter(letterClass) + u' ' + OutputText(output);
     setAccessibleDescription(rows.join(QStringLiteral(", ")));
     update();
 }
@@ -215,7 +200,7 @@ QString TLetterBars::TopFive() const
 {
     QStringList named;
     for (std::size_t i = 0; i < ranked_.size() && i < 5; ++i)
-        named << letter(ranked_[i].first) + u' ' + percent(ranked_[i].second);
+        named << letter(ranked_[i].first) + u' ' + OutputText(ranked_[i].second);
     return named.join(QStringLiteral(", "));
 }
 
@@ -225,9 +210,9 @@ QString TLetterBars::TopThree() const
         return QString();
     QStringList lines;
     for (std::size_t i = 0; i < ranked_.size() && i < 3; ++i) {
-        QString line = QStringLiteral("%1. %2 — %3").arg(i + 1).arg(letter(ranked_[i].first), percent(ranked_[i].second));
+        QString line = QStringLiteral("%1. %2 — %3").arg(i + 1).arg(letter(ranked_[i].first), OutputText(ranked_[i].second));
         if (!sums_.empty())
-            line += QCoreApplication::translate("TNetworkView", " (сумма %1)").arg(signedSum(sumAt(i)));
+            line += QCoreApplication::translate("TNetworkView", " (сумма %1)").arg(SumText(sumAt(i)));
         lines << line;
     }
     if (ranked_.size() > 1) {
@@ -275,7 +260,7 @@ void TLetterBars::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(QRect(4, top, barLeft - 6, RowHeight), Qt::AlignRight | Qt::AlignVCenter, letter(letterClass));
         const QColor colour = i == 0 ? OutlineColour : i < 3 ? QColor(90, 140, 200) : QColor(180, 180, 180);
-        QString text = percent(value);
+        QString text = OutputText(value);
         if (sums_.empty()) {
             const double share = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
             painter.fillRect(barLeft, top + 2, std::max(1, int(std::lround(share * barWidth))), RowHeight - 4, colour);
@@ -288,7 +273,7 @@ void TLetterBars::paintEvent(QPaintEvent *)
             painter.setPen(QColor(120, 120, 120));
             painter.drawLine(centre, top, centre, top + RowHeight);
             painter.setPen(palette().color(QPalette::Text));
-            text += QStringLiteral("  ") + signedSum(sum);
+            text += QStringLiteral("  ") + SumText(sum);
         }
         painter.drawText(QRect(barLeft + barWidth + 4, top, valueWidth, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
