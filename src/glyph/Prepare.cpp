@@ -79,24 +79,38 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
     const double toSource = std::max(width, height) / PreparedFit;
     const double centreX = (box.left + box.right + 1) / 2.0, centreY = (box.top + box.bottom + 1) / 2.0;
     const double half = Side / 2.0;
-    TGlyphInputs out{};
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < SubSamples; ++sy)
-                for (int sx = 0; sx < SubSamples; ++sx) {
-                    double fx = x + (sx + 0.5) / SubSamples, fy = y + (sy + 0.5) / SubSamples;
-                    if (!variation.IsIdentity())
-                        variation.Map(fx, fy, fx, fy);
-                    const double gx = std::floor(centreX + (fx - half) * toSource);
-                    const double gy = std::floor(centreY + (fy - half) * toSource);
-                    // Tested as doubles: a far point must not overflow an int.
-                    if (gx >= 0 && gx < glyph.Width() && gy >= 0 && gy < glyph.Height()
-                        && glyph.Pixel(int(gx), int(gy)) != clWhite)
-                        ++hits;
-                }
-            out[y * Side + x] = 2 * hits >= SubSamples * SubSamples ? 1.0 : 0.0;
+    // The sample points, SubSamples to a pixel each way: column c is
+    // subsample c % SubSamples of pixel c / SubSamples, and so are the rows.
+    constexpr int Points = Side * SubSamples;
+    std::array<double, Points> at;
+    for (int c = 0; c < Points; ++c)
+        at[c] = c / SubSamples + (c % SubSamples + 0.5) / SubSamples;
+    const bool identity = variation.IsIdentity();
+    const TVariationGrid grid(variation, at.data(), Points);
+    std::array<int, Side * Side> hits{};
+    std::array<double, Points> fromX, fromY;
+    for (int r = 0; r < Points; ++r) {
+        if (identity) {
+            fromX = at;
+            fromY.fill(at[r]);
+        } else {
+            grid.Row(at[r], fromX.data(), fromY.data());
         }
+        int *row = &hits[(r / SubSamples) * Side];
+        for (int c = 0; c < Points; ++c) {
+            // floor(g) lies in [0, n) exactly when g does, and is then the
+            // truncation; tested as doubles, a far point cannot overflow an
+            // int, and a NaN is no point of the glyph.
+            const double gx = centreX + (fromX[c] - half) * toSource;
+            const double gy = centreY + (fromY[c] - half) * toSource;
+            if (gx >= 0 && gx < glyph.Width() && gy >= 0 && gy < glyph.Height()
+                && glyph.ScanLine(int(gy))[int(gx)] != clWhite)
+                ++row[c / SubSamples];
+        }
+    }
+    TGlyphInputs out{};
+    for (int i = 0; i < Side * Side; ++i)
+        out[i] = 2 * hits[i] >= SubSamples * SubSamples ? 1.0 : 0.0;
     return out;
 }
 

@@ -45,23 +45,71 @@ double TVariationRandom::Within(double bound)
     return bound * (2.0 * unit - 1.0);
 }
 
+namespace {
+
+// The knot cell holding a coordinate, clamped so that points at or beyond
+// the square's edges use the nearest cell's plane: its first knot and the
+// position within it.
+void knotCell(double at, int &knot, double &within)
+{
+    const double g = std::clamp(at / KnotStep, 0.0, double(TVariation::Knots - 1));
+    knot = std::min(int(g), TVariation::Knots - 2);
+    within = g - knot;
+}
+
+// The bend of knot row j between knots i and i + 1, at u of the way.
+double alongRow(const std::array<double, TVariation::Knots> &row, int i, double u)
+{
+    return row[i] * (1.0 - u) + row[i + 1] * u;
+}
+
+} // namespace
+
 void TVariation::Map(double x, double y, double &fromX, double &fromY) const
 {
-    // The knot cell holding (x, y), clamped so that points at or beyond the
-    // square's edges use the nearest cell's plane.
-    const double gx = std::clamp(x / KnotStep, 0.0, double(Knots - 1));
-    const double gy = std::clamp(y / KnotStep, 0.0, double(Knots - 1));
-    const int i = std::min(int(gx), Knots - 2);
-    const int j = std::min(int(gy), Knots - 2);
-    const double u = gx - i, v = gy - j;
+    int i, j;
+    double u, v;
+    knotCell(x, i, u);
+    knotCell(y, j, v);
     const auto bilinear = [&](const std::array<std::array<double, Knots>, Knots> &k) {
-        return (k[j][i] * (1.0 - u) + k[j][i + 1] * u) * (1.0 - v)
-             + (k[j + 1][i] * (1.0 - u) + k[j + 1][i + 1] * u) * v;
+        return alongRow(k[j], i, u) * (1.0 - v) + alongRow(k[j + 1], i, u) * v;
     };
     const double bx = x + bilinear(bendX) - Centre;
     const double by = y + bilinear(bendY) - Centre;
     fromX = Centre + a11 * bx + a12 * by + dx;
     fromY = Centre + a21 * bx + a22 * by + dy;
+}
+
+TVariationGrid::TVariationGrid(const TVariation &variation, const double *xs, int count)
+    : variation_(variation), xs_(xs, xs + count),
+      bendX_(std::size_t(count) * TVariation::Knots), bendY_(std::size_t(count) * TVariation::Knots)
+{
+    for (int c = 0; c < count; ++c) {
+        int i;
+        double u;
+        knotCell(xs[c], i, u);
+        for (int j = 0; j < TVariation::Knots; ++j) {
+            bendX_[std::size_t(j) * count + c] = alongRow(variation.bendX[j], i, u);
+            bendY_[std::size_t(j) * count + c] = alongRow(variation.bendY[j], i, u);
+        }
+    }
+}
+
+void TVariationGrid::Row(double y, double *fromX, double *fromY) const
+{
+    const TVariation &t = variation_;
+    const std::size_t count = xs_.size();
+    int j;
+    double v;
+    knotCell(y, j, v);
+    const double *aboveX = &bendX_[j * count], *belowX = &bendX_[(j + 1) * count];
+    const double *aboveY = &bendY_[j * count], *belowY = &bendY_[(j + 1) * count];
+    for (std::size_t c = 0; c < count; ++c) {
+        const double bx = xs_[c] + (aboveX[c] * (1.0 - v) + belowX[c] * v) - Centre;
+        const double by = y + (aboveY[c] * (1.0 - v) + belowY[c] * v) - Centre;
+        fromX[c] = Centre + t.a11 * bx + t.a12 * by + t.dx;
+        fromY[c] = Centre + t.a21 * bx + t.a22 * by + t.dy;
+    }
 }
 
 bool TVariation::IsIdentity() const

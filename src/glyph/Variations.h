@@ -28,6 +28,25 @@ public:
     bool IsIdentity() const;
 };
 
+// A variation's Map at every point of a grid, the values bit for bit those of
+// Map point by point, with the work that depends on a column alone done once
+// for all rows.
+class TVariationGrid {
+public:
+    // The grid's columns are at xs (count of them).
+    TVariationGrid(const TVariation &variation, const double *xs, int count);
+    // Map at (xs[c], y) into fromX[c], fromY[c] for every column c.
+    void Row(double y, double *fromX, double *fromY) const;
+
+private:
+    const TVariation &variation_;
+    std::vector<double> xs_;
+    // For column c and knot row j, the bend between the column's two knots
+    // of row j (the inner step of Map's bilinear interpolation): each knot
+    // row's count values one after another.
+    std::vector<double> bendX_, bendY_;
+};
+
 // How far variations go: each is drawn uniformly within ± its bound.
 struct TVariationRanges {
     double degrees = 7.0;    // rotation

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The two kinds of network the program can hold: the one whose neurons each
@@ -43,6 +44,9 @@ struct TNetworkState {
     std::vector<double> outputs;
 };
 
+// Told how far readying the glyphs of a pass has gone: done of total glyphs.
+using TReadyProgress = std::function<void(int done, int total)>;
+
 // The network the window and the command line hold, of either kind. Every
 // operation but Create, Exists and Load needs a network that exists, and
 // raises "Сеть не создана." otherwise.
@@ -76,6 +80,11 @@ public:
     // Puts back, bit for bit, weights that AllWeights gave; anything else is
     // refused before a weight changes.
     virtual void SetAllWeights(const std::vector<double> &weights) = 0;
+    // Readies glyphs that a teaching pass is about to teach, so that
+    // teaching them then costs only the network's arithmetic; progress is
+    // told now and then on the caller's thread. What Teach does stays as it
+    // is. The pixel network has nothing to ready.
+    virtual void ReadyToTeach(const std::vector<const TBitmap *> & /*glyphs*/, const TReadyProgress & /*progress*/) {}
     // How a teaching pass presents the samples to this network: 0 in the
     // folders' order, n > 0 each sample n times in a shuffled order.
     virtual int ShuffledVisits() const = 0;

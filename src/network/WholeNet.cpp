@@ -201,6 +201,11 @@ int TWholeNet::Winner() const
             return winner;
     std::array<double, Size> outputs;
     Outputs(outputs);
+    return WinnerOf(outputs);
+}
+
+int TWholeNet::WinnerOf(const std::array<double, Size> &outputs)
+{
     int best = 1;
     for (int k = 1; k <= Size; ++k) {
         // An ordered comparison with a NaN is an invalid operation.

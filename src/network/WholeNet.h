@@ -73,6 +73,8 @@ public:
     // The neuron with the greatest output, the lowest index on a tie; a NaN
     // output is an invalid operation.
     int Winner() const;
+    // The same for outputs Outputs gave.
+    static int WinnerOf(const std::array<double, Size> &outputs);
 
 private:
     // Neuron k with its inputs set to the presented ones and its weights

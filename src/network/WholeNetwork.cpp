@@ -1,5 +1,6 @@
 #include "network/WholeNetwork.h"
 
+#include "glyph/Glyph.h"
 #include "glyph/Prepare.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
@@ -8,8 +9,14 @@
 #include "platform/FileIO.h"
 
 #include <QCoreApplication>
+#include <QSet>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -25,16 +32,10 @@ constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
 // glyph starts again from its first version.
 constexpr int RememberedGlyphs = 65536;
 
-bool encode(const TGlyphInputs &inputs, std::uint8_t *codes)
-{
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const double *level = std::find(std::begin(Levels), std::end(Levels), inputs[i]);
-        if (level == std::end(Levels) || std::signbit(inputs[i]))
-            return false;
-        codes[i] = std::uint8_t(level - std::begin(Levels));
-    }
-    return true;
-}
+// Glyphs readied on one processor at a time: a few milliseconds of work.
+constexpr int ReadyBatch = 8;
+// Glyphs readied between two reports of progress, on each processor.
+constexpr int ReadyReport = 32;
 
 } // namespace
 
@@ -52,30 +53,30 @@ QString TWholeNetwork::Caption() const
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
-    const quint32 seed = GlyphSeed(glyph);
-    const std::vector<TGlyphInputs> &prepared = Prepared(glyph, seed);
+    Versions scratch;
+    const Versions &versions = versionsOf(glyph, scratch);
     if (answerText.isEmpty())
         throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     const int letterClass = ClassOfText(answerText);
     if (nextVersion_.size() >= RememberedGlyphs)
         nextVersion_.clear();
-    int &next = nextVersion_[seed];
-    const int version = next % int(prepared.size());
-    next = (version + 1) % int(prepared.size());
-    const bool itself = version == int(prepared.size()) - 1;
+    const int count = versions.Count();
+    int &next = nextVersion_[versions.seed];
+    const int version = next % count;
+    next = (version + 1) % count;
     if (taught)
         *taught = TTaught{};
-    if (taught && itself) {
-        net_.Present(prepared.back());
+    versions.Decode(version, inputs_, inputsNotZero_);
+    net_.Present(inputs_);
+    if (taught && version == count - 1) {
         std::array<double, TWholeNet::Size> outputs;
         try {
             net_.Outputs(outputs);
-            NoteTaught(*taught, outputs.data(), net_.Winner(), letterClass);
+            NoteTaught(*taught, outputs.data(), TWholeNet::WinnerOf(outputs), letterClass);
         } catch (const EMathError &) {
             *taught = TTaught{};
         }
     }
-    net_.Present(prepared[version]);
     net_.Teach(letterClass);
 }
 
@@ -137,10 +138,46 @@ void TWholeNetwork::SetPreparedBudget(std::size_t bytes)
         dropKept();
 }
 
+int TWholeNetwork::Versions::Count() const
+{
+    return int(starts.size()) - 1;
+}
+
+void TWholeNetwork::Versions::Add(const TGlyphInputs &inputs)
+{
+    if (starts.empty())
+        starts.push_back(0);
+    for (int i = 0; i < TWholeNet::Inputs; ++i)
+        if (inputs[i] != 0.0 || std::signbit(inputs[i])) {
+            const double *level = std::find(std::begin(Levels) + 1, std::end(Levels), inputs[i]);
+            // Preparation quantises every input to one of its levels.
+            if (level == std::end(Levels) || std::signbit(inputs[i]))
+                throw std::logic_error("a prepared input is none of the levels");
+            lit.push_back({std::uint16_t(i), std::uint8_t(level - std::begin(Levels))});
+        }
+    starts.push_back(std::uint32_t(lit.size()));
+}
+
+void TWholeNetwork::Versions::Decode(int version, TGlyphInputs &inputs, std::vector<std::uint16_t> &notZero) const
+{
+    for (std::uint16_t i : notZero)
+        inputs[i] = 0.0;
+    notZero.clear();
+    for (std::uint32_t n = starts[version]; n < starts[version + 1]; ++n) {
+        inputs[lit[n].input] = Levels[lit[n].level];
+        notZero.push_back(lit[n].input);
+    }
+}
+
+std::size_t TWholeNetwork::Versions::Bytes() const
+{
+    return starts.size() * sizeof(std::uint32_t) + lit.size() * sizeof(Lit);
+}
+
 std::size_t TWholeNetwork::Kept::Bytes() const
 {
     return sizeof(Kept) + 64 + std::size_t(glyph.Width()) * std::size_t(glyph.Height()) * sizeof(TColor)
-           + codes.size();
+           + versions.Bytes();
 }
 
 void TWholeNetwork::dropKept()
@@ -149,39 +186,98 @@ void TWholeNetwork::dropKept()
     keptBytes_ = 0;
 }
 
-const std::vector<TGlyphInputs> &TWholeNetwork::Prepared(const TBitmap &glyph, quint32 seed)
+TWholeNetwork::Versions TWholeNetwork::prepare(const TBitmap &glyph) const
 {
-    const std::size_t count = std::size_t(variations_) + 1;
-    prepared_.resize(count);
-    if (auto found = kept_.constFind(seed); found != kept_.constEnd() && found->glyph == glyph) {
-        for (std::size_t v = 0; v < count; ++v)
-            for (int i = 0; i < TWholeNet::Inputs; ++i)
-                prepared_[v][i] = Levels[found->codes[v * TWholeNet::Inputs + i]];
-        return prepared_;
-    }
-    // The glyph itself comes last, so that it is what the network was last
-    // given.
-    const std::vector<TVariation> variations = MakeVariations(variations_, seed);
-    for (std::size_t v = 0; v < variations.size(); ++v)
-        prepared_[v] = PrepareGlyph(glyph, variations[v]);
-    prepared_.back() = PrepareGlyph(glyph);
+    Versions versions;
+    versions.seed = GlyphSeed(glyph);
+    const std::vector<TVariation> variations = MakeVariations(variations_, versions.seed);
+    for (const TVariation &variation : variations)
+        versions.Add(PrepareGlyph(glyph, variation));
+    versions.Add(PrepareGlyph(glyph));
+    return versions;
+}
 
-    Kept kept{glyph, std::vector<std::uint8_t>(count * TWholeNet::Inputs)};
-    for (std::size_t v = 0; v < count; ++v)
-        if (!encode(prepared_[v], kept.codes.data() + v * TWholeNet::Inputs))
-            return prepared_;
-    // Dropping all at once suits a pass's shuffled order, in which no glyph
-    // kept is likelier than another to come next.
+const TWholeNetwork::Versions &TWholeNetwork::versionsOf(const TBitmap &glyph, Versions &scratch)
+{
+    const quint64 key = GlyphKey(glyph);
+    const auto kept = [this, &key, &glyph]() -> const Versions * {
+        const auto found = kept_.constFind(key);
+        return found != kept_.constEnd() && found->glyph == glyph && found->versions.Count() == variations_ + 1
+                   ? &found->versions
+                   : nullptr;
+    };
+    if (const Versions *versions = kept())
+        return *versions;
+    scratch = prepare(glyph);
+    if (kept_.size() < RememberedGlyphs)
+        keep(key, Kept{glyph, scratch});
+    const Versions *versions = kept();
+    return versions ? *versions : scratch;
+}
+
+void TWholeNetwork::keep(quint64 key, Kept kept)
+{
     const std::size_t bytes = kept.Bytes();
-    if (bytes > preparedBudget_)
-        return prepared_;
-    if (keptBytes_ + bytes > preparedBudget_)
-        dropKept();
-    if (auto old = kept_.constFind(seed); old != kept_.constEnd())
-        keptBytes_ -= old->Bytes();
-    kept_.insert(seed, std::move(kept));
-    keptBytes_ += bytes;
-    return prepared_;
+    std::size_t replaced = 0;
+    if (auto old = kept_.constFind(key); old != kept_.constEnd())
+        replaced = old->Bytes();
+    if (keptBytes_ - replaced + bytes > preparedBudget_)
+        return;
+    keptBytes_ = keptBytes_ - replaced + bytes;
+    kept_.insert(key, std::move(kept));
+}
+
+void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
+{
+    // What is kept is what the pass teaches: the versions of glyphs it no
+    // longer teaches go, and those it teaches for the first time are
+    // prepared, all at once, on every processor.
+    QHash<quint64, Kept> keptBefore = std::exchange(kept_, {});
+    keptBytes_ = 0;
+    struct Job {
+        quint64 key;
+        const TBitmap *glyph;
+        Versions versions;
+    };
+    std::vector<Job> jobs;
+    const int variations = variations_;
+    QSet<quint64> seen;
+    for (const TBitmap *glyph : glyphs) {
+        const quint64 key = GlyphKey(*glyph);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (auto found = keptBefore.find(key);
+            found != keptBefore.end() && found->glyph == *glyph && found->versions.Count() == variations + 1)
+            keep(key, std::move(*found));
+        else if (HasInk(*glyph))
+            jobs.push_back({key, glyph, {}});
+    }
+    keptBefore.clear();
+    // Jobs beyond the budget's room would be prepared for nothing: each is
+    // taken to need as much as the glyphs kept need on average.
+    if (!kept_.isEmpty()) {
+        const std::size_t each = keptBytes_ / std::size_t(kept_.size());
+        const std::size_t room = preparedBudget_ - std::min(preparedBudget_, keptBytes_);
+        jobs.resize(std::min(jobs.size(), room / std::max<std::size_t>(1, each) + 1));
+    }
+    const int total = int(jobs.size());
+    const int step = std::max(1, QThread::idealThreadCount()) * ReadyReport;
+    // A change of the variations between two steps leaves the rest to Teach.
+    for (int from = 0; from < total && variations_ == variations; from += step) {
+        const int to = std::min(total, from + step);
+        std::vector<int> batches;
+        for (int b = from; b < to; b += ReadyBatch)
+            batches.push_back(b);
+        QtConcurrent::blockingMap(batches, [&jobs, to, this](int first) {
+            for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
+                jobs[j].versions = prepare(*jobs[j].glyph);
+        });
+        for (int j = from; j < to && kept_.size() < RememberedGlyphs; ++j)
+            keep(jobs[j].key, Kept{*jobs[j].glyph, std::move(jobs[j].versions)});
+        if (progress)
+            progress(to, total);
+    }
 }
 
 TNetworkState TWholeNetwork::State()
@@ -224,6 +320,31 @@ bool TWholeNetwork::Load(const QString &fileName)
         return false;
     LoadWholeNet(net_, fileName);
     return true;
+}
+
+quint64 GlyphKey(const TBitmap &glyph)
+{
+    // Four independent multiply-xor lanes over the pixels two at a time, so
+    // that a Teach does not wait on one long chain as GlyphSeed's. The rows
+    // lie one after another.
+    constexpr quint64 Odd = 0x9E3779B97F4A7C15u;
+    quint64 a = quint64(glyph.Width()), b = quint64(glyph.Height()), c = 0x243F6A8885A308D3u, d = 0x13198A2E03707344u;
+    const std::size_t count = std::size_t(glyph.Width()) * std::size_t(glyph.Height());
+    const TColor *pixels = count > 0 ? glyph.ScanLine(0) : nullptr;
+    std::size_t i = 0;
+    const auto pair = [pixels](std::size_t at) { return quint64(pixels[at]) << 32 | pixels[at + 1]; };
+    for (; i + 8 <= count; i += 8) {
+        a = (a ^ pair(i)) * Odd;
+        b = (b ^ pair(i + 2)) * Odd;
+        c = (c ^ pair(i + 4)) * Odd;
+        d = (d ^ pair(i + 6)) * Odd;
+    }
+    for (; i < count; ++i)
+        a = (a ^ pixels[i]) * Odd;
+    quint64 key = 0;
+    for (quint64 lane : {a, b, c, d})
+        key = (key ^ lane ^ (lane >> 29)) * Odd;
+    return key ^ (key >> 32);
 }
 
 quint32 GlyphSeed(const TBitmap &glyph)

@@ -50,45 +50,76 @@ public:
     int Variations() const { return variations_; }
     void SetVariations(int count);
 
-    // The memory that prepared versions are kept in: past it, those kept are
-    // dropped and a glyph's versions are prepared again when it comes back.
-    // Preparing gives the same inputs every time, so the budget changes the
-    // time teaching takes, never what it teaches.
+    // The memory that prepared versions are kept in: past it, a glyph's
+    // versions are prepared for its Teach and not kept. Preparing gives the
+    // same inputs every time, so the budget changes the time teaching takes,
+    // never what it teaches.
     static constexpr std::size_t DefaultPreparedBudget = std::size_t(64) << 20;
     void SetPreparedBudget(std::size_t bytes);
     // The bytes the prepared versions kept take now.
     std::size_t PreparedBytes() const { return keptBytes_; }
+    // Prepares the versions of glyphs, on every processor, and keeps them
+    // within the budget, in place of those of any other glyph; a glyph
+    // without ink is left to fail at its Teach.
+    void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress) override;
 
     const TWholeNet &Net() const { return net_; }
     TWholeNet &Net() { return net_; }
 
 private:
-    // The prepared glyph and its variations, the glyph itself last. A sample
-    // is taught in every pass, and preparing it costs more than teaching it:
-    // what was prepared is kept for the same pixels.
-    // seed is GlyphSeed(glyph).
-    const std::vector<TGlyphInputs> &Prepared(const TBitmap &glyph, quint32 seed);
+    // A glyph's versions as they are taught: its variations, prepared, then
+    // the glyph itself, so that the glyph is what the network was last
+    // given. Only the inputs that are not 0 are kept, each as its level's
+    // place among those preparation gives.
+    struct Versions {
+        struct Lit {
+            std::uint16_t input; // 0..1023
+            std::uint8_t level;
+        };
+        quint32 seed = 0; // GlyphSeed of the glyph
+        // Version v's inputs are lit[starts[v]] up to lit[starts[v + 1]].
+        std::vector<std::uint32_t> starts;
+        std::vector<Lit> lit;
 
-    // Prepared inputs kept small: each level as its code, where every level
-    // is one of those preparation gives.
+        int Count() const;
+        // Adds the next version.
+        void Add(const TGlyphInputs &inputs);
+        // Version v into inputs, whose inputs other than 0 are those at
+        // notZero, before and after.
+        void Decode(int version, TGlyphInputs &inputs, std::vector<std::uint16_t> &notZero) const;
+        std::size_t Bytes() const;
+    };
     struct Kept {
         TBitmap glyph;
-        std::vector<std::uint8_t> codes;
+        Versions versions;
         // What keeping it costs: its pixels and codes, and a rough share for
         // the table that holds it.
         std::size_t Bytes() const;
     };
+    // The versions of glyph: those kept for its pixels, or else prepared
+    // into scratch and kept when the budget has room.
+    const Versions &versionsOf(const TBitmap &glyph, Versions &scratch);
+    Versions prepare(const TBitmap &glyph) const;
+    // Keeps kept under key unless the budget has no room for it.
+    void keep(quint64 key, Kept kept);
     void dropKept();
+
     TWholeNet net_;
     int variations_ = DefaultVariations;
     double rate_ = TWholeNet::DefaultRate;
-    QHash<quint32, Kept> kept_;
+    // By GlyphKey of the pixels; a glyph of the same key and other pixels
+    // is prepared afresh.
+    QHash<quint64, Kept> kept_;
     std::size_t keptBytes_ = 0;
     std::size_t preparedBudget_ = DefaultPreparedBudget;
     // The version of each glyph (by its seed) that its next Teach teaches.
     QHash<quint32, int> nextVersion_;
-    std::vector<TGlyphInputs> prepared_;
+    // The inputs a Teach presents, and where they are not 0.
+    TGlyphInputs inputs_{};
+    std::vector<std::uint16_t> inputsNotZero_;
 };
 
 // The seed of a glyph's variations: the same for the same pixels.
 quint32 GlyphSeed(const TBitmap &glyph);
+// A quick key of a glyph's size and pixels, for looking its versions up.
+quint64 GlyphKey(const TBitmap &glyph);

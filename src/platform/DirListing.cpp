@@ -50,6 +50,7 @@ bool TDirListing::Next(QByteArray &name)
         return false;
     }
     name = QByteArray(entry->d_name);
+    type_ = entry->d_type;
     return true;
 }
 

@@ -27,9 +27,13 @@ public:
     // The same, the name as the bytes the system gives (which need not be
     // valid in the locale's encoding).
     bool Next(QByteArray &name);
+    // The kind of the entry Next gave last as the system lists it (DT_DIR,
+    // DT_REG, DT_LNK, ...), DT_UNKNOWN where the file system does not say.
+    unsigned char Type() const { return type_; }
 
 private:
     DIR *dir_ = nullptr;
+    unsigned char type_ = DT_UNKNOWN;
     bool started_ = false;
     int error_ = 0;
 };

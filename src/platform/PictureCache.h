@@ -25,6 +25,10 @@ public:
     const TPicture &Load(const std::string &fileName);
 
     std::size_t Size() const { return entries_.size(); }
+    // Whether picture, which Load gave, is one the cache keeps: it then stays
+    // as it is until Load is next asked for its file; any other lasts only
+    // until the next Load.
+    bool Keeps(const TPicture &picture) const { return &picture != &uncached_; }
 
 private:
     struct Stamp {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <random>
 #include <vector>
@@ -51,7 +52,19 @@ struct Entry {
     QString folder;
     QByteArray name;
     QString path;
+    QString letter;
 };
+
+// Whether the entry name of folder, of the listing's type, is a folder or a
+// link to one: a plain file or a folder as listed needs no look at the entry.
+bool isFolder(const QString &folder, const QByteArray &name, unsigned char type)
+{
+    if (type == DT_DIR || type == DT_REG)
+        return type == DT_DIR;
+    struct stat info;
+    const QByteArray path = QFile::encodeName(folder) + name;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 // How a pass picks the samples of its folders, and what it found left out.
 struct Picking {
@@ -62,11 +75,12 @@ struct Picking {
 
     // Whether the entry name (text as shown) of folder is a sample; an entry
     // left out is noted. "." and ".." are neither.
-    bool take(const QString &folder, const QByteArray &name, const QString &text)
+    // type is the listing's DT_ type of the entry.
+    bool take(const QString &folder, const QByteArray &name, const QString &text, unsigned char type)
     {
         if (name == "." || name == "..")
             return false;
-        if (const std::optional<TLeftOutReason> reason = leftOutReason(folder, name, text)) {
+        if (const std::optional<TLeftOutReason> reason = leftOutReason(folder, name, text, type)) {
             leftOut.append({folder + text, *reason});
             return false;
         }
@@ -81,15 +95,11 @@ struct Picking {
     }
 
 private:
-    std::optional<TLeftOutReason> leftOutReason(const QString &folder, const QByteArray &name,
-                                                const QString &text) const
+    std::optional<TLeftOutReason> leftOutReason(const QString &folder, const QByteArray &name, const QString &text,
+                                                unsigned char type) const
     {
-        if (letters) {
-            struct stat info;
-            const QByteArray path = QFile::encodeName(folder) + name;
-            if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-                return TLeftOutReason::Folder;
-        }
+        if (letters && isFolder(folder, name, type))
+            return TLeftOutReason::Folder;
         if (!IsSampleName(text))
             return TLeftOutReason::NotBmp;
         if (letters && ClassOfText(text) == 0)
@@ -98,27 +108,39 @@ private:
     }
 };
 
+// A shuffled pass: its sample files, sorted by path, and its visits, each a
+// file's place among them, in the pass's order.
+struct Shuffled {
+    std::vector<Entry> files;
+    std::vector<int> order;
+};
+
 // The samples of folders, each visits times, in a pass's shuffled order.
-std::vector<Entry> shuffledEntries(const QStringList &folders, int pass, int visits, quint32 seed, Picking &picking)
+Shuffled shuffledEntries(const QStringList &folders, int pass, int visits, quint32 seed, Picking &picking)
 {
-    std::vector<Entry> entries;
+    Shuffled shuffled;
     for (const QString &folder : folders) {
         TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
-            if (picking.take(folder, name, text))
-                for (int visit = 0; visit < visits; ++visit)
-                    entries.push_back({folder, name, folder + text});
+            if (picking.take(folder, name, text, listing.Type()))
+                shuffled.files.push_back({folder, name, folder + text, SampleLetter(text)});
         }
         picking.check(listing, folder);
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
+    std::sort(shuffled.files.begin(), shuffled.files.end(),
+              [](const Entry &a, const Entry &b) { return a.path < b.path; });
+    // Every visit of a file, in the files' order: the same as the visits
+    // sorted by path, as those of one path are alike.
+    for (int file = 0; file < int(shuffled.files.size()); ++file)
+        shuffled.order.insert(shuffled.order.end(), std::size_t(visits), file);
     // Fisher-Yates on mt19937, whose draws the standard fixes; the library's
     // distributions it does not.
+    std::vector<int> &order = shuffled.order;
     std::mt19937 generator(PassOrderSeed(pass, seed));
-    for (std::size_t i = entries.size(); i-- > 1;)
-        std::swap(entries[i], entries[std::size_t(generator() % std::uint32_t(i + 1))]);
-    return entries;
+    for (std::size_t i = order.size(); i-- > 1;)
+        std::swap(order[i], order[std::size_t(generator() % std::uint32_t(i + 1))]);
+    return shuffled;
 }
 
 } // namespace
@@ -134,17 +156,30 @@ QStringList ShuffledSamples(const QStringList &folders, int pass, int visits, qu
 {
     QStringList paths;
     Picking picking;
-    for (const Entry &entry : shuffledEntries(folders, pass, visits, seed, picking))
-        paths.append(entry.path);
+    const Shuffled shuffled = shuffledEntries(folders, pass, visits, seed, picking);
+    for (int file : shuffled.order)
+        paths.append(shuffled.files[file].path);
     return paths;
 }
 
+// A file of a shuffled pass as the pass read it: its picture, kept by the
+// cache or by the pass itself, or the failure to read it.
+struct File {
+    const TPicture *kept = nullptr;
+    TPicture own;
+    bool owned = false;
+    std::exception_ptr failure;
+
+    const TPicture *Picture() const { return owned ? &own : kept; }
+};
+
 // A pass under way: either the folders listed one after another, or the
-// shuffled entries.
+// shuffled entries and their files.
 struct TSampleSource::Listing {
     Picking picking;
     bool shuffled = false;
-    std::vector<Entry> entries;
+    Shuffled visits;
+    std::vector<File> files; // as visits.files
     std::size_t next = 0;
     qsizetype folder = 0;
     std::unique_ptr<TDirListing> current;
@@ -165,7 +200,29 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
     picking.unlistedFails = unlistedFails_;
     if (visits > 0) {
         listing_->shuffled = true;
-        listing_->entries = shuffledEntries(folders_, pass, visits, seed_, picking);
+        listing_->visits = shuffledEntries(folders_, pass, visits, seed_, picking);
+        readFiles();
+    }
+}
+
+void TSampleSource::readFiles()
+{
+    Listing &pass = *listing_;
+    pass.files.resize(pass.visits.files.size());
+    for (std::size_t f = 0; f < pass.files.size(); ++f) {
+        const Entry &entry = pass.visits.files[f];
+        File &file = pass.files[f];
+        try {
+            const TPicture &picture = pictures_.Load((QFile::encodeName(entry.folder) + entry.name).toStdString());
+            if (pictures_.Keeps(picture)) {
+                file.kept = &picture;
+            } else {
+                file.own = picture;
+                file.owned = true;
+            }
+        } catch (...) {
+            file.failure = std::current_exception();
+        }
     }
 }
 
@@ -183,20 +240,11 @@ const QList<TLeftOut> &TSampleSource::LeftOut() const
 bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
 {
     Listing &pass = *listing_;
-    if (pass.shuffled) {
-        if (pass.next == pass.entries.size())
-            return false;
-        const Entry &entry = pass.entries[pass.next++];
-        folder = entry.folder;
-        name = entry.name;
-        text = QFile::decodeName(name);
-        return true;
-    }
     while (pass.folder < folders_.size()) {
         if (!pass.current)
             pass.current = std::make_unique<TDirListing>(folders_[pass.folder]);
         while (pass.current->Next(name))
-            if (text = QFile::decodeName(name); pass.picking.take(folders_[pass.folder], name, text)) {
+            if (text = QFile::decodeName(name); pass.picking.take(folders_[pass.folder], name, text, pass.current->Type())) {
                 folder = folders_[pass.folder];
                 return true;
             }
@@ -209,6 +257,22 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
 
 bool TSampleSource::Next(TTeachingSample &sample)
 {
+    if (listing_ && listing_->shuffled) {
+        Listing &pass = *listing_;
+        if (pass.next == pass.visits.order.size())
+            return false;
+        const int visit = pass.visits.order[pass.next++];
+        const Entry &entry = pass.visits.files[visit];
+        sample.folder = entry.folder;
+        sample.name = entry.name;
+        sample.letter = entry.letter;
+        current_ = entry.path;
+        const File &file = pass.files[visit];
+        if (file.failure)
+            std::rethrow_exception(file.failure);
+        sample.picture = *file.Picture();
+        return true;
+    }
     QString name;
     if (!listing_ || !nextName(sample.folder, sample.name, name))
         return false;
@@ -216,6 +280,16 @@ bool TSampleSource::Next(TTeachingSample &sample)
     sample.letter = SampleLetter(name);
     sample.picture = pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
     return true;
+}
+
+std::vector<const TBitmap *> TSampleSource::PassGlyphs() const
+{
+    std::vector<const TBitmap *> glyphs;
+    if (listing_)
+        for (const File &file : listing_->files)
+            if (const TPicture *picture = file.Picture(); picture && picture->IsBitmap())
+                glyphs.push_back(&picture->Canvas());
+    return glyphs;
 }
 
 TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
@@ -231,6 +305,8 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
             }
             observer.PassStarted(pass, passes);
             source.StartPass(pass, network().ShuffledVisits(), network().Kind());
+            network().ReadyToTeach(source.PassGlyphs(),
+                                   [&observer](int done, int total) { observer.SamplesReadied(done, total); });
             TTeachingSample sample;
             while (source.Next(sample)) {
                 observer.SampleShown(sample);

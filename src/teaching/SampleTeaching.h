@@ -88,8 +88,10 @@ struct TTeachingSample {
 // The samples of a list of folders, pass by pass. A pass in the folders'
 // order lists each folder afresh and yields its samples as they are listed,
 // so a folder changed during the pass is seen as the system shows it then; a
-// shuffled pass yields ShuffledSamples. Each file is decoded once and again
-// only when it changed. Next raises what the picture loader raises.
+// shuffled pass yields ShuffledSamples, each file read once when the pass
+// starts, however often the pass visits it. Each file is decoded once and
+// again only when it changed. Next raises what the picture loader raises, at
+// the turn of the file it failed on.
 class TSampleSource {
 public:
     // A folder that cannot be listed is taught as an empty one unless
@@ -118,11 +120,19 @@ public:
     const QList<TLeftOut> &LeftOut() const;
     // The path of the sample Next last took up, its picture read or not.
     const QString &CurrentPath() const { return current_; }
+    // A shuffled pass's bitmaps, each file's once, as long as the pass
+    // lasts; nothing for a pass in the folders' order, whose folders are
+    // read as it goes. A file that could not be read, or holds no bitmap, is
+    // left out here and fails when its turn comes.
+    std::vector<const TBitmap *> PassGlyphs() const;
 
 private:
     struct Listing;
-    // The next sample's folder, name as listed and name as text.
+    // The next sample's folder, name as listed and name as text, in a pass
+    // in the folders' order.
     bool nextName(QString &folder, QByteArray &name, QString &text);
+    // Reads the files of a shuffled pass.
+    void readFiles();
 
     QStringList folders_;
     TSampleNames names_;
@@ -143,8 +153,12 @@ public:
     virtual void PassStarted(int /*pass*/, int /*passes*/) {}
     // The sample is about to be taught: its picture is the glyph now.
     virtual void SampleShown(const TTeachingSample & /*sample*/) {}
+    // The pass's samples are being readied for the network before the first
+    // is taught: done of total so far. A place where a window lets its
+    // pending events run.
+    virtual void SamplesReadied(int /*done*/, int /*total*/) {}
     // The sample was taught in pass; taught says how the network read it
-    // before. The one place where a window lets its pending events run.
+    // before. The other place where a window lets its pending events run.
     virtual void SampleTaught(const TTeachingSample & /*sample*/, const TTaught & /*taught*/, int /*pass*/) {}
     // Pass is over: every sample it listed was taught.
     virtual void PassEnded(int /*pass*/) {}
@@ -163,7 +177,8 @@ using TCurrentNetwork = std::function<TLetterNetwork &()>;
 // honoured and cleared; a pass, once begun, teaches every sample. Each sample
 // is shown, its bitmap taken (a picture of another kind fails: "Can only
 // modify an image if it contains a bitmap"), taught as a sample of its
-// letter, and reported. A failure ends the run where it happens, with every
+// letter, and reported; the samples of a pass are readied for the network
+// before its first is taught. A failure ends the run where it happens, with every
 // correction made before it kept, and leaves through this call.
 TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
                      std::atomic<bool> &stop);
