@@ -77,7 +77,7 @@ Plan planRun(const QString &folder, int passes, const TLetterNetwork &network)
             const QString path = sample.Path();
             if (!index.contains(path)) {
                 index.insert(path, int(plan.glyphs.size()));
-                plan.glyphs.push_back(sample.picture.Canvas());
+                plan.glyphs.push_back(sample.picture->Canvas());
                 plan.letters.push_back(sample.letter);
             }
             const int at = index.value(path);

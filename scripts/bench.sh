@@ -13,13 +13,32 @@
 # processors may differ in speed too (a busy neighbour on the same core), so
 # both sides of a turn run on the same one, and the rounds go round the
 # processors. The reference, far slower, is timed at the end.
+#
+# Then, for each kind, a 20-pass run of the command line's teaching over the
+# shipped samples against the network's arithmetic alone for the same
+# samples (bench/RunCost.cpp), on the processor's best set:
+#   whole run: N samples/s, arithmetic M samples/s, run/arithmetic R
+# BENCH_PART=runs prints only these; BENCH_PART=kernels only the timings above.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
 bash scripts/build.sh
 bench="${BUILD_DIR:-build}/bench/velmikocr-bench"
+run_cost="${BUILD_DIR:-build}/bench/velmikocr-run-cost"
 rounds="${BENCH_ROUNDS:-5}"
 [[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_ROUNDS must be a positive number" >&2; exit 2; }
+part="${BENCH_PART:-all}"
+[[ "$part" =~ ^(all|runs|kernels)$ ]] || { echo "BENCH_PART must be all, runs or kernels" >&2; exit 2; }
+runs() {
+    echo "Runs of 20 passes over Images/, each against its arithmetic alone:"
+    for kind in whole pixel; do
+        "$run_cost" "$kind" Images 20
+    done
+}
+if [[ "$part" == runs ]]; then
+    runs
+    exit 0
+fi
 glyphs="$(mktemp)"
 inputs="$(mktemp)"
 trap 'rm -f "$glyphs" "$inputs"' EXIT
@@ -63,3 +82,7 @@ done
 echo
 echo "All sets:"
 printf '%s\n' "${ratios[@]}"
+if [[ "$part" == all ]]; then
+    echo
+    runs
+fi

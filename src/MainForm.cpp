@@ -633,16 +633,19 @@ public:
     {
         unreported_ = true;
         // The magnified view follows, drawn when the screen shows it (see ShowBigImage).
-        form_.Image->setPicture(sample.picture);
+        form_.Image->setPicture(*sample.picture);
         // A sample that is no bitmap fails here, before the right-answer
         // field changes, with the message of the view's repaint.
-        if (!sample.picture.IsBitmap())
+        if (!sample.picture->IsBitmap())
             form_.ShowBigImage(form_.Image, form_.BigImage);
         // An unchanged text is not set again, as the classic edit does: it
         // keeps its selection and costs no repaint.
         if (form_.RightAnswerEdit->text() != sample.letter)
             form_.RightAnswerEdit->setText(sample.letter);
     }
+
+    // The window answers while a run readies its samples.
+    void SamplesReadied(int, int) override { letEventsRun(); }
 
     void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
     {

@@ -235,8 +235,9 @@ TEST(WholeNetworkTest, PreparedVersionsStayWithinTheirBudgetAndTeachTheSame)
         return std::pair(allWeights(network), most);
     };
     const auto [unbounded, unboundedMost] = teach(TWholeNetwork::DefaultPreparedBudget);
-    EXPECT_GT(unboundedMost, 5u * 3 * 1024) << "five glyphs of three versions each are kept";
-    for (std::size_t budget : {std::size_t(0), std::size_t(8000), std::size_t(20000)}) {
+    ASSERT_GT(unboundedMost, 0u) << "the five glyphs' versions are kept";
+    // None, about one glyph's and about three glyphs' versions.
+    for (std::size_t budget : {std::size_t(0), unboundedMost / 4, 3 * unboundedMost / 5}) {
         const auto [weights, most] = teach(budget);
         EXPECT_LE(most, budget);
         EXPECT_TRUE(sameBits(weights, unbounded)) << budget;

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -36,35 +38,46 @@ bool findInk(const TBitmap &glyph, TInkBox &box)
     return box.right >= 0;
 }
 
-// One Zhang–Suen subiteration: removes the boundary pixels of one side
-// (south-east on the first, north-west on the second); true when any went.
-bool thinStep(TGlyphInputs &ink, bool first)
+// A grid's ink as 32 rows of bits, bit x of row y for pixel (x, y).
+using TInkRows = std::array<std::uint32_t, Side>;
+
+// One Zhang–Suen subiteration on every pixel of the rows at once: removes
+// the boundary pixels of one side (south-east on the first, north-west on
+// the second); true when any went. Outside the grid is no ink.
+bool thinStep(TInkRows &rows, bool first)
 {
-    std::array<int, Side * Side> drop{};
-    int dropped = 0;
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            if (!inkAt(ink, x, y))
-                continue;
-            // P2..P9, clockwise from north.
-            const bool p[8] = {inkAt(ink, x, y - 1), inkAt(ink, x + 1, y - 1), inkAt(ink, x + 1, y),
-                               inkAt(ink, x + 1, y + 1), inkAt(ink, x, y + 1), inkAt(ink, x - 1, y + 1),
-                               inkAt(ink, x - 1, y), inkAt(ink, x - 1, y - 1)};
-            int neighbours = 0, rises = 0;
-            for (int i = 0; i < 8; ++i) {
-                neighbours += p[i];
-                rises += !p[i] && p[(i + 1) % 8];
-            }
-            const bool side = first ? !(p[0] && p[2] && p[4]) && !(p[2] && p[4] && p[6])
-                                    : !(p[0] && p[2] && p[6]) && !(p[0] && p[4] && p[6]);
-            // Two to six neighbours: neither a stroke's end nor an inner
-            // pixel; one rise: removing it splits nothing.
-            if (neighbours >= 2 && neighbours <= 6 && rises == 1 && side)
-                drop[dropped++] = y * Side + x;
+    TInkRows drop{};
+    bool dropped = false;
+    for (int y = 0; y < Side; ++y) {
+        const std::uint32_t up = y > 0 ? rows[y - 1] : 0, here = rows[y], down = y + 1 < Side ? rows[y + 1] : 0;
+        // P2..P9, clockwise from north: bit x of p[i] is that neighbour of
+        // pixel x.
+        const std::uint32_t p[8] = {up, up >> 1, here >> 1, down >> 1, down, down << 1, here << 1, up << 1};
+        // The neighbours counted in bits: ones, twos, fours and eights.
+        std::uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+        // The rises seen once, and twice or more.
+        std::uint32_t once = 0, twice = 0;
+        for (int i = 0; i < 8; ++i) {
+            const std::uint32_t carry0 = c0 & p[i], carry1 = c1 & carry0, carry2 = c2 & carry1;
+            c0 ^= p[i];
+            c1 ^= carry0;
+            c2 ^= carry1;
+            c3 |= carry2;
+            const std::uint32_t rise = ~p[i] & p[(i + 1) % 8];
+            twice |= once & rise;
+            once |= rise;
         }
-    for (int n = 0; n < dropped; ++n)
-        ink[drop[n]] = 0.0;
-    return dropped > 0;
+        // Two to six neighbours: neither a stroke's end nor an inner pixel;
+        // one rise: removing it splits nothing.
+        const std::uint32_t atMostOne = ~(c3 | c2 | c1), atLeastSeven = c3 | (c2 & c1 & c0);
+        const std::uint32_t side = first ? ~(p[0] & p[2] & p[4]) & ~(p[2] & p[4] & p[6])
+                                         : ~(p[0] & p[2] & p[6]) & ~(p[0] & p[4] & p[6]);
+        drop[y] = here & ~atMostOne & ~atLeastSeven & once & ~twice & side;
+        dropped = dropped || drop[y] != 0;
+    }
+    for (int y = 0; y < Side; ++y)
+        rows[y] &= ~drop[y];
+    return dropped;
 }
 
 } // namespace
@@ -82,6 +95,7 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
     // The sample points, SubSamples to a pixel each way: column c is
     // subsample c % SubSamples of pixel c / SubSamples, and so are the rows.
     constexpr int Points = Side * SubSamples;
+    static_assert(Points % 2 == 0, "the points go two at a time");
     std::array<double, Points> at;
     for (int c = 0; c < Points; ++c)
         at[c] = c / SubSamples + (c % SubSamples + 0.5) / SubSamples;
@@ -96,15 +110,28 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
         } else {
             grid.Row(at[r], fromX.data(), fromY.data());
         }
+        // The points' places in the glyph, two at a time as SSE2 computes
+        // them, each lane rounding as one double does.
+        using Pair = double __attribute__((vector_size(16)));
+        for (int c = 0; c < Points; c += 2) {
+            Pair x, y;
+            std::memcpy(&x, &fromX[c], sizeof x);
+            std::memcpy(&y, &fromY[c], sizeof y);
+            x = centreX + (x - half) * toSource;
+            y = centreY + (y - half) * toSource;
+            std::memcpy(&fromX[c], &x, sizeof x);
+            std::memcpy(&fromY[c], &y, sizeof y);
+        }
         int *row = &hits[(r / SubSamples) * Side];
+        const double columns = glyph.Width(), lines = glyph.Height();
+        const TColor *pixels = glyph.ScanLine(0);
         for (int c = 0; c < Points; ++c) {
             // floor(g) lies in [0, n) exactly when g does, and is then the
             // truncation; tested as doubles, a far point cannot overflow an
             // int, and a NaN is no point of the glyph.
-            const double gx = centreX + (fromX[c] - half) * toSource;
-            const double gy = centreY + (fromY[c] - half) * toSource;
-            if (gx >= 0 && gx < glyph.Width() && gy >= 0 && gy < glyph.Height()
-                && glyph.ScanLine(int(gy))[int(gx)] != clWhite)
+            const double gx = fromX[c], gy = fromY[c];
+            if (gx >= 0 && gx < columns && gy >= 0 && gy < lines
+                && pixels[std::size_t(int(gy)) * std::size_t(glyph.Width()) + std::size_t(int(gx))] != clWhite)
                 ++row[c / SubSamples];
         }
     }
@@ -116,14 +143,20 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
 
 TGlyphInputs ThinGlyph(const TGlyphInputs &ink)
 {
-    TGlyphInputs thin;
-    for (int i = 0; i < Side * Side; ++i)
-        thin[i] = ink[i] > 0.0 ? 1.0 : 0.0;
+    static_assert(Side == 32, "a row of the grid is the 32 bits of a word");
+    TInkRows rows{};
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            rows[y] |= std::uint32_t(ink[y * Side + x] > 0.0) << x;
     bool changed = true;
     while (changed) {
-        changed = thinStep(thin, true);
-        changed = thinStep(thin, false) || changed;
+        changed = thinStep(rows, true);
+        changed = thinStep(rows, false) || changed;
     }
+    TGlyphInputs thin;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            thin[y * Side + x] = (rows[y] >> x) & 1 ? 1.0 : 0.0;
     return thin;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -97,6 +98,15 @@ TVariationGrid::TVariationGrid(const TVariation &variation, const double *xs, in
 
 void TVariationGrid::Row(double y, double *fromX, double *fromY) const
 {
+    // Two columns at a time as SSE2 adds and multiplies them: each lane
+    // rounds as the same operations on one double do.
+    using Pair = double __attribute__((vector_size(16)));
+    const auto load = [](const double *at) {
+        Pair pair;
+        std::memcpy(&pair, at, sizeof pair);
+        return pair;
+    };
+    const auto store = [](double *at, Pair pair) { std::memcpy(at, &pair, sizeof pair); };
     const TVariation &t = variation_;
     const std::size_t count = xs_.size();
     int j;
@@ -104,9 +114,17 @@ void TVariationGrid::Row(double y, double *fromX, double *fromY) const
     knotCell(y, j, v);
     const double *aboveX = &bendX_[j * count], *belowX = &bendX_[(j + 1) * count];
     const double *aboveY = &bendY_[j * count], *belowY = &bendY_[(j + 1) * count];
-    for (std::size_t c = 0; c < count; ++c) {
-        const double bx = xs_[c] + (aboveX[c] * (1.0 - v) + belowX[c] * v) - Centre;
-        const double by = y + (aboveY[c] * (1.0 - v) + belowY[c] * v) - Centre;
+    const double w = 1.0 - v;
+    std::size_t c = 0;
+    for (; c + 2 <= count; c += 2) {
+        const Pair bx = load(&xs_[c]) + (load(aboveX + c) * w + load(belowX + c) * v) - Centre;
+        const Pair by = y + (load(aboveY + c) * w + load(belowY + c) * v) - Centre;
+        store(fromX + c, Centre + t.a11 * bx + t.a12 * by + t.dx);
+        store(fromY + c, Centre + t.a21 * bx + t.a22 * by + t.dy);
+    }
+    for (; c < count; ++c) {
+        const double bx = xs_[c] + (aboveX[c] * w + belowX[c] * v) - Centre;
+        const double by = y + (aboveY[c] * w + belowY[c] * v) - Centre;
         fromX[c] = Centre + t.a11 * bx + t.a12 * by + t.dx;
         fromY[c] = Centre + t.a21 * bx + t.a22 * by + t.dy;
     }

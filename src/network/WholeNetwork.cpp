@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <emmintrin.h>
 #include <utility>
 
 namespace {
@@ -153,7 +155,7 @@ void TWholeNetwork::Versions::Add(const TGlyphInputs &inputs)
             // Preparation quantises every input to one of its levels.
             if (level == std::end(Levels) || std::signbit(inputs[i]))
                 throw std::logic_error("a prepared input is none of the levels");
-            lit.push_back({std::uint16_t(i), std::uint8_t(level - std::begin(Levels))});
+            lit.push_back(std::uint16_t(i + TWholeNet::Inputs * (level - std::begin(Levels))));
         }
     starts.push_back(std::uint32_t(lit.size()));
 }
@@ -162,22 +164,24 @@ void TWholeNetwork::Versions::Decode(int version, TGlyphInputs &inputs, std::vec
 {
     for (std::uint16_t i : notZero)
         inputs[i] = 0.0;
-    notZero.clear();
-    for (std::uint32_t n = starts[version]; n < starts[version + 1]; ++n) {
-        inputs[lit[n].input] = Levels[lit[n].level];
-        notZero.push_back(lit[n].input);
+    const std::uint16_t *first = lit.data() + starts[version], *last = lit.data() + starts[version + 1];
+    notZero.resize(std::size_t(last - first));
+    std::uint16_t *at = notZero.data();
+    for (const std::uint16_t *n = first; n != last; ++n) {
+        const int input = *n % TWholeNet::Inputs;
+        inputs[input] = Levels[*n / TWholeNet::Inputs];
+        *at++ = std::uint16_t(input);
     }
 }
 
 std::size_t TWholeNetwork::Versions::Bytes() const
 {
-    return starts.size() * sizeof(std::uint32_t) + lit.size() * sizeof(Lit);
+    return starts.size() * sizeof(std::uint32_t) + lit.size() * sizeof(std::uint16_t);
 }
 
 std::size_t TWholeNetwork::Kept::Bytes() const
 {
-    return sizeof(Kept) + 64 + std::size_t(glyph.Width()) * std::size_t(glyph.Height()) * sizeof(TColor)
-           + versions.Bytes();
+    return sizeof(Kept) + 64 + pixels.Bytes() + versions.Bytes();
 }
 
 void TWholeNetwork::dropKept()
@@ -199,10 +203,10 @@ TWholeNetwork::Versions TWholeNetwork::prepare(const TBitmap &glyph) const
 
 const TWholeNetwork::Versions &TWholeNetwork::versionsOf(const TBitmap &glyph, Versions &scratch)
 {
-    const quint64 key = GlyphKey(glyph);
-    const auto kept = [this, &key, &glyph]() -> const Versions * {
-        const auto found = kept_.constFind(key);
-        return found != kept_.constEnd() && found->glyph == glyph && found->versions.Count() == variations_ + 1
+    looked_.Read(glyph);
+    const auto kept = [this]() -> const Versions * {
+        const auto found = kept_.constFind(looked_.key);
+        return found != kept_.constEnd() && found->pixels == looked_ && found->versions.Count() == variations_ + 1
                    ? &found->versions
                    : nullptr;
     };
@@ -210,21 +214,23 @@ const TWholeNetwork::Versions &TWholeNetwork::versionsOf(const TBitmap &glyph, V
         return *versions;
     scratch = prepare(glyph);
     if (kept_.size() < RememberedGlyphs)
-        keep(key, Kept{glyph, scratch});
+        keep(Kept{looked_, scratch});
     const Versions *versions = kept();
     return versions ? *versions : scratch;
 }
 
-void TWholeNetwork::keep(quint64 key, Kept kept)
+bool TWholeNetwork::keep(Kept kept)
 {
     const std::size_t bytes = kept.Bytes();
     std::size_t replaced = 0;
-    if (auto old = kept_.constFind(key); old != kept_.constEnd())
+    if (auto old = kept_.constFind(kept.pixels.key); old != kept_.constEnd())
         replaced = old->Bytes();
     if (keptBytes_ - replaced + bytes > preparedBudget_)
-        return;
+        return false;
     keptBytes_ = keptBytes_ - replaced + bytes;
+    const quint64 key = kept.pixels.key;
     kept_.insert(key, std::move(kept));
+    return true;
 }
 
 void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
@@ -235,49 +241,97 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
     QHash<quint64, Kept> keptBefore = std::exchange(kept_, {});
     keptBytes_ = 0;
     struct Job {
-        quint64 key;
         const TBitmap *glyph;
-        Versions versions;
+        Kept kept;
     };
     std::vector<Job> jobs;
     const int variations = variations_;
     QSet<quint64> seen;
     for (const TBitmap *glyph : glyphs) {
-        const quint64 key = GlyphKey(*glyph);
-        if (seen.contains(key))
+        Pixels pixels;
+        pixels.Read(*glyph);
+        if (seen.contains(pixels.key))
             continue;
-        seen.insert(key);
-        if (auto found = keptBefore.find(key);
-            found != keptBefore.end() && found->glyph == *glyph && found->versions.Count() == variations + 1)
-            keep(key, std::move(*found));
+        seen.insert(pixels.key);
+        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->pixels == pixels
+                                                     && found->versions.Count() == variations + 1)
+            keep(std::move(*found));
         else if (HasInk(*glyph))
-            jobs.push_back({key, glyph, {}});
+            jobs.push_back({glyph, {std::move(pixels), {}}});
     }
     keptBefore.clear();
-    // Jobs beyond the budget's room would be prepared for nothing: each is
-    // taken to need as much as the glyphs kept need on average.
-    if (!kept_.isEmpty()) {
-        const std::size_t each = keptBytes_ / std::size_t(kept_.size());
-        const std::size_t room = preparedBudget_ - std::min(preparedBudget_, keptBytes_);
-        jobs.resize(std::min(jobs.size(), room / std::max<std::size_t>(1, each) + 1));
-    }
     const int total = int(jobs.size());
     const int step = std::max(1, QThread::idealThreadCount()) * ReadyReport;
-    // A change of the variations between two steps leaves the rest to Teach.
-    for (int from = 0; from < total && variations_ == variations; from += step) {
+    bool room = true;
+    // A change of the variations between two steps leaves the rest to Teach,
+    // and so does a full budget.
+    for (int from = 0; from < total && room && variations_ == variations; from += step) {
         const int to = std::min(total, from + step);
         std::vector<int> batches;
         for (int b = from; b < to; b += ReadyBatch)
             batches.push_back(b);
         QtConcurrent::blockingMap(batches, [&jobs, to, this](int first) {
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
-                jobs[j].versions = prepare(*jobs[j].glyph);
+                jobs[j].kept.versions = prepare(*jobs[j].glyph);
         });
-        for (int j = from; j < to && kept_.size() < RememberedGlyphs; ++j)
-            keep(jobs[j].key, Kept{*jobs[j].glyph, std::move(jobs[j].versions)});
+        for (int j = from; j < to && room; ++j)
+            room = kept_.size() < RememberedGlyphs && keep(std::move(jobs[j].kept));
         if (progress)
             progress(to, total);
     }
+}
+
+void TWholeNetwork::Pixels::Read(const TBitmap &glyph)
+{
+    width = glyph.Width();
+    height = glyph.Height();
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const TColor *pixels = count > 0 ? glyph.ScanLine(0) : nullptr;
+    // The rows lie one after another; four pixels at a time as SSE2
+    // compares them.
+    black.assign((count + 63) / 64, 0);
+    const __m128i blackFour = _mm_set1_epi32(int(clBlack)), whiteFour = _mm_set1_epi32(int(clWhite));
+    unsigned other = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        const unsigned isBlack = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, blackFour))));
+        const unsigned isWhite = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, whiteFour))));
+        other |= ~(isBlack | isWhite) & 0xFu;
+        black[i / 64] |= std::uint64_t(isBlack) << (i % 64);
+    }
+    for (; i < count; ++i) {
+        black[i / 64] |= std::uint64_t(pixels[i] == clBlack) << (i % 64);
+        other |= (pixels[i] != clBlack) & (pixels[i] != clWhite);
+    }
+    blackAndWhite = other == 0;
+    if (blackAndWhite)
+        this->glyph = TBitmap();
+    else
+        this->glyph = glyph;
+    // Independent multiply-xor lanes, so that a Teach does not wait on one
+    // long chain as GlyphSeed's.
+    constexpr quint64 Odd = 0x9E3779B97F4A7C15u;
+    quint64 lanes[2] = {quint64(width) << 32 | quint64(height), blackAndWhite ? 0 : 0x243F6A8885A308D3u};
+    for (std::size_t w = 0; w < black.size(); ++w)
+        lanes[w % 2] = (lanes[w % 2] ^ black[w]) * Odd;
+    if (!blackAndWhite)
+        for (std::size_t i = 0; i < count; ++i)
+            lanes[i % 2] = (lanes[i % 2] ^ pixels[i]) * Odd;
+    key = (lanes[0] ^ (lanes[1] >> 29) ^ lanes[1]) * Odd;
+    key ^= key >> 32;
+}
+
+bool TWholeNetwork::Pixels::operator==(const Pixels &other) const
+{
+    return width == other.width && height == other.height && blackAndWhite == other.blackAndWhite
+           && black == other.black && glyph == other.glyph;
+}
+
+std::size_t TWholeNetwork::Pixels::Bytes() const
+{
+    return black.size() * sizeof(std::uint64_t)
+           + std::size_t(glyph.Width()) * std::size_t(glyph.Height()) * sizeof(TColor);
 }
 
 TNetworkState TWholeNetwork::State()
@@ -320,31 +374,6 @@ bool TWholeNetwork::Load(const QString &fileName)
         return false;
     LoadWholeNet(net_, fileName);
     return true;
-}
-
-quint64 GlyphKey(const TBitmap &glyph)
-{
-    // Four independent multiply-xor lanes over the pixels two at a time, so
-    // that a Teach does not wait on one long chain as GlyphSeed's. The rows
-    // lie one after another.
-    constexpr quint64 Odd = 0x9E3779B97F4A7C15u;
-    quint64 a = quint64(glyph.Width()), b = quint64(glyph.Height()), c = 0x243F6A8885A308D3u, d = 0x13198A2E03707344u;
-    const std::size_t count = std::size_t(glyph.Width()) * std::size_t(glyph.Height());
-    const TColor *pixels = count > 0 ? glyph.ScanLine(0) : nullptr;
-    std::size_t i = 0;
-    const auto pair = [pixels](std::size_t at) { return quint64(pixels[at]) << 32 | pixels[at + 1]; };
-    for (; i + 8 <= count; i += 8) {
-        a = (a ^ pair(i)) * Odd;
-        b = (b ^ pair(i + 2)) * Odd;
-        c = (c ^ pair(i + 4)) * Odd;
-        d = (d ^ pair(i + 6)) * Odd;
-    }
-    for (; i < count; ++i)
-        a = (a ^ pixels[i]) * Odd;
-    quint64 key = 0;
-    for (quint64 lane : {a, b, c, d})
-        key = (key ^ lane ^ (lane >> 29)) * Odd;
-    return key ^ (key >> 32);
 }
 
 quint32 GlyphSeed(const TBitmap &glyph)

@@ -72,14 +72,11 @@ private:
     // given. Only the inputs that are not 0 are kept, each as its level's
     // place among those preparation gives.
     struct Versions {
-        struct Lit {
-            std::uint16_t input; // 0..1023
-            std::uint8_t level;
-        };
         quint32 seed = 0; // GlyphSeed of the glyph
-        // Version v's inputs are lit[starts[v]] up to lit[starts[v + 1]].
+        // Version v's inputs are lit[starts[v]] up to lit[starts[v + 1]],
+        // each its input (0..1023) plus 1024 times its level's place.
         std::vector<std::uint32_t> starts;
-        std::vector<Lit> lit;
+        std::vector<std::uint16_t> lit;
 
         int Count() const;
         // Adds the next version.
@@ -89,8 +86,22 @@ private:
         void Decode(int version, TGlyphInputs &inputs, std::vector<std::uint16_t> &notZero) const;
         std::size_t Bytes() const;
     };
+    // A glyph's pixels as its versions are found by: a mask of the black
+    // pixels when every pixel is black or white, as samples are, else the
+    // pixels themselves; and a quick key of them.
+    struct Pixels {
+        int width = 0, height = 0;
+        bool blackAndWhite = false;
+        std::vector<std::uint64_t> black; // bit i % 64 of word i / 64 for pixel i, row by row
+        TBitmap glyph;                    // when not black and white
+        quint64 key = 0;
+
+        void Read(const TBitmap &glyph);
+        bool operator==(const Pixels &other) const;
+        std::size_t Bytes() const;
+    };
     struct Kept {
-        TBitmap glyph;
+        Pixels pixels;
         Versions versions;
         // What keeping it costs: its pixels and codes, and a rough share for
         // the table that holds it.
@@ -100,20 +111,22 @@ private:
     // into scratch and kept when the budget has room.
     const Versions &versionsOf(const TBitmap &glyph, Versions &scratch);
     Versions prepare(const TBitmap &glyph) const;
-    // Keeps kept under key unless the budget has no room for it.
-    void keep(quint64 key, Kept kept);
+    // Keeps kept unless the budget has no room for it; false then.
+    bool keep(Kept kept);
     void dropKept();
 
     TWholeNet net_;
     int variations_ = DefaultVariations;
     double rate_ = TWholeNet::DefaultRate;
-    // By GlyphKey of the pixels; a glyph of the same key and other pixels
+    // By the key of their pixels; a glyph of the same key and other pixels
     // is prepared afresh.
     QHash<quint64, Kept> kept_;
     std::size_t keptBytes_ = 0;
     std::size_t preparedBudget_ = DefaultPreparedBudget;
     // The version of each glyph (by its seed) that its next Teach teaches.
     QHash<quint32, int> nextVersion_;
+    // The pixels of the glyph a Teach looked up last.
+    Pixels looked_;
     // The inputs a Teach presents, and where they are not 0.
     TGlyphInputs inputs_{};
     std::vector<std::uint16_t> inputsNotZero_;
@@ -121,5 +134,3 @@ private:
 
 // The seed of a glyph's variations: the same for the same pixels.
 quint32 GlyphSeed(const TBitmap &glyph);
-// A quick key of a glyph's size and pixels, for looking its versions up.
-quint64 GlyphKey(const TBitmap &glyph);

@@ -71,7 +71,7 @@ TSampleSurvey SurveySamples(const QStringList &folders)
         try {
             if (!source.Next(sample))
                 break;
-            glyph = &sample.picture.Canvas();
+            glyph = &sample.picture->Canvas();
         } catch (const std::exception &error) {
             survey.notTaught.append({source.CurrentPath(), TNotTaughtReason::Unreadable, QString::fromUtf8(error.what())});
             continue;

@@ -270,7 +270,7 @@ bool TSampleSource::Next(TTeachingSample &sample)
         const File &file = pass.files[visit];
         if (file.failure)
             std::rethrow_exception(file.failure);
-        sample.picture = *file.Picture();
+        sample.picture = file.Picture();
         return true;
     }
     QString name;
@@ -278,7 +278,7 @@ bool TSampleSource::Next(TTeachingSample &sample)
         return false;
     current_ = sample.folder + name;
     sample.letter = SampleLetter(name);
-    sample.picture = pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
+    sample.picture = &pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
     return true;
 }
 
@@ -311,7 +311,7 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
             while (source.Next(sample)) {
                 observer.SampleShown(sample);
                 TTaught taught;
-                network().Teach(sample.picture.Canvas(), sample.letter, &taught);
+                network().Teach(sample.picture->Canvas(), sample.letter, &taught);
                 observer.SampleTaught(sample, taught, pass);
             }
             observer.PassEnded(pass);

@@ -79,7 +79,8 @@ struct TTeachingSample {
     QString folder;  // ends with "/"
     QByteArray name; // the name's bytes as the folder lists them
     QString letter;  // SampleLetter of the name
-    TPicture picture;
+    // The source's own, unchanged until its next Next or StartPass.
+    const TPicture *picture = nullptr;
 
     QString Name() const;
     QString Path() const { return folder + Name(); }

@@ -1,5 +1,8 @@
 #include "MainFormFixture.h"
 
+#include "cli/Cli.h"
+#include "network/WholeNetwork.h"
+#include "teaching/SampleTeaching.h"
 #include "platform/Random.h"
 #include "views/ConfusionView.h"
 #include "views/NetworkView.h"
@@ -11,7 +14,9 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +104,40 @@ TEST_F(XvfbViewsTest, TeachingWithAndWithoutTheView)
         }
         std::printf("%s, %d passes: without the view %.2f s, with it %.2f s: %+.1f%%\n",
                     qPrintable(NetKindName(kind)), passes(), without / 2, with / 2, 100.0 * (with / without - 1.0));
+    }
+}
+
+// The window's run of each kind, the view closed, against the command line's
+// teaching of the same samples and passes in this process, in turn: both
+// prepare the whole-glyph samples, as a program just started does.
+TEST_F(XvfbViewsTest, WindowRunsAgainstTheCommandLine)
+{
+    QTemporaryDir scratch;
+    const QString out = scratch.filePath("run.net");
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        run(kind, false);
+        double window = 1e300, cli = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            QString printed;
+            QTextStream text(&printed);
+            QElapsedTimer timer;
+            timer.start();
+            RunCli({"velmikocr-cli", "teach", "--kind", NetKindName(kind), "--passes", QString::number(passes()),
+                    "--samples", form->SampleFolder, "--out", out},
+                   text, text, false);
+            cli = std::min(cli, timer.elapsed() / 1000.0);
+            // Forgets what the window's last run prepared.
+            form->WholeNetwork().SetPreparedBudget(0);
+            form->WholeNetwork().SetPreparedBudget(TWholeNetwork::DefaultPreparedBudget);
+            window = std::min(window, run(kind, false));
+        }
+        TSampleSource files({form->SampleFolder});
+        files.StartPass(1, 0, kind);
+        for (TTeachingSample sample; files.Next(sample);) {
+        }
+        const double samples = double(passes()) * files.Samples() * std::max(1, form->Network().ShuffledVisits());
+        std::printf("%s, %d passes: window %.2f s (%.0f samples/s), command line %.2f s: window/command line %.2f\n",
+                    qPrintable(NetKindName(kind)), passes(), window, samples / window, cli, window / cli);
     }
 }
 
