@@ -4,6 +4,7 @@
 #include "network/MakeNetwork.h"
 #include "network/WholeNetwork.h"
 #include "letters/Alphabet.h"
+#include "platform/Exception.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,109 @@ TEST(WholeNetworkTest, PreparedVersionsStayWithinTheirBudgetAndTeachTheSame)
         const auto [weights, most] = teach(budget);
         EXPECT_LE(most, budget);
         EXPECT_TRUE(sameBits(weights, unbounded)) << budget;
+    }
+}
+
+// Readying the glyphs of a pass beforehand changes nothing a run teaches, to
+// the bit: not for glyphs readied, left out, repeated, without ink, drawn in
+// other colours than black and white or alike but for one colour, not under
+// a budget too small for them all, and not when the variations change while
+// the glyphs are readied.
+TEST(WholeNetworkTest, ReadyingGlyphsTeachesTheSameAsPreparingThemAtTheirTeach)
+{
+    TBitmap grey = barGlyph(11), tinted = barGlyph(11);
+    grey.SetPixel(20, 20, 0x808080);
+    tinted.SetPixel(11, 10, 0x000001);
+    const TBitmap glyphs[] = {barGlyph(4), barGlyph(9), grey, tinted, barGlyph(11), barGlyph(24)};
+    const int order[] = {0, 3, 1, 4, 2, 2, 0, 1, 3, 4, 5, 5, 0, 2, 1, 3, 4, 5, 4, 4, 0};
+    const TBitmap blank(32, 32);
+    struct Row {
+        const char *name;
+        std::vector<int> readied; // -1 for the glyph without ink
+        std::size_t budget = TWholeNetwork::DefaultPreparedBudget;
+        bool changeVariations = false;
+    };
+    const Row rows[] = {
+        {"all of them", {0, 1, 2, 3, 4, 5}},
+        {"some of them, twice, and one without ink", {4, -1, 1, 4, 1}},
+        {"a budget for two", {0, 1, 2, 3, 4, 5}, 2},
+        {"no budget", {0, 1, 2, 3, 4, 5}, 0},
+        {"the variations changed meanwhile", {0, 1, 2, 3, 4, 5}, TWholeNetwork::DefaultPreparedBudget, true},
+    };
+    const auto teach = [&](const Row *row) {
+        TWholeNetwork network;
+        network.SetVariations(2);
+        network.Create();
+        std::size_t budget = TWholeNetwork::DefaultPreparedBudget;
+        if (row) {
+            std::vector<const TBitmap *> readied;
+            for (int g : row->readied)
+                readied.push_back(g < 0 ? &blank : &glyphs[g]);
+            network.ReadyToTeach(readied, {});
+            // A budget of n glyphs: what n of them keep.
+            if (row->budget < 10) {
+                budget = row->budget * network.PreparedBytes() / 6;
+                network.SetPreparedBudget(budget);
+                network.ReadyToTeach(readied, {});
+            }
+            if (row->changeVariations) {
+                network.ReadyToTeach({}, {});
+                network.ReadyToTeach(readied, [&network](int, int) { network.SetVariations(3); });
+            }
+        } else {
+            network.SetVariations(2);
+        }
+        std::size_t most = 0;
+        for (int g : order) {
+            network.Teach(glyphs[g], LetterText(1 + g));
+            most = std::max(most, network.PreparedBytes());
+        }
+        EXPECT_LE(most, budget) << (row ? row->name : "unreadied");
+        return allWeights(network);
+    };
+    const std::vector<double> unreadied = teach(nullptr);
+    for (const Row &row : rows) {
+        if (row.changeVariations) {
+            TWholeNetwork network;
+            network.SetVariations(3);
+            network.Create();
+            for (int g : order)
+                network.Teach(glyphs[g], LetterText(1 + g));
+            EXPECT_TRUE(sameBits(teach(&row), allWeights(network))) << row.name;
+        } else {
+            EXPECT_TRUE(sameBits(teach(&row), unreadied)) << row.name;
+        }
+    }
+}
+
+// Readying says how far it has gone, and keeps the versions of the glyphs
+// it was given alone; a glyph without ink is still refused at its Teach.
+TEST(WholeNetworkTest, ReadyingReportsItsProgressAndKeepsOnlyThePassGlyphs)
+{
+    std::vector<TBitmap> glyphs;
+    for (int x = 2; x < 30; ++x)
+        glyphs.push_back(barGlyph(x));
+    const TBitmap blank(32, 32);
+    std::vector<const TBitmap *> all{&blank};
+    for (const TBitmap &glyph : glyphs)
+        all.push_back(&glyph);
+    TWholeNetwork network;
+    network.Create();
+    std::vector<std::pair<int, int>> told;
+    network.ReadyToTeach(all, [&told](int done, int total) { told.push_back({done, total}); });
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(int(glyphs.size()), int(glyphs.size())));
+    for (std::size_t n = 1; n < told.size(); ++n)
+        EXPECT_LT(told[n - 1].first, told[n].first);
+    const std::size_t everyGlyph = network.PreparedBytes();
+    network.ReadyToTeach({&glyphs[0], &glyphs[1]}, {});
+    EXPECT_GT(network.PreparedBytes(), 0u);
+    EXPECT_LT(network.PreparedBytes(), everyGlyph / 5);
+    try {
+        network.Teach(blank, "А");
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Рисунок пуст: нарисуйте букву.");
     }
 }
 

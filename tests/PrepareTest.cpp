@@ -1,4 +1,6 @@
 #include "glyph/Prepare.h"
+#include "GlyphSupport.h"
+#include "platform/Bitmap.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,99 @@ TEST(PrepareTest, ThinningKeepsOnePixelStrokesAndTheMiddleOfThickOnes)
     }
 }
 
+// Zhang–Suen thinning as it is defined, pixel by pixel: what ThinGlyph gives
+// on any grid. Outside the grid is no ink.
+TGlyphInputs thinnedPixelByPixel(TGlyphInputs g)
+{
+    const auto ink = [&g](int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32 && g[y * 32 + x] > 0.0; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (bool first : {true, false}) {
+            std::vector<int> drop;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    if (!ink(x, y))
+                        continue;
+                    const bool p[8] = {ink(x, y - 1), ink(x + 1, y - 1), ink(x + 1, y), ink(x + 1, y + 1),
+                                       ink(x, y + 1), ink(x - 1, y + 1), ink(x - 1, y), ink(x - 1, y - 1)};
+                    int neighbours = 0, rises = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        neighbours += p[i];
+                        rises += !p[i] && p[(i + 1) % 8];
+                    }
+                    const bool side = first ? !(p[0] && p[2] && p[4]) && !(p[2] && p[4] && p[6])
+                                            : !(p[0] && p[2] && p[6]) && !(p[0] && p[4] && p[6]);
+                    if (neighbours >= 2 && neighbours <= 6 && rises == 1 && side)
+                        drop.push_back(y * 32 + x);
+                }
+            for (int i : drop)
+                g[i] = 0.0;
+            changed = changed || !drop.empty();
+        }
+    }
+    for (double &v : g)
+        v = v > 0.0 ? 1.0 : 0.0;
+    return g;
+}
+
+// Grids of every density, ink on every edge among them, thin as the pixel by
+// pixel definition says.
+TEST(PrepareTest, ThinningIsZhangSuenOnAnyGrid)
+{
+    unsigned state = 2027;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % 100;
+    };
+    for (int n = 0; n < 300; ++n) {
+        const unsigned density = n % 100;
+        TGlyphInputs g{};
+        for (double &v : g)
+            v = next() < density ? (n % 2 ? 1.0 : 0.25) : 0.0;
+        ASSERT_EQ(picture(ThinGlyph(g)), picture(thinnedPixelByPixel(g))) << "grid " << n;
+    }
+    TGlyphInputs full{};
+    full.fill(1.0);
+    EXPECT_EQ(picture(ThinGlyph(full)), picture(thinnedPixelByPixel(full)));
+}
+
+// Outside the grid is no ink, so a shape thins alike wherever it lies, at the
+// grid's edges and corners too.
+TEST(PrepareTest, ThinningIsTheSameAtTheEdgesAsInside)
+{
+    const auto shifted = [](const TGlyphInputs &g, int dx, int dy) {
+        TGlyphInputs out{};
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (x + dx >= 0 && x + dx < 32 && y + dy >= 0 && y + dy < 32)
+                    out[(y + dy) * 32 + x + dx] = g[y * 32 + x];
+        return out;
+    };
+    const auto ell = [](int left, int top) {
+        TGlyphInputs g = rectangle(left, top, left + 3, top + 15);
+        for (int y = top + 12; y <= top + 15; ++y)
+            for (int x = left; x <= left + 12; ++x)
+                g[y * 32 + x] = 1.0;
+        return g;
+    };
+    const struct {
+        const char *name;
+        TGlyphInputs inside;
+        int dx, dy;
+    } rows[] = {
+        {"left edge", rectangle(6, 8, 8, 24), -6, 0},   {"right edge", rectangle(6, 8, 8, 24), 23, 0},
+        {"top edge", rectangle(8, 6, 24, 8), 0, -6},    {"bottom edge", rectangle(8, 6, 24, 8), 0, 23},
+        {"top left corner", ell(5, 5), -5, -5},         {"bottom right corner", ell(5, 5), 14, 11},
+        {"whole height", rectangle(10, 0, 13, 31), 17, 0},
+    };
+    for (const auto &row : rows) {
+        const TGlyphInputs thin = ThinGlyph(row.inside);
+        EXPECT_EQ(picture(ThinGlyph(shifted(row.inside, row.dx, row.dy))), picture(shifted(thin, row.dx, row.dy)))
+            << row.name;
+        EXPECT_NE(picture(thin), picture(TGlyphInputs{})) << row.name;
+    }
+}
+
 TEST(PrepareTest, WideningBlurringAndLevelsOfOnePixel)
 {
     TGlyphInputs dot{};
@@ -163,6 +259,45 @@ TEST(PrepareTest, QuantisedLevelsArePowersOfTwo)
     const TGlyphInputs q = QuantiseGlyph(levels);
     for (size_t n = 0; n < std::size(cases); ++n)
         EXPECT_EQ(q[n], cases[n].second) << cases[n].first;
+}
+
+// What preparation gives, pinned: a whole-glyph network file taught from the
+// same samples is the same only while every version of every glyph prepares
+// to the same bits. Each row is the FNV-1a digest of a glyph's inputs as
+// prepared and under three variations, found by the first preparation
+// written; a change of any rounding shows here.
+TEST(PrepareTest, PreparedVersionsArePinned)
+{
+    const auto digest = [](const TGlyphInputs &in, quint64 hash) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(in.data());
+        for (std::size_t i = 0; i < sizeof(double) * in.size(); ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211u;
+        return hash;
+    };
+    TBitmap corner(32, 32);
+    corner.FillRect(0, 0, 32, 4, clBlack);
+    corner.FillRect(28, 0, 32, 32, clBlack);
+    TBitmap scattered(40, 24);
+    for (int n = 0; n < 90; ++n)
+        scattered.SetPixel((n * 37) % 40, (n * 11) % 24, n % 3 ? clBlack : 0x204060);
+    const QDir images(QStringLiteral(VELMIK_SOURCE_DIR "/Images"));
+    const struct {
+        const char *name;
+        TBitmap glyph;
+        quint64 digest;
+    } rows[] = {
+        {"drawn Т", DrawnTe(), 0x8832a5e8dee0f6f8u},
+        {"ink at the corner", corner, 0x6bd7c6e955beab15u},
+        {"scattered, not square", scattered, 0xaf4f1977a037c975u},
+        {"a shipped Ж", BitmapFromQImage(QImage(images.filePath(QString::fromUtf8("Ж_dejavu_sans.bmp")))), 0xc9c30b868024df45u},
+    };
+    for (const auto &row : rows) {
+        ASSERT_FALSE(row.glyph.Empty()) << row.name;
+        quint64 hash = digest(PrepareGlyph(row.glyph), 14695981039346656037u);
+        for (const TVariation &variation : MakeVariations(3, 20270104))
+            hash = digest(PrepareGlyph(row.glyph, variation), hash);
+        EXPECT_EQ(hash, row.digest) << row.name;
+    }
 }
 
 // Shipped samples, as prepared and under variations, give only the

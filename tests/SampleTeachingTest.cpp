@@ -78,6 +78,13 @@ public:
     std::vector<double> AllWeights() const override { return {}; }
     void SetAllWeights(const std::vector<double> &) override {}
     int ShuffledVisits() const override { return visits; }
+    void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress) override
+    {
+        readied.push_back(int(glyphs.size()));
+        if (progress)
+            progress(int(glyphs.size()), int(glyphs.size()));
+    }
+    void SamplesReadied(int done, int) override { readiedTold.push_back(done); }
     void Save(const QString &) const override {}
     bool Load(const QString &) override { return false; }
 
@@ -97,6 +104,8 @@ public:
     QString rightAnswer = "А";
     int passes = 0; // as the last pass begun was told
     std::vector<std::pair<TRunEnd, int>> ends;
+    std::vector<int> readied;     // the glyphs readied before each pass
+    std::vector<int> readiedTold; // what the window was told of it
     std::atomic<bool> stopRequest = false;
 };
 
@@ -236,30 +245,91 @@ TEST_F(SampleTeachingTest, NestedRunKeepsItsOwnPassAndSharesTheStop)
     EXPECT_FALSE(again.stopRequest);
 }
 
+// In the folders' order and shuffled alike: a shuffled pass reads its files
+// when it starts, and still fails at the turn of the one it could not read.
 TEST_F(SampleTeachingTest, FailingSampleEndsTheRunWhereItFailed)
 {
     // A name with "bmp" in its stem is a sample that no loader reads.
     touch("bmp notes.txt");
-    const QStringList samples = listedSamples();
-    const qsizetype bad = samples.indexOf("bmp notes.txt");
-    ASSERT_GE(bad, 0);
-    try {
-        run(20);
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_STREQ(e.what(), "Unknown picture file extension (.txt)");
+    for (int visits : {0, 2}) {
+        FakeWindow window;
+        window.visits = visits;
+        const QStringList samples = visits == 0 ? listedSamples() : ShuffledSamples({folder()}, 1, visits);
+        const QString badName = visits == 0 ? QStringLiteral("bmp notes.txt") : folder() + "bmp notes.txt";
+        const qsizetype bad = samples.indexOf(badName);
+        ASSERT_GE(bad, 0);
+        try {
+            window.Run({folder()}, 20);
+            FAIL() << visits;
+        } catch (const Exception &e) {
+            EXPECT_STREQ(e.what(), "Unknown picture file extension (.txt)") << visits;
+        }
+        // The samples before it are taught; the glyph and the field keep
+        // the last of them.
+        ASSERT_EQ(window.taught.size(), size_t(bad)) << visits;
+        if (bad > 0) {
+            const QString last = visits == 0 ? folder() + samples[bad - 1] : samples[bad - 1];
+            EXPECT_EQ(window.glyph, last) << visits;
+            EXPECT_EQ(window.rightAnswer, QFileInfo(last).fileName().left(1)) << visits;
+            EXPECT_EQ(window.positions.back(), 1) << visits;
+        } else {
+            EXPECT_EQ(window.glyph, "initial") << visits;
+        }
+        EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Failed, 1}})) << visits;
     }
-    // The samples listed before it are taught; the glyph and the field keep
-    // the last of them.
-    ASSERT_EQ(window.taught.size(), size_t(bad));
-    if (bad > 0) {
-        EXPECT_EQ(window.glyph, folder() + samples[bad - 1]);
-        EXPECT_EQ(window.rightAnswer, samples[bad - 1].left(1));
-        EXPECT_EQ(window.positions.back(), 1);
-    } else {
-        EXPECT_EQ(window.glyph, "initial");
+}
+
+// Before each pass the network is given the pass's glyphs to ready, each
+// file's once: a shuffled pass's bitmaps, nothing for a pass in the
+// folders' order, which reads its files as it goes.
+TEST_F(SampleTeachingTest, EachPassReadiesItsGlyphsBeforeTeaching)
+{
+    // A picture that is no bitmap is not readied.
+    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(dir.filePath("Гbmp.jpg"), "JPG"));
+    for (const auto &[visits, readied] : {std::pair(0, 0), std::pair(3, 3)}) {
+        FakeWindow window;
+        window.visits = visits;
+        window.onMessages = [&window](int) {
+            if (window.taught.size() == 2)
+                window.stopRequest = true;
+        };
+        try {
+            window.Run({folder()}, 3);
+        } catch (const Exception &) {
+            // The picture that is no bitmap, at its turn.
+        }
+        ASSERT_FALSE(window.readied.empty()) << visits;
+        EXPECT_EQ(window.readied[0], readied) << visits;
+        EXPECT_EQ(window.readiedTold, window.readied) << visits;
     }
-    EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Failed, 1}}));
+}
+
+// A shuffled pass teaches each file as it read it when it started, however
+// the file changes during the pass; the next pass reads it again.
+TEST_F(SampleTeachingTest, AShuffledPassTeachesTheFilesAsItsStartReadThem)
+{
+    const QString path = dir.filePath(QString::fromUtf8("А_serif.bmp"));
+    TSampleSource source({folder()});
+    source.StartPass(1, 2, TNetKind::Whole);
+    TBitmap changed(32, 32);
+    changed.SetPixel(3, 4, clBlack);
+    std::vector<TBitmap> seen;
+    for (TTeachingSample sample; source.Next(sample);) {
+        if (sample.Path() != path)
+            continue;
+        seen.push_back(sample.picture->Canvas());
+        const std::vector<std::uint8_t> bytes = EncodeBmp24(changed);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], TBitmap(32, 32));
+    EXPECT_EQ(seen[1], TBitmap(32, 32));
+    source.StartPass(2, 2, TNetKind::Whole);
+    for (TTeachingSample sample; source.Next(sample);)
+        if (sample.Path() == path)
+            EXPECT_EQ(sample.picture->Canvas(), changed);
 }
 
 TEST_F(SampleTeachingTest, FailuresAfterLoadingStopAtTheirStep)
@@ -433,6 +503,10 @@ TEST_F(SampleTeachingTest, EntriesLeftOutAreCountedWithTheirReason)
 {
     for (const char *name : {"1.bmp", "Latin.bmp"})
         writeSample(dir.filePath(QString::fromUtf8(name)));
+    // Links are looked at where they lead: a folder is a folder, a sample a
+    // sample.
+    ASSERT_TRUE(QFile::link(dir.filePath("subfolder"), dir.filePath(QString::fromUtf8("Г_folder"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QString::fromUtf8("А_serif.bmp")), dir.filePath(QString::fromUtf8("Д_link.bmp"))));
     const struct {
         const char *name;
         TSampleNames names;
@@ -440,16 +514,20 @@ TEST_F(SampleTeachingTest, EntriesLeftOutAreCountedWithTheirReason)
         int samples;
         std::map<QString, TLeftOutReason> leftOut;
     } rows[] = {
-        {"classic rule for the pixel network", TSampleNames::ByKind, TNetKind::Pixel, 5,
-         {{"notes.txt", TLeftOutReason::NotBmp}, {"subfolder", TLeftOutReason::NotBmp}}},
-        {"letter rule for the whole-glyph network", TSampleNames::ByKind, TNetKind::Whole, 3,
+        {"classic rule for the pixel network", TSampleNames::ByKind, TNetKind::Pixel, 6,
+         {{"notes.txt", TLeftOutReason::NotBmp},
+          {"subfolder", TLeftOutReason::NotBmp},
+          {"Г_folder", TLeftOutReason::NotBmp}}},
+        {"letter rule for the whole-glyph network", TSampleNames::ByKind, TNetKind::Whole, 4,
          {{"notes.txt", TLeftOutReason::NotBmp},
           {"subfolder", TLeftOutReason::Folder},
+          {"Г_folder", TLeftOutReason::Folder},
           {"1.bmp", TLeftOutReason::NoLetter},
           {"Latin.bmp", TLeftOutReason::NoLetter}}},
-        {"letter rule asked for", TSampleNames::Letters, TNetKind::Pixel, 3,
+        {"letter rule asked for", TSampleNames::Letters, TNetKind::Pixel, 4,
          {{"notes.txt", TLeftOutReason::NotBmp},
           {"subfolder", TLeftOutReason::Folder},
+          {"Г_folder", TLeftOutReason::Folder},
           {"1.bmp", TLeftOutReason::NoLetter},
           {"Latin.bmp", TLeftOutReason::NoLetter}}},
     };

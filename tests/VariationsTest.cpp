@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,31 @@ TEST(VariationsTest, MapOfTheIdentityAndOfAShiftAndABend)
     bend.Map(24.0, 16.0, x, y);
     EXPECT_EQ(x, 24.0);
     EXPECT_EQ(y, 16.0);
+}
+
+// The grid gives Map's values to the bit, for points inside the square, on
+// its knots, beyond its edges and off any grid, in columns of either parity.
+TEST(VariationsTest, GridRowsAreMapPointByPoint)
+{
+    const double xs[] = {0.125, 0.375, 7.875, 8.0, 8.125, 15.5, 16.0, 31.875, 32.0, 33.5, -0.5, -20.0, 1.0 / 3, 24.0 + 1e-9, 5.0};
+    const double ys[] = {0.125, 8.0, 12.625, 23.999, 31.875, 32.0, 40.0, -3.0};
+    std::vector<TVariation> variations = MakeVariations(6, 7);
+    variations.push_back(TVariation{});
+    for (int count : {int(std::size(xs)), int(std::size(xs)) - 1}) {
+        for (std::size_t v = 0; v < variations.size(); ++v) {
+            const TVariationGrid grid(variations[v], xs, count);
+            for (double y : ys) {
+                std::vector<double> fromX(count), fromY(count);
+                grid.Row(y, fromX.data(), fromY.data());
+                for (int c = 0; c < count; ++c) {
+                    double x, yy;
+                    variations[v].Map(xs[c], y, x, yy);
+                    ASSERT_EQ(std::memcmp(&x, &fromX[c], sizeof x), 0) << v << ' ' << xs[c] << ' ' << y;
+                    ASSERT_EQ(std::memcmp(&yy, &fromY[c], sizeof yy), 0) << v << ' ' << xs[c] << ' ' << y;
+                }
+            }
+        }
+    }
 }
 
 // The varied glyph shows at (x, y) what the plain one has at the map's point:
