@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "NetSnapshot.h"
 
 #include "GlyphSupport.h"
 #include "letters/Alphabet.h"
@@ -19,11 +20,6 @@
 #include <cstring>
 
 namespace {
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // The main window with "Т" in its glyph, and the lessons of its views.
 class LessonsFormTest : public MainFormTest {

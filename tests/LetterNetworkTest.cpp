@@ -1,4 +1,5 @@
 #include "network/PixelNetwork.h"
+#include "NetSnapshot.h"
 #include "glyph/Prepare.h"
 #include "network/FastNet.h"
 #include "network/MakeNetwork.h"
@@ -25,11 +26,6 @@ TBitmap barGlyph(int x)
         glyph.SetPixel(x, y, clBlack);
     glyph.SetPixel(5, 0, clBlack); // a pixel of letter neuron 6
     return glyph;
-}
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 std::vector<double> allWeights(TLetterNetwork &network)

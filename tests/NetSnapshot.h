@@ -19,5 +19,6 @@ inline std::vector<double> weightsOf(const TNet &net)
 // Equal bit for bit, NaNs and signed zeros included.
 inline bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    // Empty vectors may hold no storage, which memcmp must not be given.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }

@@ -1,4 +1,5 @@
 #include "lessons/TeachingStep.h"
+#include "NetSnapshot.h"
 
 #include "GlyphSupport.h"
 #include "letters/Alphabet.h"
@@ -13,11 +14,6 @@
 #include <cstring>
 
 namespace {
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // From weights of 0 every output is 1/2, so one step of rate 1/2 moves the
 // weights of "Т" by +1/4 of each input and every other letter's by -1/4.

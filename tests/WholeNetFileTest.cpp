@@ -1,4 +1,5 @@
 #include "network/PixelNetFile.h"
+#include "NetSnapshot.h"
 #include "FileTestSupport.h"
 #include "network/WholeNetFile.h"
 #include "platform/FileIO.h"
@@ -35,11 +36,6 @@ std::vector<double> weightsOf(const TWholeNet &net)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             weights.push_back(net.Weight(k, i));
     return weights;
-}
-
-bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 qsizetype weightAt(int k, int i)

@@ -70,7 +70,14 @@ void TImage::resizeEvent(QResizeEvent *)
     updateOpaque();
 }
 
-void TImage::setPicture(TPicture picture)
+void TImage::setPicture(const TPicture &picture)
+{
+    pending_ = nullptr;
+    picture_ = picture;
+    changed();
+}
+
+void TImage::setPicture(TPicture &&picture)
 {
     pending_ = nullptr;
     picture_ = std::move(picture);
