@@ -235,31 +235,8 @@ bool TWholeNetwork::keep(Kept kept)
 
 void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
 {
-    // What is kept is what the pass teaches: the versions of glyphs it no
-    // longer teaches go, and those it teaches for the first time are
-    // prepared, all at once, on every processor.
-    QHash<quint64, Kept> keptBefore = std::exchange(kept_, {});
-    keptBytes_ = 0;
-    struct Job {
-        const TBitmap *glyph;
-        Kept kept;
-    };
-    std::vector<Job> jobs;
     const int variations = variations_;
-    QSet<quint64> seen;
-    for (const TBitmap *glyph : glyphs) {
-        Pixels pixels;
-        pixels.Read(*glyph);
-        if (seen.contains(pixels.key))
-            continue;
-        seen.insert(pixels.key);
-        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->pixels == pixels
-                                                     && found->versions.Count() == variations + 1)
-            keep(std::move(*found));
-        else if (HasInk(*glyph))
-            jobs.push_back({glyph, {std::move(pixels), {}}});
-    }
-    keptBefore.clear();
+    std::vector<Unready> jobs = keepAgain(glyphs);
     const int total = int(jobs.size());
     const int step = std::max(1, QThread::idealThreadCount()) * ReadyReport;
     bool room = true;
@@ -279,6 +256,29 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
         if (progress)
             progress(to, total);
     }
+}
+
+std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<const TBitmap *> &glyphs)
+{
+    // What is kept is what the pass teaches: the versions of glyphs it no
+    // longer teaches go.
+    QHash<quint64, Kept> keptBefore = std::exchange(kept_, {});
+    keptBytes_ = 0;
+    std::vector<Unready> unready;
+    QSet<quint64> seen;
+    for (const TBitmap *glyph : glyphs) {
+        Pixels pixels;
+        pixels.Read(*glyph);
+        if (seen.contains(pixels.key))
+            continue;
+        seen.insert(pixels.key);
+        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->pixels == pixels
+                                                     && found->versions.Count() == variations_ + 1)
+            keep(std::move(*found));
+        else if (HasInk(*glyph))
+            unready.push_back({glyph, {std::move(pixels), {}}});
+    }
+    return unready;
 }
 
 void TWholeNetwork::Pixels::Read(const TBitmap &glyph)

@@ -113,6 +113,14 @@ private:
     Versions prepare(const TBitmap &glyph) const;
     // Keeps kept unless the budget has no room for it; false then.
     bool keep(Kept kept);
+    // A glyph to ready, and what is to be kept of it.
+    struct Unready {
+        const TBitmap *glyph;
+        Kept kept;
+    };
+    // Keeps again the versions kept of glyphs, drops all others, and gives
+    // the glyphs with ink whose versions are yet to be prepared, each once.
+    std::vector<Unready> keepAgain(const std::vector<const TBitmap *> &glyphs);
     void dropKept();
 
     TWholeNet net_;
