@@ -1,6 +1,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/DirListing.h"
 #include "platform/Exception.h"
+#include "platform/PictureCache.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -284,8 +287,11 @@ TEST_F(SampleTeachingTest, FailingSampleEndsTheRunWhereItFailed)
 // folders' order, which reads its files as it goes.
 TEST_F(SampleTeachingTest, EachPassReadiesItsGlyphsBeforeTeaching)
 {
-    // A picture that is no bitmap is not readied.
+    // A picture that is no bitmap is not readied, nor one the picture cache
+    // does not keep yet, changed a moment ago.
     ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(dir.filePath("Гbmp.jpg"), "JPG"));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(TPictureCache::RecentNanoseconds + 20'000'000));
+    writeSample(dir.filePath(QString::fromUtf8("Д_new.bmp")));
     for (const auto &[visits, readied] : {std::pair(0, 0), std::pair(3, 3)}) {
         FakeWindow window;
         window.visits = visits;
@@ -305,10 +311,13 @@ TEST_F(SampleTeachingTest, EachPassReadiesItsGlyphsBeforeTeaching)
 }
 
 // A shuffled pass teaches each file as it read it when it started, however
-// the file changes during the pass; the next pass reads it again.
+// the file changes during the pass; the next pass reads it again. (A file
+// changed a moment before is read at each turn: the cache keeps no picture
+// whose file may still be changing.)
 TEST_F(SampleTeachingTest, AShuffledPassTeachesTheFilesAsItsStartReadThem)
 {
     const QString path = dir.filePath(QString::fromUtf8("А_serif.bmp"));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(TPictureCache::RecentNanoseconds + 20'000'000));
     TSampleSource source({folder()});
     source.StartPass(1, 2, TNetKind::Whole);
     TBitmap changed(32, 32);

@@ -55,6 +55,12 @@ struct Entry {
     QString letter;
 };
 
+// The entry's path as the picture loader opens it: its name's own bytes.
+std::string pathBytes(const Entry &entry)
+{
+    return (QFile::encodeName(entry.folder) + entry.name).toStdString();
+}
+
 // Whether the entry name of folder, of the listing's type, is a folder or a
 // link to one: a plain file or a folder as listed needs no look at the entry.
 bool isFolder(const QString &folder, const QByteArray &name, unsigned char type)
@@ -162,15 +168,13 @@ QStringList ShuffledSamples(const QStringList &folders, int pass, int visits, qu
     return paths;
 }
 
-// A file of a shuffled pass as the pass read it: its picture, kept by the
-// cache or by the pass itself, or the failure to read it.
+// A file of a shuffled pass as the pass read it: its picture as the cache
+// keeps it, or the failure to read it; neither for a picture the cache does
+// not keep, which is read again at each of its turns, so that a pass never
+// holds more pictures than the cache does.
 struct File {
     const TPicture *kept = nullptr;
-    TPicture own;
-    bool owned = false;
     std::exception_ptr failure;
-
-    const TPicture *Picture() const { return owned ? &own : kept; }
 };
 
 // A pass under way: either the folders listed one after another, or the
@@ -213,13 +217,9 @@ void TSampleSource::readFiles()
         const Entry &entry = pass.visits.files[f];
         File &file = pass.files[f];
         try {
-            const TPicture &picture = pictures_.Load((QFile::encodeName(entry.folder) + entry.name).toStdString());
-            if (pictures_.Keeps(picture)) {
+            const TPicture &picture = pictures_.Load(pathBytes(entry));
+            if (pictures_.Keeps(picture))
                 file.kept = &picture;
-            } else {
-                file.own = picture;
-                file.owned = true;
-            }
         } catch (...) {
             file.failure = std::current_exception();
         }
@@ -261,16 +261,16 @@ bool TSampleSource::Next(TTeachingSample &sample)
         Listing &pass = *listing_;
         if (pass.next == pass.visits.order.size())
             return false;
-        const int visit = pass.visits.order[pass.next++];
-        const Entry &entry = pass.visits.files[visit];
+        const int place = pass.visits.order[pass.next++];
+        const Entry &entry = pass.visits.files[place];
         sample.folder = entry.folder;
         sample.name = entry.name;
         sample.letter = entry.letter;
         current_ = entry.path;
-        const File &file = pass.files[visit];
+        const File &file = pass.files[place];
         if (file.failure)
             std::rethrow_exception(file.failure);
-        sample.picture = file.Picture();
+        sample.picture = file.kept ? file.kept : &pictures_.Load(pathBytes(entry));
         return true;
     }
     QString name;
@@ -287,8 +287,8 @@ std::vector<const TBitmap *> TSampleSource::PassGlyphs() const
     std::vector<const TBitmap *> glyphs;
     if (listing_)
         for (const File &file : listing_->files)
-            if (const TPicture *picture = file.Picture(); picture && picture->IsBitmap())
-                glyphs.push_back(&picture->Canvas());
+            if (file.kept && file.kept->IsBitmap())
+                glyphs.push_back(&file.kept->Canvas());
     return glyphs;
 }
 

@@ -90,9 +90,10 @@ struct TTeachingSample {
 // order lists each folder afresh and yields its samples as they are listed,
 // so a folder changed during the pass is seen as the system shows it then; a
 // shuffled pass yields ShuffledSamples, each file read once when the pass
-// starts, however often the pass visits it. Each file is decoded once and
-// again only when it changed. Next raises what the picture loader raises, at
-// the turn of the file it failed on.
+// starts, however often the pass visits it (but for a picture the picture
+// cache does not keep, too large or changed a moment ago, read at each turn). Each file is decoded once and again
+// only when it changed. Next raises what the picture loader raises, at the
+// turn of the file it failed on.
 class TSampleSource {
 public:
     // A folder that cannot be listed is taught as an empty one unless
