@@ -249,10 +249,14 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
             batches.push_back(b);
         QtConcurrent::blockingMap(batches, [&jobs, to, this](int first) {
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
-                jobs[j].kept.versions = prepare(*jobs[j].glyph);
+                jobs[j].versions = prepare(*jobs[j].glyph);
         });
-        for (int j = from; j < to && room; ++j)
-            room = kept_.size() < RememberedGlyphs && keep(std::move(jobs[j].kept));
+        for (int j = from; j < to && room; ++j) {
+            Kept kept;
+            kept.pixels.Read(*jobs[j].glyph);
+            kept.versions = std::move(jobs[j].versions);
+            room = kept_.size() < RememberedGlyphs && keep(std::move(kept));
+        }
         if (progress)
             progress(to, total);
     }
@@ -276,7 +280,7 @@ std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<c
                                                      && found->versions.Count() == variations_ + 1)
             keep(std::move(*found));
         else if (HasInk(*glyph))
-            unready.push_back({glyph, {std::move(pixels), {}}});
+            unready.push_back({glyph, {}});
     }
     return unready;
 }

@@ -113,10 +113,10 @@ private:
     Versions prepare(const TBitmap &glyph) const;
     // Keeps kept unless the budget has no room for it; false then.
     bool keep(Kept kept);
-    // A glyph to ready, and what is to be kept of it.
+    // A glyph to ready, and its versions once prepared.
     struct Unready {
         const TBitmap *glyph;
-        Kept kept;
+        Versions versions;
     };
     // Keeps again the versions kept of glyphs, drops all others, and gives
     // the glyphs with ink whose versions are yet to be prepared, each once.
