@@ -607,9 +607,9 @@ public:
         : form_(form),
           ownFolder_(ownFolder),
           frame_(qint64(1000 / std::max(1.0, form.screen()->refreshRate()))),
-          // The other network teaches faster still: its queued calls wait
-          // for the frame too.
-          queuedEverySample_(form.Network().Kind() == TNetKind::Pixel)
+          // The other network teaches faster still: its queued calls and
+          // its right-answer field wait for the frame too.
+          classicRun_(form.Network().Kind() == TNetKind::Pixel)
     {
         time_.start();
         form_.glyphHistory_->Forget();
@@ -638,10 +638,17 @@ public:
         // field changes, with the message of the view's repaint.
         if (!sample.picture->IsBitmap())
             form_.ShowBigImage(form_.Image, form_.BigImage);
-        // An unchanged text is not set again, as the classic edit does: it
-        // keeps its selection and costs no repaint.
-        if (form_.RightAnswerEdit->text() != sample.letter)
-            form_.RightAnswerEdit->setText(sample.letter);
+        // The pixel network's run sets the right-answer field at every
+        // sample, as the classic run does. The other network's samples come
+        // in shuffled order, nearly each with another letter, faster than a
+        // screen shows them: its field takes the letter before anything else
+        // can read it or the screen show it, when events run and when the
+        // run ends, however it ends.
+        letter_ = sample.letter;
+        if (!classicRun_)
+            return;
+        showLetter();
+        letter_.clear();
     }
 
     // The window answers while a run readies its samples.
@@ -684,6 +691,7 @@ public:
 
     void RunEnded(TRunEnd end, int) override
     {
+        showLetter();
         const double seconds = time_.elapsed() / 1000.0;
         // A sample that failed half-way may have changed some weights.
         if (unreported_) {
@@ -706,11 +714,21 @@ private:
     void letEventsRun()
     {
         if (!handled_.isValid() || handled_.elapsed() >= frame_) {
+            showLetter();
             ProcessMessages();
             handled_.start();
-        } else if (queuedEverySample_) {
+        } else if (classicRun_) {
             ProcessQueuedCalls();
         }
+    }
+
+    // The letter of the sample shown last into the right-answer field. An
+    // unchanged text is not set again, as the classic edit does: it keeps
+    // its selection and costs no repaint.
+    void showLetter()
+    {
+        if (!letter_.isNull() && form_.RightAnswerEdit->text() != letter_)
+            form_.RightAnswerEdit->setText(letter_);
     }
 
     TMainForm &form_;
@@ -718,13 +736,17 @@ private:
     // The class's own sample files taught, each once however often.
     QSet<QByteArray> own_;
     const qint64 frame_;
-    const bool queuedEverySample_;
+    // A run of the pixel network, which does at every sample what the
+    // classic run does.
+    const bool classicRun_;
     QElapsedTimer handled_;
     QElapsedTimer time_;
     TRunProgress progress_;
     int passEnded_ = 0;
     // A sample was shown and its teaching has not come back.
     bool unreported_ = false;
+    // The letter of the sample shown last, for the right-answer field.
+    QString letter_;
     int samples_ = 0;
     int right_ = 0;
     int known_ = 0;

@@ -2,6 +2,7 @@
 #include "NetSnapshot.h"
 
 #include "network/PixelNetFile.h"
+#include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cstring>
@@ -352,6 +354,62 @@ TEST_F(TeachingFormTest, AnUnchangedLetterIsNotSetAgain)
     EXPECT_EQ(taught, 0);
     EXPECT_EQ(form->RightAnswerEdit->selectedText(), "А");
     EXPECT_FALSE(sameBits(weightsOf(form->Net), before));
+}
+
+// A whole-glyph run's samples come faster than a screen shows them, and its
+// right-answer field takes each letter when events run: whenever anything
+// can read it, the field names the letter of the glyph shown, to the end of
+// the run and at a sample that fails.
+TEST_F(TeachingFormTest, WholeGlyphRunShowsTheLetterOfTheGlyphWheneverEventsRun)
+{
+    addSamples("АБВГ");
+    std::map<std::vector<TColor>, QString> letterOf;
+    for (const QString &name : listedSamples()) {
+        TImage sample;
+        sample.LoadFromFile(samples.filePath(name));
+        const TBitmap &glyph = sample.picture().Bitmap();
+        std::vector<TColor> pixels;
+        for (int y = 0; y < glyph.Height(); ++y)
+            pixels.insert(pixels.end(), glyph.ScanLine(y), glyph.ScanLine(y) + glyph.Width());
+        letterOf[pixels] = name.left(1);
+    }
+    const auto shownLetter = [&] {
+        const TBitmap &glyph = form->Image->picture().Bitmap();
+        std::vector<TColor> pixels;
+        for (int y = 0; y < glyph.Height(); ++y)
+            pixels.insert(pixels.end(), glyph.ScanLine(y), glyph.ScanLine(y) + glyph.Width());
+        const auto found = letterOf.find(pixels);
+        return found == letterOf.end() ? QString() : found->second;
+    };
+    // Not counted, nor emptied after every sample.
+    QObject::disconnect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(), nullptr);
+    form->SelectKind(TNetKind::Whole);
+    form->WholeNetwork().SetVariations(3);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    int looks = 0, wrong = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (form->RightAnswerEdit->text().isEmpty())
+            return;
+        ++looks;
+        wrong += form->RightAnswerEdit->text() != shownLetter();
+    });
+    look.start(0);
+    teach("600");
+    look.stop();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(wrong, 0) << looks;
+    EXPECT_EQ(form->RightAnswerEdit->text(), shownLetter());
+
+    // A glyph without ink fails at its teaching, shown with its letter.
+    QImage white(32, 32, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(samples.filePath("Д_blank.bmp"), "BMP"));
+    teach("2");
+    EXPECT_EQ(errors, QStringList{"Рисунок пуст: нарисуйте букву."});
+    EXPECT_EQ(form->RightAnswerEdit->text(), "Д");
+    EXPECT_EQ(form->Image->picture().Bitmap(), TBitmap(32, 32));
 }
 
 TEST_F(TeachingFormTest, MissingSampleFolderTeachesNothingSilently)
