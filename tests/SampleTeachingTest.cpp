@@ -69,11 +69,13 @@ public:
     QString Create() override { return {}; }
     QString Caption() const override { return {}; }
     void Discard() override {}
-    void Teach(const TBitmap &, const QString &answerText, TTaught *) override
+    bool ReadsAnswers() const override { return readsAnswers; }
+    void Teach(const TBitmap &, const QString &answerText, TTaught *answer) override
     {
         if (teachFailureAt == int(taught.size()))
             throw Exception("Ошибка при наказании сети.");
         taught.push_back({QFileInfo(glyph).fileName(), answerText});
+        answersAsked += answer != nullptr;
     }
     QString Recognize(const TBitmap &) override { return {}; }
     TNetworkState State() override { return {}; }
@@ -102,6 +104,8 @@ public:
     bool showFailure = false;
     int teachFailureAt = -1;
     int visits = 0;
+    bool readsAnswers = true;
+    int answersAsked = 0;
     QString glyph = "initial";
     QString bigImage = "initial";
     QString rightAnswer = "А";
@@ -183,6 +187,19 @@ TEST_F(SampleTeachingTest, TeachesEverySampleOncePerPass)
     EXPECT_EQ(window.bigImage, window.glyph);
     EXPECT_EQ(window.rightAnswer, samples.last().left(1));
     EXPECT_EQ(window.ends, (std::vector<std::pair<TRunEnd, int>>{{TRunEnd::Completed, 20}}));
+}
+
+// The network is asked how it read each sample only for an observer that
+// reads the answers; the command line's does not.
+TEST_F(SampleTeachingTest, AnswersAreAskedForOnlyWhenTheyAreRead)
+{
+    for (bool reads : {true, false}) {
+        FakeWindow window;
+        window.readsAnswers = reads;
+        window.Run({folder()}, 2);
+        EXPECT_EQ(window.taught.size(), 6u) << reads;
+        EXPECT_EQ(window.answersAsked, reads ? 6 : 0) << reads;
+    }
 }
 
 TEST_F(SampleTeachingTest, StopDuringAPassEndsTheRunAtTheNextPass)

@@ -297,6 +297,8 @@ public:
     {
     }
     void PassStarted(int, int passes) override { passes_ = passes; }
+    // The command line prints no curve.
+    bool ReadsAnswers() const override { return false; }
     void SampleTaught(const TTeachingSample &, const TTaught &, int pass) override
     {
         if (!progress_ || pass == drawn_)

@@ -296,6 +296,7 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
                      std::atomic<bool> &stop)
 {
     stop = false;
+    const bool answers = observer.ReadsAnswers();
     int pass = 0;
     try {
         for (pass = 1; pass <= passes; ++pass) {
@@ -311,7 +312,7 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
             while (source.Next(sample)) {
                 observer.SampleShown(sample);
                 TTaught taught;
-                network().Teach(sample.picture->Canvas(), sample.letter, &taught);
+                network().Teach(sample.picture->Canvas(), sample.letter, answers ? &taught : nullptr);
                 observer.SampleTaught(sample, taught, pass);
             }
             observer.PassEnded(pass);

@@ -159,8 +159,12 @@ public:
     // is taught: done of total so far. A place where a window lets its
     // pending events run.
     virtual void SamplesReadied(int /*done*/, int /*total*/) {}
+    // Whether SampleTaught is to say how the network read each sample
+    // before it was taught: asking costs the network a look at the sample.
+    virtual bool ReadsAnswers() const { return true; }
     // The sample was taught in pass; taught says how the network read it
-    // before. The other place where a window lets its pending events run.
+    // before (nothing known when the observer reads no answers). The other
+    // place where a window lets its pending events run.
     virtual void SampleTaught(const TTeachingSample & /*sample*/, const TTaught & /*taught*/, int /*pass*/) {}
     // Pass is over: every sample it listed was taught.
     virtual void PassEnded(int /*pass*/) {}
