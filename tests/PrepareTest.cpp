@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +106,90 @@ INSTANTIATE_TEST_SUITE_P(
                                 return g;
                             }()}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// BoxGlyph's rule point by point: the ink's box fitted into the square, a
+// grid pixel is ink when at least 8 of its 4×4 sample points, mapped by the
+// variation, fall on ink of the glyph.
+TGlyphInputs sampledBox(const TBitmap &glyph, const TVariation &variation)
+{
+    int left = glyph.Width(), top = glyph.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < glyph.Height(); ++y)
+        for (int x = 0; x < glyph.Width(); ++x)
+            if (glyph.Pixel(x, y) != clWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const double toSource = std::max(right + 1 - left, bottom + 1 - top) / 28.0;
+    const double centreX = (left + right + 1) / 2.0, centreY = (top + bottom + 1) / 2.0;
+    TGlyphInputs out{};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int hits = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    double fromX, fromY;
+                    variation.Map(x + (i + 0.5) / 4, y + (j + 0.5) / 4, fromX, fromY);
+                    const double gx = centreX + (fromX - 16.0) * toSource, gy = centreY + (fromY - 16.0) * toSource;
+                    hits += gx >= 0 && gx < glyph.Width() && gy >= 0 && gy < glyph.Height()
+                         && glyph.Pixel(int(gx), int(gy)) != clWhite;
+                }
+            out[y * 32 + x] = hits >= 8 ? 1.0 : 0.0;
+        }
+    return out;
+}
+
+// A square glyph whose pixel (x, y) is ink when inked(x, y).
+template <class TInked>
+TBitmap pattern(int side, TInked inked)
+{
+    TBitmap b(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (inked(x, y))
+                b.SetPixel(x, y, clBlack);
+    return b;
+}
+
+// Glyphs that defeat judging a pixel by less than all its points: ink only
+// between its corner points, ink only under them, points partly beyond the
+// glyph's edge, points exactly on the edges of glyph pixels.
+TEST(PrepareTest, BoxIsTheCountOfEverySamplePoint)
+{
+    const auto middle = [](int at) { return at % 4 == 1 || at % 4 == 2; };
+    const struct {
+        const char *name;
+        TBitmap glyph;
+    } glyphs[] = {
+        // 112 pixels a side: a grid pixel's points fall on four glyph columns,
+        // its corners on the outer two.
+        {"ink between the corners", pattern(112, [&](int x, int y) { return middle(x) || y == 0; })},
+        {"ink under the corners alone", pattern(112, [&](int x, int y) { return !middle(x) && !middle(y); })},
+        {"points on pixel edges", pattern(224, [](int x, int y) { return (x + y) % 2 == 0; })},
+        {"full square", blackRect(28, 28, 0, 0, 27, 27)},
+        {"frame on a larger picture", [] {
+             TBitmap b = blackRect(45, 40, 3, 2, 40, 37);
+             b.FillRect(4, 3, 40, 37, clWhite);
+             return b;
+         }()},
+        {"one pixel", blackRect(5, 5, 4, 0, 4, 0)},
+    };
+    std::vector<TVariation> variations = MakeVariations(4, 20270105);
+    variations.emplace_back();
+    // Shifts by fractions of a pixel put three of a pixel's four columns of
+    // points beyond the full square's edge.
+    for (const auto &[dx, dy] : {std::pair{-0.75, 0.0}, {0.75, 0.0}, {0.0, -0.75}, {0.3, 0.75}}) {
+        TVariation shift;
+        shift.dx = dx;
+        shift.dy = dy;
+        variations.push_back(shift);
+    }
+    for (const auto &g : glyphs)
+        for (std::size_t v = 0; v < variations.size(); ++v)
+            EXPECT_EQ(picture(BoxGlyph(g.glyph, variations[v])), picture(sampledBox(g.glyph, variations[v])))
+                << g.name << ", variation " << v;
+}
 
 TEST(PrepareTest, ThinningKeepsOnePixelStrokesAndTheMiddleOfThickOnes)
 {

@@ -98,6 +98,11 @@ TVariationGrid::TVariationGrid(const TVariation &variation, const double *xs, in
 
 void TVariationGrid::Row(double y, double *fromX, double *fromY) const
 {
+    Row(y, 0, int(xs_.size()), fromX, fromY);
+}
+
+void TVariationGrid::Row(double y, int first, int last, double *fromX, double *fromY) const
+{
     // Two columns at a time as SSE2 adds and multiplies them: each lane
     // rounds as the same operations on one double do.
     using Pair = double __attribute__((vector_size(16)));
@@ -115,14 +120,15 @@ void TVariationGrid::Row(double y, double *fromX, double *fromY) const
     const double *aboveX = &bendX_[j * count], *belowX = &bendX_[(j + 1) * count];
     const double *aboveY = &bendY_[j * count], *belowY = &bendY_[(j + 1) * count];
     const double w = 1.0 - v;
-    std::size_t c = 0;
-    for (; c + 2 <= count; c += 2) {
+    std::size_t c = std::size_t(first);
+    const std::size_t end = std::size_t(last);
+    for (; c + 2 <= end; c += 2) {
         const Pair bx = load(&xs_[c]) + (load(aboveX + c) * w + load(belowX + c) * v) - Centre;
         const Pair by = y + (load(aboveY + c) * w + load(belowY + c) * v) - Centre;
         store(fromX + c, Centre + t.a11 * bx + t.a12 * by + t.dx);
         store(fromY + c, Centre + t.a21 * bx + t.a22 * by + t.dy);
     }
-    for (; c < count; ++c) {
+    for (; c < end; ++c) {
         const double bx = xs_[c] + (aboveX[c] * w + belowX[c] * v) - Centre;
         const double by = y + (aboveY[c] * w + belowY[c] * v) - Centre;
         fromX[c] = Centre + t.a11 * bx + t.a12 * by + t.dx;

@@ -37,6 +37,8 @@ public:
     TVariationGrid(const TVariation &variation, const double *xs, int count);
     // Map at (xs[c], y) into fromX[c], fromY[c] for every column c.
     void Row(double y, double *fromX, double *fromY) const;
+    // The same for the columns c in [first, last) alone, to the same bits.
+    void Row(double y, int first, int last, double *fromX, double *fromY) const;
 
 private:
     const TVariation &variation_;
