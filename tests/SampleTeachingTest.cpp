@@ -532,7 +532,8 @@ TEST_F(SampleTeachingTest, EntriesLeftOutAreCountedWithTheirReason)
     // Links are looked at where they lead: a folder is a folder, a sample a
     // sample.
     ASSERT_TRUE(QFile::link(dir.filePath("subfolder"), dir.filePath(QString::fromUtf8("Г_folder"))));
-    ASSERT_TRUE(QFile::link(dir.filePath(QString::fromUtf8("А_serif.bmp")), dir.filePath(QString::fromUtf8("Д_link.bmp"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QString::fromUtf8("А_serif.bmp")), dir.filePath(QString::fromUtf8("Д_link.bmp"))));
     const struct {
         const char *name;
         TSampleNames names;

@@ -83,7 +83,8 @@ TEST(VariationsTest, MapOfTheIdentityAndOfAShiftAndABend)
 // its knots, beyond its edges and off any grid, in columns of either parity.
 TEST(VariationsTest, GridRowsAreMapPointByPoint)
 {
-    const double xs[] = {0.125, 0.375, 7.875, 8.0, 8.125, 15.5, 16.0, 31.875, 32.0, 33.5, -0.5, -20.0, 1.0 / 3, 24.0 + 1e-9, 5.0};
+    const double xs[] = {0.125, 0.375, 7.875, 8.0,  8.125, 15.5,    16.0,         31.875,
+                         32.0,  33.5,  -0.5,  -20.0, 1.0 / 3, 24.0 + 1e-9, 5.0};
     const double ys[] = {0.125, 8.0, 12.625, 23.999, 31.875, 32.0, 40.0, -3.0};
     std::vector<TVariation> variations = MakeVariations(6, 7);
     variations.push_back(TVariation{});

@@ -244,7 +244,8 @@ bool TSampleSource::nextName(QString &folder, QByteArray &name, QString &text)
         if (!pass.current)
             pass.current = std::make_unique<TDirListing>(folders_[pass.folder]);
         while (pass.current->Next(name))
-            if (text = QFile::decodeName(name); pass.picking.take(folders_[pass.folder], name, text, pass.current->Type())) {
+            if (text = QFile::decodeName(name);
+                pass.picking.take(folders_[pass.folder], name, text, pass.current->Type())) {
                 folder = folders_[pass.folder];
                 return true;
             }

@@ -91,9 +91,10 @@ struct TTeachingSample {
 // so a folder changed during the pass is seen as the system shows it then; a
 // shuffled pass yields ShuffledSamples, each file read once when the pass
 // starts, however often the pass visits it (but for a picture the picture
-// cache does not keep, too large or changed a moment ago, read at each turn). Each file is decoded once and again
-// only when it changed. Next raises what the picture loader raises, at the
-// turn of the file it failed on.
+// cache does not keep, too large or changed a moment ago, read at each
+// turn). Each file is decoded once and again only when it changed. Next
+// raises what the picture loader raises, at the turn of the file it failed
+// on.
 class TSampleSource {
 public:
     // A folder that cannot be listed is taught as an empty one unless
@@ -184,7 +185,7 @@ using TCurrentNetwork = std::function<TLetterNetwork &()>;
 // is shown, its bitmap taken (a picture of another kind fails: "Can only
 // modify an image if it contains a bitmap"), taught as a sample of its
 // letter, and reported; the samples of a pass are readied for the network
-// before its first is taught. A failure ends the run where it happens, with every
-// correction made before it kept, and leaves through this call.
+// before its first is taught. A failure ends the run where it happens, with
+// every correction made before it kept, and leaves through this call.
 TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
                      std::atomic<bool> &stop);
