@@ -42,6 +42,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QString OpenFilter()
@@ -645,10 +646,8 @@ public:
         // can read it or the screen show it, when events run and when the
         // run ends, however it ends.
         letter_ = sample.letter;
-        if (!classicRun_)
-            return;
-        showLetter();
-        letter_.clear();
+        if (classicRun_)
+            showLetter();
     }
 
     // The window answers while a run readies its samples.
@@ -722,13 +721,14 @@ private:
         }
     }
 
-    // The letter of the sample shown last into the right-answer field. An
-    // unchanged text is not set again, as the classic edit does: it keeps
-    // its selection and costs no repaint.
+    // The letter of the sample shown last, not shown yet, into the
+    // right-answer field. An unchanged text is not set again, as the classic
+    // edit does: it keeps its selection and costs no repaint.
     void showLetter()
     {
-        if (!letter_.isNull() && form_.RightAnswerEdit->text() != letter_)
-            form_.RightAnswerEdit->setText(letter_);
+        const QString letter = std::exchange(letter_, QString());
+        if (!letter.isNull() && form_.RightAnswerEdit->text() != letter)
+            form_.RightAnswerEdit->setText(letter);
     }
 
     TMainForm &form_;
@@ -745,7 +745,8 @@ private:
     int passEnded_ = 0;
     // A sample was shown and its teaching has not come back.
     bool unreported_ = false;
-    // The letter of the sample shown last, for the right-answer field.
+    // The letter of the sample shown last, until the right-answer field
+    // takes it.
     QString letter_;
     int samples_ = 0;
     int right_ = 0;

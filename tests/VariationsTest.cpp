@@ -93,7 +93,7 @@ TEST(VariationsTest, GridRowsAreMapPointByPoint)
             const TVariationGrid grid(variations[v], xs, count);
             for (double y : ys) {
                 std::vector<double> fromX(count), fromY(count);
-                grid.Row(y, fromX.data(), fromY.data());
+                grid.Row(y, 0, count, fromX.data(), fromY.data());
                 for (int c = 0; c < count; ++c) {
                     double x, yy;
                     variations[v].Map(xs[c], y, x, yy);

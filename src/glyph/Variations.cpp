@@ -96,11 +96,6 @@ TVariationGrid::TVariationGrid(const TVariation &variation, const double *xs, in
     }
 }
 
-void TVariationGrid::Row(double y, double *fromX, double *fromY) const
-{
-    Row(y, 0, int(xs_.size()), fromX, fromY);
-}
-
 void TVariationGrid::Row(double y, int first, int last, double *fromX, double *fromY) const
 {
     // Two columns at a time as SSE2 adds and multiplies them: each lane

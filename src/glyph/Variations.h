@@ -35,9 +35,8 @@ class TVariationGrid {
 public:
     // The grid's columns are at xs (count of them).
     TVariationGrid(const TVariation &variation, const double *xs, int count);
-    // Map at (xs[c], y) into fromX[c], fromY[c] for every column c.
-    void Row(double y, double *fromX, double *fromY) const;
-    // The same for the columns c in [first, last) alone, to the same bits.
+    // Map at (xs[c], y) into fromX[c], fromY[c] for the columns c in
+    // [first, last).
     void Row(double y, int first, int last, double *fromX, double *fromY) const;
 
 private:

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <emmintrin.h>
-#include <utility>
 
 namespace {
 
@@ -201,36 +201,37 @@ TWholeNetwork::Versions TWholeNetwork::prepare(const TBitmap &glyph) const
     return versions;
 }
 
+bool TWholeNetwork::Kept::Serves(const Pixels &glyph, int variations) const
+{
+    return pixels == glyph && versions.Count() == variations + 1;
+}
+
 const TWholeNetwork::Versions &TWholeNetwork::versionsOf(const TBitmap &glyph, Versions &scratch)
 {
     looked_.Read(glyph);
-    const auto kept = [this]() -> const Versions * {
-        const auto found = kept_.constFind(looked_.key);
-        return found != kept_.constEnd() && found->pixels == looked_ && found->versions.Count() == variations_ + 1
-                   ? &found->versions
-                   : nullptr;
-    };
-    if (const Versions *versions = kept())
-        return *versions;
-    scratch = prepare(glyph);
-    if (kept_.size() < RememberedGlyphs)
-        keep(Kept{looked_, scratch});
-    const Versions *versions = kept();
-    return versions ? *versions : scratch;
+    if (const auto found = kept_.constFind(looked_.key);
+        found != kept_.constEnd() && found->Serves(looked_, variations_))
+        return found->versions;
+    Kept prepared{looked_, prepare(glyph)};
+    if (const Versions *kept = keep(std::move(prepared)))
+        return *kept;
+    scratch = std::move(prepared.versions);
+    return scratch;
 }
 
-bool TWholeNetwork::keep(Kept kept)
+const TWholeNetwork::Versions *TWholeNetwork::keep(Kept &&kept)
 {
     const std::size_t bytes = kept.Bytes();
     std::size_t replaced = 0;
     if (auto old = kept_.constFind(kept.pixels.key); old != kept_.constEnd())
         replaced = old->Bytes();
+    else if (kept_.size() >= RememberedGlyphs)
+        return nullptr;
     if (keptBytes_ - replaced + bytes > preparedBudget_)
-        return false;
+        return nullptr;
     keptBytes_ = keptBytes_ - replaced + bytes;
     const quint64 key = kept.pixels.key;
-    kept_.insert(key, std::move(kept));
-    return true;
+    return &kept_.insert(key, std::move(kept))->versions;
 }
 
 void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
@@ -255,7 +256,7 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
             Kept kept;
             kept.pixels.Read(*jobs[j].glyph);
             kept.versions = std::move(jobs[j].versions);
-            room = kept_.size() < RememberedGlyphs && keep(std::move(kept));
+            room = keep(std::move(kept)) != nullptr;
         }
         if (progress)
             progress(to, total);
@@ -276,8 +277,7 @@ std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<c
         if (seen.contains(pixels.key))
             continue;
         seen.insert(pixels.key);
-        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->pixels == pixels
-                                                     && found->versions.Count() == variations_ + 1)
+        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->Serves(pixels, variations_))
             keep(std::move(*found));
         else if (HasInk(*glyph))
             unready.push_back({glyph, {}});

@@ -106,13 +106,17 @@ private:
         // What keeping it costs: its pixels and codes, and a rough share for
         // the table that holds it.
         std::size_t Bytes() const;
+        // Whether these are the versions of glyph, of variations variations.
+        bool Serves(const Pixels &glyph, int variations) const;
     };
     // The versions of glyph: those kept for its pixels, or else prepared
     // into scratch and kept when the budget has room.
     const Versions &versionsOf(const TBitmap &glyph, Versions &scratch);
     Versions prepare(const TBitmap &glyph) const;
-    // Keeps kept unless the budget has no room for it; false then.
-    bool keep(Kept kept);
+    // Keeps kept, in place of any of the same key, and gives its versions;
+    // nullptr, leaving kept as it is, when the budget or the count of glyphs
+    // kept has no room for it.
+    const Versions *keep(Kept &&kept);
     // A glyph to ready, and its versions once prepared.
     struct Unready {
         const TBitmap *glyph;

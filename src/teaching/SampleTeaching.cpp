@@ -53,12 +53,19 @@ struct Entry {
     QByteArray name;
     QString path;
     QString letter;
+    // Once a shuffled pass has read the file: its picture as the picture
+    // cache keeps it, or the failure to read it; neither for a picture the
+    // cache does not keep, which is read again at each of its turns, so that
+    // a pass never holds more pictures than the cache does.
+    const TPicture *kept = nullptr;
+    std::exception_ptr failure;
 };
 
-// The entry's path as the picture loader opens it: its name's own bytes.
-std::string pathBytes(const Entry &entry)
+// The path of entry name of folder as the system opens it: the name's own
+// bytes.
+QByteArray pathBytes(const QString &folder, const QByteArray &name)
 {
-    return (QFile::encodeName(entry.folder) + entry.name).toStdString();
+    return QFile::encodeName(folder) + name;
 }
 
 // Whether the entry name of folder, of the listing's type, is a folder or a
@@ -68,8 +75,7 @@ bool isFolder(const QString &folder, const QByteArray &name, unsigned char type)
     if (type == DT_DIR || type == DT_REG)
         return type == DT_DIR;
     struct stat info;
-    const QByteArray path = QFile::encodeName(folder) + name;
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(pathBytes(folder, name).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // How a pass picks the samples of its folders, and what it found left out.
@@ -130,7 +136,7 @@ Shuffled shuffledEntries(const QStringList &folders, int pass, int visits, quint
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
             if (picking.take(folder, name, text, listing.Type()))
-                shuffled.files.push_back({folder, name, folder + text, SampleLetter(text)});
+                shuffled.files.push_back({folder, name, folder + text, SampleLetter(text), nullptr, {}});
         }
         picking.check(listing, folder);
     }
@@ -168,22 +174,12 @@ QStringList ShuffledSamples(const QStringList &folders, int pass, int visits, qu
     return paths;
 }
 
-// A file of a shuffled pass as the pass read it: its picture as the cache
-// keeps it, or the failure to read it; neither for a picture the cache does
-// not keep, which is read again at each of its turns, so that a pass never
-// holds more pictures than the cache does.
-struct File {
-    const TPicture *kept = nullptr;
-    std::exception_ptr failure;
-};
-
 // A pass under way: either the folders listed one after another, or the
-// shuffled entries and their files.
+// shuffled files and their visits.
 struct TSampleSource::Listing {
     Picking picking;
     bool shuffled = false;
     Shuffled visits;
-    std::vector<File> files; // as visits.files
     std::size_t next = 0;
     qsizetype folder = 0;
     std::unique_ptr<TDirListing> current;
@@ -211,13 +207,9 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
 
 void TSampleSource::readFiles()
 {
-    Listing &pass = *listing_;
-    pass.files.resize(pass.visits.files.size());
-    for (std::size_t f = 0; f < pass.files.size(); ++f) {
-        const Entry &entry = pass.visits.files[f];
-        File &file = pass.files[f];
+    for (Entry &file : listing_->visits.files) {
         try {
-            const TPicture &picture = pictures_.Load(pathBytes(entry));
+            const TPicture &picture = pictures_.Load(pathBytes(file.folder, file.name).toStdString());
             if (pictures_.Keeps(picture))
                 file.kept = &picture;
         } catch (...) {
@@ -262,16 +254,14 @@ bool TSampleSource::Next(TTeachingSample &sample)
         Listing &pass = *listing_;
         if (pass.next == pass.visits.order.size())
             return false;
-        const int place = pass.visits.order[pass.next++];
-        const Entry &entry = pass.visits.files[place];
-        sample.folder = entry.folder;
-        sample.name = entry.name;
-        sample.letter = entry.letter;
-        current_ = entry.path;
-        const File &file = pass.files[place];
+        const Entry &file = pass.visits.files[pass.visits.order[pass.next++]];
+        sample.folder = file.folder;
+        sample.name = file.name;
+        sample.letter = file.letter;
+        current_ = file.path;
         if (file.failure)
             std::rethrow_exception(file.failure);
-        sample.picture = file.kept ? file.kept : &pictures_.Load(pathBytes(entry));
+        sample.picture = file.kept ? file.kept : &pictures_.Load(pathBytes(file.folder, file.name).toStdString());
         return true;
     }
     QString name;
@@ -279,7 +269,7 @@ bool TSampleSource::Next(TTeachingSample &sample)
         return false;
     current_ = sample.folder + name;
     sample.letter = SampleLetter(name);
-    sample.picture = &pictures_.Load((QFile::encodeName(sample.folder) + sample.name).toStdString());
+    sample.picture = &pictures_.Load(pathBytes(sample.folder, sample.name).toStdString());
     return true;
 }
 
@@ -287,7 +277,7 @@ std::vector<const TBitmap *> TSampleSource::PassGlyphs() const
 {
     std::vector<const TBitmap *> glyphs;
     if (listing_)
-        for (const File &file : listing_->files)
+        for (const Entry &file : listing_->visits.files)
             if (file.kept && file.kept->IsBitmap())
                 glyphs.push_back(&file.kept->Canvas());
     return glyphs;

@@ -77,12 +77,6 @@ void TImage::setPicture(const TPicture &picture)
     changed();
 }
 
-void TImage::setPicture(TPicture &&picture)
-{
-    pending_ = nullptr;
-    picture_ = std::move(picture);
-    changed();
-}
 
 void TImage::LoadFromFile(const QString &fileName)
 {

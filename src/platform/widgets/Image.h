@@ -52,7 +52,6 @@ public:
     // Stores a copy: later changes to the source do not reach the control.
     // A copy of a bitmap of the size held writes over the pixels held.
     void setPicture(const TPicture &picture);
-    void setPicture(TPicture &&picture);
 
     // The picture loader on this control: kind by the name's extension; on
     // any failure the control keeps its picture and the failure is raised.
