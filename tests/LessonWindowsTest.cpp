@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RobustnessAsTheCommandLineTest,
                          });
 
 // A stop, or closing the window, ends the try after the strength it reads;
-// the strengths read stay plotted, and the window can try again.
+// the strengths read stay plotted, and the window can try again. Pressed at
+// once, it lets the first strength be read and no more, however fast the
+// machine: a thousand strengths take far longer than a press.
 TEST_F(LessonWindowsTest, AStopOrClosingEndsTheTry)
 {
     ASSERT_NO_FATAL_FAILURE(zeroWholeNetwork());
@@ -214,17 +216,18 @@ TEST_F(LessonWindowsTest, AStopOrClosingEndsTheTry)
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         ASSERT_TRUE(window.Running());
         EXPECT_FALSE(window.StartButton()->isEnabled());
-        // The bar follows the glyphs read.
-        QTRY_VERIFY_WITH_TIMEOUT(window.Progress()->value() > 0, 10000);
         if (closing)
             window.close();
         else
             QTest::mouseClick(window.StopButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 60000);
         ASSERT_FALSE(window.Tries().empty());
         const TRobustness &tried = window.Tries().back();
         EXPECT_TRUE(tried.stopped);
+        ASSERT_GE(tried.points.size(), 1u);
         EXPECT_LT(tried.points.size(), 1000u);
+        // The bar follows the glyphs read: three to a strength.
+        EXPECT_EQ(window.Progress()->value(), int(3 * tried.points.size()));
         EXPECT_TRUE(window.TryNames().back().endsWith(QStringLiteral("(остановлено)")));
         EXPECT_TRUE(window.StartButton()->isEnabled());
     }

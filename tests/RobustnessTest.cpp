@@ -111,24 +111,29 @@ TEST(Robustness, TheSameSeedGivesTheSameFigures)
     EXPECT_NE(GlyphDistortionSeed(11, 0), GlyphDistortionSeed(12, 0));
 }
 
+// A stop ends the try between strengths, never before the first: a stop
+// asked before the try began still leaves one strength read.
 TEST(Robustness, AStopEndsTheTryBetweenStrengths)
 {
-    TInkCountingNetwork network(5);
-    std::atomic<bool> stop = false;
-    std::vector<int> progress;
-    const TRobustness result = TryDistortion(
-        network, glyphs(), TDistortion::Shift, {0, 1, 2},
-        7, [&](int done, int total) {
-            progress.push_back(done);
-            EXPECT_EQ(total, 9);
-            if (done == 2)
-                stop = true;
-        },
-        &stop);
-    EXPECT_TRUE(result.stopped);
-    ASSERT_EQ(result.points.size(), 1u);
-    EXPECT_EQ(result.points[0].total, 3);
-    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    for (const int stopAt : {2, 0}) {
+        SCOPED_TRACE(stopAt);
+        TInkCountingNetwork network(5);
+        std::atomic<bool> stop = stopAt == 0;
+        std::vector<int> progress;
+        const TRobustness result = TryDistortion(
+            network, glyphs(), TDistortion::Shift, {0, 1, 2},
+            7, [&](int done, int total) {
+                progress.push_back(done);
+                EXPECT_EQ(total, 9);
+                if (done == stopAt)
+                    stop = true;
+            },
+            &stop);
+        EXPECT_TRUE(result.stopped);
+        ASSERT_EQ(result.points.size(), 1u);
+        EXPECT_EQ(result.points[0].total, 3);
+        EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    }
 }
 
 } // namespace

@@ -23,7 +23,9 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
     const int total = int(strengths.size() * glyphs.size());
     int done = 0;
     for (const int strength : strengths) {
-        if (stop != nullptr && stop->load()) {
+        // A stop is seen once a strength is read, so that a stopped try
+        // always has a point to show, however soon it came.
+        if (!result.points.empty() && stop != nullptr && stop->load()) {
             result.stopped = true;
             break;
         }

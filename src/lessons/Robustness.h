@@ -44,7 +44,8 @@ using TRobustnessProgress = std::function<void(int done, int total)>;
 // each, and the pixels noise flips at one strength are among those it flips
 // at a greater one. A glyph spoilt to no ink at all counts as read wrong,
 // without asking the network. A stop request is looked at before each
-// strength. The first failure of the network ends the try.
+// strength but the first, so that a stopped try has read at least one. The
+// first failure of the network ends the try.
 TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
                           const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress = {},
                           const std::atomic<bool> *stop = nullptr);
