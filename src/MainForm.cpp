@@ -3,46 +3,36 @@
 #include "AboutForm.h"
 #include "HelpWindow.h"
 #include "RunSettingsDialog.h"
+#include "RunView.h"
 #include "SampleLetterDialog.h"
 #include "SaveNetworkQuestion.h"
+#include "WindowLook.h"
 #include "app/QtTranslations.h"
+#include "drawing/GlyphEditor.h"
 #include "drawing/GlyphHistory.h"
 #include "drawing/MagnifiedDrawing.h"
-#include "glyph/Glyph.h"
-#include "letters/Alphabet.h"
-#include "network/PixelNetFile.h"
-#include "network/WholeNetFile.h"
-#include "platform/FileIO.h"
+#include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
-#include "teaching/SampleTeaching.h"
-#include "teaching/TeachingStatus.h"
 #include "views/LessonsController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QPalette>
-#include <QPointer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QSet>
-#include <QStyle>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 QString OpenFilter()
@@ -54,47 +44,31 @@ QString SaveFilter()
 {
     return QCoreApplication::translate("TMainForm", "Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 }
-constexpr int StatusBarHeight = 19;
-constexpr int StatusPanelWidth = 50;
 constexpr int MaxVariations = 64;
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent),
+      session_(std::make_unique<TLessonSession>(TLocations::Current())),
       OpenDialog(TFileDialog::Open, OpenFilter(), this),
       SaveDialog(TFileDialog::Save, SaveFilter(), this),
-      Locations(TLocations::Current()),
-      SampleFolder(Locations.OwnSampleFolder())
+      Net(session_->Net),
+      Locations(session_->Locations),
+      SampleFolder(session_->SampleFolder)
 {
     InitResources();
     setupUi(this);
     ApplyLayoutFonts(this);
-    DescribeGlyphViews();
-
-    auto *panel = new QLabel(StatusBar1);
-    panel->setObjectName(QStringLiteral("StatusPanel"));
-    panel->setFixedWidth(StatusPanelWidth);
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    StatusBar1->addWidget(panel);
-    status_ = new QLabel(StatusBar1);
-    status_->setObjectName(QStringLiteral("StatusText"));
-    StatusBar1->addWidget(status_, 1);
-    networkText_ = new QLabel(StatusBar1);
-    networkText_->setObjectName(QStringLiteral("NetworkText"));
-    networkText_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    networkText_->setContentsMargins(4, 0, 4, 0);
-    StatusBar1->addPermanentWidget(networkText_);
-    StatusBar1->setFixedHeight(StatusBarHeight);
-    KeepTheLayoutsColours();
+    DescribeGlyphViews(*this);
+    BuildStatusBar(*StatusBar1, status_, networkText_);
+    KeepTheLayoutsColours(*this);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, MainMenu1->sizeHint().height() + ClientHeight);
 
-    // Without its built-in picture the glyph starts blank, still drawable.
-    if (!Image->picture().IsBitmap())
-        NewPicture();
+    editor_ = new TGlyphEditor(Image, BigImage, this);
 
     auto *kinds = new QActionGroup(this);
     kinds->addAction(PixelKindItem);
@@ -119,20 +93,18 @@ TMainForm::TMainForm(QWidget *parent)
     CollectSamplesItem = new QAction(tr("Собрать образцы…"), this);
     CollectSamplesItem->setObjectName(QStringLiteral("CollectSamplesItem"));
     A1->insertAction(DrawingSeparator, CollectSamplesItem);
-    wholeNetwork_.SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
+    WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() == TNetKind::Whole)
-        MakeCurrent(TNetKind::Whole);
+        session_->SelectKind(TNetKind::Whole);
+    ShowKind();
 
-    drawing_ = new TMagnifiedDrawing(BigImage, [this]() -> TBitmap & { return Image->picture().Canvas(); }, this);
     auto *pens = new QActionGroup(this);
     for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
         pens->addAction(pen);
     const int pen = std::clamp(settings_.PenWidth(), 1, 3);
-    drawing_->SetPenWidth(pen);
+    editor_->Drawing().SetPenWidth(pen);
     QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
     RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
-
-    glyphHistory_ = new TGlyphHistory(Image, this);
     AddEditMenu();
 
     views_ = new TViewsController(*this);
@@ -140,10 +112,16 @@ TMainForm::TMainForm(QWidget *parent)
     ShowNetworkText();
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
+    ConnectSession();
     Guard([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() = default;
+
+TGlyphHistory &TMainForm::GlyphHistory()
+{
+    return editor_->History();
+}
 
 void TMainForm::ConnectHandlers()
 {
@@ -152,7 +130,6 @@ void TMainForm::ConnectHandlers()
     };
     bind(OpenButton, &QPushButton::clicked, &TMainForm::OpenButtonClick);
     bind(Image, &TImage::clicked, &TMainForm::ImageClick);
-    connect(Image, &TImage::pictureChanged, this, &TMainForm::GlyphChanged);
     bind(RecognizeButton, &QPushButton::clicked, &TMainForm::RecognizeButtonClick);
     bind(CreateNetButton, &QPushButton::clicked, &TMainForm::CreateNetButtonClick);
     bind(SaveNetButton, &QPushButton::clicked, &TMainForm::SaveNetButtonClick);
@@ -173,20 +150,19 @@ void TMainForm::ConnectHandlers()
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
     connect(RunSettingsItem, &QAction::triggered, this, [this] {
         Guard([this] {
-            if (const auto settings = AskRunSettings(runSettings_, network_->Kind()))
+            if (const auto settings = AskRunSettings(RunSettings(), session_->Kind()))
                 SetRunSettings(*settings);
         });
     });
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
     bind(CollectSamplesItem, &QAction::triggered, &TMainForm::CollectSamplesItemClick);
-    connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { MagnifiedGlyphChanged(); }); });
     // After the undo is done: recognising may itself record a step.
-    connect(glyphHistory_, &TGlyphHistory::restored, this, [this] { Guard([this] { RecognizeWhileDrawing(); }); },
+    connect(editor_, &TGlyphEditor::restored, this, [this] { Guard([this] { RecognizeWhileDrawing(); }); },
             Qt::QueuedConnection);
-    connect(drawing_, &TMagnifiedDrawing::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
+    connect(editor_, &TGlyphEditor::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
     for (int width = 1; width <= 3; ++width)
         connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
-            drawing_->SetPenWidth(width);
+            editor_->Drawing().SetPenWidth(width);
             settings_.SetPenWidth(width);
         });
     connect(RecognizeWhileDrawingItem, &QAction::toggled, this, [this](bool on) { settings_.SetRecognizeWhileDrawing(on); });
@@ -201,6 +177,23 @@ void TMainForm::ConnectHandlers()
     views_->AddSampleItems(*NetMenu);
     // "Выход" has no handler of its own; closing the window is what it means.
     connect(N1, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::ConnectSession()
+{
+    TLessonSession &session = *session_;
+    connect(editor_, &TGlyphEditor::changed, &session, &TLessonSession::GlyphChanged);
+    connect(&session, &TLessonSession::statusChanged, this, &TMainForm::ShowStatus);
+    connect(&session, &TLessonSession::recordChanged, this, &TMainForm::ShowNetworkText);
+    connect(&session, &TLessonSession::networkReplaced, this, &TMainForm::ShowKind);
+    // A run shows its progress no more often than a screen shows a text.
+    connect(&session, &TLessonSession::sampleTaught, this, [this](const TTaught &, const QString &, const TRunProgress &progress) {
+        constexpr qint64 Frame = 16;
+        if (!statusShown_.isValid() || statusShown_.elapsed() >= Frame)
+            ShowStatus(RunProgressText(progress));
+    });
+    connect(RightAnswerEdit, &QLineEdit::textChanged, &session,
+            [this](const QString &text) { session_->SetRightAnswer(text, answerSource_); });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -235,81 +228,17 @@ void TMainForm::FormCreate()
 
 void TMainForm::ShowBigImage(TImage *source, TImage *target)
 {
-    // A glyph that is no bitmap leaves the view white, and Canvas() raises.
-    if (!source->picture().IsBitmap()) {
-        target->picture().Bitmap().SetSize(target->width(), target->height());
-        target->changed();
-    }
-    // A teaching run shows samples faster than any screen: the glyph is
-    // taken now, and its 288 by 288 cells drawn once a frame, over the same
-    // pixels every time.
-    bigGlyph_ = source->picture().Canvas();
-    target->changeLater([this, width = source->width(), height = source->height(), viewWidth = target->width(),
-                         viewHeight = target->height()](TPicture &view) {
-        DrawMagnifiedGlyph(bigGlyph_, width, height, viewWidth, viewHeight, view.Bitmap());
-    });
-}
-
-void TMainForm::GlyphChanged()
-{
-    // Whatever changed the glyph, the view shows it as it is now. A glyph
-    // that is no bitmap shows as a white view here without a word: the
-    // commands that repaint the view on purpose (a click, "Открыть") say why.
-    if (Image->picture().IsBitmap())
-        ShowBigImage(Image, BigImage);
-    else {
-        BigImage->picture().Bitmap().SetSize(BigImage->width(), BigImage->height());
-        BigImage->changed();
-    }
-    if (views_)
-        views_->GlyphChanged();
-}
-
-void TMainForm::KeepTheLayoutsColours()
-{
-    // The layout paints the form white, the status bar light grey and the
-    // answer fields light yellow; on a desktop with a dark palette their
-    // text would come out white on them. Every colour the layout leaves
-    // open is the style's own light one, so the window looks as designed
-    // on any desktop. Each control gets every colour set, as the styled
-    // frames pass none of theirs on.
-    const QPalette light = QApplication::style()->standardPalette();
-    QList<QWidget *> widgets = findChildren<QWidget *>();
-    widgets.prepend(this);
-    for (QWidget *widget : widgets) {
-        const QPalette designed = widget->palette();
-        QPalette colours = light;
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const auto r = QPalette::ColorRole(role);
-                colours.setBrush(group, r, designed.isBrushSet(group, r) ? designed.brush(group, r) : light.brush(group, r));
-            }
-        widget->setPalette(colours);
-    }
-}
-
-void TMainForm::DescribeGlyphViews()
-{
-    // What a screen reader says of the drawn controls, which have no text.
-    Image->setAccessibleName(tr("Рисунок 32×32 точки"));
-    Image->setAccessibleDescription(tr("Буква, которую распознаёт сеть. Левая кнопка ставит точку, правая стирает."));
-    BigImage->setAccessibleName(tr("Увеличенное изображение"));
-    BigImage->setAccessibleDescription(
-        tr("Рисунок, увеличенный в девять раз: ведите мышью с левой кнопкой, чтобы рисовать, с правой — чтобы стирать."));
-    ResultEdit->setAccessibleName(tr("Результат"));
-    RightAnswerEdit->setAccessibleName(tr("Правильный ответ"));
-    ArrTeachEdit->setAccessibleName(tr("Обучить раз"));
-    TeachProgressBar->setAccessibleName(tr("Прогресс обучения"));
+    editor_->ShowBigImage(source, target);
 }
 
 void TMainForm::AddEditMenu()
 {
     auto *menu = new QMenu(tr("Правка"), MainMenu1);
     menu->setObjectName(QStringLiteral("EditMenu"));
-    UndoItem = glyphHistory_->CreateUndoAction(this);
+    UndoItem = GlyphHistory().CreateUndoAction(this);
     UndoItem->setObjectName(QStringLiteral("UndoItem"));
     UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoItem = glyphHistory_->CreateRedoAction(this);
+    RedoItem = GlyphHistory().CreateRedoAction(this);
     RedoItem->setObjectName(QStringLiteral("RedoItem"));
     RedoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu->addAction(UndoItem);
@@ -319,10 +248,7 @@ void TMainForm::AddEditMenu()
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)
 {
-    TBitmap &glyph = Image->picture().Canvas();
-    PressGlyphPixel(glyph, shift.testFlag(Qt::LeftButton), shift.testFlag(Qt::RightButton), x, y);
-    Image->changed();
-    glyphHistory_->Record(tr("точку"));
+    editor_->Press(shift, x, y);
 }
 
 void TMainForm::ImageClick()
@@ -332,19 +258,21 @@ void TMainForm::ImageClick()
 
 void TMainForm::NewPicture()
 {
-    Image->setPicture(TBitmap(Image->width(), Image->height()));
+    editor_->NewPicture();
 }
 
 void TMainForm::N2Click()
 {
     NewPicture();
-    glyphHistory_->Record(tr("новый рисунок"));
+    GlyphHistory().Record(tr("новый рисунок"));
 }
 
 void TMainForm::OpenGlyph(const QString &path)
 {
-    Image->LoadFromFile(path);
+    editor_->Open(path);
+    answerSource_ = TRightAnswerSource::OpenedFile;
     RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
+    answerSource_ = TRightAnswerSource::Typed;
 }
 
 void TMainForm::OpenButtonClick()
@@ -352,7 +280,7 @@ void TMainForm::OpenButtonClick()
     OpenDialog.InitialDir = Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         OpenGlyph(OpenDialog.FileName);
-        glyphHistory_->Record(tr("открытие рисунка"));
+        GlyphHistory().Record(tr("открытие рисунка"));
     }
     ShowBigImage(Image, BigImage);
 }
@@ -360,26 +288,21 @@ void TMainForm::OpenButtonClick()
 void TMainForm::OpenSample(const QString &path)
 {
     OpenGlyph(path);
-    glyphHistory_->Record(tr("образец"));
+    GlyphHistory().Record(tr("образец"));
     PracticePage->setCurrentWidget(RecognitionPage);
 }
 
 const TBitmap *TMainForm::Glyph() const
 {
-    const TPicture &picture = Image->picture();
-    return picture.IsBitmap() ? &picture.Canvas() : nullptr;
+    return editor_->Bitmap();
 }
 
 void TMainForm::CreateNetButtonClick()
 {
     if (!MayDiscardNetwork())
         return;
-    if (runSettings_.seed)
-        RandSeed(*runSettings_.seed);
-    SetNetCaption(network_->Create());
+    SetNetCaption(session_->CreateNetwork());
     EnableNetworkControls(true);
-    NetworkRenewed();
-    views_->NetworkReplaced();
 }
 
 void TMainForm::SetNetCaption(const QString &caption)
@@ -399,53 +322,34 @@ void TMainForm::EnableNetworkControls(bool enabled)
         item->setEnabled(enabled);
 }
 
-TLetterNetwork &TMainForm::NetworkOf(TNetKind kind)
+void TMainForm::ShowKind()
 {
-    if (kind == TNetKind::Whole)
-        return wholeNetwork_;
-    return pixelNetwork_;
-}
-
-void TMainForm::MakeCurrent(TNetKind kind)
-{
-    network_ = &NetworkOf(kind);
+    const TNetKind kind = session_->Kind();
     (kind == TNetKind::Whole ? WholeKindItem : PixelKindItem)->setChecked(true);
     settings_.SetNetworkKind(kind);
 }
 
 void TMainForm::SelectKind(TNetKind kind)
 {
-    if (kind == network_->Kind()) {
-        MakeCurrent(kind);
-        return;
-    }
     // Cancelled, the menu goes back to the kind held.
-    if (!MayDiscardNetwork()) {
-        MakeCurrent(network_->Kind());
+    if (kind == session_->Kind() || !MayDiscardNetwork()) {
+        ShowKind();
         return;
     }
-    network_->Discard();
-    MakeCurrent(kind);
+    session_->SelectKind(kind);
     SetNetCaption(tr("Размер сети = 0 байт."));
     EnableNetworkControls(false);
-    NetworkRenewed();
-    views_->NetworkReplaced();
-}
-
-void TMainForm::MagnifiedGlyphChanged()
-{
-    Image->changed();
 }
 
 void TMainForm::StrokeEnded()
 {
-    glyphHistory_->Record(tr("штрих"));
+    GlyphHistory().Record(tr("штрих"));
     RecognizeWhileDrawing();
 }
 
 void TMainForm::RecognizeWhileDrawing()
 {
-    if (RecognizeWhileDrawingItem->isChecked() && network_->Exists())
+    if (RecognizeWhileDrawingItem->isChecked() && Network().Exists())
         RecognizeButtonClick();
 }
 
@@ -453,7 +357,8 @@ void TMainForm::SaveSampleItemClick()
 {
     // A picture that is no bitmap is no sample, and stays as it is.
     const TBitmap none;
-    const TBitmap &glyph = Image->picture().IsBitmap() ? Image->picture().Canvas() : none;
+    const TBitmap *bitmap = Glyph();
+    const TBitmap &glyph = bitmap ? *bitmap : none;
     // A glyph that cannot be a sample is refused before its letter is asked.
     CheckOwnSampleGlyph(glyph);
     const std::optional<QString> letter = AskSampleLetter(glyph, RightAnswerEdit->text());
@@ -477,30 +382,17 @@ void TMainForm::CollectSamplesItemClick()
         // for the letter before is saved, not a step to go back to.
         round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] {
                                                                    NewPicture();
-                                                                   glyphHistory_->Forget();
+                                                                   GlyphHistory().Forget();
                                                                }},
                                             *this, *RecognizeItem);
         TViewsController::PlaceBeside(*this, *round_, round_->size());
         PracticePage->setCurrentWidget(RecognitionPage);
         // The first letter is drawn on a blank glyph, as every later one is.
         NewPicture();
-        glyphHistory_->Forget();
+        GlyphHistory().Forget();
     }
     round_->show();
     round_->raise();
-}
-
-QStringList TMainForm::TaughtFolders() const
-{
-    return Locations.TaughtFolders(SampleFolder);
-}
-
-bool TMainForm::StatusDue() const
-{
-    // During a run the field changes with every sample; a screen shows no
-    // more than one text a frame.
-    constexpr qint64 Frame = 16;
-    return !statusShown_.isValid() || statusShown_.elapsed() >= Frame;
 }
 
 void TMainForm::ShowStatus(const QString &text)
@@ -511,31 +403,13 @@ void TMainForm::ShowStatus(const QString &text)
 
 void TMainForm::ShowNetworkText()
 {
-    networkText_->setText(record_.Summary(network_->Kind(), network_->Exists()));
+    networkText_->setText(session_->NetworkSummary());
     networkText_->resize(networkText_->sizeHint().width(), networkText_->height());
-}
-
-void TMainForm::NetworkStepped(bool undone)
-{
-    if (undone)
-        record_.StepUndone();
-    else
-        record_.StepTaken();
-    ShowStatus(undone ? tr("Шаг обучения отменён: веса те же, что до него.")
-                      : tr("Шаг обучения: рисунок выучен как «%1».").arg(LetterText(ClassOfText(RightAnswerEdit->text()))));
-    ShowNetworkText();
-}
-
-void TMainForm::NetworkRenewed()
-{
-    record_.Created();
-    ShowStatus(QString());
-    ShowNetworkText();
 }
 
 bool TMainForm::MayDiscardNetwork()
 {
-    if (!network_->Exists() || !record_.Unsaved())
+    if (!session_->NetworkUnsaved())
         return true;
     switch (AskSaveNetwork()) {
     case TSaveAnswer::Save:
@@ -550,21 +424,10 @@ bool TMainForm::MayDiscardNetwork()
 
 void TMainForm::VariationsItemClick()
 {
-    if (const std::optional<int> count = AskVariations(wholeNetwork_.Variations())) {
-        wholeNetwork_.SetVariations(std::clamp(*count, 0, MaxVariations));
-        settings_.SetVariations(wholeNetwork_.Variations());
+    if (const std::optional<int> count = AskVariations(WholeNetwork().Variations())) {
+        WholeNetwork().SetVariations(std::clamp(*count, 0, MaxVariations));
+        settings_.SetVariations(WholeNetwork().Variations());
     }
-}
-
-void TMainForm::SetRunSettings(const TRunSettings &settings)
-{
-    wholeNetwork_.SetRate(settings.rate);
-    runSettings_ = settings;
-}
-
-QString TMainForm::RunName(int samples) const
-{
-    return ::RunName(network_->Kind(), runPasses_, runSettings_, samples);
 }
 
 void TMainForm::GuideItemClick()
@@ -592,195 +455,27 @@ void TMainForm::RecognizeButtonClick()
     const TBitmap &glyph = Image->picture().Bitmap();
     Image->changed();
     // Only a picture of another kind changes here; it can be had back.
-    glyphHistory_->Record(tr("замену рисунка"));
-    ResultEdit->setText(network_->Recognize(glyph));
-    views_->NetworkChanged();
-}
-
-// The window's part in a teaching run: each sample in the glyph, the
-// magnified view and the right-answer field, the bar at the pass, the views
-// and the status bar told, and the window's pending events let through after
-// every sample, so that the window answers and "Стоп" gets through.
-class TMainForm::TeachingRun : public TTeachingObserver {
-public:
-    // ownFolder: the taught folder of the class's own samples, counted apart.
-    TeachingRun(TMainForm &form, const QString &ownFolder)
-        : form_(form),
-          ownFolder_(ownFolder),
-          frame_(qint64(1000 / std::max(1.0, form.screen()->refreshRate()))),
-          // The other network teaches faster still: its queued calls and
-          // its right-answer field wait for the frame too.
-          classicRun_(form.Network().Kind() == TNetKind::Pixel)
-    {
-        time_.start();
-        form_.glyphHistory_->Forget();
-    }
-
-    // The samples shown are not the user's drawing: undo starts again from
-    // the glyph the run left, however it ended.
-    ~TeachingRun() override { form_.glyphHistory_->Forget(); }
-
-    void PassStarted(int pass, int passes) override
-    {
-        progress_.pass = pass;
-        progress_.passes = passes;
-        progress_.samples = 0;
-        right_ = known_ = 0;
-        form_.ShowStatus(RunProgressText(progress_));
-        form_.views_->PassStarted(pass);
-    }
-
-    void SampleShown(const TTeachingSample &sample) override
-    {
-        unreported_ = true;
-        // The magnified view follows, drawn when the screen shows it (see ShowBigImage).
-        form_.Image->setPicture(*sample.picture);
-        // A sample that is no bitmap fails here, before the right-answer
-        // field changes, with the message of the view's repaint.
-        if (!sample.picture->IsBitmap())
-            form_.ShowBigImage(form_.Image, form_.BigImage);
-        // The pixel network's run sets the right-answer field at every
-        // sample, as the classic run does. The other network's samples come
-        // in shuffled order, nearly each with another letter, faster than a
-        // screen shows them: its field takes the letter before anything else
-        // can read it or the screen show it, when events run and when the
-        // run ends, however it ends.
-        letter_ = sample.letter;
-        if (classicRun_)
-            showLetter();
-    }
-
-    // The window answers while a run readies its samples.
-    void SamplesReadied(int, int) override { letEventsRun(); }
-
-    void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
-    {
-        unreported_ = false;
-        if (!form_.record_.Unsaved()) {
-            form_.record_.Taught();
-            form_.ShowNetworkText();
-        }
-        form_.views_->SampleTaught(taught, sample.letter);
-        if (sample.folder == ownFolder_)
-            own_.insert(sample.name);
-        ++progress_.samples;
-        ++samples_;
-        if (taught.known) {
-            ++known_;
-            right_ += taught.answerBefore == ClassOfText(sample.letter);
-        }
-        if (form_.StatusDue())
-            form_.ShowStatus(RunProgressText(progress_));
-        // Read afresh: a run nested in this one may have changed the range.
-        TProgressRange bar = form_.TeachProgress();
-        bar.SetPosition(pass);
-        form_.SetTeachProgress(bar);
-        letEventsRun();
-    }
-
-    void PassEnded(int pass) override
-    {
-        passEnded_ = pass;
-        form_.record_.PassTaught();
-        form_.ShowNetworkText();
-        if (known_ > 0)
-            progress_.lastPassRight = double(right_) / known_;
-        form_.views_->PassEnded();
-    }
-
-    void RunEnded(TRunEnd end, int) override
-    {
-        showLetter();
-        const double seconds = time_.elapsed() / 1000.0;
-        // A sample that failed half-way may have changed some weights.
-        if (unreported_) {
-            form_.record_.Taught();
-            form_.ShowNetworkText();
-        }
-        QString text = end == TRunEnd::Failed
-                           ? RunEndText(end, progress_.pass, samples_, seconds)
-                           : RunEndText(end, passEnded_, samples_, seconds, progress_.lastPassRight);
-        if (!own_.isEmpty())
-            text += QStringLiteral(" · ") + OwnSamplesTaughtText(int(own_.size()));
-        form_.ShowStatus(text);
-    }
-
-private:
-    // Pending events run after every sample: queued calls (for the pixel
-    // network) every time; the window system's events (presses, timers, and
-    // the repaint that sends the window to the X server, which costs more
-    // than teaching a sample) once a frame, the most a screen shows.
-    void letEventsRun()
-    {
-        if (!handled_.isValid() || handled_.elapsed() >= frame_) {
-            showLetter();
-            ProcessMessages();
-            handled_.start();
-        } else if (classicRun_) {
-            ProcessQueuedCalls();
-        }
-    }
-
-    // The letter of the sample shown last, not shown yet, into the
-    // right-answer field. An unchanged text is not set again, as the classic
-    // edit does: it keeps its selection and costs no repaint.
-    void showLetter()
-    {
-        const QString letter = std::exchange(letter_, QString());
-        if (!letter.isNull() && form_.RightAnswerEdit->text() != letter)
-            form_.RightAnswerEdit->setText(letter);
-    }
-
-    TMainForm &form_;
-    const QString ownFolder_;
-    // The class's own sample files taught, each once however often.
-    QSet<QByteArray> own_;
-    const qint64 frame_;
-    // A run of the pixel network, which does at every sample what the
-    // classic run does.
-    const bool classicRun_;
-    QElapsedTimer handled_;
-    QElapsedTimer time_;
-    TRunProgress progress_;
-    int passEnded_ = 0;
-    // A sample was shown and its teaching has not come back.
-    bool unreported_ = false;
-    // The letter of the sample shown last, until the right-answer field
-    // takes it.
-    QString letter_;
-    int samples_ = 0;
-    int right_ = 0;
-    int known_ = 0;
-};
-
-TProgressRange TMainForm::TeachProgress() const
-{
-    return TProgressRange(TeachProgressBar->minimum(), TeachProgressBar->maximum(), TeachProgressBar->value());
-}
-
-void TMainForm::SetTeachProgress(const TProgressRange &range)
-{
-    TeachProgressBar->setRange(range.Min(), range.Max());
-    TeachProgressBar->setValue(range.Position());
+    GlyphHistory().Record(tr("замену рисунка"));
+    ResultEdit->setText(session_->Recognize(glyph));
 }
 
 void TMainForm::ArrayTeachButtonClick()
 {
     stopRequest_ = false;
-    TProgressRange bar = TeachProgress();
+    TProgressRange bar = ProgressOf(*TeachProgressBar);
     bar.SetMin(1);
     bar.SetPosition(1);
-    SetTeachProgress(bar);
+    SetProgress(*TeachProgressBar, bar);
     const int passes = StrToInt(ArrTeachEdit->text());
     bar.SetMax(passes);
-    SetTeachProgress(bar);
+    SetProgress(*TeachProgressBar, bar);
 
-    runPasses_ = passes;
-    const QStringList folders = TaughtFolders();
-    TeachingRun run(*this, folders.size() > 1 ? folders.last() : QString());
-    TSampleSource samples(folders);
-    samples.SetSeed(OrderSeed(runSettings_));
-    TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stopRequest_);
+    TRunView view(*editor_, *RightAnswerEdit, *TeachProgressBar, screen()->refreshRate(),
+                  Network().Kind() == TNetKind::Pixel);
+    // A run nested in this one gives the field back to this one as it ends.
+    const auto restore = qScopeGuard([this, before = answerSource_] { answerSource_ = before; });
+    answerSource_ = TRightAnswerSource::RunSample;
+    session_->Teach(passes, view, stopRequest_);
 }
 
 void TMainForm::StopButtonClick()
@@ -799,16 +494,7 @@ bool TMainForm::SaveNetwork()
     Locations.MakeUserFolder(SaveDialog.InitialDir);
     if (!SaveDialog.Execute())
         return false;
-    // The rule adds ".net" only to a path with no dot anywhere. Installed,
-    // every network lies under ~/.local, whose dot would keep it from ever
-    // applying: there the rule looks at the file's own name.
-    const QFileInfo chosen(SaveDialog.FileName);
-    const QString path = Locations.Installed() ? chosen.dir().filePath(NetFileName(chosen.fileName()))
-                                               : NetFileName(SaveDialog.FileName);
-    network_->Save(path);
-    record_.Saved(path);
-    ShowStatus(NetSavedText(network_->Kind(), path));
-    ShowNetworkText();
+    session_->SaveNetwork(SaveDialog.FileName);
     return true;
 }
 
@@ -819,23 +505,8 @@ void TMainForm::LoadNetButtonClick()
     OpenDialog.InitialDir = Locations.NetFolder();
     if (!OpenDialog.Execute())
         return;
-    const QString path = OpenDialog.FileName;
-    // A name that is no file is refused with the classic missing-file
-    // message: going on silently would leave the user with the old network.
-    if (!FileExists(path))
-        throw EInOutError(2);
+    const TNetKind before = session_->Kind();
     // The file tells its kind; loading one of the other kind switches to it.
-    const TNetKind kind = NetFileKind(path) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
-    TLetterNetwork &target = NetworkOf(kind);
-    if (!target.Load(path))
-        throw EInOutError(2);
-    views_->NetworkReplaced();
-    if (&target != network_) {
-        network_->Discard();
-        MakeCurrent(kind);
-        SetNetCaption(target.Caption());
-    }
-    record_.Loaded(path);
-    ShowStatus(NetLoadedText(kind, path));
-    ShowNetworkText();
+    if (session_->LoadNetwork(OpenDialog.FileName) != before)
+        SetNetCaption(Network().Caption());
 }

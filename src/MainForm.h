@@ -1,16 +1,9 @@
 #pragma once
 
 #include "CollectionRoundWindow.h"
-#include "NetworkRecord.h"
-#include "app/Locations.h"
 #include "app/Settings.h"
-#include "network/PixelNet.h"
-#include "network/PixelNetwork.h"
-#include "network/WholeNetwork.h"
-#include "platform/Bitmap.h"
-#include "platform/ProgressRange.h"
 #include "platform/widgets/FileDialog.h"
-#include "teaching/RunSettings.h"
+#include "session/LessonSession.h"
 #include "ui_MainForm.h"
 #include "views/ViewsHost.h"
 
@@ -20,21 +13,26 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class TAboutForm;
+class TGlyphEditor;
 class TGlyphHistory;
 class THelpWindow;
-class TMagnifiedDrawing;
 class TViewsController;
 
 // The main window: the glyph editor, the network's commands and the theory
-// sheet. The layout, and with it every control under its own name, comes
-// from MainForm.ui; this class wires each control's event to its handler and
-// runs every handler inside the error guard.
+// sheet, over the lesson its session holds. The layout, and with it every
+// control under its own name, comes from MainForm.ui; this class wires each
+// control's event to its handler, runs every handler inside the error guard,
+// and shows what the session tells.
 class TMainForm : public QMainWindow, public Ui::TMainForm, public TViewsHost {
     Q_OBJECT
+
+    // Made first: the fields below refer to it.
+    std::unique_ptr<TLessonSession> session_;
 
 public:
     // The client area under the menu bar.
@@ -47,7 +45,10 @@ public:
     // "Правка": the glyph's steps undone and redone.
     QAction *UndoItem = nullptr;
     QAction *RedoItem = nullptr;
-    TGlyphHistory &GlyphHistory() { return *glyphHistory_; }
+    TGlyphHistory &GlyphHistory();
+    TGlyphEditor &GlyphEditor() { return *editor_; }
+    // The lesson behind the window and its views.
+    TLessonSession &Session() override { return *session_; }
 
     // The teacher's guide that "Помощь" → "Руководство" shows; null until
     // first asked for.
@@ -61,13 +62,13 @@ public:
     TFileDialog SaveDialog;
 
     // The pixel network; the current one while that kind is chosen.
-    TNet Net;
+    TNet &Net;
 
     // The network of the chosen kind, which every network command works on.
-    TLetterNetwork &Network() override { return *network_; }
+    TLetterNetwork &Network() { return session_->Network(); }
     // The windows that show the network, its learning and its tests.
     TViewsController &Views() { return *views_; }
-    TWholeNetwork &WholeNetwork() { return wholeNetwork_; }
+    TWholeNetwork &WholeNetwork() { return session_->WholeNetwork(); }
     // Chooses the kind of network: another kind discards the current
     // network, and the commands that need one wait for "Создать сеть".
     void SelectKind(TNetKind kind);
@@ -77,7 +78,7 @@ public:
     // The status bar's permanent field naming the network held.
     QLabel *NetworkText() const { return networkText_; }
     // The file, the passes and the unsaved teaching of the network held.
-    const TNetworkRecord &NetworkRecord() const { return record_; }
+    const TNetworkRecord &NetworkRecord() const { return session_->Record(); }
 
     // Asks for the number of variations taught beside each sample; nothing
     // when the user cancels. Tests replace the dialog.
@@ -86,10 +87,10 @@ public:
     // Tests replace the dialog.
     std::function<std::optional<TRunSettings>(const TRunSettings &current, TNetKind kind)> AskRunSettings;
     // The seed and whole-glyph rate that "Создать сеть" and "Обучить" use.
-    const TRunSettings &RunSettings() const { return runSettings_; }
+    const TRunSettings &RunSettings() const { return session_->RunSettings(); }
     // Sets them; a rate the whole-glyph network does not take is refused
     // with its message and nothing changes.
-    void SetRunSettings(const TRunSettings &settings);
+    void SetRunSettings(const TRunSettings &settings) { session_->SetRunSettings(settings); }
     // "Сеть" → "Настройки обучения…".
     QAction *RunSettingsItem = nullptr;
     // Asks whether to save a network taught since it was last saved or
@@ -108,16 +109,16 @@ public:
 
     // Where samples and networks live: beside the executable in a build
     // folder, under share/ and the user's data folder when installed.
-    TLocations Locations;
+    TLocations &Locations;
 
     // The folder of the class's own samples, which "Сохранить рисунок как
     // образец" and a collection round write to and a teaching run teaches
     // after the shipped samples: AppDir() + "OwnImages/" in a build folder,
     // the user's data folder + "Images/" installed.
-    QString SampleFolder;
+    QString &SampleFolder;
     // The folders a teaching run teaches, in order: the shipped samples, then
     // SampleFolder.
-    QStringList TaughtFolders() const override;
+    QStringList TaughtFolders() const { return session_->TaughtFolders(); }
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds. The cells are
@@ -132,10 +133,6 @@ public:
     QWidget &Window() override { return *this; }
     const TBitmap *Glyph() const override;
     void OpenSample(const QString &path) override;
-    QString ShippedSampleFolder() const override { return Locations.ShippedSampleFolder(); }
-    QString RunName(int samples) const override;
-    QString AnswerText() const override { return RightAnswerEdit->text(); }
-    void NetworkStepped(bool undone) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -158,23 +155,17 @@ private:
     void VariationsItemClick();
     void SaveSampleItemClick();
     void CollectSamplesItemClick();
-    void MagnifiedGlyphChanged();
-    // The magnified view follows every change of the glyph.
-    void GlyphChanged();
     void StrokeEnded();
     // Recognises the glyph when "Распознавать при рисовании" is on.
     void RecognizeWhileDrawing();
-
-    class TeachingRun;
 
     void NewPicture();
     // Loads the picture at path into the glyph, its name's first character
     // into the right-answer field.
     void OpenGlyph(const QString &path);
     void ConnectHandlers();
+    void ConnectSession();
     void AddEditMenu();
-    void KeepTheLayoutsColours();
-    void DescribeGlyphViews();
     // Whether the network held may be discarded: true when teaching has not
     // changed it since it was created, saved or loaded, or when the user
     // says so or saves it; false when the user cancels either.
@@ -182,45 +173,28 @@ private:
     // Asks for a file name and saves the network there; false when the
     // dialog is cancelled.
     bool SaveNetwork();
-    // The network was created or discarded: nothing said of the old one stays.
-    void NetworkRenewed();
     // Names the network held in the status bar's permanent field.
     void ShowNetworkText();
     // Enables or disables the thirteen controls that need a network.
     void EnableNetworkControls(bool enabled);
     // Shows text in the status bar's own field.
     void ShowStatus(const QString &text);
-    // Whether a frame has passed since the field last changed: a run shows
-    // its progress no more often.
-    bool StatusDue() const;
     // Shows caption in CreateNetLabel.
     void SetNetCaption(const QString &caption);
-    TLetterNetwork &NetworkOf(TNetKind kind);
-    // Makes the network of kind the current one and checks its menu item.
-    void MakeCurrent(TNetKind kind);
-    // The teaching progress bar as a range, and back.
-    TProgressRange TeachProgress() const;
-    void SetTeachProgress(const TProgressRange &range);
+    // Checks the kind's menu item and keeps the kind for the next start.
+    void ShowKind();
 
     TAboutForm *AboutForm = nullptr;
     TSettings settings_;
     std::atomic<bool> stopRequest_ = false;
     bool closeRequested_ = false;
-    TPixelNetwork pixelNetwork_{Net};
-    TWholeNetwork wholeNetwork_;
-    TRunSettings runSettings_;
-    // The passes of the run under way, or of the last one.
-    int runPasses_ = 0;
-    TLetterNetwork *network_ = &pixelNetwork_;
-    TMagnifiedDrawing *drawing_ = nullptr;
+    // The source a change of "Правильный ответ" is told to the session with.
+    TRightAnswerSource answerSource_ = TRightAnswerSource::Typed;
+    TGlyphEditor *editor_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *networkText_ = nullptr;
-    TNetworkRecord record_;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
     THelpWindow *help_ = nullptr;
-    TGlyphHistory *glyphHistory_ = nullptr;
     QPointer<TCollectionRoundWindow> round_;
-    // The glyph as ShowBigImage last took it, for the magnified view's draw.
-    TBitmap bigGlyph_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetworkRecord.h"
+#include "session/NetworkRecord.h"
 
 class QWidget;
 

@@ -1,11 +1,29 @@
 #include "network/MakeNetwork.h"
 
 #include "network/PixelNetwork.h"
+#include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
+#include "platform/FileIO.h"
 
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
 {
     if (kind == TNetKind::Whole)
         return std::make_unique<TWholeNetwork>();
     return std::make_unique<TPixelNetwork>();
+}
+
+TNetKind NetworkFileKind(const QString &path)
+{
+    return NetFileKind(path) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
+}
+
+TNetKind LoadNetworkFile(const QString &path, const std::function<TLetterNetwork &(TNetKind)> &networkOf)
+{
+    // Going on silently would leave the user with the network held before.
+    if (!FileExists(path))
+        throw EInOutError(2);
+    const TNetKind kind = NetworkFileKind(path);
+    if (!networkOf(kind).Load(path))
+        throw EInOutError(2);
+    return kind;
 }

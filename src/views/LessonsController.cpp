@@ -71,7 +71,7 @@ void TLessonsController::Attach(TNetworkView &view)
     whyPage_ = view.AddPage(whyView_, QCoreApplication::translate("Lessons", "Почему?"));
     stepPage_ = view.AddPage(stepView_, QCoreApplication::translate("Lessons", "Шаг"));
     export_ = new TWeightsExport(&view, [this] {
-        TLetterNetwork &network = host_.Network();
+        TLetterNetwork &network = host_.Session().Network();
         return std::pair(network.Kind(), network.Exists() ? network.AllWeights() : std::vector<double>());
     });
     view.AddMapsTool(export_->Button());
@@ -98,7 +98,7 @@ void TLessonsController::Refresh()
 
 void TLessonsController::explain()
 {
-    TLetterNetwork &network = host_.Network();
+    TLetterNetwork &network = host_.Session().Network();
     const TBitmap *glyph = host_.Glyph();
     if (!network.Exists()) {
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
@@ -145,24 +145,24 @@ void TLessonsController::ShowWhy()
 
 void TLessonsController::TakeStep()
 {
-    TLetterNetwork &network = host_.Network();
+    TLetterNetwork &network = host_.Session().Network();
     const TBitmap *glyph = host_.Glyph();
     if (!glyph)
         throw Exception(QCoreApplication::translate("Lessons", "Шаг обучения: в окне нет точечного рисунка.").toStdString());
     const std::vector<double> before = network.Exists() ? network.AllWeights() : std::vector<double>();
     try {
-        step_ = TakeTeachingStep(network, *glyph, host_.AnswerText());
+        step_ = TakeTeachingStep(network, *glyph, host_.Session().RightAnswer());
     } catch (...) {
         // A refusal changes nothing; a failure half-way may have changed
         // weights, and then no step can be taken back.
         if (network.Exists() && !sameBits(before, network.AllWeights())) {
             step_.reset();
-            host_.NetworkStepped(false);
+            host_.Session().NetworkStepped(false);
             showStep(QString());
         }
         throw;
     }
-    host_.NetworkStepped(false);
+    host_.Session().NetworkStepped(false);
     openAt(&TLessonsController::stepPage_);
     showStep(QString());
     refreshSoon_();
@@ -173,14 +173,14 @@ void TLessonsController::UndoStep()
     if (!step_)
         throw Exception(QCoreApplication::translate("Lessons", "Отменять нечего: шага обучения не было.").toStdString());
     try {
-        UndoTeachingStep(host_.Network(), *step_);
+        UndoTeachingStep(host_.Session().Network(), *step_);
     } catch (...) {
         step_.reset();
         showStep(QString());
         throw;
     }
     step_.reset();
-    host_.NetworkStepped(true);
+    host_.Session().NetworkStepped(true);
     showStep(QCoreApplication::translate("Lessons", "Шаг отменён: веса снова те же, что были до него."));
     refreshSoon_();
 }

@@ -297,7 +297,7 @@ std::vector<TLabelledGlyph> TRobustnessWindow::loadGlyphs(QString &where) const
             glyphs = LoadTestSamples(where, nullptr, &reading);
         } else {
             where = tr("обучающие образцы");
-            glyphs = LoadTaughtSamples(host_.TaughtFolders(), &reading);
+            glyphs = LoadTaughtSamples(host_.Session().TaughtFolders(), &reading);
         }
     } catch (const std::exception &error) {
         if (reading.isEmpty())
@@ -311,7 +311,7 @@ void TRobustnessWindow::Start()
 {
     if (Running())
         return;
-    TLetterNetwork &network = host_.Network();
+    TLetterNetwork &network = host_.Session().Network();
     if (!network.Exists())
         fail(tr("Сеть не создана: создайте или загрузите её, затем испытайте."));
     auto job = std::make_shared<Job>();

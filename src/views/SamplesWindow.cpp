@@ -211,7 +211,7 @@ void TSamplesWindow::stopReading()
 void TSamplesWindow::Refresh()
 {
     stopReading();
-    const QStringList folders = host_.TaughtFolders();
+    const QStringList folders = host_.Session().TaughtFolders();
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -221,7 +221,7 @@ void TSamplesWindow::Refresh()
     showSurvey();
     worst_.clear();
     showWorst();
-    const TLetterNetwork &network = host_.Network();
+    const TLetterNetwork &network = host_.Session().Network();
     if (!network.Exists()) {
         pages_->setTabText(0, tr("Хуже всего (нет сети)"));
         return;

@@ -58,9 +58,18 @@ TViewsController::TViewsController(TViewsHost &host)
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
     const std::optional<QString> stored = settings_.TestFolder();
-    testFolder_ = stored ? *stored : DefaultTestFolder(host.ShippedSampleFolder() + QStringLiteral("проверка/"));
+    testFolder_ = stored ? *stored : DefaultTestFolder(host.Session().Locations.ShippedSampleFolder() + QStringLiteral("проверка/"));
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Guard([this] { refresh(); }); });
+    // Everything the views show follows the lesson.
+    TLessonSession &session = host.Session();
+    connect(&session, &TLessonSession::networkReplaced, this, &TViewsController::NetworkReplaced);
+    connect(&session, &TLessonSession::networkChanged, this, &TViewsController::NetworkChanged);
+    connect(&session, &TLessonSession::glyphChanged, this, &TViewsController::GlyphChanged);
+    connect(&session, &TLessonSession::passStarted, this, &TViewsController::PassStarted);
+    connect(&session, &TLessonSession::sampleTaught, this,
+            [this](const TTaught &taught, const QString &letter, const TRunProgress &) { SampleTaught(taught, letter); });
+    connect(&session, &TLessonSession::passEnded, this, &TViewsController::PassEnded);
 }
 
 TViewsController::~TViewsController() = default;
@@ -86,7 +95,7 @@ void TViewsController::SetTestFolder(const QString &folder)
 
 void TViewsController::ChooseTestFolder()
 {
-    const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
+    const QString start = testFolder_.isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : testFolder_;
     const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Папка для проверки после каждого прохода"), start);
     if (!folder.isEmpty())
         SetTestFolder(folder);
@@ -94,7 +103,7 @@ void TViewsController::ChooseTestFolder()
 
 void TViewsController::ChooseAndTestOnFolder()
 {
-    const QString start = testFolder_.isEmpty() ? host_.ShippedSampleFolder() : testFolder_;
+    const QString start = testFolder_.isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : testFolder_;
     const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Проверить на папке"), start);
     if (!folder.isEmpty())
         TestOnFolder(folder);
@@ -138,7 +147,7 @@ void TViewsController::refresh()
     cost.start();
     // First, so that the pages all show the glyph it presents.
     lessons_->Refresh();
-    networkView_->SetState(host_.Network().State());
+    networkView_->SetState(host_.Session().Network().State());
     if (curveChanged_) {
         networkView_->SetCurve(curve_);
         curveChanged_ = false;
@@ -192,14 +201,14 @@ void TViewsController::keepRun()
 // without them.
 void TViewsController::measureStart()
 {
-    TLetterNetwork &network = host_.Network();
-    const QStringList folders = host_.TaughtFolders();
+    TLetterNetwork &network = host_.Session().Network();
+    const QStringList folders = host_.Session().TaughtFolders();
     std::optional<TEvaluation> taught;
     try {
         taught = EvaluateTaughtSamples(network, folders);
     } catch (const Exception &error) {
         curve_.PassStarted(1);
-        curve_.SetName(host_.RunName(0));
+        curve_.SetName(host_.Session().RunName(0));
         curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
         presentWindowGlyph();
         return;
@@ -207,7 +216,7 @@ void TViewsController::measureStart()
     // A pass teaches each sample once, or once for each of its versions.
     const int passSamples = taught->Total() * std::max(1, network.ShuffledVisits());
     curve_.PassStarted(1, passSamples);
-    curve_.SetName(host_.RunName(taught->Total()));
+    curve_.SetName(host_.Session().RunName(taught->Total()));
     const std::optional<double> tested = testNow();
     curve_.SetStart(taught->Total(), taught->right, tested);
     presentWindowGlyph();
@@ -220,7 +229,7 @@ std::optional<double> TViewsController::testNow()
     if (testFolder_.isEmpty() || testFailed_)
         return tested;
     try {
-        const TEvaluation evaluation = EvaluateFolder(host_.Network(), testFolder_);
+        const TEvaluation evaluation = EvaluateFolder(host_.Session().Network(), testFolder_);
         if (evaluation.Total() > 0)
             tested = evaluation.Accuracy();
     } catch (const Exception &error) {
@@ -256,10 +265,10 @@ void TViewsController::PassEnded()
 void TViewsController::presentWindowGlyph()
 {
     const TBitmap *glyph = host_.Glyph();
-    if (!host_.Network().Exists() || !glyph)
+    if (!host_.Session().Network().Exists() || !glyph)
         return;
     try {
-        host_.Network().Recognize(*glyph);
+        host_.Session().Network().Recognize(*glyph);
     } catch (const Exception &) {
         // A glyph the network refuses (an empty one) leaves the test's last.
     }
@@ -287,7 +296,7 @@ void TViewsController::TestOnFolder(const QString &folder)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TEvaluation evaluation;
     try {
-        evaluation = EvaluateFolder(host_.Network(), withSlash(folder));
+        evaluation = EvaluateFolder(host_.Session().Network(), withSlash(folder));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         presentWindowGlyph();

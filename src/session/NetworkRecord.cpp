@@ -1,4 +1,4 @@
-#include "NetworkRecord.h"
+#include "session/NetworkRecord.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,0 +1,65 @@
+#include "WindowLook.h"
+
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace {
+constexpr int StatusBarHeight = 19;
+constexpr int StatusPanelWidth = 50;
+} // namespace
+
+void KeepTheLayoutsColours(QWidget &window)
+{
+    // Each control gets every colour set, as the styled frames pass none of
+    // theirs on.
+    const QPalette light = QApplication::style()->standardPalette();
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets.prepend(&window);
+    for (QWidget *widget : widgets) {
+        const QPalette designed = widget->palette();
+        QPalette colours = light;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto r = QPalette::ColorRole(role);
+                colours.setBrush(group, r, designed.isBrushSet(group, r) ? designed.brush(group, r) : light.brush(group, r));
+            }
+        widget->setPalette(colours);
+    }
+}
+
+void DescribeGlyphViews(Ui::TMainForm &form)
+{
+    form.Image->setAccessibleName(QApplication::translate("TMainForm", "Рисунок 32×32 точки"));
+    form.Image->setAccessibleDescription(
+        QApplication::translate("TMainForm", "Буква, которую распознаёт сеть. Левая кнопка ставит точку, правая стирает."));
+    form.BigImage->setAccessibleName(QApplication::translate("TMainForm", "Увеличенное изображение"));
+    form.BigImage->setAccessibleDescription(QApplication::translate(
+        "TMainForm", "Рисунок, увеличенный в девять раз: ведите мышью с левой кнопкой, чтобы рисовать, с правой — чтобы стирать."));
+    form.ResultEdit->setAccessibleName(QApplication::translate("TMainForm", "Результат"));
+    form.RightAnswerEdit->setAccessibleName(QApplication::translate("TMainForm", "Правильный ответ"));
+    form.ArrTeachEdit->setAccessibleName(QApplication::translate("TMainForm", "Обучить раз"));
+    form.TeachProgressBar->setAccessibleName(QApplication::translate("TMainForm", "Прогресс обучения"));
+}
+
+void BuildStatusBar(QStatusBar &bar, QLabel *&status, QLabel *&network)
+{
+    auto *panel = new QLabel(&bar);
+    panel->setObjectName(QStringLiteral("StatusPanel"));
+    panel->setFixedWidth(StatusPanelWidth);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    bar.addWidget(panel);
+    status = new QLabel(&bar);
+    status->setObjectName(QStringLiteral("StatusText"));
+    bar.addWidget(status, 1);
+    network = new QLabel(&bar);
+    network->setObjectName(QStringLiteral("NetworkText"));
+    network->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    network->setContentsMargins(4, 0, 4, 0);
+    bar.addPermanentWidget(network);
+    bar.setFixedHeight(StatusBarHeight);
+}

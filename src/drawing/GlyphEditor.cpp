@@ -1,0 +1,81 @@
+#include "drawing/GlyphEditor.h"
+
+#include "drawing/GlyphHistory.h"
+#include "drawing/MagnifiedDrawing.h"
+#include "glyph/Glyph.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Image.h"
+
+TGlyphEditor::TGlyphEditor(TImage *glyph, TImage *magnified, QObject *parent)
+    : QObject(parent), glyph_(glyph), magnified_(magnified),
+      drawing_(new TMagnifiedDrawing(magnified, [glyph]() -> TBitmap & { return glyph->picture().Canvas(); }, this)),
+      history_(new TGlyphHistory(glyph, this))
+{
+    // Without its built-in picture the glyph starts blank, still drawable.
+    if (!glyph_->picture().IsBitmap())
+        NewPicture();
+    connect(glyph_, &TImage::pictureChanged, this, &TGlyphEditor::glyphChanged);
+    connect(drawing_, &TMagnifiedDrawing::glyphChanged, this, [this] { Guard([this] { glyph_->changed(); }); });
+    connect(drawing_, &TMagnifiedDrawing::strokeEnded, this, &TGlyphEditor::strokeEnded);
+    connect(history_, &TGlyphHistory::restored, this, &TGlyphEditor::restored);
+}
+
+const TBitmap *TGlyphEditor::Bitmap() const
+{
+    const TPicture &picture = glyph_->picture();
+    return picture.IsBitmap() ? &picture.Canvas() : nullptr;
+}
+
+void TGlyphEditor::ShowBigImage(TImage *source, TImage *target)
+{
+    // A glyph that is no bitmap leaves the view white, and Canvas() raises.
+    if (!source->picture().IsBitmap()) {
+        target->picture().Bitmap().SetSize(target->width(), target->height());
+        target->changed();
+    }
+    // A teaching run shows samples faster than any screen: the glyph is
+    // taken now, and its 288 by 288 cells drawn once a frame, over the same
+    // pixels every time.
+    bigGlyph_ = source->picture().Canvas();
+    target->changeLater([this, width = source->width(), height = source->height(), viewWidth = target->width(),
+                         viewHeight = target->height()](TPicture &view) {
+        DrawMagnifiedGlyph(bigGlyph_, width, height, viewWidth, viewHeight, view.Bitmap());
+    });
+}
+
+void TGlyphEditor::Press(Qt::MouseButtons buttons, int x, int y)
+{
+    TBitmap &glyph = glyph_->picture().Canvas();
+    PressGlyphPixel(glyph, buttons.testFlag(Qt::LeftButton), buttons.testFlag(Qt::RightButton), x, y);
+    glyph_->changed();
+    history_->Record(tr("точку"));
+}
+
+void TGlyphEditor::NewPicture()
+{
+    glyph_->setPicture(TBitmap(glyph_->width(), glyph_->height()));
+}
+
+void TGlyphEditor::Open(const QString &path)
+{
+    glyph_->LoadFromFile(path);
+}
+
+void TGlyphEditor::Show(const TPicture &picture)
+{
+    glyph_->setPicture(picture);
+}
+
+void TGlyphEditor::glyphChanged()
+{
+    // Whatever changed the glyph, the view shows it as it is now. A glyph
+    // that is no bitmap shows as a white view here without a word: the
+    // commands that repaint the view on purpose (a click, "Открыть") say why.
+    if (glyph_->picture().IsBitmap())
+        ShowBigImage(glyph_, magnified_);
+    else {
+        magnified_->picture().Bitmap().SetSize(magnified_->width(), magnified_->height());
+        magnified_->changed();
+    }
+    emit changed();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Picture.h"
+
+#include <QObject>
+
+class QAction;
+class TGlyphHistory;
+class TImage;
+class TMagnifiedDrawing;
+
+// The glyph editor: the 32×32 glyph (the picture of its Image control), the
+// magnified view that follows it (BigImage), drawing with the mouse on
+// either, and the history of the user's changes. The window only wires it.
+class TGlyphEditor : public QObject {
+    Q_OBJECT
+
+public:
+    TGlyphEditor(TImage *glyph, TImage *magnified, QObject *parent = nullptr);
+
+    TImage *Glyph() const { return glyph_; }
+    TImage *Magnified() const { return magnified_; }
+    TGlyphHistory &History() { return *history_; }
+    TMagnifiedDrawing &Drawing() { return *drawing_; }
+    // The glyph as a bitmap, or null while it holds a picture of another kind.
+    const TBitmap *Bitmap() const;
+
+    // Repaints the magnified view in target from the picture of source: one
+    // 9 by 9 cell per pixel, over the source control's bounds. The cells are
+    // drawn when the view is next painted or read.
+    void ShowBigImage(TImage *source, TImage *target);
+    // A press on the small glyph: the left button sets the pixel at (x, y)
+    // black, the right one white, both at once leave it; the step is kept.
+    void Press(Qt::MouseButtons buttons, int x, int y);
+    // A blank glyph of the control's size.
+    void NewPicture();
+    // Loads the picture at path into the glyph.
+    void Open(const QString &path);
+    // Puts picture into the glyph, as a teaching run shows its samples.
+    void Show(const TPicture &picture);
+
+signals:
+    // The glyph changed, however: drawn on, opened, cleared, undone.
+    void changed();
+    // A stroke on the magnified view ended.
+    void strokeEnded();
+    // Undo or redo put another picture into the glyph.
+    void restored();
+
+private:
+    void glyphChanged();
+
+    TImage *glyph_;
+    TImage *magnified_;
+    TMagnifiedDrawing *drawing_;
+    TGlyphHistory *history_;
+    // The glyph as ShowBigImage last took it, for the magnified view's draw.
+    TBitmap bigGlyph_;
+};

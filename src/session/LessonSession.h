@@ -1,0 +1,157 @@
+#pragma once
+
+#include "app/Locations.h"
+#include "network/PixelNet.h"
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
+#include "platform/Bitmap.h"
+#include "session/NetworkRecord.h"
+#include "teaching/RunSettings.h"
+#include "teaching/SampleTeaching.h"
+#include "teaching/TeachingStatus.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+// Where the letter in "Правильный ответ" came from.
+enum class TRightAnswerSource {
+    None,
+    Typed,      // the user typed it
+    RunSample,  // a teaching run showed a sample of it
+    OpenedFile, // the first character of a picture file opened
+    Round,      // a collection round asked for it
+};
+
+// One lesson: the network held (of the chosen kind, with its record), the
+// answer given for the glyph and whether it still stands, the right answer
+// and where it came from, the run settings, and the teaching runs. Every
+// window and the command line read and change the lesson through it, and it
+// tells them what changed.
+class TLessonSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TLessonSession(TLocations locations, QObject *parent = nullptr);
+    ~TLessonSession() override;
+
+    // The pixel network; the current one while that kind is chosen.
+    TNet Net;
+
+    // The network of the chosen kind, which every network command works on.
+    TLetterNetwork &Network() { return *network_; }
+    const TLetterNetwork &Network() const { return *network_; }
+    TNetKind Kind() const { return network_->Kind(); }
+    TWholeNetwork &WholeNetwork() { return whole_; }
+    // The file, the passes and the unsaved teaching of the network held.
+    const TNetworkRecord &Record() const { return record_; }
+    // The status bar's name for the network held.
+    QString NetworkSummary() const { return record_.Summary(Kind(), network_->Exists()); }
+
+    // Where samples and networks live.
+    TLocations Locations;
+    // The folder of the class's own samples, written by a saved sample and
+    // a collection round, taught after the shipped samples.
+    QString SampleFolder;
+    // The folders a teaching run teaches, in order: the shipped samples,
+    // then SampleFolder.
+    QStringList TaughtFolders() const { return Locations.TaughtFolders(SampleFolder); }
+
+    // Whether discarding the network held would lose teaching: it exists and
+    // was taught since it was created, saved or loaded.
+    bool NetworkUnsaved() const { return network_->Exists() && record_.Unsaved(); }
+    // Chooses the kind of network; another kind than the one held discards
+    // the network, which waits for CreateNetwork.
+    void SelectKind(TNetKind kind);
+    // Creates a network of the chosen kind (the run settings' seed seeding
+    // the classic generator first, when set); gives its caption.
+    QString CreateNetwork();
+    // Loads the network file at path, of either kind: a file of the other
+    // kind switches to that kind and discards the network held. Gives the
+    // kind loaded; a failure raises and leaves the kind chosen.
+    TNetKind LoadNetwork(const QString &path);
+    // Saves the network held to the file the user chose (".net" added by
+    // the classic rule, installed to the file's own name only); gives the
+    // path written.
+    QString SaveNetwork(const QString &chosen);
+
+    // Recognises glyph with the network held; the answer stands until the
+    // glyph or the network changes.
+    QString Recognize(const TBitmap &glyph);
+    // The last answer given, empty when none.
+    const QString &Answer() const { return answer_; }
+    // True when an answer was given for the glyph and the network as they
+    // stand now.
+    bool AnswerIsCurrent() const;
+    // The glyph changed (drawn on, opened, shown by a run, cleared).
+    void GlyphChanged();
+
+    // "Правильный ответ" and where its letter came from.
+    const QString &RightAnswer() const { return rightAnswer_; }
+    TRightAnswerSource RightAnswerSource() const { return rightAnswerSource_; }
+    void SetRightAnswer(const QString &text, TRightAnswerSource source);
+
+    // The seed and whole-glyph rate that creating and teaching use.
+    const TRunSettings &RunSettings() const { return runSettings_; }
+    // Sets them; a rate the whole-glyph network does not take is refused
+    // with its message and nothing changes.
+    void SetRunSettings(const TRunSettings &settings);
+
+    // One teaching run of passes over the taught folders, shown by view (the
+    // samples in the glyph, the window's events let through). The record,
+    // the run's figures and the status follow; a run may nest in another
+    // between two samples, and a network created or loaded meanwhile is the
+    // one the run goes on with.
+    TRunEnd Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop);
+    // What the run under way (or the last one) is called beside its curve.
+    QString RunName(int samples) const;
+
+    // A teaching step changed the weights (undone false), or its undo put
+    // them back bit for bit (undone true).
+    void NetworkStepped(bool undone);
+
+signals:
+    // Another network took the place of the last: created, loaded, of
+    // another kind, or none.
+    void networkReplaced();
+    // The network held may show something new: a recognition, a step.
+    void networkChanged();
+    // The record (file, passes, unsaved teaching) changed.
+    void recordChanged();
+    // An answer was given, or the one given no longer stands.
+    void answerChanged();
+    // The glyph changed.
+    void glyphChanged();
+    // A line for the status bar: what was just done, or how a run ended.
+    void statusChanged(const QString &text);
+    // A teaching run began pass (1..), after its figures were shown.
+    void passStarted(int pass);
+    // A run taught a sample of letter; progress says how far the run is.
+    void sampleTaught(const TTaught &taught, const QString &letter, const TRunProgress &progress);
+    // A run's pass is over.
+    void passEnded();
+
+private:
+    class Run;
+    TLetterNetwork &networkOf(TNetKind kind);
+    void renewed();
+
+    TPixelNetwork pixel_{Net};
+    TWholeNetwork whole_;
+    TLetterNetwork *network_ = &pixel_;
+    TNetworkRecord record_;
+    TRunSettings runSettings_;
+    // The passes of the run under way, or of the last one.
+    int runPasses_ = 0;
+    QString answer_;
+    // Changes of the glyph and of the network, counted, and the counts the
+    // answer was given at.
+    quint64 glyphRevision_ = 0, networkRevision_ = 0;
+    quint64 answerGlyph_ = 0, answerNetwork_ = 0;
+    bool answered_ = false;
+    QString rightAnswer_;
+    TRightAnswerSource rightAnswerSource_ = TRightAnswerSource::None;
+};
