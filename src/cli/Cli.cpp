@@ -407,10 +407,11 @@ std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
     if (S_ISDIR(info.st_mode))
         fail(file, SystemErrorText(EISDIR));
     try {
-        const TNetKind kind = NetFileKind(file) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
-        auto network = MakeNetwork(kind);
-        if (!network->Load(file))
-            fail(file, SystemErrorText(ENOENT));
+        std::unique_ptr<TLetterNetwork> network;
+        LoadNetworkFile(file, [&network](TNetKind kind) -> TLetterNetwork & {
+            network = MakeNetwork(kind);
+            return *network;
+        });
         return network;
     } catch (const std::exception &e) {
         failOn(file, e);

@@ -1,0 +1,211 @@
+#include "FileTestSupport.h"
+#include "GlyphSupport.h"
+
+#include "platform/BmpCodec.h"
+#include "platform/FileIO.h"
+#include "session/LessonSession.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// A lesson over a build folder of its own: shipped samples in Images/, the
+// class's own in OwnImages/, networks in net/.
+class LessonSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        QDir().mkpath(root.filePath("app/Images"));
+        QDir().mkpath(root.filePath("app/net"));
+        session = std::make_unique<TLessonSession>(TLocations(root.filePath("app"), root.filePath("data")));
+    }
+
+    QString shipped() const { return session->Locations.ShippedSampleFolder(); }
+
+    void sample(const QString &name, const TBitmap &glyph)
+    {
+        const std::vector<std::uint8_t> bytes = EncodeBmp24(glyph);
+        writeBytes(shipped() + name, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    }
+
+    // A network of kind created and saved to name in net/.
+    QString savedNetwork(TNetKind kind, const QString &name)
+    {
+        session->SelectKind(kind);
+        session->CreateNetwork();
+        return session->SaveNetwork(root.filePath("app/net/" + name));
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<TLessonSession> session;
+};
+
+TBitmap bar(int x)
+{
+    TBitmap glyph(32, 32);
+    for (int y = 4; y < 28; ++y)
+        glyph.SetPixel(x, y, clBlack);
+    return glyph;
+}
+
+// Loading takes a file of either kind into a network of its kind: the
+// network held before goes when the kind changes, the record starts from
+// the file, and the views hear of one new network.
+TEST_F(LessonSessionTest, LoadsAFileOfEitherKind)
+{
+    const QString pixelFile = savedNetwork(TNetKind::Pixel, "pixel.net");
+    const QString wholeFile = savedNetwork(TNetKind::Whole, "whole.net");
+    struct Case {
+        const char *name;
+        TNetKind held;
+        QString file;
+        TNetKind loaded;
+    };
+    const Case cases[] = {
+        {"pixel file over letter neurons", TNetKind::Whole, pixelFile, TNetKind::Pixel},
+        {"letter neurons over the pixel network", TNetKind::Pixel, wholeFile, TNetKind::Whole},
+        {"the same kind", TNetKind::Whole, wholeFile, TNetKind::Whole},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session->SelectKind(c.held);
+        session->CreateNetwork();
+        QSignalSpy replaced(session.get(), &TLessonSession::networkReplaced);
+        QSignalSpy status(session.get(), &TLessonSession::statusChanged);
+        EXPECT_EQ(session->LoadNetwork(c.file), c.loaded);
+        EXPECT_EQ(session->Kind(), c.loaded);
+        EXPECT_TRUE(session->Network().Exists());
+        if (c.loaded != c.held)
+            EXPECT_FALSE(c.held == TNetKind::Pixel ? session->Net.Exists() : session->WholeNetwork().Exists());
+        EXPECT_EQ(session->Record().File(), c.file);
+        EXPECT_FALSE(session->Record().Unsaved());
+        EXPECT_EQ(replaced.count(), 1);
+        ASSERT_EQ(status.count(), 1);
+        EXPECT_TRUE(status.at(0).at(0).toString().startsWith(QStringLiteral("Сеть загружена: ")));
+    }
+}
+
+// A load that fails leaves the kind, the network and its record as they
+// were, and says the classic message of what failed.
+TEST_F(LessonSessionTest, AFailedLoadLeavesTheNetworkHeld)
+{
+    writeBytes(root.filePath("foreign.net"), QByteArray("not a network"));
+    QDir().mkpath(root.filePath("folder.net"));
+    // A foreign file is read as the classic file, which it is too short for.
+    const std::pair<QString, int> cases[] = {
+        {root.filePath("missing.net"), 2}, {root.filePath("folder.net"), 2}, {root.filePath("foreign.net"), 100}};
+    for (const auto &[path, code] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        session->SelectKind(TNetKind::Whole);
+        session->CreateNetwork();
+        const std::vector<double> weights = session->Network().AllWeights();
+        QSignalSpy replaced(session.get(), &TLessonSession::networkReplaced);
+        try {
+            session->LoadNetwork(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception &error) {
+            EXPECT_STREQ(error.what(), EInOutError(code).what());
+        }
+        EXPECT_EQ(session->Kind(), TNetKind::Whole);
+        EXPECT_TRUE(session->Network().Exists());
+        EXPECT_EQ(session->Network().AllWeights(), weights);
+        EXPECT_TRUE(session->Record().File().isEmpty());
+        EXPECT_EQ(replaced.count(), 0);
+    }
+}
+
+// An answer stands for the glyph and the network it was given for: a
+// change of either, a step, a new network or a run leaves it standing no
+// longer, and the session says so once.
+TEST_F(LessonSessionTest, AnAnswerStandsUntilTheGlyphOrTheNetworkChanges)
+{
+    sample(QStringLiteral("А_1.bmp"), bar(8));
+    sample(QStringLiteral("Б_1.bmp"), bar(20));
+    struct Case {
+        const char *name;
+        std::function<void(TLessonSession &)> change;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"nothing", [](TLessonSession &) {}, true},
+        {"the glyph", [](TLessonSession &s) { s.GlyphChanged(); }, false},
+        {"a step", [](TLessonSession &s) { s.NetworkStepped(false); }, false},
+        {"a new network", [](TLessonSession &s) { s.CreateNetwork(); }, false},
+        {"another kind", [](TLessonSession &s) { s.SelectKind(TNetKind::Pixel); }, false},
+        {"a run",
+         [](TLessonSession &s) {
+             TTeachingObserver view;
+             std::atomic<bool> stop = false;
+             s.Teach(1, view, stop);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session->SelectKind(TNetKind::Whole);
+        session->CreateNetwork();
+        EXPECT_FALSE(session->AnswerIsCurrent());
+        const QString answer = session->Recognize(bar(8));
+        EXPECT_EQ(session->Answer(), answer);
+        EXPECT_TRUE(session->AnswerIsCurrent());
+        QSignalSpy changed(session.get(), &TLessonSession::answerChanged);
+        c.change(*session);
+        EXPECT_EQ(session->AnswerIsCurrent(), c.stands);
+        EXPECT_EQ(changed.count(), c.stands ? 0 : 1);
+        // Once it no longer stands, further changes tell nothing new.
+        session->GlyphChanged();
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+// A run keeps the record: the network taught is unsaved, each pass counted,
+// and the status tells each pass and the end; the views hear every sample.
+TEST_F(LessonSessionTest, ARunKeepsTheRecordAndTellsItsProgress)
+{
+    sample(QStringLiteral("А_1.bmp"), bar(8));
+    sample(QStringLiteral("Б_1.bmp"), bar(20));
+    session->SelectKind(TNetKind::Whole);
+    session->CreateNetwork();
+    QSignalSpy taught(session.get(), &TLessonSession::sampleTaught);
+    QSignalSpy passes(session.get(), &TLessonSession::passEnded);
+    QSignalSpy status(session.get(), &TLessonSession::statusChanged);
+    TTeachingObserver view;
+    std::atomic<bool> stop = false;
+    EXPECT_EQ(session->Teach(3, view, stop), TRunEnd::Completed);
+    EXPECT_TRUE(session->Record().Unsaved());
+    EXPECT_TRUE(session->NetworkUnsaved());
+    EXPECT_EQ(session->Record().Passes(), 3);
+    EXPECT_EQ(passes.count(), 3);
+    EXPECT_EQ(taught.count(), 3 * 2 * (1 + session->WholeNetwork().Variations()));
+    ASSERT_EQ(status.count(), 4);
+    EXPECT_TRUE(status.at(0).at(0).toString().startsWith(QStringLiteral("Проход 1 из 3")));
+    EXPECT_TRUE(status.at(3).at(0).toString().startsWith(QStringLiteral("Обучение завершено")));
+    EXPECT_TRUE(session->RunName(2).contains(QStringLiteral("3")));
+
+    const QString saved = session->SaveNetwork(root.filePath("app/net/taught"));
+    EXPECT_EQ(saved, root.filePath("app/net/taught.net"));
+    EXPECT_FALSE(session->NetworkUnsaved());
+    EXPECT_EQ(session->Record().File(), saved);
+}
+
+// "Правильный ответ" keeps where its letter came from; an empty field has
+// no source.
+TEST_F(LessonSessionTest, TheRightAnswerKeepsItsSource)
+{
+    EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::None);
+    session->SetRightAnswer(QStringLiteral("Ж"), TRightAnswerSource::Typed);
+    EXPECT_EQ(session->RightAnswer(), QStringLiteral("Ж"));
+    EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::Typed);
+    session->SetRightAnswer(QStringLiteral("b"), TRightAnswerSource::OpenedFile);
+    EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::OpenedFile);
+    session->SetRightAnswer(QString(), TRightAnswerSource::RunSample);
+    EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::None);
+}
+
+} // namespace
