@@ -6,6 +6,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
+#include "views/ViewsController.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -133,6 +135,18 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     }
 
     showState();
+}
+
+TCollectionRoundWindow *TCollectionRoundWindow::Open(const TRoundStart &start, const QString &folder,
+                                                     TGlyphAccess access, QWidget &main, QAction &enterOwner)
+{
+    // Not the classic generator: a round must not change the weights of the
+    // networks created after it.
+    auto round = std::make_unique<TCollectionRound>(folder, start.pupil, start.order,
+                                                    QRandomGenerator::global()->generate());
+    auto *window = new TCollectionRoundWindow(std::move(round), std::move(access), main, enterOwner);
+    TViewsController::PlaceBeside(main, *window, window->size());
+    return window;
 }
 
 TCollectionRoundWindow::~TCollectionRoundWindow()

@@ -72,6 +72,9 @@ public:
     TCollectionRoundWindow(std::unique_ptr<TCollectionRound> round, TGlyphAccess access, QWidget &main,
                            QAction &enterOwner);
     ~TCollectionRoundWindow() override;
+    // A round from start over folder, its window placed beside main.
+    static TCollectionRoundWindow *Open(const TRoundStart &start, const QString &folder, TGlyphAccess access,
+                                        QWidget &main, QAction &enterOwner);
 
     const TCollectionRound &Round() const { return *round_; }
     // True once the round has been finished, by its last letter or "Закончить".

@@ -2,16 +2,12 @@
 
 #include "AboutForm.h"
 #include "HelpWindow.h"
-#include "RunSettingsDialog.h"
 #include "RunView.h"
-#include "SampleLetterDialog.h"
-#include "SaveNetworkQuestion.h"
 #include "WindowLook.h"
 #include "app/QtTranslations.h"
 #include "drawing/GlyphEditor.h"
 #include "drawing/GlyphHistory.h"
 #include "drawing/MagnifiedDrawing.h"
-#include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 #include "platform/widgets/Application.h"
@@ -25,10 +21,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 
@@ -52,9 +46,7 @@ TMainForm::TMainForm(QWidget *parent)
       session_(std::make_unique<TLessonSession>(TLocations::Current())),
       OpenDialog(TFileDialog::Open, OpenFilter(), this),
       SaveDialog(TFileDialog::Save, SaveFilter(), this),
-      Net(session_->Net),
-      Locations(session_->Locations),
-      SampleFolder(session_->SampleFolder)
+      Net(session_->Net)
 {
     InitResources();
     setupUi(this);
@@ -73,27 +65,14 @@ TMainForm::TMainForm(QWidget *parent)
     auto *kinds = new QActionGroup(this);
     kinds->addAction(PixelKindItem);
     kinds->addAction(WholeKindItem);
-    AskVariations = [this](int current) -> std::optional<int> {
-        bool ok = false;
-        const int count = QInputDialog::getInt(this, AppTitle, tr("Вариаций каждого образца при обучении:"),
-                                               current, 0, MaxVariations, 1, &ok);
-        return ok ? std::optional<int>(count) : std::nullopt;
-    };
-    AskSaveNetwork = [this] { return AskSaveNetworkQuestion(this); };
-    AskRunSettings = [this](const TRunSettings &current, TNetKind kind) {
-        return ::AskRunSettings(current, kind, this);
-    };
+    static_cast<TLessonQuestions &>(*this) = Dialogs(this, MaxVariations);
     RunSettingsItem = new QAction(tr("Настройки обучения…"), this);
     RunSettingsItem->setObjectName(QStringLiteral("RunSettingsItem"));
     NetMenu->insertAction(VariationsSeparator, RunSettingsItem);
-    AskSampleLetter = [this](const TBitmap &glyph, const QString &letter) {
-        return ::AskSampleLetter(glyph, letter, this);
-    };
-    AskRoundStart = [this] { return ::AskRoundStart(this); };
     CollectSamplesItem = new QAction(tr("Собрать образцы…"), this);
     CollectSamplesItem->setObjectName(QStringLiteral("CollectSamplesItem"));
     A1->insertAction(DrawingSeparator, CollectSamplesItem);
-    WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
+    session_->WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() == TNetKind::Whole)
         session_->SelectKind(TNetKind::Whole);
     ShowKind();
@@ -150,8 +129,8 @@ void TMainForm::ConnectHandlers()
     bind(VariationsItem, &QAction::triggered, &TMainForm::VariationsItemClick);
     connect(RunSettingsItem, &QAction::triggered, this, [this] {
         Guard([this] {
-            if (const auto settings = AskRunSettings(RunSettings(), session_->Kind()))
-                SetRunSettings(*settings);
+            if (const auto settings = AskRunSettings(session_->RunSettings(), session_->Kind()))
+                session_->SetRunSettings(*settings);
         });
     });
     bind(SaveSampleItem, &QAction::triggered, &TMainForm::SaveSampleItemClick);
@@ -198,26 +177,10 @@ void TMainForm::ConnectSession()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A handler that lets pending events run (a teaching run) may be below
-    // us on the stack: the window stays until it has returned, then closes.
-    if (GuardDepth() > 0) {
-        event->ignore();
-        if (!closeRequested_) {
-            closeRequested_ = true;
-            WhenIdle([window = QPointer<TMainForm>(this)] {
-                if (window)
-                    window->close();
-            });
-        }
-        return;
-    }
-    closeRequested_ = false;
     bool leave = false;
-    Guard([&] { leave = MayDiscardNetwork(); });
-    if (leave)
-        event->accept();
-    else
-        event->ignore();
+    if (!CloseWaitsForHandlers(*this))
+        Guard([&] { leave = MayDiscardNetwork(); });
+    event->setAccepted(leave);
 }
 
 void TMainForm::FormCreate()
@@ -277,7 +240,7 @@ void TMainForm::OpenGlyph(const QString &path)
 
 void TMainForm::OpenButtonClick()
 {
-    OpenDialog.InitialDir = Locations.ShippedSampleFolder();
+    OpenDialog.InitialDir = session_->Locations.ShippedSampleFolder();
     if (OpenDialog.Execute()) {
         OpenGlyph(OpenDialog.FileName);
         GlyphHistory().Record(tr("открытие рисунка"));
@@ -349,7 +312,7 @@ void TMainForm::StrokeEnded()
 
 void TMainForm::RecognizeWhileDrawing()
 {
-    if (RecognizeWhileDrawingItem->isChecked() && Network().Exists())
+    if (RecognizeWhileDrawingItem->isChecked() && session_->Network().Exists())
         RecognizeButtonClick();
 }
 
@@ -364,7 +327,7 @@ void TMainForm::SaveSampleItemClick()
     const std::optional<QString> letter = AskSampleLetter(glyph, RightAnswerEdit->text());
     if (!letter)
         return;
-    const QString path = SaveOwnSample(glyph, *letter, SampleFolder);
+    const QString path = SaveOwnSample(glyph, *letter, session_->SampleFolder);
     ShowStatus(tr("Образец сохранён: %1").arg(QFileInfo(path).fileName()));
 }
 
@@ -374,22 +337,17 @@ void TMainForm::CollectSamplesItemClick()
         const std::optional<TRoundStart> start = AskRoundStart();
         if (!start)
             return;
-        // Not the classic generator: a round must not change the weights of
-        // the networks created after it.
-        auto round = std::make_unique<TCollectionRound>(SampleFolder, start->pupil, start->order,
-                                                        QRandomGenerator::global()->generate());
         // Each letter of a round starts a glyph of its own: what was drawn
         // for the letter before is saved, not a step to go back to.
-        round_ = new TCollectionRoundWindow(std::move(round), {[this] { return Glyph(); }, [this] {
-                                                                   NewPicture();
-                                                                   GlyphHistory().Forget();
-                                                               }},
-                                            *this, *RecognizeItem);
-        TViewsController::PlaceBeside(*this, *round_, round_->size());
+        auto blank = [this] {
+            NewPicture();
+            GlyphHistory().Forget();
+        };
+        round_ = TCollectionRoundWindow::Open(*start, session_->SampleFolder, {[this] { return Glyph(); }, blank}, *this,
+                                              *RecognizeItem);
         PracticePage->setCurrentWidget(RecognitionPage);
         // The first letter is drawn on a blank glyph, as every later one is.
-        NewPicture();
-        GlyphHistory().Forget();
+        blank();
     }
     round_->show();
     round_->raise();
@@ -424,9 +382,9 @@ bool TMainForm::MayDiscardNetwork()
 
 void TMainForm::VariationsItemClick()
 {
-    if (const std::optional<int> count = AskVariations(WholeNetwork().Variations())) {
-        WholeNetwork().SetVariations(std::clamp(*count, 0, MaxVariations));
-        settings_.SetVariations(WholeNetwork().Variations());
+    if (const std::optional<int> count = AskVariations(session_->WholeNetwork().Variations())) {
+        session_->WholeNetwork().SetVariations(std::clamp(*count, 0, MaxVariations));
+        settings_.SetVariations(session_->WholeNetwork().Variations());
     }
 }
 
@@ -471,7 +429,7 @@ void TMainForm::ArrayTeachButtonClick()
     SetProgress(*TeachProgressBar, bar);
 
     TRunView view(*editor_, *RightAnswerEdit, *TeachProgressBar, screen()->refreshRate(),
-                  Network().Kind() == TNetKind::Pixel);
+                  session_->Network().Kind() == TNetKind::Pixel);
     // A run nested in this one gives the field back to this one as it ends.
     const auto restore = qScopeGuard([this, before = answerSource_] { answerSource_ = before; });
     answerSource_ = TRightAnswerSource::RunSample;
@@ -490,8 +448,8 @@ void TMainForm::SaveNetButtonClick()
 
 bool TMainForm::SaveNetwork()
 {
-    SaveDialog.InitialDir = Locations.NetFolder();
-    Locations.MakeUserFolder(SaveDialog.InitialDir);
+    SaveDialog.InitialDir = session_->Locations.NetFolder();
+    session_->Locations.MakeUserFolder(SaveDialog.InitialDir);
     if (!SaveDialog.Execute())
         return false;
     session_->SaveNetwork(SaveDialog.FileName);
@@ -502,11 +460,11 @@ void TMainForm::LoadNetButtonClick()
 {
     if (!MayDiscardNetwork())
         return;
-    OpenDialog.InitialDir = Locations.NetFolder();
+    OpenDialog.InitialDir = session_->Locations.NetFolder();
     if (!OpenDialog.Execute())
         return;
     const TNetKind before = session_->Kind();
     // The file tells its kind; loading one of the other kind switches to it.
     if (session_->LoadNetwork(OpenDialog.FileName) != before)
-        SetNetCaption(Network().Caption());
+        SetNetCaption(session_->Network().Caption());
 }

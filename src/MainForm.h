@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollectionRoundWindow.h"
+#include "LessonQuestions.h"
 #include "app/Settings.h"
 #include "platform/widgets/FileDialog.h"
 #include "session/LessonSession.h"
@@ -28,7 +29,7 @@ class TViewsController;
 // control under its own name, comes from MainForm.ui; this class wires each
 // control's event to its handler, runs every handler inside the error guard,
 // and shows what the session tells.
-class TMainForm : public QMainWindow, public Ui::TMainForm, public TViewsHost {
+class TMainForm : public QMainWindow, public Ui::TMainForm, public TViewsHost, public TLessonQuestions {
     Q_OBJECT
 
     // Made first: the fields below refer to it.
@@ -64,11 +65,8 @@ public:
     // The pixel network; the current one while that kind is chosen.
     TNet &Net;
 
-    // The network of the chosen kind, which every network command works on.
-    TLetterNetwork &Network() { return session_->Network(); }
     // The windows that show the network, its learning and its tests.
     TViewsController &Views() { return *views_; }
-    TWholeNetwork &WholeNetwork() { return session_->WholeNetwork(); }
     // Chooses the kind of network: another kind discards the current
     // network, and the commands that need one wait for "Создать сеть".
     void SelectKind(TNetKind kind);
@@ -77,48 +75,11 @@ public:
     QLabel *StatusText() const { return status_; }
     // The status bar's permanent field naming the network held.
     QLabel *NetworkText() const { return networkText_; }
-    // The file, the passes and the unsaved teaching of the network held.
-    const TNetworkRecord &NetworkRecord() const { return session_->Record(); }
-
-    // Asks for the number of variations taught beside each sample; nothing
-    // when the user cancels. Tests replace the dialog.
-    std::function<std::optional<int>(int current)> AskVariations;
-    // Asks for the settings of the next runs; nothing when the user cancels.
-    // Tests replace the dialog.
-    std::function<std::optional<TRunSettings>(const TRunSettings &current, TNetKind kind)> AskRunSettings;
-    // The seed and whole-glyph rate that "Создать сеть" and "Обучить" use.
-    const TRunSettings &RunSettings() const { return session_->RunSettings(); }
-    // Sets them; a rate the whole-glyph network does not take is refused
-    // with its message and nothing changes.
-    void SetRunSettings(const TRunSettings &settings) { session_->SetRunSettings(settings); }
     // "Сеть" → "Настройки обучения…".
     QAction *RunSettingsItem = nullptr;
-    // Asks whether to save a network taught since it was last saved or
-    // loaded, before it is discarded. Tests replace the question.
-    std::function<TSaveAnswer()> AskSaveNetwork;
-    // Asks which letter the glyph shows before it is saved as a sample,
-    // offering letter; the capital chosen, nothing when the user cancels.
-    // Tests replace the dialog.
-    std::function<std::optional<QString>(const TBitmap &glyph, const QString &letter)> AskSampleLetter;
-    // Asks the pupil's name and the order before a collection round; nothing
-    // when the user cancels. Tests replace the dialog.
-    std::function<std::optional<TRoundStart>()> AskRoundStart;
     // "Файл" → "Собрать образцы…", and the round's window while one is open.
     QAction *CollectSamplesItem = nullptr;
     TCollectionRoundWindow *RoundWindow() const { return round_; }
-
-    // Where samples and networks live: beside the executable in a build
-    // folder, under share/ and the user's data folder when installed.
-    TLocations &Locations;
-
-    // The folder of the class's own samples, which "Сохранить рисунок как
-    // образец" and a collection round write to and a teaching run teaches
-    // after the shipped samples: AppDir() + "OwnImages/" in a build folder,
-    // the user's data folder + "Images/" installed.
-    QString &SampleFolder;
-    // The folders a teaching run teaches, in order: the shipped samples, then
-    // SampleFolder.
-    QStringList TaughtFolders() const { return session_->TaughtFolders(); }
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds. The cells are
@@ -187,7 +148,6 @@ private:
     TAboutForm *AboutForm = nullptr;
     TSettings settings_;
     std::atomic<bool> stopRequest_ = false;
-    bool closeRequested_ = false;
     // The source a change of "Правильный ответ" is told to the session with.
     TRightAnswerSource answerSource_ = TRightAnswerSource::Typed;
     TGlyphEditor *editor_ = nullptr;

@@ -1,5 +1,10 @@
 #include "RunSettingsDialog.h"
 
+#include "platform/widgets/Application.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+
 #include "network/WholeNet.h"
 #include "platform/widgets/Application.h"
 
@@ -88,4 +93,13 @@ std::optional<TRunSettings> AskRunSettings(const TRunSettings &settings, TNetKin
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Settings();
+}
+
+std::optional<int> AskVariationsCount(int current, int most, QWidget *parent)
+{
+    bool ok = false;
+    const int count = QInputDialog::getInt(parent, AppTitle,
+                                           QCoreApplication::translate("TMainForm", "Вариаций каждого образца при обучении:"),
+                                           current, 0, most, 1, &ok);
+    return ok ? std::optional<int>(count) : std::nullopt;
 }

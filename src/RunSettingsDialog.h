@@ -36,3 +36,7 @@ private:
 
 // Asks for run settings starting from settings; nothing when cancelled.
 std::optional<TRunSettings> AskRunSettings(const TRunSettings &settings, TNetKind kind, QWidget *parent);
+
+// Asks for the number of variations taught beside each sample, 0 to most,
+// starting at current; nothing when cancelled.
+std::optional<int> AskVariationsCount(int current, int most, QWidget *parent);

@@ -36,7 +36,7 @@ protected:
     {
         MainFormTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        form->SampleFolder = dir.filePath("own") + "/";
+        form->Session().SampleFolder = dir.filePath("own") + "/";
         form->AskRoundStart = [this]() -> std::optional<TRoundStart> {
             ++starts;
             return start;
@@ -49,7 +49,7 @@ protected:
         return form->RoundWindow();
     }
     void draw(int x = 10) { form->Image->setPicture(glyphWithInk(x)); }
-    QStringList files() const { return QDir(form->SampleFolder).entryList(QDir::Files, QDir::Name); }
+    QStringList files() const { return QDir(form->Session().SampleFolder).entryList(QDir::Files, QDir::Name); }
     bool glyphIsBlank() const { return !HasInk(*form->Glyph()); }
     // The letter the window asks for, as its prompt names it.
     static QString asked(const TCollectionRoundWindow &round) { return round.Prompt()->text().section(' ', -1); }
@@ -82,7 +82,7 @@ TEST_F(RoundWindowTest, SavesEachLetterDrawnClearsTheGlyphAndMovesOn)
     EXPECT_EQ(round->Prompt()->text(), "Нарисуйте букву Б");
     EXPECT_EQ(round->Progress()->text(), "2 из 33");
     EXPECT_EQ(round->Note()->text(), "Сохранено: А_Маша_1.bmp");
-    const TPicture saved = LoadPictureFromFile((form->SampleFolder + "А_Маша_1.bmp").toStdString());
+    const TPicture saved = LoadPictureFromFile((form->Session().SampleFolder + "А_Маша_1.bmp").toStdString());
     ASSERT_TRUE(saved.IsBitmap());
     EXPECT_EQ(saved.Canvas().Pixel(11, 10), clBlack);
     EXPECT_EQ(saved.Canvas().Pixel(20, 10), clWhite);
@@ -110,7 +110,7 @@ TEST_F(RoundWindowTest, AnEmptyDrawingIsNotSavedAndTheLetterIsAskedAgain)
 TEST_F(RoundWindowTest, SkipAndBackDeleteOnlyTheFilesThisRoundWrote)
 {
     // Another round of the same pupil left a "Б" before.
-    SaveOwnSample(glyphWithInk(4), QStringLiteral("Б"), form->SampleFolder, QStringLiteral("Маша"));
+    SaveOwnSample(glyphWithInk(4), QStringLiteral("Б"), form->Session().SampleFolder, QStringLiteral("Маша"));
     TCollectionRoundWindow *round = open();
     ASSERT_NE(round, nullptr);
     draw();
@@ -158,7 +158,7 @@ TEST_F(RoundWindowTest, TheEndSaysHowManyWereSavedAndWhere)
     EXPECT_TRUE(round->Ended());
     EXPECT_EQ(files().size(), 17);
     EXPECT_EQ(round->Prompt()->text(), "Сбор закончен");
-    EXPECT_EQ(round->Note()->text(), "Сохранено: 17 образцов в папке\n" + QDir::toNativeSeparators(form->SampleFolder));
+    EXPECT_EQ(round->Note()->text(), "Сохранено: 17 образцов в папке\n" + QDir::toNativeSeparators(form->Session().SampleFolder));
     EXPECT_FALSE(round->NextButton()->isEnabled());
     EXPECT_FALSE(round->SkipButton()->isEnabled());
     EXPECT_EQ(round->FinishButton()->text(), "Закрыть");
@@ -168,7 +168,7 @@ TEST_F(RoundWindowTest, TheEndSaysHowManyWereSavedAndWhere)
     EXPECT_FALSE(round->Ended());
     EXPECT_EQ(files().size(), 16);
     round->FinishButton()->click();
-    EXPECT_EQ(round->Note()->text(), "Сохранено: 16 образцов в папке\n" + QDir::toNativeSeparators(form->SampleFolder));
+    EXPECT_EQ(round->Note()->text(), "Сохранено: 16 образцов в папке\n" + QDir::toNativeSeparators(form->Session().SampleFolder));
     round->FinishButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->RoundWindow(), nullptr);
@@ -243,10 +243,10 @@ protected:
         MainFormTest::SetUp();
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(root.filePath("app/Images")));
-        form->Locations = TLocations(root.filePath("app"), root.filePath("data"));
-        form->SampleFolder = form->Locations.OwnSampleFolder();
+        form->Session().Locations = TLocations(root.filePath("app"), root.filePath("data"));
+        form->Session().SampleFolder = form->Session().Locations.OwnSampleFolder();
         for (const char *letter : {"Ж", "Т"})
-            SaveOwnSample(glyphWithInk(8), QString::fromUtf8(letter), form->Locations.ShippedSampleFolder());
+            SaveOwnSample(glyphWithInk(8), QString::fromUtf8(letter), form->Session().Locations.ShippedSampleFolder());
         QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(),
                          [this](const QString &letter) { taught << letter; });
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
@@ -265,7 +265,7 @@ protected:
 
 TEST_F(OwnSamplesTaughtTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCountsThem)
 {
-    EXPECT_EQ(form->SampleFolder, root.filePath("app/OwnImages/"));
+    EXPECT_EQ(form->Session().SampleFolder, root.filePath("app/OwnImages/"));
     // Within a folder a run of the pixel network takes the folder's listing order.
     auto sorted = [](QStringList letters) {
         std::sort(letters.begin(), letters.begin() + 2);
@@ -275,16 +275,16 @@ TEST_F(OwnSamplesTaughtTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCountsT
     teach();
     EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т"}));
     EXPECT_FALSE(form->StatusText()->text().contains("свои")) << form->StatusText()->text().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(form->SampleFolder)) << "a run makes no folder";
+    EXPECT_FALSE(QFileInfo::exists(form->Session().SampleFolder)) << "a run makes no folder";
 
-    TCollectionRound round(form->SampleFolder, QStringLiteral("Петя"), TCollectionRound::TOrder::Alphabet);
+    TCollectionRound round(form->Session().SampleFolder, QStringLiteral("Петя"), TCollectionRound::TOrder::Alphabet);
     round.Save(glyphWithInk(4)); // А
     round.Save(glyphWithInk(6)); // Б
     teach();
     EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т", "А", "Б"}));
     EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов 4 за "));
     EXPECT_TRUE(form->StatusText()->text().endsWith(" · 2 своих образца")) << form->StatusText()->text().toStdString();
-    EXPECT_EQ(QDir(form->Locations.ShippedSampleFolder()).entryList(QDir::Files).size(), 2)
+    EXPECT_EQ(QDir(form->Session().Locations.ShippedSampleFolder()).entryList(QDir::Files).size(), 2)
         << "the shipped samples stay as they were";
 }
 

@@ -132,17 +132,17 @@ TEST_F(DrawingFormTest, RecognisesAtTheEndOfEachStrokeWhenAsked)
 TEST_F(DrawingFormTest, SavedSampleIsABitmapNamedByItsLetterAndNeverReplacesAFile)
 {
     QTemporaryDir dir;
-    form->SampleFolder = dir.filePath("новая") + "/";
+    form->Session().SampleFolder = dir.filePath("новая") + "/";
     form->N2->trigger();
     drag(Qt::LeftButton, {{4, 4}, {100, 100}});
     form->RightAnswerEdit->setText("ж");
     form->SaveSampleItem->trigger();
     form->SaveSampleItem->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    const QStringList files = QDir(form->SampleFolder).entryList(QDir::Files, QDir::Name);
+    const QStringList files = QDir(form->Session().SampleFolder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"Ж_свой_1.bmp", "Ж_свой_2.bmp"}));
     EXPECT_EQ(form->StatusText()->text(), "Образец сохранён: Ж_свой_2.bmp");
-    const TPicture saved = LoadPictureFromFile((form->SampleFolder + files.first()).toStdString());
+    const TPicture saved = LoadPictureFromFile((form->Session().SampleFolder + files.first()).toStdString());
     ASSERT_TRUE(saved.IsBitmap());
     EXPECT_EQ(inked(saved.Canvas()), inked(glyph()));
 }

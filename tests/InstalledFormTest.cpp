@@ -23,9 +23,9 @@ protected:
         ASSERT_TRUE(root.isValid());
         const QString bin = root.path() + "/prefix/bin/";
         ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral(VELMIK_SHARE_FROM_BIN) + "/Images"));
-        form->Locations = TLocations(bin, root.path() + "/home/.local/share/velmikocr");
-        ASSERT_TRUE(form->Locations.Installed());
-        form->SampleFolder = form->Locations.OwnSampleFolder();
+        form->Session().Locations = TLocations(bin, root.path() + "/home/.local/share/velmikocr");
+        ASSERT_TRUE(form->Session().Locations.Installed());
+        form->Session().SampleFolder = form->Session().Locations.OwnSampleFolder();
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     }
     QString data(const QString &relative) const { return root.path() + "/home/.local/share/velmikocr/" + relative; }
@@ -70,9 +70,9 @@ TEST_F(InstalledFormTest, NetworksAreSavedAndLoadedInTheUsersDataFolderMadeOnThe
 
 TEST_F(InstalledFormTest, TeachingRunTeachesTheShippedSamplesThenTheClasssOwn)
 {
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Ж"), form->Locations.ShippedSampleFolder());
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Я"), form->SampleFolder);
-    EXPECT_EQ(form->TaughtFolders(), (QStringList{form->Locations.ShippedSampleFolder(), data("Images/")}));
+    SaveOwnSample(glyphWithInk(), QStringLiteral("Ж"), form->Session().Locations.ShippedSampleFolder());
+    SaveOwnSample(glyphWithInk(), QStringLiteral("Я"), form->Session().SampleFolder);
+    EXPECT_EQ(form->Session().TaughtFolders(), (QStringList{form->Session().Locations.ShippedSampleFolder(), data("Images/")}));
 
     QStringList taught;
     QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(),
@@ -85,9 +85,9 @@ TEST_F(InstalledFormTest, TeachingRunTeachesTheShippedSamplesThenTheClasssOwn)
 
 TEST_F(MainFormTest, FromABuildFolderSamplesAndNetworksStayBesideTheProgram)
 {
-    EXPECT_FALSE(form->Locations.Installed());
-    EXPECT_EQ(form->SampleFolder, AppDir() + "OwnImages/");
-    EXPECT_EQ(form->TaughtFolders(), (QStringList{AppDir() + "Images/", AppDir() + "OwnImages/"}));
+    EXPECT_FALSE(form->Session().Locations.Installed());
+    EXPECT_EQ(form->Session().SampleFolder, AppDir() + "OwnImages/");
+    EXPECT_EQ(form->Session().TaughtFolders(), (QStringList{AppDir() + "Images/", AppDir() + "OwnImages/"}));
     if (QFileInfo::exists(AppDir() + "net"))
         GTEST_SKIP() << "a net/ folder lies beside the tests already";
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);

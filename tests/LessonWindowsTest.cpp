@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        form->SampleFolder = samples.path() + "/";
+        form->Session().SampleFolder = samples.path() + "/";
     }
     QAction *item(const char *name) const
     {
@@ -78,7 +78,7 @@ protected:
     {
         form->SelectKind(TNetKind::Whole);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-        ASSERT_TRUE(form->Network().Exists());
+        ASSERT_TRUE(form->Session().Network().Exists());
     }
     // Two glyphs of "А" and one of "Б" in the test folder.
     void tinyTestFolder()
@@ -124,7 +124,7 @@ TEST_F(LessonWindowsTest, RobustnessOfANetworkWithAKnownAnswer)
     EXPECT_TRUE(window.StartButton()->isEnabled());
     // The network of the window was read by a copy: it still exists and
     // shows the window's glyph.
-    EXPECT_TRUE(form->Network().Exists());
+    EXPECT_TRUE(form->Session().Network().Exists());
 }
 
 struct CliKindCase {
@@ -157,7 +157,7 @@ TEST_P(RobustnessAsTheCommandLineTest, FiguresAreTheCommandLines)
               0)
         << err.toStdString();
     form->SelectKind(kase.kind);
-    ASSERT_TRUE(form->Network().Load(net));
+    ASSERT_TRUE(form->Session().Network().Load(net));
     form->Views().SetTestFolder(tests.path());
 
     TRobustnessWindow &window = robustness();
@@ -381,8 +381,8 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
     writeBmp(folder.filePath("В_1.bmp"), bar(20));
     ASSERT_NO_FATAL_FAILURE(zeroWholeNetwork());
     for (int i = 1; i <= 1024; ++i)
-        form->WholeNetwork().Net().SetWeight(LetterToClass(U'Б'), i, -1.0);
-    const std::vector<double> before = form->Network().AllWeights();
+        form->Session().WholeNetwork().Net().SetWeight(LetterToClass(U'Б'), i, -1.0);
+    const std::vector<double> before = form->Session().Network().AllWeights();
 
     TSamplesWindow &window = samplesWindow();
     // The samples are read on a thread of their own.
@@ -397,7 +397,7 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
     EXPECT_EQ(window.Worst()[0].margin, window.Worst()[0].ownOutput - 0.5);
     EXPECT_EQ(window.Worst()[1].ownOutput, 0.5);
     EXPECT_EQ(window.Worst()[1].margin, 0.0);
-    EXPECT_EQ(form->Network().AllWeights(), before);
+    EXPECT_EQ(form->Session().Network().AllWeights(), before);
 
     worst->scrollToItem(worst->item(0, 1));
     QTest::mouseClick(worst->viewport(), Qt::LeftButton, {}, worst->visualItemRect(worst->item(0, 1)).center());

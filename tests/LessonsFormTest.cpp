@@ -39,7 +39,7 @@ protected:
     {
         form->SelectKind(TNetKind::Whole);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-        form->Network().SetAllWeights(std::vector<double>(33 * 1024, 0.0));
+        form->Session().Network().SetAllWeights(std::vector<double>(33 * 1024, 0.0));
     }
 
     TLessonsController *lessons = nullptr;
@@ -78,8 +78,8 @@ TEST_F(LessonsFormTest, StepRefusalsSayWhyAndTeachNothing)
         lessons->StepItem()->trigger();
         EXPECT_EQ(errors, QStringList{QString::fromUtf8(row.message)}) << row.answer;
     }
-    EXPECT_TRUE(sameBits(form->Network().AllWeights(), std::vector<double>(33 * 1024, 0.0)));
-    EXPECT_FALSE(form->NetworkRecord().Unsaved());
+    EXPECT_TRUE(sameBits(form->Session().Network().AllWeights(), std::vector<double>(33 * 1024, 0.0)));
+    EXPECT_FALSE(form->Session().Record().Unsaved());
     EXPECT_FALSE(lessons->HoldsStep());
 
     errors.clear();
@@ -93,14 +93,14 @@ TEST_F(LessonsFormTest, StepRefusalsSayWhyAndTeachNothing)
 TEST_F(LessonsFormTest, StepShowsTheRulesChangeAndUndoRestoresExactly)
 {
     createZeroWholeNetwork();
-    form->Network().Recognize(DrawnTe());
-    const std::vector<double> inputs = form->Network().State().inputs;
+    form->Session().Network().Recognize(DrawnTe());
+    const std::vector<double> inputs = form->Session().Network().State().inputs;
     form->RightAnswerEdit->setText("т");
     lessons->StepItem()->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     ASSERT_TRUE(lessons->HoldsStep());
     EXPECT_TRUE(lessons->UndoItem()->isEnabled());
-    EXPECT_TRUE(form->NetworkRecord().Unsaved());
+    EXPECT_TRUE(form->Session().Record().Unsaved());
     EXPECT_EQ(form->StatusText()->text(), "Шаг обучения: рисунок выучен как «Т».");
 
     TNetworkView *view = form->Views().NetworkView();
@@ -109,7 +109,7 @@ TEST_F(LessonsFormTest, StepShowsTheRulesChangeAndUndoRestoresExactly)
     const TStepView *page = lessons->StepView();
     EXPECT_TRUE(view->Pages()->currentWidget()->isAncestorOf(page));
     // Error ±1/2 at the network's rate: "Т" gains rate/2 of each input, the others lose it.
-    const double change = form->WholeNetwork().Rate() / 2;
+    const double change = form->Session().WholeNetwork().Rate() / 2;
     ASSERT_EQ(page->Tiles().size(), 33u);
     const int te = LetterToClass(U'Т');
     for (int k = 1; k <= 33; ++k) {
@@ -128,8 +128,8 @@ TEST_F(LessonsFormTest, StepShowsTheRulesChangeAndUndoRestoresExactly)
 
     QTest::mouseClick(page->UndoButton(), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_TRUE(sameBits(form->Network().AllWeights(), std::vector<double>(33 * 1024, 0.0)));
-    EXPECT_FALSE(form->NetworkRecord().Unsaved());
+    EXPECT_TRUE(sameBits(form->Session().Network().AllWeights(), std::vector<double>(33 * 1024, 0.0)));
+    EXPECT_FALSE(form->Session().Record().Unsaved());
     EXPECT_FALSE(lessons->UndoItem()->isEnabled());
     EXPECT_TRUE(page->Tiles().empty());
 }
@@ -141,12 +141,12 @@ TEST_F(LessonsFormTest, UndoAfterASaveLeavesTheNetworkChanged)
     createZeroWholeNetwork();
     form->RightAnswerEdit->setText("Ш");
     QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
-    EXPECT_FALSE(form->NetworkRecord().Unsaved());
+    EXPECT_FALSE(form->Session().Record().Unsaved());
     lessons->TakeStep();
     QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
-    EXPECT_FALSE(form->NetworkRecord().Unsaved());
+    EXPECT_FALSE(form->Session().Record().Unsaved());
     lessons->UndoStep();
-    EXPECT_TRUE(form->NetworkRecord().Unsaved());
+    EXPECT_TRUE(form->Session().Record().Unsaved());
     EXPECT_EQ(form->NetworkText()->text(), "Нейроны букв · урок.net, изменена · проходов: 0");
 }
 
@@ -156,11 +156,11 @@ TEST_F(LessonsFormTest, UndoIsRefusedOnceTheNetworkChangedAgain)
     createZeroWholeNetwork();
     form->RightAnswerEdit->setText("Т");
     lessons->TakeStep();
-    form->Network().TeachOnce(DrawnTe(), "Г");
-    const std::vector<double> taught = form->Network().AllWeights();
+    form->Session().Network().TeachOnce(DrawnTe(), "Г");
+    const std::vector<double> taught = form->Session().Network().AllWeights();
     lessons->UndoItem()->trigger();
     EXPECT_EQ(errors, QStringList{"Отменить шаг нельзя: сеть изменилась после него."});
-    EXPECT_TRUE(sameBits(form->Network().AllWeights(), taught));
+    EXPECT_TRUE(sameBits(form->Session().Network().AllWeights(), taught));
     EXPECT_FALSE(lessons->UndoItem()->isEnabled());
 }
 
@@ -176,7 +176,7 @@ TEST_F(LessonsFormTest, WhyPageFollowsTheGlyph)
     std::vector<double> weights(33 * 1024);
     for (std::size_t n = 0; n < weights.size(); ++n)
         weights[n] = 0.01 * std::sin(double(n) * 0.37);
-    form->Network().SetAllWeights(weights);
+    form->Session().Network().SetAllWeights(weights);
     form->Views().Flush();
     const QString te = lessons->WhyView()->Text();
     EXPECT_TRUE(te.startsWith("Ответ — ")) << te.toStdString();
@@ -190,7 +190,7 @@ TEST_F(LessonsFormTest, WhyPageFollowsTheGlyph)
     form->Views().Flush();
     EXPECT_NE(lessons->WhyView()->Text(), te);
     // What the page says is what the network answers for the glyph.
-    const QString answer = form->Network().Recognize(other);
+    const QString answer = form->Session().Network().Recognize(other);
     EXPECT_TRUE(lessons->WhyView()->Text().startsWith("Ответ — " + answer + ":")) << lessons->WhyView()->Text().toStdString();
 }
 

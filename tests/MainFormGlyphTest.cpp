@@ -351,7 +351,7 @@ TEST_F(GlyphOpenTest, TheViewEqualsTheGlyphAfterEveryChange)
         {"sample of a teaching run",
          [&] {
              form->N2->trigger();
-             form->SampleFolder = samples.path() + "/";
+             form->Session().SampleFolder = samples.path() + "/";
              QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
              form->ArrTeachEdit->setText("1");
              QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
@@ -453,7 +453,7 @@ TEST_F(GlyphOpenTest, NoStepForNothingChangedNorForATeachingRun)
     sample.FillRect(10, 0, 12, 32, clBlack);
     ASSERT_TRUE(QDir().mkpath(dir.filePath("samples")));
     writeBitmap("samples/Т.bmp", sample);
-    form->SampleFolder = dir.filePath("samples") + "/";
+    form->Session().SampleFolder = dir.filePath("samples") + "/";
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     form->ArrTeachEdit->setText("1");
     QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);

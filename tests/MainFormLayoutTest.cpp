@@ -179,7 +179,7 @@ TEST_F(MainFormTest, ShortcutsPressTheirButtons)
     form->OpenDialog.setRunner([](QFileDialog &) { return false; });
     form->SaveDialog.setRunner([](QFileDialog &) { return false; });
     QTemporaryDir empty;
-    form->SampleFolder = empty.path() + "/";
+    form->Session().SampleFolder = empty.path() + "/";
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

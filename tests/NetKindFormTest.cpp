@@ -38,7 +38,7 @@ TEST_F(NetKindFormTest, ThePixelKindIsCheckedAtFirstStart)
 {
     EXPECT_TRUE(form->PixelKindItem->isChecked());
     EXPECT_FALSE(form->WholeKindItem->isChecked());
-    EXPECT_EQ(form->Network().Kind(), TNetKind::Pixel);
+    EXPECT_EQ(form->Session().Network().Kind(), TNetKind::Pixel);
     expectControlsEnabled(false);
 }
 
@@ -56,7 +56,7 @@ TEST_F(NetKindFormTest, ChoosingTheOtherKindDiscardsTheNetworkAndCreateMakesOneO
 
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     expectControlsEnabled(true);
-    EXPECT_TRUE(form->WholeNetwork().Exists());
+    EXPECT_TRUE(form->Session().WholeNetwork().Exists());
     EXPECT_FALSE(form->Net.Exists());
     const QString caption = QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron));
     EXPECT_EQ(form->CreateNetLabel->text(), caption);
@@ -65,7 +65,7 @@ TEST_F(NetKindFormTest, ChoosingTheOtherKindDiscardsTheNetworkAndCreateMakesOneO
     EXPECT_LE(label->x() + label->width(), form->GroupBox2->width());
 
     form->PixelKindItem->trigger();
-    EXPECT_FALSE(form->WholeNetwork().Exists());
+    EXPECT_FALSE(form->Session().WholeNetwork().Exists());
     expectControlsEnabled(false);
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     EXPECT_TRUE(form->Net.Exists());
@@ -88,15 +88,15 @@ TEST_F(NetKindFormTest, TheChosenKindIsRememberedForTheNextStart)
     form.reset();
     form = std::make_unique<TMainForm>();
     EXPECT_TRUE(form->WholeKindItem->isChecked());
-    EXPECT_EQ(form->Network().Kind(), TNetKind::Whole);
+    EXPECT_EQ(form->Session().Network().Kind(), TNetKind::Whole);
     expectControlsEnabled(false);
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    EXPECT_TRUE(form->WholeNetwork().Exists());
+    EXPECT_TRUE(form->Session().WholeNetwork().Exists());
 }
 
 TEST_F(NetKindFormTest, VariationsAreAskedAndRemembered)
 {
-    EXPECT_EQ(form->WholeNetwork().Variations(), TWholeNetwork::DefaultVariations);
+    EXPECT_EQ(form->Session().WholeNetwork().Variations(), TWholeNetwork::DefaultVariations);
     int offered = -1;
     form->AskVariations = [&offered](int current) -> std::optional<int> {
         offered = current;
@@ -104,15 +104,15 @@ TEST_F(NetKindFormTest, VariationsAreAskedAndRemembered)
     };
     form->VariationsItem->trigger();
     EXPECT_EQ(offered, TWholeNetwork::DefaultVariations);
-    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+    EXPECT_EQ(form->Session().WholeNetwork().Variations(), 3);
 
     form->AskVariations = [](int) -> std::optional<int> { return std::nullopt; };
     form->VariationsItem->trigger();
-    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+    EXPECT_EQ(form->Session().WholeNetwork().Variations(), 3);
 
     form.reset();
     form = std::make_unique<TMainForm>();
-    EXPECT_EQ(form->WholeNetwork().Variations(), 3);
+    EXPECT_EQ(form->Session().WholeNetwork().Variations(), 3);
 }
 
 TEST_F(NetKindFormTest, AnEmptyGlyphIsRefusedAndChangesNothing)
@@ -120,15 +120,15 @@ TEST_F(NetKindFormTest, AnEmptyGlyphIsRefusedAndChangesNothing)
     form->WholeKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     form->ResultEdit->setText("Ж");
-    const double weight = form->WholeNetwork().Net().Weight(5, 500);
+    const double weight = form->Session().WholeNetwork().Net().Weight(5, 500);
     form->N2->trigger();
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     ASSERT_EQ(errors, QStringList{"Рисунок пуст: нарисуйте букву."});
     EXPECT_EQ(form->ResultEdit->text(), "Ж");
 
     form->RightAnswerEdit->setText("Т");
-    EXPECT_THROW(form->Network().Teach(form->Image->picture().Bitmap(), "Т"), Exception);
-    EXPECT_EQ(form->WholeNetwork().Net().Weight(5, 500), weight);
+    EXPECT_THROW(form->Session().Network().Teach(form->Image->picture().Bitmap(), "Т"), Exception);
+    EXPECT_EQ(form->Session().WholeNetwork().Net().Weight(5, 500), weight);
 }
 
 TEST_F(NetKindFormTest, WholeGlyphNetworkLearnsALetterInTheWindow)
@@ -137,7 +137,7 @@ TEST_F(NetKindFormTest, WholeGlyphNetworkLearnsALetterInTheWindow)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     drawBar();
     for (int i = 0; i < 30; ++i)
-        form->Network().Teach(form->Image->picture().Bitmap(), "т");
+        form->Session().Network().Teach(form->Image->picture().Bitmap(), "т");
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     EXPECT_EQ(form->ResultEdit->text(), "Т");
     EXPECT_TRUE(errors.isEmpty());
@@ -166,7 +166,7 @@ TEST_F(NetKindFileTest, LoadingAFileOfTheOtherKindSwitchesToIt)
 {
     form->WholeKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    form->WholeNetwork().Net().SetWeight(7, 300, -1.75);
+    form->Session().WholeNetwork().Net().SetWeight(7, 300, -1.75);
     answer(form->SaveDialog, path("letters.net"));
     QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -179,8 +179,8 @@ TEST_F(NetKindFileTest, LoadingAFileOfTheOtherKindSwitchesToIt)
     answer(form->OpenDialog, path("letters.net"));
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
     EXPECT_TRUE(form->WholeKindItem->isChecked());
-    EXPECT_EQ(form->Network().Kind(), TNetKind::Whole);
-    EXPECT_EQ(form->WholeNetwork().Net().Weight(7, 300), -1.75);
+    EXPECT_EQ(form->Session().Network().Kind(), TNetKind::Whole);
+    EXPECT_EQ(form->Session().WholeNetwork().Net().Weight(7, 300), -1.75);
     EXPECT_FALSE(form->Net.Exists());
     expectControlsEnabled(true);
     EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron)));
@@ -189,7 +189,7 @@ TEST_F(NetKindFileTest, LoadingAFileOfTheOtherKindSwitchesToIt)
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
     EXPECT_TRUE(form->PixelKindItem->isChecked());
     EXPECT_TRUE(form->Net.Exists());
-    EXPECT_FALSE(form->WholeNetwork().Exists());
+    EXPECT_FALSE(form->Session().WholeNetwork().Exists());
     expectControlsEnabled(true);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -214,12 +214,12 @@ TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
     EXPECT_EQ(errors, QStringList{"Файл сети повреждён: контрольная сумма не сходится."});
     EXPECT_TRUE(form->PixelKindItem->isChecked());
     EXPECT_EQ(form->Net.Weight(5, 9), weight);
-    EXPECT_FALSE(form->WholeNetwork().Exists());
+    EXPECT_FALSE(form->Session().WholeNetwork().Exists());
 
     // A short file of the pixel kind, loaded from the other kind.
     form->WholeKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    const double letterWeight = form->WholeNetwork().Net().Weight(1, 1);
+    const double letterWeight = form->Session().WholeNetwork().Net().Weight(1, 1);
     QFile shortFile(path("short.net"));
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
     shortFile.write(QByteArray(800, '\0'));
@@ -229,7 +229,7 @@ TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{"Read beyond end of file."});
     EXPECT_TRUE(form->WholeKindItem->isChecked());
-    EXPECT_EQ(form->WholeNetwork().Net().Weight(1, 1), letterWeight);
+    EXPECT_EQ(form->Session().WholeNetwork().Net().Weight(1, 1), letterWeight);
     EXPECT_FALSE(form->Net.Exists());
 }
 

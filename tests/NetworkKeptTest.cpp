@@ -30,8 +30,8 @@ protected:
         MainFormTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         form->show();
-        form->SampleFolder = dir.filePath("samples") + "/";
-        ASSERT_TRUE(QDir().mkpath(form->SampleFolder));
+        form->Session().SampleFolder = dir.filePath("samples") + "/";
+        ASSERT_TRUE(QDir().mkpath(form->Session().SampleFolder));
         TBitmap sample(32, 32);
         sample.FillRect(8, 2, 16, 30, clBlack);
         write("samples/Т.bmp", EncodeBmp24(sample));
@@ -100,7 +100,7 @@ protected:
     {
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->PixelKindItem->isChecked());
-        EXPECT_EQ(form->Network().Kind(), TNetKind::Pixel);
+        EXPECT_EQ(form->Session().Network().Kind(), TNetKind::Pixel);
         ASSERT_TRUE(form->Net.Exists());
         EXPECT_TRUE(sameBits(weightsOf(form->Net), weights));
     }
@@ -212,12 +212,12 @@ TEST_F(NetworkKeptTest, AWholeGlyphNetworkIsAskedForToo)
     form->WholeKindItem->trigger();
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     teach();
-    const std::vector<double> weights = form->Network().State().letterWeights;
+    const std::vector<double> weights = form->Session().Network().State().letterWeights;
     saveAnswer = TSaveAnswer::Cancel;
     form->PixelKindItem->trigger();
     EXPECT_EQ(saveQuestions, 1);
     EXPECT_TRUE(form->WholeKindItem->isChecked());
-    EXPECT_TRUE(sameBits(form->Network().State().letterWeights, weights));
+    EXPECT_TRUE(sameBits(form->Session().Network().State().letterWeights, weights));
 }
 
 // What the status bar says of loads, saves and the network held.
@@ -259,7 +259,7 @@ TEST_F(NetworkKeptTest, LoadingAMissingFileSaysSoAndChangesNothing)
         form->SelectKind(kind);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach();
-        const TNetworkState before = form->Network().State();
+        const TNetworkState before = form->Session().Network().State();
         const std::vector<double> pixelWeights = form->Net.Exists() ? weightsOf(form->Net) : std::vector<double>();
         const QString status = form->StatusText()->text();
         const QString network = form->NetworkText()->text();
@@ -272,8 +272,8 @@ TEST_F(NetworkKeptTest, LoadingAMissingFileSaysSoAndChangesNothing)
         }
         EXPECT_EQ(errors, QStringList(2, "File not found."));
         EXPECT_EQ(captions.last(), "VelmikOCR");
-        EXPECT_EQ(form->Network().Kind(), kind);
-        EXPECT_TRUE(sameBits(form->Network().State().letterWeights, before.letterWeights));
+        EXPECT_EQ(form->Session().Network().Kind(), kind);
+        EXPECT_TRUE(sameBits(form->Session().Network().State().letterWeights, before.letterWeights));
         EXPECT_TRUE(sameBits(form->Net.Exists() ? weightsOf(form->Net) : std::vector<double>(), pixelWeights));
         EXPECT_EQ(form->StatusText()->text(), status);
         EXPECT_EQ(form->NetworkText()->text(), network);
@@ -306,7 +306,7 @@ TEST_F(NetworkKeptTest, SavingASampleAsksItsLetter)
     form->Image->picture().Canvas().FillRect(3, 3, 20, 20, clBlack);
     form->Image->changed();
     form->RightAnswerEdit->setText("а");
-    const QString folder = form->SampleFolder;
+    const QString folder = form->Session().SampleFolder;
     TBitmap shown;
     QString offered;
     std::optional<QString> chosen;

@@ -28,17 +28,17 @@ protected:
         const QDir images(QStringLiteral(VELMIK_SOURCE_DIR "/Images"));
         for (const QString name : {"А_carlito.bmp", "Б_carlito.bmp", "В_carlito.bmp", "Г_carlito.bmp"})
             ASSERT_TRUE(QFile::copy(images.filePath(name), samples.filePath(name))) << name.toStdString();
-        form->SampleFolder = samples.path() + "/";
+        form->Session().SampleFolder = samples.path() + "/";
         form->Views().SetTestFolder(QString());
     }
     // "Создать сеть", then passes of "Обучить": the weights it leaves.
     std::vector<double> run(const TRunSettings &settings, int passes = 2)
     {
-        form->SetRunSettings(settings);
+        form->Session().SetRunSettings(settings);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         form->ArrTeachEdit->setText(QString::number(passes));
         QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
-        return form->Network().AllWeights();
+        return form->Session().Network().AllWeights();
     }
     static TRunSettings seeded(quint32 seed, double rate = TWholeNet::DefaultRate)
     {
@@ -72,10 +72,10 @@ TEST_F(RunSettingsFormTest, TheSameSettingsTeachTheSameWeightsAndOthersOthers)
 TEST_F(RunSettingsFormTest, ADefaultRunIsTheSeedOneRunAtTheDefaultRate)
 {
     form->SelectKind(TNetKind::Whole);
-    EXPECT_FALSE(form->RunSettings().seed.has_value());
-    EXPECT_EQ(form->RunSettings().rate, TWholeNet::DefaultRate);
+    EXPECT_FALSE(form->Session().RunSettings().seed.has_value());
+    EXPECT_EQ(form->Session().RunSettings().rate, TWholeNet::DefaultRate);
     const std::vector<double> byDefault = run(TRunSettings());
-    EXPECT_EQ(form->WholeNetwork().Net().Rate(), TWholeNet::DefaultRate);
+    EXPECT_EQ(form->Session().WholeNetwork().Net().Rate(), TWholeNet::DefaultRate);
     EXPECT_EQ(run(seeded(1)), byDefault);
 }
 
@@ -83,7 +83,7 @@ TEST_F(RunSettingsFormTest, ADefaultRunIsTheSeedOneRunAtTheDefaultRate)
 // from the menu's dialog too, and nothing changes.
 TEST_F(RunSettingsFormTest, ARateThatIsNoPowerOfTwoIsRefused)
 {
-    form->SetRunSettings(seeded(3, 0.25));
+    form->Session().SetRunSettings(seeded(3, 0.25));
     form->AskRunSettings = [](const TRunSettings &current, TNetKind) -> std::optional<TRunSettings> {
         TRunSettings asked = current;
         asked.seed = 9;
@@ -93,9 +93,9 @@ TEST_F(RunSettingsFormTest, ARateThatIsNoPowerOfTwoIsRefused)
     form->RunSettingsItem->trigger();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Скорость обучения должна быть степенью двойки от 1 до 1/65536.");
-    EXPECT_EQ(form->RunSettings().seed, 3u);
-    EXPECT_EQ(form->RunSettings().rate, 0.25);
-    EXPECT_EQ(form->WholeNetwork().Rate(), 0.25);
+    EXPECT_EQ(form->Session().RunSettings().seed, 3u);
+    EXPECT_EQ(form->Session().RunSettings().rate, 0.25);
+    EXPECT_EQ(form->Session().WholeNetwork().Rate(), 0.25);
     EXPECT_TRUE(form->NetMenu->actions().contains(form->RunSettingsItem));
 }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        form->SampleFolder = samples.path() + "/";
+        form->Session().SampleFolder = samples.path() + "/";
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         form->RightAnswerEdit->clear();
         // Emptied again after every sample, so that each sample's letter is
@@ -124,7 +124,7 @@ TEST_F(TeachingFormTest, RunTeachesAsTheLoopWithoutAWindowDoes)
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         SCOPED_TRACE(NetKindName(kind).toStdString());
         form->SelectKind(kind);
-        form->WholeNetwork().SetVariations(2);
+        form->Session().WholeNetwork().SetVariations(2);
         RandSeed(7);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach("3");
@@ -137,14 +137,14 @@ TEST_F(TeachingFormTest, RunTeachesAsTheLoopWithoutAWindowDoes)
         TLetterNetwork &replay = kind == TNetKind::Pixel ? static_cast<TLetterNetwork &>(pixel) : whole;
         RandSeed(7);
         replay.Create();
-        TSampleSource source({form->SampleFolder});
+        TSampleSource source({form->Session().SampleFolder});
         TTeachingObserver silent;
         std::atomic<bool> stop = false;
         TeachSamples(source, 3, [&]() -> TLetterNetwork & { return replay; }, silent, stop);
         if (kind == TNetKind::Pixel)
             EXPECT_TRUE(sameBits(weightsOf(form->Net), weightsOf(net)));
         else
-            EXPECT_TRUE(sameBits(form->Network().State().letterWeights, replay.State().letterWeights));
+            EXPECT_TRUE(sameBits(form->Session().Network().State().letterWeights, replay.State().letterWeights));
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(TeachingFormTest, EachFailureEndsTheRunWithItsMessage)
         const QSignalBlocker uncounted(form->RightAnswerEdit);
         form->RightAnswerEdit->setText("Я");
     }
-    const QString folder = form->SampleFolder;
+    const QString folder = form->Session().SampleFolder;
 
     const struct {
         const char *name;
@@ -384,7 +384,7 @@ TEST_F(TeachingFormTest, WholeGlyphRunShowsTheLetterOfTheGlyphWheneverEventsRun)
     // Not counted, nor emptied after every sample.
     QObject::disconnect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(), nullptr);
     form->SelectKind(TNetKind::Whole);
-    form->WholeNetwork().SetVariations(3);
+    form->Session().WholeNetwork().SetVariations(3);
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     int looks = 0, wrong = 0;
     QTimer look;
@@ -414,7 +414,7 @@ TEST_F(TeachingFormTest, WholeGlyphRunShowsTheLetterOfTheGlyphWheneverEventsRun)
 
 TEST_F(TeachingFormTest, MissingSampleFolderTeachesNothingSilently)
 {
-    form->SampleFolder = samples.path() + "/missing/";
+    form->Session().SampleFolder = samples.path() + "/missing/";
     teach("20");
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(taught, 0);

@@ -39,7 +39,7 @@ protected:
         MainFormTest::SetUp();
         views = &form->Views();
         views->AskFolder = [this](const QString &, const QString &) { return askedFolder; };
-        form->SampleFolder = samples.path() + "/";
+        form->Session().SampleFolder = samples.path() + "/";
     }
 
     // Copies the first shipped sample of each letter into folder.
@@ -97,7 +97,7 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
         SCOPED_TRACE(int(kind));
         form->SelectKind(kind);
         // One visit of each sample a pass, each telling how it was read.
-        form->WholeNetwork().SetVariations(0);
+        form->Session().WholeNetwork().SetVariations(0);
         RandSeed(11);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach("3");
@@ -114,7 +114,7 @@ TEST_F(ViewsFormTest, CurveOfARunIsWhatTeachingAndTheTestReport)
             const TPassFigures &figures = passes[pass - 1];
             double error = 0.0;
             int right = 0;
-            const QStringList order = passOrder(*replay, form->SampleFolder, pass);
+            const QStringList order = passOrder(*replay, form->Session().SampleFolder, pass);
             for (const QString &path : order) {
                 TTaught taught;
                 const QString letter = SampleLetter(QFileInfo(path).fileName());
@@ -140,7 +140,7 @@ TEST_F(ViewsFormTest, ShareRightCountsTheSamplesAsked)
     addSamples(samples, "АБ");
     views->SetTestFolder(QString());
     form->SelectKind(TNetKind::Whole);
-    form->WholeNetwork().SetVariations(2);
+    form->Session().WholeNetwork().SetVariations(2);
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     teach("2");
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -164,9 +164,9 @@ TEST_F(ViewsFormTest, AfterATestTheNetworkShowsTheWindowsGlyph)
         form->SelectKind(kind);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         const auto expectWindowGlyph = [&] {
-            const TNetworkState after = form->Network().State();
-            form->Network().Recognize(form->Image->picture().Bitmap());
-            const TNetworkState again = form->Network().State();
+            const TNetworkState after = form->Session().Network().State();
+            form->Session().Network().Recognize(form->Image->picture().Bitmap());
+            const TNetworkState again = form->Session().Network().State();
             EXPECT_EQ(after.letterOutputs, again.letterOutputs);
             EXPECT_EQ(after.inputs, again.inputs);
             EXPECT_EQ(after.outputs, again.outputs);
@@ -259,7 +259,7 @@ TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     views->Flush();
     // The prepared glyph is what the network was last given.
-    const TNetworkState state = form->Network().State();
+    const TNetworkState state = form->Session().Network().State();
     EXPECT_EQ(view->MapsWidget()->Maps().maps[33].values, state.inputs);
     EXPECT_EQ(view->Bars()->TopFive().left(1), form->ResultEdit->text());
 
@@ -285,7 +285,7 @@ TEST_F(ViewsFormTest, FolderTestCountsAndListsEachCellsFiles)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     for (int k = 1; k <= 33; ++k)
         for (int i = 1; i <= 1024; ++i)
-            form->WholeNetwork().Net().SetWeight(k, i, 0.0);
+            form->Session().WholeNetwork().Net().SetWeight(k, i, 0.0);
 
     askedFolder = tests.path();
     form->TestOnFolderItem->trigger();
@@ -331,7 +331,7 @@ TEST_F(ViewsFormTest, CurveHasAPointBeforeTeachingAndAtEachTenthOfTheFirstPass)
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         SCOPED_TRACE(int(kind));
         form->SelectKind(kind);
-        form->WholeNetwork().SetVariations(1);
+        form->Session().WholeNetwork().SetVariations(1);
         RandSeed(11);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach("2");
@@ -344,7 +344,7 @@ TEST_F(ViewsFormTest, CurveHasAPointBeforeTeachingAndAtEachTenthOfTheFirstPass)
         replay->Create();
         const TLearningCurve curve = views->Curve();
         ASSERT_TRUE(curve.Start());
-        const TEvaluation before = EvaluateTaughtSamples(*replay, {form->SampleFolder});
+        const TEvaluation before = EvaluateTaughtSamples(*replay, {form->Session().SampleFolder});
         EXPECT_EQ(curve.Start()->samples, 10);
         EXPECT_EQ(curve.Start()->right, before.right);
         EXPECT_EQ(curve.Start()->testAccuracy, EvaluateFolder(*replay, tests.path()).Accuracy());
@@ -355,7 +355,7 @@ TEST_F(ViewsFormTest, CurveHasAPointBeforeTeachingAndAtEachTenthOfTheFirstPass)
             EXPECT_DOUBLE_EQ(points[i].at, i / 10.0) << i;
         EXPECT_EQ(points[10].at, 1.0);
         EXPECT_EQ(points[11].at, 2.0);
-        const QStringList order = passOrder(*replay, form->SampleFolder, 1);
+        const QStringList order = passOrder(*replay, form->Session().SampleFolder, 1);
         const int passSamples = int(order.size());
         EXPECT_EQ(passSamples, kind == TNetKind::Whole ? 20 : 10);
         int taught = 0;
@@ -384,20 +384,20 @@ TEST_F(ViewsFormTest, MeasuringTheCurveLeavesTheTaughtNetworkAsItWouldBe)
     for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
         SCOPED_TRACE(int(kind));
         form->SelectKind(kind);
-        form->WholeNetwork().SetVariations(2);
+        form->Session().WholeNetwork().SetVariations(2);
         RandSeed(7);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         teach("3");
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         ASSERT_EQ(views->Curve().InPassPoints().size(), 9);
-        form->Network().Save(out.filePath("watched.net"));
+        form->Session().Network().Save(out.filePath("watched.net"));
 
         auto alone = MakeNetwork(kind);
         if (kind == TNetKind::Whole)
             static_cast<TWholeNetwork &>(*alone).SetVariations(2);
         RandSeed(7);
         alone->Create();
-        TSampleSource source({form->SampleFolder});
+        TSampleSource source({form->Session().SampleFolder});
         TTeachingObserver nobody;
         std::atomic<bool> stop = false;
         TeachSamples(source, 3, [&]() -> TLetterNetwork & { return *alone; }, nobody, stop);
@@ -438,7 +438,7 @@ TEST_F(ViewsFormTest, ANewNetworkTakesTheLastOnesCurveAway)
         SCOPED_TRACE(row.name);
         form->SelectKind(TNetKind::Pixel);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-        form->Network().Save(saved);
+        form->Session().Network().Save(saved);
         teach("1");
         views->TestOnFolder(tests.path());
         QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);

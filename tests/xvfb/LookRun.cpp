@@ -64,7 +64,7 @@ protected:
 
 TEST_F(XvfbDarkDesktopTest, Screenshots)
 {
-    form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+    form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
     form->move(0, 0);
     form->show();
     form->PracticePage->setCurrentWidget(form->RecognitionPage);

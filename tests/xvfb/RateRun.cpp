@@ -31,7 +31,7 @@ protected:
         if (env("VELMIK_SHOTS").isEmpty())
             GTEST_SKIP() << "VELMIK_SHOTS names no folder for the screenshots";
         MainFormTest::SetUp();
-        form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+        form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
         form->Views().SetTestFolder(QString());
         form->move(0, 0);
         form->show();
@@ -50,7 +50,7 @@ protected:
     }
     void run(const TRunSettings &settings, int passCount)
     {
-        form->SetRunSettings(settings);
+        form->Session().SetRunSettings(settings);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         form->ArrTeachEdit->setText(QString::number(passCount));
         QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);

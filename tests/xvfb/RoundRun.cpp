@@ -35,10 +35,10 @@ TEST_F(MainFormTest, WindowRunFromABuildFolderTeachesTheShippedSamples)
     QString app = env("VELMIK_APP_DIR");
     if (app.isEmpty())
         app = QCoreApplication::applicationDirPath() + QStringLiteral("/../app");
-    form->Locations = TLocations(app, nets + QStringLiteral("/data"));
-    ASSERT_FALSE(form->Locations.Installed());
-    form->SampleFolder = form->Locations.OwnSampleFolder();
-    std::cout << "taught folders: " << form->TaughtFolders().join(", ").toStdString() << std::endl;
+    form->Session().Locations = TLocations(app, nets + QStringLiteral("/data"));
+    ASSERT_FALSE(form->Session().Locations.Installed());
+    form->Session().SampleFolder = form->Session().Locations.OwnSampleFolder();
+    std::cout << "taught folders: " << form->Session().TaughtFolders().join(", ").toStdString() << std::endl;
 
     for (const auto &[item, name] : {std::pair{form->PixelKindItem, "pixel"}, std::pair{form->WholeKindItem, "whole"}}) {
         item->trigger();

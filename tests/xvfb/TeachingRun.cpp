@@ -38,7 +38,7 @@ TEST_F(XvfbRunTest, ScreenFollowsATeachingRun)
         ~RestoreIsa() { fastkernels::SetActiveIsa(isa); }
     } restoreIsa{before};
 
-    form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+    form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
     form->show();
     form->PracticePage->setCurrentWidget(form->RecognitionPage);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -54,7 +54,7 @@ TEST_F(XvfbRunTest, ScreenFollowsATeachingRun)
     timer.start();
     QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
     const double seconds = timer.elapsed() / 1000.0;
-    const qint64 samples = qint64(passes) * ShuffledSamples(form->TaughtFolders(), 1).size();
+    const qint64 samples = qint64(passes) * ShuffledSamples(form->Session().TaughtFolders(), 1).size();
     std::printf("[%s] %d passes: %lld samples taught (%d changes of the answer) in %.1f s, %.1f samples/s\n",
                 fastkernels::IsaName(isa), passes, samples, answerChanges, seconds, samples / seconds);
     EXPECT_TRUE(errors.isEmpty());

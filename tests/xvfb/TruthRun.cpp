@@ -59,7 +59,7 @@ protected:
         // The window's own dialogs and error box, as the user meets them.
         SetErrorBoxHook({});
         form = std::make_unique<TMainForm>();
-        form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+        form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
         form->move(0, 0);
         form->show();
         form->PracticePage->setCurrentWidget(form->RecognitionPage);
@@ -104,7 +104,7 @@ TEST_F(XvfbTruthTest, Screenshots)
     shoot("truth-network-taught-status");
     shootDialog("truth-question-before-create", [&] { QTest::mouseClick(form->CreateNetButton, Qt::LeftButton); });
     EXPECT_TRUE(form->Net.Exists());
-    EXPECT_TRUE(form->NetworkRecord().Unsaved());
+    EXPECT_TRUE(form->Session().Record().Unsaved());
 
     form->SaveDialog.setRunner([this](QFileDialog &dialog) {
         dialog.selectFile(dir.filePath("урок.net"));

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        form->SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
+        form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
         form->Views().SetTestFolder(env("VELMIK_HELD_OUT"));
         form->move(0, 0);
         form->show();
@@ -67,7 +67,7 @@ protected:
         form->SelectKind(kind);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
         RandSeed(5);
-        form->Network().Create();
+        form->Session().Network().Create();
         if (withView) {
             form->NetworkViewItem->trigger();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Views().NetworkView()));
@@ -123,19 +123,19 @@ TEST_F(XvfbViewsTest, WindowRunsAgainstTheCommandLine)
             QElapsedTimer timer;
             timer.start();
             RunCli({"velmikocr-cli", "teach", "--kind", NetKindName(kind), "--passes", QString::number(passes()),
-                    "--samples", form->SampleFolder, "--out", out},
+                    "--samples", form->Session().SampleFolder, "--out", out},
                    text, text, false);
             cli = std::min(cli, timer.elapsed() / 1000.0);
             // Forgets what the window's last run prepared.
-            form->WholeNetwork().SetPreparedBudget(0);
-            form->WholeNetwork().SetPreparedBudget(TWholeNetwork::DefaultPreparedBudget);
+            form->Session().WholeNetwork().SetPreparedBudget(0);
+            form->Session().WholeNetwork().SetPreparedBudget(TWholeNetwork::DefaultPreparedBudget);
             window = std::min(window, run(kind, false));
         }
-        TSampleSource files({form->SampleFolder});
+        TSampleSource files({form->Session().SampleFolder});
         files.StartPass(1, 0, kind);
         for (TTeachingSample sample; files.Next(sample);) {
         }
-        const double samples = double(passes()) * files.Samples() * std::max(1, form->Network().ShuffledVisits());
+        const double samples = double(passes()) * files.Samples() * std::max(1, form->Session().Network().ShuffledVisits());
         std::printf("%s, %d passes: window %.2f s (%.0f samples/s), command line %.2f s: window/command line %.2f\n",
                     qPrintable(NetKindName(kind)), passes(), window, samples / window, cli, window / cli);
     }
@@ -170,7 +170,7 @@ TEST_F(XvfbViewsTest, Screenshots)
     TConfusionView *view = form->Views().ConfusionView();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     // The most frequent confusion, or else the first letter's right answers.
-    const QList<TConfusion> top = TopConfusions(EvaluateFolder(form->Network(), heldOut), 1);
+    const QList<TConfusion> top = TopConfusions(EvaluateFolder(form->Session().Network(), heldOut), 1);
     const int right = top.isEmpty() ? 1 : top[0].rightClass, answer = top.isEmpty() ? 1 : top[0].answerClass;
     QTest::mouseClick(view->Map(), Qt::LeftButton, {}, view->Map()->CellCentre(right, answer));
     view->Files()->setCurrentRow(0);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 #include <new>
 #include <vector>
 
@@ -67,4 +69,22 @@ void WhenIdle(std::function<void()> fn)
         fn();
     else
         idleQueue().push_back(std::move(fn));
+}
+
+bool CloseWaitsForHandlers(QWidget &window)
+{
+    // The close asked for while handlers ran, kept on the window itself.
+    static const char *const Asked = "velmikCloseAsked";
+    if (depth == 0) {
+        window.setProperty(Asked, false);
+        return false;
+    }
+    if (!window.property(Asked).toBool()) {
+        window.setProperty(Asked, true);
+        WhenIdle([target = QPointer<QWidget>(&window)] {
+            if (target)
+                target->close();
+        });
+    }
+    return true;
 }

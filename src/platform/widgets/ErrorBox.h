@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 // Shows message in the application's error box: captioned with the
 // application title, the error icon and one OK button.
 void ShowErrorBox(const QString &message);
@@ -25,3 +27,7 @@ int GuardDepth();
 // Asks for fn to run once no guarded handler is running any more (at once
 // when none is). Lets closing the window wait for a running handler.
 void WhenIdle(std::function<void()> fn);
+// Whether closing window must wait: a handler that lets pending events run
+// (a teaching run) may be below on the stack. The window then closes once
+// every handler has returned, asked once however often it was closed.
+bool CloseWaitsForHandlers(QWidget &window);
