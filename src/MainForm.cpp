@@ -34,6 +34,14 @@ QString OpenFilter()
     return QCoreApplication::translate(
         "TMainForm", "Точечные рисунки (*.bmp)|*.bmp|Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
 }
+QString PictureFilter()
+{
+    return QCoreApplication::translate("TMainForm", "Картинки (*.bmp *.png *.jpg *.jpeg)|*.bmp *.png *.jpg *.jpeg|") + OpenFilter();
+}
+QString NetworkFilter()
+{
+    return QCoreApplication::translate("TMainForm", "Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
+}
 QString SaveFilter()
 {
     return QCoreApplication::translate("TMainForm", "Нейронные сети (*.net)|*.net|Все файлы (*.*)|*.*");
@@ -46,6 +54,8 @@ TMainForm::TMainForm(QWidget *parent)
       session_(std::make_unique<TLessonSession>(TLocations::Current())),
       OpenDialog(TFileDialog::Open, OpenFilter(), this),
       SaveDialog(TFileDialog::Save, SaveFilter(), this),
+      PictureDialog(TFileDialog::Open, PictureFilter(), this),
+      NetworkDialog(TFileDialog::Open, NetworkFilter(), this),
       Net(session_->Net)
 {
     InitResources();
@@ -118,10 +128,14 @@ void TMainForm::ConnectHandlers()
     bind(N2, &QAction::triggered, &TMainForm::N2Click);
     bind(N4, &QAction::triggered, &TMainForm::N4Click);
     bind(GuideItem, &QAction::triggered, &TMainForm::GuideItemClick);
-    // The menu's commands press the buttons, which a disabled button ignores.
-    for (const auto &[item, button] : {std::pair{OpenItem, OpenButton}, std::pair{RecognizeItem, RecognizeButton},
-                                       std::pair{TeachItem, ArrayTeachButton}, std::pair{StopItem, StopButton},
-                                       std::pair{SaveNetItem, SaveNetButton}, std::pair{LoadNetItem, LoadNetButton}}) {
+    // Opening a picture and loading a network have commands of their own,
+    // which work with or without a network; the menu's other commands press
+    // the buttons, which a disabled button ignores.
+    bind(OpenItem, &QAction::triggered, &TMainForm::OpenPictureItemClick);
+    bind(LoadNetItem, &QAction::triggered, &TMainForm::LoadNetworkItemClick);
+    LoadNetItem->setEnabled(true);
+    for (const auto &[item, button] : {std::pair{RecognizeItem, RecognizeButton}, std::pair{TeachItem, ArrayTeachButton},
+                                       std::pair{StopItem, StopButton}, std::pair{SaveNetItem, SaveNetButton}}) {
         connect(item, &QAction::triggered, button, &QAbstractButton::click);
         item->setEnabled(button->isEnabled());
     }
@@ -248,6 +262,18 @@ void TMainForm::OpenButtonClick()
     ShowBigImage(Image, BigImage);
 }
 
+void TMainForm::OpenPictureItemClick()
+{
+    if (PictureDialog.InitialDir.isEmpty())
+        PictureDialog.InitialDir = session_->Locations.ShippedSampleFolder();
+    if (!PictureDialog.Execute())
+        return;
+    PictureDialog.InitialDir = QFileInfo(PictureDialog.FileName).absolutePath();
+    OpenGlyph(PictureDialog.FileName);
+    GlyphHistory().Record(tr("открытие рисунка"));
+    ShowBigImage(Image, BigImage);
+}
+
 void TMainForm::OpenSample(const QString &path)
 {
     OpenGlyph(path);
@@ -281,7 +307,7 @@ void TMainForm::EnableNetworkControls(bool enabled)
              RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
              Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})
         control->setEnabled(enabled);
-    for (QAction *item : {RecognizeItem, TeachItem, StopItem, SaveNetItem, LoadNetItem})
+    for (QAction *item : {RecognizeItem, TeachItem, StopItem, SaveNetItem})
         item->setEnabled(enabled);
 }
 
@@ -454,6 +480,22 @@ bool TMainForm::SaveNetwork()
         return false;
     session_->SaveNetwork(SaveDialog.FileName);
     return true;
+}
+
+void TMainForm::LoadNetworkItemClick()
+{
+    if (!MayDiscardNetwork())
+        return;
+    NetworkDialog.InitialDir = session_->Locations.NetFolder();
+    if (!NetworkDialog.Execute())
+        return;
+    const bool held = session_->Network().Exists();
+    const TNetKind before = session_->Kind();
+    // With no network yet, a load does what "Создать сеть" does for the
+    // controls and the caption.
+    if (session_->LoadNetwork(NetworkDialog.FileName) != before || !held)
+        SetNetCaption(session_->Network().Caption());
+    EnableNetworkControls(true);
 }
 
 void TMainForm::LoadNetButtonClick()

@@ -58,9 +58,15 @@ public:
     // The About window that N4Click shows, created hidden after this one.
     void SetAboutForm(TAboutForm *form) { AboutForm = form; }
 
-    // Shared by opening a glyph and loading a network; the other saves.
+    // The buttons' dialogs: one shared by opening a glyph and loading a
+    // network, the other saves.
     TFileDialog OpenDialog;
     TFileDialog SaveDialog;
+    // The menu's own: "Открыть рисунок…" (pictures, in the folder it used
+    // last, at first the shipped samples) and "Загрузить сеть…" (networks,
+    // in the network folder).
+    TFileDialog PictureDialog;
+    TFileDialog NetworkDialog;
 
     // The pixel network; the current one while that kind is chosen.
     TNet &Net;
@@ -113,6 +119,8 @@ private:
     void N4Click();
     void GuideItemClick();
 
+    void OpenPictureItemClick();
+    void LoadNetworkItemClick();
     void VariationsItemClick();
     void SaveSampleItemClick();
     void CollectSamplesItemClick();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -206,6 +207,46 @@ TEST_F(LessonSessionTest, TheRightAnswerKeepsItsSource)
     EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::OpenedFile);
     session->SetRightAnswer(QString(), TRightAnswerSource::RunSample);
     EXPECT_EQ(session->RightAnswerSource(), TRightAnswerSource::None);
+}
+
+// While a run teaches, a file of the kind taught may replace the network
+// between two samples, as the classic run allows; one of another kind is
+// refused, and the run goes on with its own network.
+TEST_F(LessonSessionTest, ARunRefusesAFileOfAnotherKind)
+{
+    sample(QStringLiteral("А_1.bmp"), bar(8));
+    const QString pixelFile = savedNetwork(TNetKind::Pixel, "pixel.net");
+    const QString wholeFile = savedNetwork(TNetKind::Whole, "whole.net");
+    struct LoadingView : TTeachingObserver {
+        TLessonSession &session;
+        QString file;
+        QString failure;
+        TNetKind loaded = TNetKind::Pixel;
+        LoadingView(TLessonSession &s, QString f) : session(s), file(std::move(f)) {}
+        void SampleTaught(const TTeachingSample &, const TTaught &, int) override
+        {
+            if (!failure.isEmpty() || file.isEmpty())
+                return;
+            try {
+                loaded = session.LoadNetwork(std::exchange(file, QString()));
+            } catch (const Exception &error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        }
+    };
+    LoadingView other(*session, pixelFile);
+    std::atomic<bool> stop = false;
+    EXPECT_EQ(session->Teach(2, other, stop), TRunEnd::Completed);
+    EXPECT_TRUE(other.failure.startsWith(QStringLiteral("Идёт обучение сети вида «нейроны букв»"))) << other.failure.toStdString();
+    EXPECT_EQ(session->Kind(), TNetKind::Whole);
+    EXPECT_FALSE(session->Teaching());
+
+    LoadingView same(*session, wholeFile);
+    EXPECT_EQ(session->Teach(1, same, stop), TRunEnd::Completed);
+    EXPECT_TRUE(same.failure.isEmpty()) << same.failure.toStdString();
+    EXPECT_EQ(same.loaded, TNetKind::Whole);
+    // Only the load's own passes count; the network was taught after it.
+    EXPECT_TRUE(session->Record().Unsaved());
 }
 
 } // namespace

@@ -173,11 +173,17 @@ TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
 }
 
 // Each key presses its command's button, which does nothing while disabled.
+// The keys of the commands that need a network press their buttons, which
+// a disabled button ignores; opening a picture and loading a network have
+// dialogs of their own, which the keys open with or without a network.
 TEST_F(MainFormTest, ShortcutsPressTheirButtons)
 {
     // The file dialogs are cancelled, and a run finds no samples.
     form->OpenDialog.setRunner([](QFileDialog &) { return false; });
     form->SaveDialog.setRunner([](QFileDialog &) { return false; });
+    int pictureDialogs = 0, networkDialogs = 0;
+    form->PictureDialog.setRunner([&](QFileDialog &) { return ++pictureDialogs, false; });
+    form->NetworkDialog.setRunner([&](QFileDialog &) { return ++networkDialogs, false; });
     QTemporaryDir empty;
     form->Session().SampleFolder = empty.path() + "/";
     form->show();
@@ -188,10 +194,9 @@ TEST_F(MainFormTest, ShortcutsPressTheirButtons)
         QAbstractButton *button;
         bool needsNetwork;
     } rows[] = {
-        {"Ctrl+O", form->OpenButton, false},      {"Ctrl+R", form->RecognizeButton, true},
-        {"Return", form->RecognizeButton, true},  {"Ctrl+T", form->ArrayTeachButton, true},
-        {"Esc", form->StopButton, true},          {"Ctrl+S", form->SaveNetButton, true},
-        {"Ctrl+L", form->LoadNetButton, true},
+        {"Ctrl+R", form->RecognizeButton, true}, {"Return", form->RecognizeButton, true},
+        {"Ctrl+T", form->ArrayTeachButton, true}, {"Esc", form->StopButton, true},
+        {"Ctrl+S", form->SaveNetButton, true},
     };
     for (const bool withNetwork : {false, true}) {
         if (withNetwork)
@@ -207,6 +212,15 @@ TEST_F(MainFormTest, ShortcutsPressTheirButtons)
             QTest::keySequence(form.get(), QKeySequence(QString::fromLatin1(row.keys)));
             EXPECT_EQ(clicked.count(), row.needsNetwork && !withNetwork ? 0 : 1);
         }
+        SCOPED_TRACE(withNetwork ? "with a network" : "without one");
+        QSignalSpy opened(form->OpenButton, &QAbstractButton::clicked);
+        QSignalSpy loaded(form->LoadNetButton, &QAbstractButton::clicked);
+        QTest::keySequence(form.get(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QTest::keySequence(form.get(), QKeySequence(QStringLiteral("Ctrl+L")));
+        EXPECT_EQ(pictureDialogs, withNetwork ? 2 : 1);
+        EXPECT_EQ(networkDialogs, withNetwork ? 2 : 1);
+        EXPECT_EQ(opened.count(), 0);
+        EXPECT_EQ(loaded.count(), 0);
     }
     QSignalSpy guide(form->GuideItem, &QAction::triggered);
     QTest::keyClick(form.get(), Qt::Key_F1);

@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "MainFormFixture.h"
 
 #include "network/WholeNet.h"
@@ -231,6 +232,40 @@ TEST_F(NetKindFileTest, ABrokenFileOfTheOtherKindChangesNothing)
     EXPECT_TRUE(form->WholeKindItem->isChecked());
     EXPECT_EQ(form->Session().WholeNetwork().Net().Weight(1, 1), letterWeight);
     EXPECT_FALSE(form->Net.Exists());
+}
+
+// At the start of a lesson, with no network yet, "Загрузить сеть…" (the
+// menu's, in a dialog of its own that starts in the network folder with
+// networks shown) loads a file of either kind: the controls and the caption
+// follow as after "Создать сеть". A load that fails leaves no network.
+TEST_F(NetKindFileTest, TheMenuLoadsANetworkBeforeAnyIsCreated)
+{
+    form->WholeKindItem->trigger();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    answer(form->SaveDialog, path("letters.net"));
+    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
+    form->PixelKindItem->trigger();
+    expectControlsEnabled(false);
+    ASSERT_TRUE(form->LoadNetItem->isEnabled());
+    EXPECT_EQ(form->NetworkDialog.nameFilters().value(0), QStringLiteral("Нейронные сети (*.net)"));
+
+    writeBytes(path("broken.net"), QByteArray(100, 'x'));
+    answer(form->NetworkDialog, path("broken.net"));
+    form->LoadNetItem->trigger();
+    EXPECT_EQ(errors, QStringList{"Read beyond end of file."});
+    EXPECT_FALSE(form->Session().Network().Exists());
+    expectControlsEnabled(false);
+    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Размер сети = 0 байт."));
+
+    errors.clear();
+    answer(form->NetworkDialog, path("letters.net"));
+    form->LoadNetItem->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(form->NetworkDialog.InitialDir, form->Session().Locations.NetFolder());
+    EXPECT_TRUE(form->WholeKindItem->isChecked());
+    EXPECT_TRUE(form->Session().Network().Exists());
+    expectControlsEnabled(true);
+    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron)));
 }
 
 } // namespace

@@ -68,7 +68,7 @@
     </message>
     <message>
         <source>Вклад точки = вес × вход; сумма вкладов всех 1024 точек и есть то, что нейрон буквы пропускает через сигмоиду.</source>
-        <translation>A pixel&apos;s contribution = weight × input; the sum of all 1024 contributions is what the letter&apos;s neuron passes through the sigmoid.</translation>
+        <translation>A pixel's contribution = weight × input; the sum of all 1024 contributions is what the letter's neuron passes through the sigmoid.</translation>
     </message>
     <message>
         <source>рисунок</source>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой точки, из равных — с меньшим номером.</source>
-        <translation>No neuron of an ink pixel gave more than 50%, so a white pixel&apos;s neuron wins, the lowest number among equals.</translation>
+        <translation>No neuron of an ink pixel gave more than 50%, so a white pixel's neuron wins, the lowest number among equals.</translation>
     </message>
     <message>
         <source>Значений нет.</source>
@@ -112,7 +112,7 @@
     </message>
     <message>
         <source>Почему почти любой рисунок получает один и тот же ответ: каждый нейрон этой сети видит только свою точку. У нейрона пустой точки выход всегда 50%, у нейрона закрашенной — сигмоида суммы его весов; рисунок целиком не видит никто. Побеждает закрашенная точка с самой большой суммой весов, если её выход больше 50%, а иначе первая пустая точка, какую бы букву ни нарисовали.</source>
-        <translation>Why nearly every glyph gets the same answer: each neuron of this network sees only its own pixel. A white pixel&apos;s neuron always outputs 50%, an ink pixel&apos;s neuron the sigmoid of the sum of its weights; nobody sees the glyph as a whole. The ink pixel with the greatest sum of weights wins if its output is above 50%, otherwise the first white pixel, whatever letter was drawn.</translation>
+        <translation>Why nearly every glyph gets the same answer: each neuron of this network sees only its own pixel. A white pixel's neuron always outputs 50%, an ink pixel's neuron the sigmoid of the sum of its weights; nobody sees the glyph as a whole. The ink pixel with the greatest sum of weights wins if its output is above 50%, otherwise the first white pixel, whatever letter was drawn.</translation>
     </message>
     <message>
         <source>Рисунок выучен один раз как «%1».</source>
@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>сдвиг весов нейрона точки</source>
-        <translation>change of the pixel&apos;s neuron</translation>
+        <translation>change of the pixel's neuron</translation>
     </message>
     <message>
         <source>Изменились веса нейронов: %1. Каждый видит свою точку, и все его веса сдвигаются одинаково; на карте у точки — сдвиг её нейрона.</source>
@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>Выходы сети не вычисляются: в весах есть не числа.</source>
-        <translation>The network&apos;s outputs cannot be computed: some weights are not numbers.</translation>
+        <translation>The network's outputs cannot be computed: some weights are not numbers.</translation>
     </message>
     <message>
         <source>Шаг обучения: в окне нет точечного рисунка.</source>
@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>Почему эта буква? Счёт буквы — сумма по всем точкам: вес × вход. Карты показывают эти вклады.</source>
-        <translation>Why this letter? A letter&apos;s score is the sum over all pixels of weight × input. The maps show these contributions.</translation>
+        <translation>Why this letter? A letter's score is the sum over all pixels of weight × input. The maps show these contributions.</translation>
     </message>
     <message>
         <source>Почему этот ответ? В этой сети каждый нейрон видит свою точку.</source>
@@ -288,7 +288,7 @@
     </message>
     <message>
         <source>Карта буквы в PNG…</source>
-        <translation>A letter&apos;s map as PNG…</translation>
+        <translation>A letter's map as PNG…</translation>
     </message>
     <message>
         <source>Все 33 карты на одном листе PNG…</source>
@@ -318,11 +318,11 @@
     </message>
     <message>
         <source>сумма весов нейрона</source>
-        <translation>the neuron&apos;s sum of weights</translation>
+        <translation>the neuron's sum of weights</translation>
     </message>
     <message>
         <source>выходы нейронов</source>
-        <translation>the neurons&apos; outputs</translation>
+        <translation>the neurons' outputs</translation>
     </message>
 </context>
 <context>
@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>имя автора может содержать только буквы, цифры и дефисы.</source>
-        <translation>the author&apos;s name may hold only letters, digits and dashes.</translation>
+        <translation>the author's name may hold only letters, digits and dashes.</translation>
     </message>
     <message>
         <source>не задан правильный ответ.</source>
@@ -491,7 +491,7 @@
     </message>
     <message>
         <source>Прогоны этого сеанса: галочка показывает прогон на графике.</source>
-        <translation>This session&apos;s runs: a tick shows the run on the chart.</translation>
+        <translation>This session's runs: a tick shows the run on the chart.</translation>
     </message>
     <message>
         <source>Убрать выбранный прежний прогон</source>
@@ -503,7 +503,7 @@
     </message>
     <message>
         <source>Текущий прогон: его линии — в цветах легенды</source>
-        <translation>The current run: its lines have the legend&apos;s colours</translation>
+        <translation>The current run: its lines have the legend's colours</translation>
     </message>
     <message>
         <source>прогон %1</source>
@@ -541,7 +541,7 @@
     </message>
     <message>
         <source>Не сохранять</source>
-        <translation>Don&apos;t save</translation>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>Отмена</source>
@@ -552,7 +552,7 @@
     <name>ScaleMenu</name>
     <message>
         <source>Масштаб %1 % будет применён при следующем запуске программы.</source>
-        <translation>The %1 % scale applies from the program&apos;s next start.</translation>
+        <translation>The %1 % scale applies from the program's next start.</translation>
     </message>
     <message>
         <source>Новый масштаб — со следующего запуска</source>
@@ -707,11 +707,11 @@
     <name>TConfusionView</name>
     <message>
         <source>строки — правильная буква, столбцы — ответ сети; щёлкните клетку</source>
-        <translation>rows: the right letter, columns: the network&apos;s answer; click a cell</translation>
+        <translation>rows: the right letter, columns: the network's answer; click a cell</translation>
     </message>
     <message>
         <source>Таблица ответов сети</source>
-        <translation>Table of the network&apos;s answers</translation>
+        <translation>Table of the network's answers</translation>
     </message>
     <message>
         <source>Проверка на папке</source>
@@ -832,6 +832,10 @@ earlier runs: solid is the error,
 <context>
     <name>TLessonSession</name>
     <message>
+        <source>Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.</source>
+        <translation>A network of the kind “%1” is being taught: a network of another kind can be loaded once the teaching is over.</translation>
+    </message>
+    <message>
         <source>Шаг обучения отменён: веса те же, что до него.</source>
         <translation>Teaching step undone: the weights are what they were before it.</translation>
     </message>
@@ -842,6 +846,10 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TMainForm</name>
+    <message>
+        <source>Картинки (*.bmp *.png *.jpg *.jpeg)|*.bmp *.png *.jpg *.jpeg|</source>
+        <translation>Pictures (*.bmp *.png *.jpg *.jpeg)|*.bmp *.png *.jpg *.jpeg|</translation>
+    </message>
     <message>
         <source>Velmik OCR</source>
         <translation>Velmik OCR</translation>
@@ -1203,7 +1211,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>вес; своя шкала</source>
-        <translation>weight; each letter&apos;s own scale</translation>
+        <translation>weight; each letter's own scale</translation>
     </message>
     <message>
         <source>вес; общая шкала</source>
@@ -1445,7 +1453,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>Имя ученика:</source>
-        <translation>Pupil&apos;s name:</translation>
+        <translation>Pupil's name:</translation>
     </message>
     <message>
         <source>Буквы:</source>
@@ -1480,7 +1488,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>У сети точек скорость всегда 1/2. Зерно задаёт её начальные веса; без него они случайны.</source>
-        <translation>The pixel network&apos;s rate is always 1/2. The seed sets its start weights; without one they are random.</translation>
+        <translation>The pixel network's rate is always 1/2. The seed sets its start weights; without one they are random.</translation>
     </message>
     <message>
         <source>Зерно:</source>

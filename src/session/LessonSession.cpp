@@ -3,12 +3,14 @@
 #include "network/MakeNetwork.h"
 #include "network/PixelNetFile.h"
 #include "letters/Alphabet.h"
+#include "platform/FileIO.h"
 #include "platform/Random.h"
 #include "teaching/OwnSamples.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 
 TLessonSession::TLessonSession(TLocations locations, QObject *parent)
@@ -57,6 +59,10 @@ QString TLessonSession::CreateNetwork()
 
 TNetKind TLessonSession::LoadNetwork(const QString &path)
 {
+    if (Teaching() && FileExists(path) && NetworkFileKind(path) != Kind())
+        throw Exception(tr("Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.")
+                            .arg(NetKindTitle(Kind()))
+                            .toStdString());
     const TNetKind kind = LoadNetworkFile(path, [this](TNetKind kind) -> TLetterNetwork & { return networkOf(kind); });
     if (kind != Kind()) {
         network_->Discard();
@@ -240,6 +246,8 @@ private:
 
 TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop)
 {
+    ++runs_;
+    const auto ended = qScopeGuard([this] { --runs_; });
     runPasses_ = passes;
     const QStringList folders = TaughtFolders();
     Run run(*this, view, folders.size() > 1 ? folders.last() : QString());

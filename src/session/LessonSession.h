@@ -71,7 +71,9 @@ public:
     QString CreateNetwork();
     // Loads the network file at path, of either kind: a file of the other
     // kind switches to that kind and discards the network held. Gives the
-    // kind loaded; a failure raises and leaves the kind chosen.
+    // kind loaded; a failure raises and leaves the network held as it was.
+    // While a run teaches, a file of another kind is refused: the run would
+    // go on with a network it was not started for.
     TNetKind LoadNetwork(const QString &path);
     // Saves the network held to the file the user chose (".net" added by
     // the classic rule, installed to the file's own name only); gives the
@@ -106,6 +108,8 @@ public:
     // between two samples, and a network created or loaded meanwhile is the
     // one the run goes on with.
     TRunEnd Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop);
+    // Whether a teaching run is under way.
+    bool Teaching() const { return runs_ > 0; }
     // What the run under way (or the last one) is called beside its curve.
     QString RunName(int samples) const;
 
@@ -146,6 +150,8 @@ private:
     TRunSettings runSettings_;
     // The passes of the run under way, or of the last one.
     int runPasses_ = 0;
+    // Runs under way, nested ones included.
+    int runs_ = 0;
     QString answer_;
     // Changes of the glyph and of the network, counted, and the counts the
     // answer was given at.
