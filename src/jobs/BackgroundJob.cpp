@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -26,11 +27,16 @@ QString failureText(const char *what)
 } // namespace
 
 struct TJobRun {
+    explicit TJobRun(std::chrono::nanoseconds reportEvery) : reportEvery(reportEvery.count()) {}
     std::atomic<bool> stop = false;
     std::atomic<quint64> progress = NoReport;
     // True from the post of a report until the owner takes it: while one
     // is on its way, later reports only update progress.
     std::atomic<bool> reportPosted = false;
+    // In nanoseconds: the least time between two posts, and when, on the
+    // steady clock, the last was posted (long enough ago for the first).
+    const qint64 reportEvery;
+    std::atomic<qint64> postedAt = std::numeric_limits<qint64>::min() / 2;
     // Written by the worker before it returns; read by the owner only once
     // it has joined the worker.
     QVariant result;
@@ -42,12 +48,21 @@ struct TJobRun {
 void TJobControl::Progress(int done, int total)
 {
     run_->progress.store(pack(done, total));
-    // This exchange and the owner's, which takes the post, order the store
-    // above before the owner's read: a report the owner's read misses finds
-    // reportPosted false and posts again.
-    if (!run_->reportPosted.exchange(true))
+    // All in one sequentially consistent order with the owner's taking of a
+    // post (clear reportPosted, then read progress): a report that finds a
+    // post on its way is read when that post is taken.
+    if (run_->reportPosted.load())
+        return;
+    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (now - run_->postedAt.load() < run_->reportEvery)
+        return;
+    if (!run_->reportPosted.exchange(true)) {
+        run_->postedAt.store(now);
         QMetaObject::invokeMethod(
             &job_, [job = &job_, run = run_] { job->deliverProgress(run); }, Qt::QueuedConnection);
+    }
 }
 
 bool TJobControl::StopRequested() const
@@ -60,7 +75,10 @@ const std::atomic<bool> *TJobControl::StopRequest() const
     return &run_->stop;
 }
 
-TBackgroundJob::TBackgroundJob(QObject *parent) : QObject(parent), shown_(NoReport) {}
+TBackgroundJob::TBackgroundJob(std::chrono::nanoseconds reportEvery, QObject *parent)
+    : QObject(parent), shown_(NoReport), reportEvery_(reportEvery)
+{
+}
 
 TBackgroundJob::~TBackgroundJob()
 {
@@ -73,7 +91,7 @@ bool TBackgroundJob::Start(TWork work)
 {
     if (run_)
         return false;
-    auto run = std::make_shared<TJobRun>();
+    auto run = std::make_shared<TJobRun>(reportEvery_);
     run->worker = std::thread([this, run, work = std::move(work)] {
         TJobControl control(*this, run);
         try {

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,10 @@ struct TJobRun;
 class TJobControl {
 public:
     // Tells the owner how far the work has come; done and total are counts.
-    // Cheap enough to call for every item: reports are coalesced, so the
-    // owner sees the latest one, never a queue of stale ones.
+    // Cheap enough to call for every item: a report is sent on only while
+    // none is on its way and the job's interval has passed since the last
+    // one sent, so the owner sees the latest, never a queue of stale ones.
+    // One held back waits for a later report or for the end.
     void Progress(int done, int total);
     // True once the owner asked the work to stop.
     bool StopRequested() const;
@@ -44,7 +47,12 @@ public:
     // throws becomes the error text instead.
     using TWork = std::function<QVariant(TJobControl &control)>;
 
-    explicit TBackgroundJob(QObject *parent = nullptr);
+    // As often as a progress bar needs to move smoothly.
+    static constexpr std::chrono::milliseconds ReportInterval{50};
+
+    explicit TBackgroundJob(QObject *parent = nullptr) : TBackgroundJob(ReportInterval, parent) {}
+    // reportEvery: the least time between two reports sent to the owner.
+    explicit TBackgroundJob(std::chrono::nanoseconds reportEvery, QObject *parent = nullptr);
     // Asks the running work to stop and waits for it; nothing of it is
     // delivered afterwards.
     ~TBackgroundJob() override;
@@ -87,4 +95,5 @@ private:
     // report last emitted for it.
     std::shared_ptr<TJobRun> run_;
     quint64 shown_;
+    std::chrono::nanoseconds reportEvery_;
 };
