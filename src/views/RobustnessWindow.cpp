@@ -26,14 +26,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QThread>
-#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -109,30 +107,13 @@ std::vector<int> ParseStrengths(const QString &text)
     return strengths;
 }
 
-// A try as its thread sees it: everything it reads is its own.
-struct TRobustnessWindow::Job {
-    std::unique_ptr<TLetterNetwork> network;
-    std::vector<TLabelledGlyph> glyphs;
-    TDistortion kind = TDistortion::Noise;
-    std::vector<int> strengths;
-    quint32 seed = 0;
-    QString name;
-    QString source;
-    std::atomic<bool> stop = false;
-    std::atomic<int> done = 0;
-    std::atomic<int> total = 0;
-    // Written by the thread, read once it has ended.
-    TRobustness result;
-    QString error;
-};
-
 TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), testFolder_(std::move(testFolder)), source_(new QComboBox(this)),
       distortion_(new QComboBox(this)), strengths_(new QLineEdit(this)), seed_(new QSpinBox(this)),
       start_(new QPushButton(tr("Испытать"), this)), stop_(new QPushButton(tr("Остановить"), this)),
       clear_(new QPushButton(tr("Убрать линии"), this)), progress_(new QProgressBar(this)), status_(new QLabel(this)),
       chartView_(new QChartView(this)), strengthAxis_(new QValueAxis(this)), accuracyAxis_(new QValueAxis(this)),
-      table_(new QTableWidget(this)), poll_(new QTimer(this))
+      table_(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("robustnessWindow"));
     setWindowTitle(tr("Испытание на искажениях"));
@@ -169,11 +150,14 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
     connect(clear_, &QPushButton::clicked, this, [this] { clearLines(); });
-    connect(poll_, &QTimer::timeout, this, [this] {
-        if (job_ && job_->total > 0) {
-            progress_->setRange(0, job_->total);
-            progress_->setValue(job_->done);
+    connect(&try_, &TBackgroundJob::progressed, this, [this](int done, int total) {
+        if (total > 0) {
+            progress_->setRange(0, total);
+            progress_->setValue(done);
         }
+    });
+    connect(&try_, &TBackgroundJob::ended, this, [this](const QVariant &result, const QString &error) {
+        tryEnded(result.value<TRobustness>(), error);
     });
     updateSources();
 }
@@ -231,15 +215,6 @@ void TRobustnessWindow::layOut()
     layout->addWidget(splitter, 1);
 }
 
-TRobustnessWindow::~TRobustnessWindow()
-{
-    if (thread_) {
-        job_->stop = true;
-        thread_->wait();
-        delete thread_;
-    }
-}
-
 QSize TRobustnessWindow::OpeningSize(const QSize &available)
 {
     return QSize(std::min(800, available.width()), std::min(640, available.height()));
@@ -257,7 +232,7 @@ QStringList TRobustnessWindow::TryNames() const
 
 bool TRobustnessWindow::Running() const
 {
-    return thread_ != nullptr;
+    return try_.Running();
 }
 
 void TRobustnessWindow::updateSources()
@@ -314,62 +289,41 @@ void TRobustnessWindow::Start()
     TLetterNetwork &network = host_.Session().Network();
     if (!network.Exists())
         fail(tr("Сеть не создана: создайте или загрузите её, затем испытайте."));
-    auto job = std::make_shared<Job>();
-    job->kind = TDistortion(distortion_->currentData().toInt());
-    job->strengths = ParseStrengths(strengths_->text());
-    job->seed = quint32(seed_->value());
+    const TDistortion kind = TDistortion(distortion_->currentData().toInt());
+    std::vector<int> strengths = ParseStrengths(strengths_->text());
+    const quint32 seed = quint32(seed_->value());
     QString where;
-    job->glyphs = loadGlyphs(where);
-    if (job->glyphs.empty())
+    std::vector<TLabelledGlyph> glyphs = loadGlyphs(where);
+    if (glyphs.empty())
         fail(tr("В «%1» нет образцов букв.").arg(where));
-    job->network = CopyOfNetwork(network);
-    job->name = tr("№%1 %2, %3, зерно %4")
-                    .arg(names_.size() + 1)
-                    .arg(kindTitle(network.Kind()), DistortionTitle(job->kind))
-                    .arg(job->seed);
+    tryName_ = tr("№%1 %2, %3, зерно %4")
+                   .arg(names_.size() + 1)
+                   .arg(kindTitle(network.Kind()), DistortionTitle(kind))
+                   .arg(seed);
     const bool folder = source_->currentIndex() == 0;
-    job->source = tr("%1 (%2)").arg(folder ? QDir(where).dirName() : where).arg(job->glyphs.size());
+    trySource_ = tr("%1 (%2)").arg(folder ? QDir(where).dirName() : where).arg(glyphs.size());
+    const int total = int(strengths.size() * glyphs.size());
 
-    job_ = job;
-    thread_ = QThread::create([job] {
-        try {
-            job->result = TryDistortion(
-                *job->network, job->glyphs, job->kind, job->strengths, job->seed,
-                [&job = *job](int done, int total) {
-                    job.total = total;
-                    job.done = done;
-                },
-                &job->stop);
-        } catch (const std::exception &error) {
-            job->error = QString::fromUtf8(error.what());
-        }
+    // The try reads a copy of the network and glyphs of its own.
+    std::shared_ptr<TLetterNetwork> copy = CopyOfNetwork(network);
+    try_.Start([copy, glyphs = std::move(glyphs), kind, strengths = std::move(strengths), seed](TJobControl &control) {
+        const auto progress = [&control](int done, int total) { control.Progress(done, total); };
+        return QVariant::fromValue(TryDistortion(*copy, glyphs, kind, strengths, seed, progress, control.StopRequest()));
     });
-    // A try waited for may still have its end to tell: only the running
-    // one's counts.
-    connect(thread_, &QThread::finished, this, [this, thread = thread_] {
-        if (thread == thread_)
-            tryEnded();
-    });
-    progress_->setRange(0, int(job->strengths.size() * job->glyphs.size()));
+    progress_->setRange(0, total);
     progress_->setValue(0);
-    status_->setText(tr("Испытывается: %1 на %2").arg(job->name, job->source));
+    status_->setText(tr("Испытывается: %1 на %2").arg(tryName_, trySource_));
     setRunning(true);
-    thread_->start();
-    poll_->start(50);
 }
 
 void TRobustnessWindow::Stop()
 {
-    if (job_)
-        job_->stop = true;
+    try_.RequestStop();
 }
 
 void TRobustnessWindow::WaitForTry()
 {
-    if (thread_) {
-        thread_->wait();
-        tryEnded();
-    }
+    try_.Wait();
 }
 
 void TRobustnessWindow::setRunning(bool running)
@@ -381,29 +335,21 @@ void TRobustnessWindow::setRunning(bool running)
     distortion_->setEnabled(!running);
 }
 
-void TRobustnessWindow::tryEnded()
+void TRobustnessWindow::tryEnded(const TRobustness &result, const QString &error)
 {
-    if (!thread_)
-        return;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    poll_->stop();
-    const std::shared_ptr<Job> job = std::move(job_);
     setRunning(false);
-    progress_->setValue(job->done);
-    QString name = job->name;
-    if (job->result.stopped)
+    QString name = tryName_;
+    if (result.stopped)
         name += tr(" (остановлено)");
-    if (!job->result.points.empty()) {
-        tries_.push_back(job->result);
+    if (!result.points.empty()) {
+        tries_.push_back(result);
         names_ << name;
-        addLine(job->result, name);
-        showLetters(job->result);
+        addLine(result, name);
+        showLetters(result);
     }
-    status_->setText(job->error.isEmpty() ? tr("%1 на %2").arg(name, job->source) : tr("Не удалось: %1").arg(job->error));
-    if (!job->error.isEmpty())
-        ShowErrorBox(job->error);
+    status_->setText(error.isEmpty() ? tr("%1 на %2").arg(name, trySource_) : tr("Не удалось: %1").arg(error));
+    if (!error.isEmpty())
+        ShowErrorBox(error);
 }
 
 void TRobustnessWindow::addLine(const TRobustness &result, const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glyph/Distortions.h"
+#include "jobs/BackgroundJob.h"
 #include "lessons/Robustness.h"
 #include "teaching/Evaluation.h"
 
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QChart;
 class QChartView;
@@ -20,8 +20,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QThread;
-class QTimer;
 class QValueAxis;
 class TViewsHost;
 
@@ -43,7 +41,6 @@ class TRobustnessWindow : public QWidget {
 public:
     // testFolder gives the folder the check after each pass uses.
     TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent = nullptr);
-    ~TRobustnessWindow() override;
 
     // The size the window opens at on a screen's free area: room for the
     // plot and the table beside it.
@@ -76,12 +73,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Job;
     void buildChart();
     void layOut();
     // The glyphs of the source chosen; where names it.
     std::vector<TLabelledGlyph> loadGlyphs(QString &where) const;
-    void tryEnded();
+    void tryEnded(const TRobustness &result, const QString &error);
     void addLine(const TRobustness &result, const QString &name);
     void showLetters(const TRobustness &result);
     void fitAxes();
@@ -104,9 +100,11 @@ private:
     QValueAxis *strengthAxis_;
     QValueAxis *accuracyAxis_;
     QTableWidget *table_;
-    QTimer *poll_;
-    std::shared_ptr<Job> job_;
-    QThread *thread_ = nullptr;
     std::vector<TRobustness> tries_;
     QStringList names_;
+    // The running try's name and the glyphs it reads, as the window tells them.
+    QString tryName_;
+    QString trySource_;
+    // Last, so that it stops and waits for its try before the rest goes.
+    TBackgroundJob try_;
 };

@@ -14,12 +14,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -174,6 +174,8 @@ TSamplesWindow::TSamplesWindow(TViewsHost &host, QWidget *parent)
     connect(duplicates_, &QTreeWidget::itemClicked, this,
             [open](QTreeWidgetItem *item) { open(item->data(0, PathRole).toString()); });
     connect(refresh, &QPushButton::clicked, this, [this] { Guard([this] { Refresh(); }); });
+    connect(&reading_, &TBackgroundJob::ended, this,
+            [this](const QVariant &worst, const QString &error) { readingEnded(worst, error); });
 }
 
 QSize TSamplesWindow::OpeningSize(const QSize &available)
@@ -181,36 +183,10 @@ QSize TSamplesWindow::OpeningSize(const QSize &available)
     return QSize(std::min(680, available.width()), std::min(640, available.height()));
 }
 
-// The worst samples read by a thread of their own, from a copy of the
-// network and of the survey.
-struct TSamplesWindow::WorstReading {
-    std::unique_ptr<TLetterNetwork> network;
-    TSampleSurvey survey;
-    std::atomic<bool> stop = false;
-    // Written by the thread, read once it has ended.
-    std::vector<TDoubtfulSample> worst;
-    QString error;
-};
-
-TSamplesWindow::~TSamplesWindow()
-{
-    stopReading();
-}
-
-void TSamplesWindow::stopReading()
-{
-    if (!thread_)
-        return;
-    reading_->stop = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    reading_.reset();
-}
-
 void TSamplesWindow::Refresh()
 {
-    stopReading();
+    // What a reading of the folders as they were would find is of no use.
+    reading_.Cancel();
     const QStringList folders = host_.Session().TaughtFolders();
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -226,47 +202,25 @@ void TSamplesWindow::Refresh()
         pages_->setTabText(0, tr("Хуже всего (нет сети)"));
         return;
     }
-    auto reading = std::make_shared<WorstReading>();
-    reading->network = CopyOfNetwork(network);
-    reading->survey = survey_;
-    reading_ = reading;
-    thread_ = QThread::create([reading] {
-        try {
-            reading->worst = DoubtfulSamples(*reading->network, reading->survey, WorstCount, &reading->stop);
-        } catch (const std::exception &error) {
-            reading->error = QString::fromUtf8(error.what());
-        }
-    });
-    // A reading stopped or waited for may still have its end to tell: only
-    // the running one's counts.
-    connect(thread_, &QThread::finished, this, [this, thread = thread_] {
-        if (thread == thread_)
-            readingEnded();
+    // The worst samples are read by a copy of the network and of the survey.
+    std::shared_ptr<TLetterNetwork> copy = CopyOfNetwork(network);
+    reading_.Start([copy, survey = survey_](TJobControl &control) {
+        return QVariant::fromValue(DoubtfulSamples(*copy, survey, WorstCount, control.StopRequest()));
     });
     pages_->setTabText(0, tr("Хуже всего (читается…)"));
-    thread_->start();
 }
 
 void TSamplesWindow::WaitForReading()
 {
-    if (thread_) {
-        thread_->wait();
-        readingEnded();
-    }
+    reading_.Wait();
 }
 
-void TSamplesWindow::readingEnded()
+void TSamplesWindow::readingEnded(const QVariant &worst, const QString &error)
 {
-    if (!thread_)
-        return;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    const std::shared_ptr<WorstReading> reading = std::move(reading_);
-    worst_ = std::move(reading->worst);
+    worst_ = worst.value<std::vector<TDoubtfulSample>>();
     showWorst();
-    if (!reading->error.isEmpty())
-        ShowErrorBox(reading->error);
+    if (!error.isEmpty())
+        ShowErrorBox(error);
 }
 
 void TSamplesWindow::showSurvey()

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "jobs/BackgroundJob.h"
 #include "teaching/SampleSurvey.h"
 
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 class QLabel;
-class QThread;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -47,7 +46,6 @@ public:
     static constexpr int WorstCount = 30;
 
     explicit TSamplesWindow(TViewsHost &host, QWidget *parent = nullptr);
-    ~TSamplesWindow() override;
     // The size the window opens at on a screen's free area: room for a bar
     // of each letter.
     static QSize OpeningSize(const QSize &available);
@@ -55,7 +53,7 @@ public:
     // network as it stands, on a thread of its own.
     void Refresh();
     // True while the samples are being read.
-    bool Reading() const { return thread_ != nullptr; }
+    bool Reading() const { return reading_.Running(); }
     // Waits for the reading to end and shows what it found.
     void WaitForReading();
 
@@ -68,10 +66,8 @@ public:
     QTabWidget *Pages() const { return pages_; }
 
 private:
-    struct WorstReading;
     void showSurvey();
-    void readingEnded();
-    void stopReading();
+    void readingEnded(const QVariant &worst, const QString &error);
     void showWorst();
 
     TViewsHost &host_;
@@ -84,8 +80,8 @@ private:
     QTableWidget *worstTable_;
     QTreeWidget *duplicates_;
     QTableWidget *notTaught_;
-    std::shared_ptr<WorstReading> reading_;
-    QThread *thread_ = nullptr;
+    // Last, so that it stops and waits for its reading before the rest goes.
+    TBackgroundJob reading_;
 };
 
 // Why a file is not taught, as the window says it.
