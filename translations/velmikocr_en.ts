@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>CurveMeasure</name>
+    <message>
+        <source>Проверка до обучения не удалась: %1</source>
+        <translation>The test before teaching failed: %1</translation>
+    </message>
+    <message>
+        <source>Проверка на %1 не удалась: %2</source>
+        <translation>The test on %1 failed: %2</translation>
+    </message>
+</context>
+<context>
     <name>Lessons</name>
     <message>
         <source>x=%1, y=%2</source>
@@ -511,6 +522,13 @@
     </message>
 </context>
 <context>
+    <name>Robustness</name>
+    <message>
+        <source>Силы искажения — целые числа через пробел, например «0 5 10».</source>
+        <translation>Strengths are whole numbers between spaces, such as "0 5 10".</translation>
+    </message>
+</context>
+<context>
     <name>SampleLetterDialog</name>
     <message>
         <source>Сохранить</source>
@@ -763,10 +781,6 @@
 </context>
 <context>
     <name>TLearningCurvesView</name>
-    <message>
-        <source>Не удалось записать файл %1: %2</source>
-        <translation>Could not write the file %1: %2</translation>
-    </message>
     <message>
         <source>Экспорт…</source>
         <translation>Export…</translation>
@@ -1319,10 +1333,6 @@ earlier runs: solid is the error,
         <translation>pixels thinner (−) or thicker (+)</translation>
     </message>
     <message>
-        <source>Силы искажения — целые числа через пробел, например «0 5 10».</source>
-        <translation>Strengths are whole numbers between spaces, such as "0 5 10".</translation>
-    </message>
-    <message>
         <source>Испытать</source>
         <translation>Try</translation>
     </message>
@@ -1617,14 +1627,6 @@ earlier runs: solid is the error,
     <message>
         <source>Проверить на папке</source>
         <translation>Test on a folder</translation>
-    </message>
-    <message>
-        <source>Проверка до обучения не удалась: %1</source>
-        <translation>The test before teaching failed: %1</translation>
-    </message>
-    <message>
-        <source>Проверка на %1 не удалась: %2</source>
-        <translation>The test on %1 failed: %2</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 
 #include "lessons/Explanation.h"
 #include "lessons/TeachingStep.h"
-#include "views/NetworkMaps.h"
+#include "lessons/NetworkMaps.h"
 
 #include <QImage>
 #include <QString>
