@@ -119,4 +119,28 @@ TEST(LearningCurveTest, ShortFirstPassStillHasEveryTenth)
     EXPECT_EQ(samples, (QList<int>{1, 1, 2, 2, 2, 3, 3, 4, 4}));
 }
 
+// A point without a figure has an empty cell, never a 0 that would read as
+// one measured: the error and the share right in teaching before any sample
+// taught was asked, the test's share without a test. The runs' CSV says the
+// same.
+TEST(LearningCurveTest, CellsWithoutAFigureAreEmpty)
+{
+    TLearningCurve curve;
+    curve.PassStarted(1, 3);
+    curve.SetStart(0, 0, std::nullopt);
+    curve.SampleTaught(taught(0, 0.0, false), 1);
+    curve.SampleTaught(taught(0, 0.0, false), 1);
+    curve.SampleTaught(taught(1, 3.3), 1);
+    curve.PassEnded(std::nullopt);
+    EXPECT_EQ(curve.Csv(), QStringLiteral("pass,samples,mean_squared_error,taught_right,test_right\n"
+                                          "0,0,,,\n"
+                                          "0.1,1,,,\n0.2,1,,,\n0.3,1,,,\n"
+                                          "0.4,2,,,\n0.5,2,,,\n0.6,2,,,\n"
+                                          "0.7,3,0.1,1,\n0.8,3,0.1,1,\n0.9,3,0.1,1,\n"
+                                          "1,3,0.1,1,\n"));
+    TRunHistory runs;
+    runs.SetCurrent(curve);
+    EXPECT_TRUE(runs.Csv().contains(QStringLiteral("\n1,\"\",0.4,2,,,\n"))) << runs.Csv().toStdString();
+}
+
 } // namespace

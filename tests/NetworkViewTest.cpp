@@ -1,7 +1,9 @@
 #include "views/NetworkView.h"
 
 #include "app/Settings.h"
+#include "lessons/LearningCurve.h"
 #include "network/Neuron.h"
+#include "views/LearningCurvesView.h"
 
 #include "MapSupport.h"
 
@@ -84,6 +86,37 @@ TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
         EXPECT_EQ(bars.accessibleDescription().left(topFive.size()), topFive) << row.name;
         EXPECT_EQ(bars.accessibleDescription().count(u'%'), int(row.outputs.size())) << row.name;
     }
+}
+
+// The figures beside the plot show "—" exactly where the CSV has an empty
+// cell: the two never disagree on whether a point has a figure.
+TEST(LearningCurvesViewTest, DashesStandWhereTheCsvHasNoFigure)
+{
+    TTaught unasked, asked;
+    asked.known = true;
+    asked.squaredError = 3.3;
+    asked.answerBefore = 1;
+    TLearningCurve curve;
+    curve.PassStarted(1, 3);
+    curve.SetStart(0, 0, std::nullopt);
+    curve.SampleTaught(unasked, 1);
+    curve.SetInPassTest(0.5);
+    curve.SampleTaught(asked, 1);
+    curve.PassEnded(0.25);
+    const QList<TCurvePoint> points = curve.Points();
+    const QStringList rows = curve.Csv().split(u'\n', Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(rows.size(), points.size());
+    int dashes = 0;
+    for (int i = 0; i < int(points.size()); ++i) {
+        const QStringList cells = rows[i].split(u',');
+        const QStringList shown = TLearningCurvesView::FiguresLine(points[i]).split(u' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 4) << i;
+        for (int column = 1; column < 4; ++column) {
+            EXPECT_EQ(shown[column].trimmed() == "—", cells[column + 1].isEmpty()) << i << ' ' << column;
+            dashes += shown[column].trimmed() == "—";
+        }
+    }
+    EXPECT_GT(dashes, 0);
 }
 
 } // namespace
