@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lessons/Explanation.h"
-#include "lessons/TeachingStep.h"
 #include "lessons/NetworkMaps.h"
+#include "lessons/TeachingStep.h"
 
 #include <QImage>
 #include <QString>
