@@ -431,6 +431,32 @@ bool sameFile(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
+// The measure of the run's curve that --curve asks for, its file and its
+// test folder checked before teaching; nothing without --curve.
+std::optional<TCurveMeasure> curveMeasure(const QCommandLineParser &parser, const Options &o, const QString &netFile,
+                                          QTextStream &err, bool verbose)
+{
+    if (!parser.isSet(o.curve)) {
+        if (parser.isSet(o.test))
+            usage(QStringLiteral("--test is for --curve: it names the folder the curve tests after each pass"));
+        return std::nullopt;
+    }
+    const QString file = parser.value(o.curve);
+    if (sameFile(file, netFile))
+        usage(QStringLiteral("--curve and --out name the same file '%1'").arg(file));
+    requireWritable(file);
+    std::optional<TCurveMeasure> curve(std::in_place);
+    if (parser.isSet(o.test)) {
+        requireTestFolder(err, parser.value(o.test), verbose);
+        curve->SetTestFolder(parser.value(o.test));
+    }
+    curve->TestFailed = [&err](const QString &folder, const std::exception &e) {
+        err << Name << ": " << folder << ": " << PlainReason(e) << " (the curve has no test figures from here on)"
+            << Qt::endl;
+    };
+    return curve;
+}
+
 int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
                  bool progress)
 {
@@ -445,25 +471,9 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     const QString samples = required(parser, o.samples, command);
     const QString file = required(parser, o.out, command);
     const QString curveFile = parser.value(o.curve);
-    if (parser.isSet(o.test) && !parser.isSet(o.curve))
-        usage(QStringLiteral("--test is for --curve: it names the folder the curve tests after each pass"));
-    if (parser.isSet(o.curve) && sameFile(curveFile, file))
-        usage(QStringLiteral("--curve and --out name the same file '%1'").arg(curveFile));
     const bool verbose = parser.isSet(o.verbose);
+    std::optional<TCurveMeasure> curve = curveMeasure(parser, o, file, err, verbose);
     requireWritable(file);
-    std::optional<TCurveMeasure> curve;
-    if (parser.isSet(o.curve)) {
-        requireWritable(curveFile);
-        curve.emplace();
-        if (parser.isSet(o.test)) {
-            requireTestFolder(err, parser.value(o.test), verbose);
-            curve->SetTestFolder(parser.value(o.test));
-        }
-        curve->TestFailed = [&err](const QString &folder, const std::exception &e) {
-            err << Name << ": " << folder << ": " << PlainReason(e)
-                << " (the curve has no test figures from here on)" << Qt::endl;
-        };
-    }
     const Taught taught =
         teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose, curve ? &*curve : nullptr);
     try {
