@@ -4,6 +4,7 @@
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
+#include "teaching/Evaluation.h"
 #include "teaching/RunSettings.h"
 
 #include "FileTestSupport.h"
@@ -155,6 +156,15 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
          "--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not 'fast'"},
         {"robustness has no rate", {"robustness", "--net", "a.net", "--rate", "1/2", "t"},
          "robustness takes no --rate"},
+        {"test without a curve", {"teach", "--kind", "whole", "--passes", "1", "--samples", "s", "--out", "a.net",
+                                  "--test", "t"},
+         "--test is for --curve: it names the folder the curve tests after each pass"},
+        {"curve over the network", {"teach", "--kind", "whole", "--passes", "1", "--samples", "s", "--out", "a.net",
+                                    "--curve", "./a.net"},
+         "--curve and --out name the same file './a.net'"},
+        {"curve of no teaching", {"evaluate", "--kind", "whole", "--passes", "1", "--samples", "s", "--curve",
+                                  "c.csv", "t"},
+         "evaluate takes no --curve"},
     };
     for (const auto &row : rows) {
         const CliResult result = cli(row.args);
@@ -170,7 +180,8 @@ TEST_F(CliTest, HelpNamesTheCommands)
     const CliResult result = cli({"--help"});
     EXPECT_EQ(result.code, ExitOk);
     for (const char *text : {"teach --kind pixel|whole", "recognise --net FILE.net", "evaluate --kind",
-                             "robustness --net FILE.net", "--rate <R>"})
+                             "robustness --net FILE.net", "--rate <R>", "[--curve FILE.csv [--test TESTDIR]]",
+                             "--curve <FILE.csv>", "--test <TESTDIR>"})
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(text))) << text;
 }
 
@@ -319,6 +330,90 @@ TEST_F(CliTest, TheSameOptionsTeachTheSameNetworkAndASeedOrRateAnother)
         if (kind == "whole") {
             EXPECT_EQ(teach("whole4.net", {"--kind", kind, "--rate", RateText(TWholeNet::DefaultRate)}), first);
             EXPECT_NE(teach("whole5.net", {"--kind", kind, "--rate", "1"}), first);
+        }
+    }
+}
+
+// The curve's file and test folder are looked at before teaching: a bad one
+// fails naming it, with no network written and an earlier curve kept.
+TEST_F(CliTest, CurveFailuresNameTheFileAndWriteNothing)
+{
+    QDir(dir.path()).mkdir("empty");
+    QDir(dir.path()).mkdir("badtest");
+    writeGlyph(path("badtest/А_fine.bmp"), 2, 2, 20, 20);
+    writeBytes(path("badtest/Б_broken.bmp"), "BM not really");
+    writeBytes(path("plain"), "x");
+    writeBytes(path("old.csv"), "old curve");
+    const auto teach = [this](const QString &curve, const QStringList &more = {}) {
+        return QStringList{"teach", "--kind", "whole", "--passes", "1", "--samples", path("samples"),
+                           "--out", path("x.net"), "--curve", curve} + more;
+    };
+    const struct {
+        const char *name;
+        QStringList args;
+        QString message;
+    } rows[] = {
+        {"curve in a missing folder", teach(path("none/c.csv")), path("none/c.csv") + ": No such file or directory"},
+        {"curve in a file", teach(path("plain/c.csv")), path("plain/c.csv") + ": Not a directory"},
+        {"curve is a folder", teach(path("empty")), path("empty") + ": Is a directory"},
+        {"missing test folder", teach(path("old.csv"), {"--test", path("none")}),
+         path("none") + ": No such file or directory"},
+        {"test folder without samples", teach(path("old.csv"), {"--test", path("empty")}),
+         path("empty") + ": no samples to test with (files whose names begin with one of the 33 letters and "
+                         "contain \"bmp\")"},
+        {"test folder with a broken picture", teach(path("old.csv"), {"--test", path("badtest")}),
+         path("badtest/Б_broken.bmp") + ": the picture is cut short"},
+    };
+    for (const auto &row : rows) {
+        const CliResult result = cli(row.args);
+        EXPECT_EQ(result.code, ExitFailure) << row.name;
+        EXPECT_EQ(result.err.toStdString(), ("velmikocr-cli: " + row.message + "\n").toStdString()) << row.name;
+        EXPECT_TRUE(result.out.isEmpty()) << row.name;
+    }
+    EXPECT_FALSE(QFile::exists(path("x.net")));
+    EXPECT_FALSE(QFile::exists(path("none")));
+    QFile old(path("old.csv"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old curve");
+}
+
+// The curve has a point before teaching, at each tenth of the first pass and
+// after every pass; its last column is empty without --test and the test
+// folder's share read right with it. Measuring teaches the same network.
+TEST_F(CliTest, CurveGivesEveryPointAndTeachesTheSameNetwork)
+{
+    const QStringList teach{"teach", "--kind", "whole", "--passes", "3", "--variations", "0", "--samples",
+                            path("samples")};
+    ASSERT_EQ(cli(teach + QStringList{"--out", path("plain.net")}).code, ExitOk);
+    for (const bool tested : {false, true}) {
+        SCOPED_TRACE(tested);
+        QStringList args = teach + QStringList{"--out", path("curved.net"), "--curve", path("curve.csv")};
+        if (tested)
+            args << "--test" << path("test");
+        const CliResult result = cli(args);
+        ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+        EXPECT_TRUE(result.out.endsWith("\nlearning curve → " + path("curve.csv") + "\n")) << result.out.toStdString();
+        EXPECT_EQ(readAll(path("curved.net")), readAll(path("plain.net")));
+
+        const QStringList lines = QString::fromUtf8(readAll(path("curve.csv"))).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1 + 1 + 9 + 3);
+        EXPECT_EQ(lines[0], "pass,samples,mean_squared_error,taught_right,test_right");
+        const QStringList at = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "2", "3"};
+        for (int i = 0; i < int(at.size()); ++i) {
+            const QStringList cells = lines[i + 1].split(u',');
+            ASSERT_EQ(cells.size(), 5) << lines[i + 1].toStdString();
+            EXPECT_EQ(cells[0], at[i]);
+            // Before teaching the error is not measured; from the first
+            // sample on, every sample taught was asked first.
+            EXPECT_EQ(cells[2].isEmpty(), i == 0) << i;
+            EXPECT_FALSE(cells[3].isEmpty()) << i;
+            EXPECT_EQ(cells[4].isEmpty(), !tested) << i;
+        }
+        if (tested) {
+            // After the last pass, the saved network's own share.
+            TWholeNetwork saved;
+            ASSERT_TRUE(saved.Load(path("curved.net")));
+            EXPECT_EQ(lines.last().split(u',')[4], QString::number(EvaluateFolder(saved, path("test")).Accuracy(), 'g', 10));
         }
     }
 }

@@ -1,24 +1,18 @@
-#include "views/LessonMaps.h"
+#include "lessons/LessonMaps.h"
 
 #include "GlyphSupport.h"
+#include "MapSupport.h"
 #include "lessons/Explanation.h"
 #include "letters/Alphabet.h"
 #include "network/Neuron.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Random.h"
-#include "views/LessonViews.h"
-#include "views/MapExport.h"
 
-#include <QImage>
-#include <QTemporaryDir>
-#include <QFile>
-#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -153,113 +147,15 @@ TEST(WhyPixel, NeuronsWeightsSumsAndOutputsAreTheNetworks)
     EXPECT_TRUE(text.contains(PixelAnswerSentence()));
 }
 
-// Every figure has its numbers in words: the tile's tooltip and accessible
-// description name the sum, the extremes and where they lie.
-TEST(LessonMaps, TileDescribesItsNumbers)
+// Every figure has its numbers in words: the sum, the extremes and where
+// they lie.
+TEST(LessonMaps, DescriptionTellsTheMapsNumbers)
 {
-    TValueMap map;
-    map.title = QStringLiteral("Щ: вес × вход");
-    map.values.assign(1024, 0.0);
-    map.values[33] = 0.5;   // x=1, y=1
-    map.values[1023] = -0.25; // x=31, y=31
-    map.values[40] = 0.125;
-    TMapTile tile(2);
-    tile.SetMap(map, true);
-    const QString expected = QStringLiteral("Щ: вес × вход. Сумма +0,38. Наибольшее 0,500 в точке x=1, y=1, "
-                                            "наименьшее -0,250 в точке x=31, y=31. Больше нуля 2, меньше нуля 1 из 1024.");
-    EXPECT_EQ(tile.toolTip(), expected);
-    EXPECT_EQ(tile.accessibleDescription(), expected);
+    EXPECT_EQ(MapDescription(DescribedMap(), true), DescribedMapText());
     // Orange for, blue against, near white at 0, each end at the scale.
     EXPECT_EQ(DivergingColour(1.0, 1.0), qRgb(230, 97, 1));
     EXPECT_EQ(DivergingColour(-2.0, 1.0), qRgb(33, 102, 172));
     EXPECT_EQ(DivergingColour(0.0, 1.0), qRgb(247, 247, 247));
-}
-
-std::vector<double> countingWeights(std::size_t neurons)
-{
-    std::vector<double> weights(neurons * 1024);
-    for (std::size_t i = 0; i < weights.size(); ++i)
-        weights[i] = (double(i % 977) - 488.0) / 3.0 + 1e-17 * double(i);
-    return weights;
-}
-
-// The CSV holds a header and a row per neuron, every weight reading back
-// bit for bit.
-TEST(MapExport, WeightsCsvHasOneRowPerNeuronAndExactValues)
-{
-    for (const auto &[kind, neurons] : {std::pair{TNetKind::Whole, std::size_t(33)}, std::pair{TNetKind::Pixel, std::size_t(1024)}}) {
-        SCOPED_TRACE(neurons);
-        const std::vector<double> weights = countingWeights(neurons);
-        const QStringList lines = WeightsCsv(weights).split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(std::size_t(lines.size()), neurons + 1);
-        const QStringList header = lines[0].split(u',');
-        ASSERT_EQ(header.size(), 1025);
-        EXPECT_EQ(header[0], "letter");
-        EXPECT_EQ(header[1], "w1");
-        EXPECT_EQ(header[1024], "w1024");
-        for (std::size_t n = 0; n < neurons; ++n) {
-            const QStringList cells = lines[qsizetype(n + 1)].split(u',');
-            ASSERT_EQ(cells.size(), 1025) << "row " << n + 1;
-            EXPECT_EQ(cells[0], n < 33 ? LetterText(int(n + 1)) : QString());
-            for (std::size_t i = 0; i < 1024; ++i) {
-                const double read = cells[qsizetype(i + 1)].toDouble();
-                ASSERT_EQ(std::memcmp(&read, &weights[n * 1024 + i], sizeof read), 0) << n << ' ' << i;
-            }
-        }
-        (void)kind;
-    }
-}
-
-// The pictures are the sizes they say, each value a square of its colour.
-TEST(MapExport, PicturesHaveTheirSizeAndColours)
-{
-    const std::vector<TValueMap> maps = LetterWeightMaps(TNetKind::Whole, countingWeights(33));
-    ASSERT_EQ(maps.size(), 33u);
-    EXPECT_TRUE(LetterWeightMaps(TNetKind::Whole, countingWeights(32)).empty());
-    const QImage one = MapPicture(maps[2], 8);
-    EXPECT_EQ(one.size(), QSize(256, 256));
-    // Value 33 of "В" lies at x=1, y=1: pixels 8..15 of each side.
-    EXPECT_EQ(one.pixel(8, 15), DivergingColour(maps[2].values[33], maps[2].scale));
-    EXPECT_EQ(one.pixel(255, 0), DivergingColour(maps[2].values[31], maps[2].scale));
-
-    const QImage sheet = MapSheet(maps, 4);
-    EXPECT_EQ(sheet.size(), MapSheetSize(33, 4));
-    EXPECT_EQ(MapSheetSize(33, 4), QSize(8 + 11 * (128 + 8), 8 + 3 * (18 + 128 + 8) + 34));
-    // The first map's first value, under its title.
-    EXPECT_EQ(sheet.pixel(8, 8 + 18), DivergingColour(maps[0].values[0], maps[0].scale));
-    // The 12th map begins the second row.
-    EXPECT_EQ(sheet.pixel(8 + 3, 8 + 18 + 128 + 8 + 18 + 3), DivergingColour(maps[11].values[0], maps[11].scale));
-}
-
-// The export commands write through the save dialog what they say.
-TEST(MapExport, CommandsWriteTheChosenFiles)
-{
-    QTemporaryDir folder;
-    const std::vector<double> weights = countingWeights(33);
-    TWeightsExport exporter(nullptr, [&] { return std::pair(TNetKind::Whole, weights); });
-    auto choose = [](TFileDialog &dialog, const QString &file) {
-        dialog.setRunner([file](QFileDialog &shown) {
-            shown.selectFile(file);
-            return true;
-        });
-    };
-    exporter.AskLetter = [] { return std::optional<int>(27); };
-    choose(exporter.PngDialog, folder.filePath("shcha"));
-    exporter.ExportLetterMap();
-    const QImage one(folder.filePath("shcha.png"));
-    ASSERT_EQ(one.size(), QSize(256, 256));
-    const std::vector<TValueMap> maps = LetterWeightMaps(TNetKind::Whole, weights);
-    EXPECT_EQ(one.pixel(0, 0), DivergingColour(maps[26].values[0], maps[26].scale));
-
-    choose(exporter.PngDialog, folder.filePath("all.png"));
-    exporter.ExportSheet();
-    EXPECT_EQ(QImage(folder.filePath("all.png")).size(), MapSheetSize(33, 4));
-
-    choose(exporter.CsvDialog, folder.filePath("weights.csv"));
-    exporter.ExportCsv();
-    QFile csv(folder.filePath("weights.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()), WeightsCsv(weights));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "lessons/Robustness.h"
 
 #include "letters/Alphabet.h"
+#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,39 @@ TEST(Robustness, AStopEndsTheTryBetweenStrengths)
         ASSERT_EQ(result.points.size(), 1u);
         EXPECT_EQ(result.points[0].total, 3);
         EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    }
+}
+
+// Strengths are whole numbers from -1000 to 1000 between spaces, commas or
+// semicolons, in the order typed; anything else, or none, is refused with the
+// window's message.
+TEST(Robustness, StrengthsAreWholeNumbersInTheOrderTyped)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        std::vector<int> strengths; // empty: refused
+    } rows[] = {
+        {"spaces", "0 5 10", {0, 5, 10}},
+        {"commas and semicolons", " 10,-3;; 7 ", {10, -3, 7}},
+        {"the ends of the range", "-1000 1000", {-1000, 1000}},
+        {"beyond the range", "0 1001", {}},
+        {"a word among numbers", "0 5 много", {}},
+        {"a fraction", "2.5", {}},
+        {"nothing", " , ", {}},
+    };
+    for (const auto &row : rows) {
+        const QString text = QString::fromUtf8(row.text);
+        if (!row.strengths.empty()) {
+            EXPECT_EQ(ParseStrengths(text), row.strengths) << row.name;
+            continue;
+        }
+        try {
+            ParseStrengths(text);
+            ADD_FAILURE() << row.name << ": accepted";
+        } catch (const Exception &error) {
+            EXPECT_STREQ(error.what(), "Силы искажения — целые числа через пробел, например «0 5 10».") << row.name;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "network/WholeNetwork.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
-#include "views/LearningCurve.h"
+#include "lessons/LearningCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 
+#include "cli/Cli.h"
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
 #include "network/MakeNetwork.h"
@@ -8,10 +9,13 @@
 #include "platform/Random.h"
 #include "platform/widgets/Application.h"
 #include "teaching/Evaluation.h"
+#include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
 #include "views/NetworkView.h"
 #include "views/ViewsController.h"
+
+#include "FileTestSupport.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -210,6 +214,52 @@ TEST_F(ViewsFormTest, CurveExportsItsFiguresAndPlot)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Не удалось записать файл " + out.filePath("missing/curve.csv")));
     EXPECT_FALSE(QFileInfo::exists(out.filePath("missing")));
+}
+
+// The command line's curve is the window's export of the same run (the same
+// seed, passes and samples): the same bytes, its last column empty without a
+// test folder and the folder's figures with one; and the same network.
+TEST_F(ViewsFormTest, CommandLineCurveIsTheWindowsExport)
+{
+    addSamples(samples, "АБВГДЕ");
+    addSamples(tests, "АБВ", 1);
+    QTemporaryDir out;
+    form->NetworkViewItem->trigger();
+    TLearningCurvesView *curves = views->NetworkView()->Curves();
+    curves->AskExportFile = [&] { return out.filePath("window.csv"); };
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        for (const bool tested : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, tested %2").arg(NetKindName(kind)).arg(tested).toStdString());
+            views->SetTestFolder(tested ? tests.path() : QString());
+            form->SelectKind(kind);
+            form->Session().WholeNetwork().SetVariations(2);
+            form->Session().SetRunSettings(TRunSettings{3, TWholeNet::DefaultRate});
+            QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+            teach("3");
+            QTest::mouseClick(curves->findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
+            ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+            form->Session().Network().Save(out.filePath("window.net"));
+
+            QStringList args{"velmikocr-cli", "teach", "--kind", NetKindName(kind), "--passes", "3", "--seed", "3",
+                             "--samples", samples.path(), "--out", out.filePath("cli.net"), "--curve",
+                             out.filePath("cli.csv")};
+            if (kind == TNetKind::Whole)
+                args << "--variations" << "2";
+            if (tested)
+                args << "--test" << tests.path();
+            QString said, err;
+            QTextStream saidStream(&said), errStream(&err);
+            ASSERT_EQ(RunCli(args, saidStream, errStream, false), 0) << err.toStdString();
+
+            const QByteArray csv = readAll(out.filePath("cli.csv"));
+            EXPECT_EQ(QString::fromUtf8(csv).toStdString(), QString::fromUtf8(readAll(out.filePath("window.csv"))).toStdString());
+            EXPECT_TRUE(readAll(out.filePath("cli.net")) == readAll(out.filePath("window.net")));
+            const QStringList lines = QString::fromUtf8(csv).split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1 + 1 + 9 + 3);
+            for (const QString &line : lines.mid(1))
+                EXPECT_EQ(line.endsWith(u','), !tested) << line.toStdString();
+        }
+    }
 }
 
 // The view opens at its size for no figures; a run's figures must then fit
@@ -500,35 +550,5 @@ TEST_F(ViewsFormTest, ChosenTestFolderIsRemembered)
     form->TestFolderItem->trigger();
     EXPECT_EQ(views->TestFolder(), tests.path() + "/");
 }
-
-struct DefaultCase {
-    const char *name;
-    QStringList files; // under the held-out folder
-    QString chosen;    // relative to it; "-" for none
-};
-
-class DefaultTestFolderTest : public testing::TestWithParam<DefaultCase> {};
-
-TEST_P(DefaultTestFolderTest, HeldOutFolderOrItsFirstSubfolderWithSamples)
-{
-    QTemporaryDir root;
-    const QString heldOut = root.filePath("проверка") + "/";
-    for (const QString &file : GetParam().files) {
-        QDir().mkpath(QFileInfo(heldOut + file).path());
-        QFile made(heldOut + file);
-        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    }
-    const QString chosen = TViewsController::DefaultTestFolder(heldOut);
-    EXPECT_EQ(chosen, GetParam().chosen == "-" ? QString() : heldOut + GetParam().chosen);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultTestFolderTest,
-    testing::Values(DefaultCase{"Missing", {}, "-"},
-                    DefaultCase{"SamplesInIt", {"А_1.bmp", "печать/Б_1.bmp"}, ""},
-                    DefaultCase{"FirstSubfolderWithSamples",
-                                {"notes.txt", "а/readme.txt", "штрих/В_1.bmp", "печать/Б_1.bmp"}, "печать/"},
-                    DefaultCase{"NoSamplesAnywhere", {"a.bmp", "печать/z.bmp"}, "-"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>CurveMeasure</name>
+    <message>
+        <source>Проверка до обучения не удалась: %1</source>
+        <translation>The test before teaching failed: %1</translation>
+    </message>
+    <message>
+        <source>Проверка на %1 не удалась: %2</source>
+        <translation>The test on %1 failed: %2</translation>
+    </message>
+</context>
+<context>
     <name>Lessons</name>
     <message>
         <source>x=%1, y=%2</source>
@@ -511,6 +522,13 @@
     </message>
 </context>
 <context>
+    <name>Robustness</name>
+    <message>
+        <source>Силы искажения — целые числа через пробел, например «0 5 10».</source>
+        <translation>Strengths are whole numbers between spaces, such as "0 5 10".</translation>
+    </message>
+</context>
+<context>
     <name>SampleLetterDialog</name>
     <message>
         <source>Сохранить</source>
@@ -751,13 +769,6 @@
     </message>
 </context>
 <context>
-    <name>TGlyphEditor</name>
-    <message>
-        <source>точку</source>
-        <translation>press</translation>
-    </message>
-</context>
-<context>
     <name>TGlyphHistory</name>
     <message>
         <source>Отменить</source>
@@ -770,10 +781,6 @@
 </context>
 <context>
     <name>TLearningCurvesView</name>
-    <message>
-        <source>Не удалось записать файл %1: %2</source>
-        <translation>Could not write the file %1: %2</translation>
-    </message>
     <message>
         <source>Экспорт…</source>
         <translation>Export…</translation>
@@ -827,21 +834,6 @@ earlier runs: solid is the error,
 
   pass   error  this pass      test
 </translation>
-    </message>
-</context>
-<context>
-    <name>TLessonSession</name>
-    <message>
-        <source>Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.</source>
-        <translation>A network of the kind “%1” is being taught: a network of another kind can be loaded once the teaching is over.</translation>
-    </message>
-    <message>
-        <source>Шаг обучения отменён: веса те же, что до него.</source>
-        <translation>Teaching step undone: the weights are what they were before it.</translation>
-    </message>
-    <message>
-        <source>Шаг обучения: рисунок выучен как «%1».</source>
-        <translation>Teaching step: the glyph was taught as “%1”.</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1127,10 @@ earlier runs: solid is the error,
         <translation>Edit</translation>
     </message>
     <message>
+        <source>точку</source>
+        <translation>press</translation>
+    </message>
+    <message>
         <source>новый рисунок</source>
         <translation>new drawing</translation>
     </message>
@@ -1198,12 +1194,20 @@ earlier runs: solid is the error,
         <source>Собрать образцы…</source>
         <translation>Collect samples…</translation>
     </message>
+    <message>
+        <source>Шаг обучения отменён: веса те же, что до него.</source>
+        <translation>Teaching step undone: the weights are what they were before it.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения: рисунок выучен как «%1».</source>
+        <translation>Teaching step: the glyph was taught as “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>TNetworkView</name>
     <message>
         <source>Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.</source>
-        <translation>No network: create one with &quot;Create network&quot; or load one from a file.</translation>
+        <translation>No network: create one with "Create network" or load one from a file.</translation>
     </message>
     <message>
         <source>сумма весов</source>
@@ -1333,10 +1337,6 @@ earlier runs: solid is the error,
         <translation>pixels thinner (−) or thicker (+)</translation>
     </message>
     <message>
-        <source>Силы искажения — целые числа через пробел, например «0 5 10».</source>
-        <translation>Strengths are whole numbers between spaces, such as &quot;0 5 10&quot;.</translation>
-    </message>
-    <message>
         <source>Испытать</source>
         <translation>Try</translation>
     </message>
@@ -1390,7 +1390,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>Папка проверки не выбрана: выберите её в меню «Сеть».</source>
-        <translation>No test folder is chosen: choose one in the &quot;Network&quot; menu.</translation>
+        <translation>No test folder is chosen: choose one in the "Network" menu.</translation>
     </message>
     <message>
         <source>Не читается %1: %2</source>
@@ -1402,7 +1402,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>В «%1» нет образцов букв.</source>
-        <translation>&quot;%1&quot; holds no letter samples.</translation>
+        <translation>"%1" holds no letter samples.</translation>
     </message>
     <message>
         <source>№%1 %2, %3, зерно %4</source>
@@ -1507,7 +1507,7 @@ earlier runs: solid is the error,
     </message>
     <message>
         <source>в имени нет «bmp»</source>
-        <translation>no &quot;bmp&quot; in its name</translation>
+        <translation>no "bmp" in its name</translation>
     </message>
     <message>
         <source>имя не начинается с буквы</source>
@@ -1631,14 +1631,6 @@ earlier runs: solid is the error,
     <message>
         <source>Проверить на папке</source>
         <translation>Test on a folder</translation>
-    </message>
-    <message>
-        <source>Проверка до обучения не удалась: %1</source>
-        <translation>The test before teaching failed: %1</translation>
-    </message>
-    <message>
-        <source>Проверка на %1 не удалась: %2</source>
-        <translation>The test on %1 failed: %2</translation>
     </message>
 </context>
 <context>
@@ -1770,6 +1762,28 @@ earlier runs: solid is the error,
     <message>
         <source>Скорость обучения должна быть степенью двойки от 1 до 1/65536.</source>
         <translation>The learning rate must be a power of two from 1 to 1/65536.</translation>
+    </message>
+</context>
+<context>
+    <name>TGlyphEditor</name>
+    <message>
+        <source>точку</source>
+        <translation>press</translation>
+    </message>
+</context>
+<context>
+    <name>TLessonSession</name>
+    <message>
+        <source>Шаг обучения: рисунок выучен как «%1».</source>
+        <translation>Teaching step: the glyph was taught as “%1”.</translation>
+    </message>
+    <message>
+        <source>Шаг обучения отменён: веса те же, что до него.</source>
+        <translation>Teaching step undone: the weights are what they were before it.</translation>
+    </message>
+    <message>
+        <source>Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.</source>
+        <translation>A network of the kind “%1” is being taught: a network of another kind can be loaded once the teaching is over.</translation>
     </message>
 </context>
 </TS>

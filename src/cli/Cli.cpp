@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliMessages.h"
+#include "lessons/CurveMeasure.h"
 #include "lessons/Robustness.h"
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
@@ -11,6 +12,7 @@
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 #include "platform/ErrorText.h"
+#include "platform/FileIO.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
 #include "teaching/RunSettings.h"
@@ -20,8 +22,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -36,8 +40,13 @@ const QString Description = QStringLiteral(
     "\n"
     "Commands:\n"
     "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
+    "        [--curve FILE.csv [--test TESTDIR]]\n"
     "      teaches a new network N passes over the samples of DIR and saves it;\n"
-    "      the same options give the same network, bit for bit.\n"
+    "      the same options give the same network, bit for bit. --curve also\n"
+    "      writes the run's learning curve as the window's curve export does:\n"
+    "      before teaching, at each tenth of the first pass and after every pass,\n"
+    "      the samples taught, the mean squared error, the share read right in\n"
+    "      teaching and, with --test, the share of TESTDIR read right.\n"
     "  recognise --net FILE.net PICTURE...\n"
     "      prints, for every picture, its name and the letter the network reads.\n"
     "  evaluate --kind pixel|whole --passes N --samples DIR TESTDIR...\n"
@@ -134,6 +143,15 @@ struct Options {
                                   QStringLiteral("KIND")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                QStringLiteral("List every file of the sample folders that is left out, and why.")};
+    QCommandLineOption curve{QStringLiteral("curve"),
+                             QStringLiteral("With teach, also write the run's learning curve to this CSV file: "
+                                            "columns pass, samples, mean_squared_error, taught_right, test_right; a "
+                                            "cell with no figure is empty."),
+                             QStringLiteral("FILE.csv")};
+    QCommandLineOption test{QStringLiteral("test"),
+                            QStringLiteral("With teach --curve, the folder whose share read right the curve gives "
+                                           "before teaching, at each tenth of the first pass and after every pass."),
+                            QStringLiteral("TESTDIR")};
 };
 
 void requireOnly(const QCommandLineParser &parser, const Options &o, const QString &command,
@@ -141,7 +159,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
 {
     for (const QCommandLineOption *option :
          {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
-          &o.verbose}) {
+          &o.verbose, &o.curve, &o.test}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -289,18 +307,27 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
 
 // A run on the command line: a progress bar on a terminal, redrawn when the
 // pass changes; after the first pass, the entries left out, and the end of a
-// run that found no sample.
+// run that found no sample; and the learning curve, when one is measured.
 class CliRun : public TTeachingObserver {
 public:
-    CliRun(QTextStream &err, bool progress, bool verbose, const QString &folder, const TSampleSource &source)
-        : err_(err), progress_(progress), verbose_(verbose), folder_(folder), source_(source)
+    CliRun(QTextStream &err, bool progress, bool verbose, const QString &folder, const TSampleSource &source,
+           TLetterNetwork &network, TCurveMeasure *curve)
+        : err_(err), progress_(progress), verbose_(verbose), folder_(folder), source_(source), network_(network),
+          curve_(curve)
     {
     }
-    void PassStarted(int, int passes) override { passes_ = passes; }
-    // The command line prints no curve.
-    bool ReadsAnswers() const override { return false; }
-    void SampleTaught(const TTeachingSample &, const TTaught &, int pass) override
+    void PassStarted(int pass, int passes) override
     {
+        passes_ = passes;
+        if (curve_)
+            curve_->PassStarted(network_, pass, {folderPath(folder_)});
+    }
+    // The curve's figures need how the network read each sample.
+    bool ReadsAnswers() const override { return curve_ != nullptr; }
+    void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
+    {
+        if (curve_)
+            curve_->SampleTaught(network_, taught, sample.letter);
         if (!progress_ || pass == drawn_)
             return;
         drawn_ = pass;
@@ -311,13 +338,15 @@ public:
     }
     void PassEnded(int pass) override
     {
-        if (pass != 1)
-            return;
-        erase();
-        reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
-        if (source_.Samples() == 0)
-            fail(folder_, QStringLiteral("no samples (files whose names begin with one of the 33 letters and "
-                                         "contain \"bmp\")"));
+        if (pass == 1) {
+            erase();
+            reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
+            if (source_.Samples() == 0)
+                fail(folder_, QStringLiteral("no samples (files whose names begin with one of the 33 letters and "
+                                             "contain \"bmp\")"));
+        }
+        if (curve_)
+            curve_->PassEnded(network_);
     }
     void RunEnded(TRunEnd, int) override { erase(); }
 
@@ -333,6 +362,8 @@ private:
     const bool verbose_;
     const QString folder_;
     const TSampleSource &source_;
+    TLetterNetwork &network_;
+    TCurveMeasure *curve_;
     int passes_ = 1;
     int drawn_ = 0;
 };
@@ -344,9 +375,10 @@ struct Taught {
 
 // Teaches network passes times over the samples of folder by the window's
 // teaching loop, by the letter rule for names; a folder that cannot be
-// listed or holds no sample fails, and so does a sample, named.
+// listed or holds no sample fails, and so does a sample, named. curve, when
+// given, follows the run.
 Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32 seed, QTextStream &err,
-             bool progress, bool verbose)
+             bool progress, bool verbose, TCurveMeasure *curve = nullptr)
 {
     requireFolder(folder);
     QElapsedTimer time;
@@ -354,7 +386,7 @@ Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32
     network.Create();
     TSampleSource samples(QStringList{folderPath(folder)}, TSampleNames::Letters, true);
     samples.SetSeed(seed);
-    CliRun run(err, progress, verbose, folder, samples);
+    CliRun run(err, progress, verbose, folder, samples, network, curve);
     std::atomic<bool> stop = false;
     try {
         TeachSamples(samples, passes, [&network]() -> TLetterNetwork & { return network; }, run, stop);
@@ -371,30 +403,98 @@ QString letter(int letterClass)
     return LetterText(letterClass);
 }
 
+// Fails unless test is a folder holding samples that can all be read: a
+// test folder that fails during the run only empties the curve's column.
+void requireTestFolder(QTextStream &err, const QString &test, bool verbose)
+{
+    requireFolder(test);
+    QString reading = test;
+    QList<TLeftOut> leftOut;
+    std::vector<TLabelledGlyph> glyphs;
+    try {
+        glyphs = LoadTestSamples(test, &leftOut, &reading);
+    } catch (const std::exception &e) {
+        failOn(reading, e);
+    }
+    reportLeftOut(err, test, leftOut, verbose);
+    if (glyphs.empty())
+        fail(test, QStringLiteral("no samples to test with (files whose names begin with one of the 33 letters "
+                                  "and contain \"bmp\")"));
+}
+
+// Whether two paths name the same file, there or not.
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The measure of the run's curve that --curve asks for, its file and its
+// test folder checked before teaching; nothing without --curve.
+std::optional<TCurveMeasure> curveMeasure(const QCommandLineParser &parser, const Options &o, const QString &netFile,
+                                          QTextStream &err, bool verbose)
+{
+    if (!parser.isSet(o.curve)) {
+        if (parser.isSet(o.test))
+            usage(QStringLiteral("--test is for --curve: it names the folder the curve tests after each pass"));
+        return std::nullopt;
+    }
+    const QString file = parser.value(o.curve);
+    if (sameFile(file, netFile))
+        usage(QStringLiteral("--curve and --out name the same file '%1'").arg(file));
+    requireWritable(file);
+    std::optional<TCurveMeasure> curve(std::in_place);
+    if (parser.isSet(o.test)) {
+        requireTestFolder(err, parser.value(o.test), verbose);
+        curve->SetTestFolder(parser.value(o.test));
+    }
+    curve->TestFailed = [&err](const QString &folder, const std::exception &e) {
+        err << Name << ": " << folder << ": " << PlainReason(e) << " (the curve has no test figures from here on)"
+            << Qt::endl;
+    };
+    return curve;
+}
+
 int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
                  bool progress)
 {
     const QString command = QStringLiteral("teach");
     requireOnly(parser, o, command,
-                {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose});
+                {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose, &o.curve,
+                 &o.test});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
     auto network = newNetwork(parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
     const QString samples = required(parser, o.samples, command);
     const QString file = required(parser, o.out, command);
+    const QString curveFile = parser.value(o.curve);
+    const bool verbose = parser.isSet(o.verbose);
+    std::optional<TCurveMeasure> curve = curveMeasure(parser, o, file, err, verbose);
     requireWritable(file);
-    const Taught taught = teach(*network, samples, passes, seedOf(parser, o), err, progress, parser.isSet(o.verbose));
+    const Taught taught =
+        teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose, curve ? &*curve : nullptr);
     try {
         network->Save(file);
     } catch (const std::exception &e) {
         failOn(file, e);
+    }
+    if (curve) {
+        try {
+            WriteFileReplacing(curveFile, curve->Curve().Csv().toUtf8());
+        } catch (const std::exception &e) {
+            failOn(curveFile, e);
+        }
     }
     printLine(out, QStringLiteral("taught %1 samples × %2 passes in %3 s → %4")
                        .arg(taught.samples)
                        .arg(passes)
                        .arg(taught.seconds, 0, 'f', 1)
                        .arg(file));
+    if (curve)
+        printLine(out, QStringLiteral("learning curve → %1").arg(curveFile));
     return ExitOk;
 }
 
@@ -572,7 +672,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
                                  QStringLiteral("[PICTURE|TESTDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions(
-        {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose});
+        {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose, o.curve,
+         o.test});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());

@@ -2,6 +2,10 @@
 
 #include "glyph/Glyph.h"
 #include "letters/Alphabet.h"
+#include "platform/Exception.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
 
 quint32 GlyphDistortionSeed(quint32 seed, int n)
 {
@@ -49,4 +53,23 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
         result.points.push_back(point);
     }
     return result;
+}
+
+std::vector<int> ParseStrengths(const QString &text)
+{
+    static const QRegularExpression between(QStringLiteral("[\\s,;]+"));
+    std::vector<int> strengths;
+    for (const QString &part : text.split(between, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int strength = part.toInt(&ok);
+        if (!ok || strength < -1000 || strength > 1000) {
+            strengths.clear();
+            break;
+        }
+        strengths.push_back(strength);
+    }
+    if (strengths.empty())
+        throw Exception(QCoreApplication::translate("Robustness", "Силы искажения — целые числа через пробел, например «0 5 10».")
+                            .toStdString());
+    return strengths;
 }

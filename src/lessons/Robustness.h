@@ -52,3 +52,8 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
 
 // The seed glyph number n is spoilt with.
 quint32 GlyphDistortionSeed(quint32 seed, int n);
+
+// Strengths typed as whole numbers from -1000 to 1000 between spaces, commas
+// or semicolons, in the order typed; raises the robustness window's message
+// for anything else or for none.
+std::vector<int> ParseStrengths(const QString &text);

@@ -1,10 +1,9 @@
 #include "views/LearningCurvesView.h"
 
-#include "platform/Exception.h"
+#include "lessons/ExportFile.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 
-#include <QBuffer>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -20,7 +19,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -55,12 +53,12 @@ CurveLines linesOf(const TLearningCurve &curve)
         const TPassFigures &figures = point.figures;
         // Early in the first pass a whole-glyph network may not yet have
         // been asked about any sample as given: nothing to plot.
-        if (figures.known > 0 && !std::isnan(figures.meanSquaredError)) {
-            lines.error.append(QPointF(point.at, figures.meanSquaredError));
-            lines.top = std::max(lines.top, figures.meanSquaredError);
+        if (const std::optional<double> error = figures.ErrorFigure()) {
+            lines.error.append(QPointF(point.at, *error));
+            lines.top = std::max(lines.top, *error);
         }
-        if (figures.known > 0)
-            lines.taught.append(QPointF(point.at, figures.Accuracy()));
+        if (const std::optional<double> accuracy = figures.AccuracyFigure())
+            lines.taught.append(QPointF(point.at, *accuracy));
         if (figures.testAccuracy)
             lines.test.append(QPointF(point.at, *figures.testAccuracy));
         lines.last = std::max(lines.last, point.at);
@@ -75,13 +73,6 @@ QString runText(const TKeptRun &run, bool current)
                          : current                   ? QObject::tr("текущий прогон")
                                                      : QObject::tr("прогон без имени");
     return QStringLiteral("%1. %2").arg(run.number).arg(name);
-}
-
-void writeWhole(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QCoreApplication::translate("TLearningCurvesView", "Не удалось записать файл %1: %2").arg(fileName, file.errorString()).toStdString());
 }
 
 } // namespace
@@ -315,9 +306,8 @@ QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
     const bool whole = point.at == std::floor(point.at);
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(whole ? QString::number(qint64(point.at)) : DecimalText(point.at, 1), 6)
-        .arg(figures.known == 0 || std::isnan(figures.meanSquaredError) ? QStringLiteral("—")
-                                                                        : DecimalText(figures.meanSquaredError, 4), 6)
-        .arg(figures.known == 0 ? QStringLiteral("—") : PercentText(figures.Accuracy()), 9)
+        .arg(figures.ErrorFigure() ? DecimalText(*figures.ErrorFigure(), 4) : QStringLiteral("—"), 6)
+        .arg(figures.AccuracyFigure() ? PercentText(*figures.AccuracyFigure()) : QStringLiteral("—"), 9)
         .arg(figures.testAccuracy ? PercentText(*figures.testAccuracy) : QStringLiteral("—"), 8);
 }
 
@@ -345,11 +335,8 @@ void TLearningCurvesView::Export(const QString &fileName) const
     QString base = fileName;
     if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) || base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    chartView_->grab().toImage().save(&buffer, "PNG");
-    writeWhole(base + QStringLiteral(".csv"), curve_.Csv().toUtf8());
-    writeWhole(base + QStringLiteral("-runs.csv"), runs_.Csv().toUtf8());
-    writeWhole(base + QStringLiteral(".png"), png);
+    const QByteArray png = PngBytes(chartView_->grab().toImage());
+    WriteWholeFile(base + QStringLiteral(".csv"), curve_.Csv().toUtf8());
+    WriteWholeFile(base + QStringLiteral("-runs.csv"), runs_.Csv().toUtf8());
+    WriteWholeFile(base + QStringLiteral(".png"), png);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/LearningCurve.h"
+#include "lessons/LearningCurve.h"
 
 #include <QList>
 #include <QWidget>

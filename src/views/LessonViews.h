@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/LessonMaps.h"
+#include "lessons/LessonMaps.h"
 
 #include <QWidget>
 

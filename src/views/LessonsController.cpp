@@ -1,13 +1,13 @@
 #include "views/LessonsController.h"
 
 #include "lessons/Explanation.h"
+#include "lessons/LessonMaps.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
-#include "views/LessonMaps.h"
 #include "views/LessonViews.h"
-#include "views/MapExport.h"
 #include "views/NetworkView.h"
 #include "views/ViewsHost.h"
+#include "views/WeightsExport.h"
 
 #include <QCoreApplication>
 #include <QAction>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "network/LetterNetwork.h"
-#include "views/LearningCurve.h"
+#include "lessons/LearningCurve.h"
 #include "views/LearningCurvesView.h"
-#include "views/NetworkMaps.h"
+#include "lessons/NetworkMaps.h"
 
 #include <QWidget>
 

@@ -22,7 +22,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -89,23 +88,6 @@ QString DistortionUnit(TDistortion kind)
     return {};
 }
 
-std::vector<int> ParseStrengths(const QString &text)
-{
-    static const QRegularExpression between(QStringLiteral("[\\s,;]+"));
-    std::vector<int> strengths;
-    for (const QString &part : text.split(between, Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int strength = part.toInt(&ok);
-        if (!ok || strength < -1000 || strength > 1000)
-            strengths.clear(), ok = false;
-        if (!ok)
-            break;
-        strengths.push_back(strength);
-    }
-    if (strengths.empty())
-        fail(QCoreApplication::translate("TRobustnessWindow", "Силы искажения — целые числа через пробел, например «0 5 10»."));
-    return strengths;
-}
 
 TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), testFolder_(std::move(testFolder)), source_(new QComboBox(this)),

@@ -26,9 +26,6 @@ class TViewsHost;
 // The distortion's name and unit as the window shows them.
 QString DistortionTitle(TDistortion kind);
 QString DistortionUnit(TDistortion kind);
-// Strengths typed as whole numbers between spaces or commas; raises the
-// window's message for anything else or for none.
-std::vector<int> ParseStrengths(const QString &text);
 
 // "Испытание на искажениях": glyphs of the test folder or of the taught
 // samples spoilt by one distortion over a range of strengths and read by a

@@ -1,12 +1,11 @@
 #include "views/ViewsController.h"
 
-#include "letters/Alphabet.h"
+#include "lessons/TestFolder.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
-#include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
@@ -16,32 +15,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
-
-namespace {
-
-// Whether folder lists a sample that a test counts.
-bool holdsSamples(const QString &folder)
-{
-    for (const QString &name : QDir(folder).entryList(QDir::Files))
-        if (IsSampleName(name) && ClassOfText(name) != 0)
-            return true;
-    return false;
-}
-
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-} // namespace
 
 TViewsController::TViewsController(TViewsHost &host)
     : QObject(&host.Window()), host_(host),
@@ -51,14 +28,15 @@ TViewsController::TViewsController(TViewsHost &host)
               ShowNetworkView();
               return *networkView_;
           },
-          [this] { NetworkChanged(); }))
+          [this] { NetworkChanged(); })),
+      measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
     const std::optional<QString> stored = settings_.TestFolder();
-    testFolder_ = stored ? *stored : DefaultTestFolder(host.Session().Locations.ShippedSampleFolder() + QStringLiteral("проверка/"));
+    measure_.SetTestFolder(stored ? *stored : DefaultTestFolder(HeldOutFolder(host.Session().Locations.ShippedSampleFolder())));
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Guard([this] { refresh(); }); });
     // Everything the views show follows the lesson.
@@ -74,28 +52,15 @@ TViewsController::TViewsController(TViewsHost &host)
 
 TViewsController::~TViewsController() = default;
 
-QString TViewsController::DefaultTestFolder(const QString &heldOut)
-{
-    const QString folder = withSlash(heldOut);
-    if (!QFileInfo(folder).isDir())
-        return QString();
-    if (holdsSamples(folder))
-        return folder;
-    for (const QString &sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (holdsSamples(folder + sub))
-            return folder + sub + u'/';
-    return QString();
-}
-
 void TViewsController::SetTestFolder(const QString &folder)
 {
-    testFolder_ = withSlash(folder);
-    settings_.SetTestFolder(testFolder_);
+    measure_.SetTestFolder(folder);
+    settings_.SetTestFolder(measure_.TestFolder());
 }
 
 void TViewsController::ChooseTestFolder()
 {
-    const QString start = testFolder_.isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : testFolder_;
+    const QString start = TestFolder().isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : TestFolder();
     const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Папка для проверки после каждого прохода"), start);
     if (!folder.isEmpty())
         SetTestFolder(folder);
@@ -103,7 +68,7 @@ void TViewsController::ChooseTestFolder()
 
 void TViewsController::ChooseAndTestOnFolder()
 {
-    const QString start = testFolder_.isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : testFolder_;
+    const QString start = TestFolder().isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : TestFolder();
     const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Проверить на папке"), start);
     if (!folder.isEmpty())
         TestOnFolder(folder);
@@ -149,7 +114,7 @@ void TViewsController::refresh()
     lessons_->Refresh();
     networkView_->SetState(host_.Session().Network().State());
     if (curveChanged_) {
-        networkView_->SetCurve(curve_);
+        networkView_->SetCurve(measure_.Curve());
         curveChanged_ = false;
     }
     // Painted here, so that the cost that spaces refreshes includes it.
@@ -161,9 +126,8 @@ void TViewsController::refresh()
 void TViewsController::NetworkReplaced()
 {
     keepRun();
-    curve_ = TLearningCurve();
+    measure_.Reset();
     curveChanged_ = true;
-    testFailed_ = false;
     if (confusionView_)
         confusionView_->MarkOfAnotherNetwork();
     lessons_->NetworkReplaced();
@@ -172,90 +136,42 @@ void TViewsController::NetworkReplaced()
 
 void TViewsController::PassStarted(int pass)
 {
-    if (pass == 1) {
+    if (pass == 1)
         keepRun();
-        testFailed_ = false;
-        measureStart();
-    } else {
-        curve_.PassStarted(pass);
-    }
+    measure_.PassStarted(host_.Session().Network(), pass, host_.Session().TaughtFolders(),
+                         [this](int samples) { return host_.Session().RunName(samples); });
+    curveChanged_ = curveChanged_ || pass == 1;
 }
 
 // A closed view still keeps the run that ends; one not yet made is given the
 // runs that ended before it.
 void TViewsController::keepRun()
 {
-    if (curve_.IsEmpty())
+    const TLearningCurve &curve = measure_.Curve();
+    if (curve.IsEmpty())
         return;
     if (networkView_) {
-        networkView_->SetCurve(curve_);
+        networkView_->SetCurve(curve);
         return;
     }
-    endedRuns_.append(curve_);
+    endedRuns_.append(curve);
     while (endedRuns_.size() > TRunHistory::MaxRuns)
         endedRuns_.removeFirst();
 }
 
-// Measuring only recognises: it draws no random number and changes no
-// weight, so that a run taught with the views gives the same network as one
-// without them.
-void TViewsController::measureStart()
-{
-    TLetterNetwork &network = host_.Session().Network();
-    const QStringList folders = host_.Session().TaughtFolders();
-    std::optional<TEvaluation> taught;
-    try {
-        taught = EvaluateTaughtSamples(network, folders);
-    } catch (const Exception &error) {
-        curve_.PassStarted(1);
-        curve_.SetName(host_.Session().RunName(0));
-        curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка до обучения не удалась: %1").arg(QString::fromUtf8(error.what())));
-        presentWindowGlyph();
-        return;
-    }
-    // A pass teaches each sample once, or once for each of its versions.
-    const int passSamples = taught->Total() * std::max(1, network.ShuffledVisits());
-    curve_.PassStarted(1, passSamples);
-    curve_.SetName(host_.Session().RunName(taught->Total()));
-    const std::optional<double> tested = testNow();
-    curve_.SetStart(taught->Total(), taught->right, tested);
-    presentWindowGlyph();
-    curveChanged_ = true;
-}
-
-std::optional<double> TViewsController::testNow()
-{
-    std::optional<double> tested;
-    if (testFolder_.isEmpty() || testFailed_)
-        return tested;
-    try {
-        const TEvaluation evaluation = EvaluateFolder(host_.Session().Network(), testFolder_);
-        if (evaluation.Total() > 0)
-            tested = evaluation.Accuracy();
-    } catch (const Exception &error) {
-        // A test folder that cannot be read must not end the teaching.
-        testFailed_ = true;
-        curve_.SetNote(QCoreApplication::translate("TViewsController", "Проверка на %1 не удалась: %2").arg(testFolder_, QString::fromUtf8(error.what())));
-    }
-    presentWindowGlyph();
-    return tested;
-}
-
 void TViewsController::SampleTaught(const TTaught &taught, const QString &answerText)
 {
-    if (curve_.SampleTaught(taught, ClassOfText(answerText))) {
-        curve_.SetInPassTest(testNow());
+    if (measure_.SampleTaught(host_.Session().Network(), taught, answerText))
         curveChanged_ = true;
-    }
     NetworkChanged();
 }
 
 void TViewsController::PassEnded()
 {
-    curve_.PassEnded(testNow());
+    measure_.PassEnded(host_.Session().Network());
     curveChanged_ = !networkView_ || !networkView_->isVisible();
     if (!curveChanged_)
-        networkView_->SetCurve(curve_);
+        networkView_->SetCurve(measure_.Curve());
     NetworkChanged();
 }
 
@@ -286,7 +202,7 @@ void TViewsController::ShowNetworkView()
         lessons_->Attach(*networkView_);
     }
     placeBeside(networkView_, QStringLiteral("networkView"));
-    networkView_->SetCurve(curve_);
+    networkView_->SetCurve(measure_.Curve());
     curveChanged_ = false;
     refresh();
 }
@@ -296,7 +212,7 @@ void TViewsController::TestOnFolder(const QString &folder)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TEvaluation evaluation;
     try {
-        evaluation = EvaluateFolder(host_.Session().Network(), withSlash(folder));
+        evaluation = EvaluateFolder(host_.Session().Network(), FolderWithSlash(folder));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         presentWindowGlyph();
@@ -310,7 +226,7 @@ void TViewsController::TestOnFolder(const QString &folder)
         connect(confusionView_, &TConfusionView::sampleChosen, this,
                 [this](const QString &path) { Guard([this, &path] { host_.OpenSample(path); }); });
     }
-    confusionView_->SetEvaluation(withSlash(folder), evaluation);
+    confusionView_->SetEvaluation(FolderWithSlash(folder), evaluation);
     placeBeside(confusionView_, QStringLiteral("confusionView"));
     NetworkChanged();
 }
@@ -329,7 +245,7 @@ void TViewsController::AddSampleItems(QMenu &menu)
 void TViewsController::ShowRobustnessWindow()
 {
     if (!robustnessWindow_) {
-        robustnessWindow_ = new TRobustnessWindow(host_, [this] { return testFolder_; }, &host_.Window());
+        robustnessWindow_ = new TRobustnessWindow(host_, [this] { return TestFolder(); }, &host_.Window());
         robustnessWindow_->installEventFilter(this);
     }
     placeBeside(robustnessWindow_, viewName(robustnessWindow_), &TRobustnessWindow::OpeningSize);

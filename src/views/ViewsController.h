@@ -1,8 +1,9 @@
 #pragma once
 
-#include "network/LetterNetwork.h"
 #include "app/Settings.h"
-#include "views/LearningCurve.h"
+#include "lessons/CurveMeasure.h"
+#include "lessons/LearningCurve.h"
+#include "network/LetterNetwork.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -52,15 +53,12 @@ public:
     // A teaching run's pass is over: the test folder is tested.
     void PassEnded();
 
-    // The folder tested after each pass, empty for none.
-    QString TestFolder() const { return testFolder_; }
+    // The folder tested after each pass, empty for none; until one is
+    // chosen, DefaultTestFolder of the shipped samples' held-out folder.
+    QString TestFolder() const { return measure_.TestFolder(); }
     void SetTestFolder(const QString &folder);
-    // The test folder used when none was ever chosen, given the held-out
-    // folder ("проверка/" in the shipped samples): that folder when it
-    // holds samples, else its first subfolder by name that does, else none.
-    static QString DefaultTestFolder(const QString &heldOut);
 
-    const TLearningCurve &Curve() const { return curve_; }
+    const TLearningCurve &Curve() const { return measure_.Curve(); }
     // The windows, once first opened; null before.
     TNetworkView *NetworkView() const { return networkView_; }
     TConfusionView *ConfusionView() const { return confusionView_; }
@@ -99,11 +97,6 @@ protected:
 
 private:
     void refresh();
-    // The test folder's share read right by the network as it stands, when
-    // one is set and can be read; the network then presents the window's
-    // glyph again.
-    std::optional<double> testNow();
-    void measureStart();
     void presentWindowGlyph();
     // A view opened the first time comes at its opening size, the network
     // view's unless told.
@@ -121,12 +114,11 @@ private:
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
     TLessonsController *lessons_;
-    TLearningCurve curve_;
+    // The current run's curve, its test folder included.
+    TCurveMeasure measure_;
     // Runs that ended before the views window was first made.
     QList<TLearningCurve> endedRuns_;
     TSettings settings_;
-    QString testFolder_;
-    bool testFailed_ = false;
     // Refreshes are coalesced: one waits in timer_ while any is due.
     QTimer timer_;
     QElapsedTimer sinceRefresh_;

@@ -1,4 +1,4 @@
-#include "views/NetworkMaps.h"
+#include "lessons/NetworkMaps.h"
 
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"

@@ -25,6 +25,18 @@ struct TPassFigures {
     double Accuracy() const { return known > 0 ? double(right) / known : 0.0; }
     // The share of the test folder read right after the pass, when one was tested.
     std::optional<double> testAccuracy;
+
+    // The mean squared error and the share right in teaching as the curve
+    // gives them: nothing while no sample known gives a figure (the views
+    // show "—", the CSV an empty cell).
+    std::optional<double> ErrorFigure() const
+    {
+        return known > 0 && !std::isnan(meanSquaredError) ? std::optional<double>(meanSquaredError) : std::nullopt;
+    }
+    std::optional<double> AccuracyFigure() const
+    {
+        return known > 0 ? std::optional<double>(Accuracy()) : std::nullopt;
+    }
 };
 
 // One point of the curve: where it lies along the run, in passes (0 before
@@ -80,9 +92,10 @@ public:
     const QString &Name() const { return name_; }
     void SetName(const QString &name) { name_ = name; }
     // One line per point under a header: where it lies in passes, samples,
-    // mean squared error (empty when not measured), share right in teaching,
-    // share right on the test folder (empty when none was tested); shares as
-    // fractions, '.' as the decimal point, as spreadsheets read them.
+    // mean squared error, share right in teaching, share right on the test
+    // folder, each empty when the point has no such figure (ErrorFigure,
+    // AccuracyFigure, no test); shares as fractions, '.' as the decimal
+    // point, as spreadsheets read them.
     QString Csv() const;
 
 private:

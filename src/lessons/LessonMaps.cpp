@@ -1,4 +1,4 @@
-#include "views/LessonMaps.h"
+#include "lessons/LessonMaps.h"
 
 #include "letters/Alphabet.h"
 #include "platform/NumberText.h"

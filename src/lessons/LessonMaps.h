@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lessons/Explanation.h"
+#include "lessons/NetworkMaps.h"
 #include "lessons/TeachingStep.h"
-#include "views/NetworkMaps.h"
 
 #include <QImage>
 #include <QString>

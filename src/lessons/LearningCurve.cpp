@@ -1,4 +1,4 @@
-#include "views/LearningCurve.h"
+#include "lessons/LearningCurve.h"
 
 #include <atomic>
 
@@ -10,6 +10,12 @@ quint64 newRunId()
     return ++last;
 }
 
+// A figure as a CSV cell: empty for none.
+QString csvCell(const std::optional<double> &figure)
+{
+    return figure ? QString::number(*figure, 'g', 10) : QString();
+}
+
 // One line of figures, as TLearningCurve::Csv writes it, without its end.
 QString csvFigures(const TCurvePoint &point)
 {
@@ -17,9 +23,7 @@ QString csvFigures(const TCurvePoint &point)
     return QStringLiteral("%1,%2,%3,%4,%5")
         .arg(point.at, 0, 'g', 10)
         .arg(figures.samples)
-        .arg(std::isnan(figures.meanSquaredError) ? QString() : QString::number(figures.meanSquaredError, 'g', 10))
-        .arg(figures.Accuracy(), 0, 'g', 10)
-        .arg(figures.testAccuracy ? QString::number(*figures.testAccuracy, 'g', 10) : QString());
+        .arg(csvCell(figures.ErrorFigure()), csvCell(figures.AccuracyFigure()), csvCell(figures.testAccuracy));
 }
 
 // A field that may hold commas or quotes, quoted as spreadsheets read it.

@@ -1,0 +1,122 @@
+#include "views/NetworkView.h"
+
+#include "app/Settings.h"
+#include "lessons/LearningCurve.h"
+#include "network/Neuron.h"
+#include "views/LearningCurvesView.h"
+
+#include "MapSupport.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LetterScaleViewTest : public testing::Test {
+protected:
+    void SetUp() override { TSettings().Clear(); }
+    void TearDown() override { TSettings().Clear(); }
+};
+
+// The view's check box picks the scale of the maps shown, now and for the
+// maps that follow, and the next view starts with the choice made last.
+TEST_F(LetterScaleViewTest, CheckBoxPicksTheScaleAndIsRemembered)
+{
+    const TNetworkState state = StrongAndWeakLetters();
+    {
+        TNetworkView view;
+        view.SetState(state);
+        const TMapsWidget &maps = *view.MapsWidget();
+        EXPECT_FALSE(view.LetterScales()->isChecked());
+        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(247, 247, 247));
+
+        view.LetterScales()->click();
+        EXPECT_TRUE(view.LetterScales()->isChecked());
+        EXPECT_EQ(maps.Maps().letterScale, TMapScale::PerLetter);
+        EXPECT_EQ(maps.Maps().maps[1].Image().pixel(0, 0), qRgb(230, 97, 1));
+        view.SetState(state);
+        EXPECT_EQ(maps.Maps().maps[1].scale, 0.004);
+        EXPECT_TRUE(TSettings().LetterScales());
+    }
+    TNetworkView next;
+    next.SetState(state);
+    EXPECT_TRUE(next.LetterScales()->isChecked());
+    EXPECT_EQ(next.MapsWidget()->Maps().maps[1].scale, 0.004);
+
+    next.LetterScales()->setChecked(false);
+    EXPECT_EQ(next.MapsWidget()->Maps().maps[1].scale, 4.0);
+    EXPECT_FALSE(TSettings().LetterScales());
+}
+
+// Outputs as percentages with one decimal comma, the first three named, and
+// the lead of the first: in points of percentage, or for the whole-glyph
+// network in its sums, which do not saturate as outputs do.
+TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
+{
+    std::vector<double> pixel(33, 0.0);
+    pixel[0] = 0.912;
+    pixel[1] = 0.301;
+    pixel[2] = 1.05e-63;
+    std::vector<double> sums(33, -8.0), whole(33);
+    sums[0] = 7.12;
+    sums[1] = -5.4;
+    sums[2] = -6.9;
+    for (std::size_t k = 0; k < 33; ++k)
+        whole[k] = TNeuron::Sigmoid(sums[k]);
+    const struct {
+        const char *name;
+        std::vector<double> outputs, sums;
+        const char *topThree, *topFive;
+    } rows[] = {
+        {"pixel", pixel, {}, "1. А — 91,2%\n2. Б — 30,1%\n3. В — 0,0%\nОтрыв от второй: 61,1 п. п.",
+         "А 91,2%, Б 30,1%, В 0,0%, Г 0,0%, Д 0,0%"},
+        {"whole", whole, sums,
+         "1. А — 99,9% (сумма +7,12)\n2. Б — 0,4% (сумма -5,40)\n3. В — 0,1% (сумма -6,90)\nОтрыв от второй по сумме: 12,52",
+         "А 99,9%, Б 0,4%, В 0,1%, Г 0,0%, Д 0,0%"},
+        {"none", {}, {}, "", ""},
+    };
+    for (const auto &row : rows) {
+        TLetterBars bars;
+        bars.SetOutputs(row.outputs, row.sums);
+        EXPECT_EQ(bars.TopThree(), QString::fromUtf8(row.topThree)) << row.name;
+        EXPECT_EQ(bars.TopFive(), QString::fromUtf8(row.topFive)) << row.name;
+        // A screen reader hears every letter's output, the first five as shown.
+        const QString topFive = QString::fromUtf8(row.topFive);
+        EXPECT_EQ(bars.accessibleDescription().left(topFive.size()), topFive) << row.name;
+        EXPECT_EQ(bars.accessibleDescription().count(u'%'), int(row.outputs.size())) << row.name;
+    }
+}
+
+// The figures beside the plot show "—" exactly where the CSV has an empty
+// cell: the two never disagree on whether a point has a figure.
+TEST(LearningCurvesViewTest, DashesStandWhereTheCsvHasNoFigure)
+{
+    TTaught unasked, asked;
+    asked.known = true;
+    asked.squaredError = 3.3;
+    asked.answerBefore = 1;
+    TLearningCurve curve;
+    curve.PassStarted(1, 3);
+    curve.SetStart(0, 0, std::nullopt);
+    curve.SampleTaught(unasked, 1);
+    curve.SetInPassTest(0.5);
+    curve.SampleTaught(asked, 1);
+    curve.PassEnded(0.25);
+    const QList<TCurvePoint> points = curve.Points();
+    const QStringList rows = curve.Csv().split(u'\n', Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(rows.size(), points.size());
+    int dashes = 0;
+    for (int i = 0; i < int(points.size()); ++i) {
+        const QStringList cells = rows[i].split(u',');
+        const QStringList shown = TLearningCurvesView::FiguresLine(points[i]).split(u' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 4) << i;
+        for (int column = 1; column < 4; ++column) {
+            EXPECT_EQ(shown[column].trimmed() == "—", cells[column + 1].isEmpty()) << i << ' ' << column;
+            dashes += shown[column].trimmed() == "—";
+        }
+    }
+    EXPECT_GT(dashes, 0);
+}
+
+} // namespace
