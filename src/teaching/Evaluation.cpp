@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "platform/DirListing.h"
+#include "platform/PathText.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
@@ -14,7 +15,7 @@
 
 TBitmap LoadSampleBitmap(const QString &path)
 {
-    return LoadSampleBitmap(QFile::encodeName(path));
+    return LoadSampleBitmap(PathBytes(path));
 }
 
 TBitmap LoadSampleBitmap(const QByteArray &path)
@@ -46,7 +47,7 @@ struct Found {
 void listSamples(const QString &folder, const QByteArray &bytes, std::vector<Found> &found,
                  QList<TLeftOut> &leftOut, int depth)
 {
-    TDirListing listing(folder);
+    TDirListing listing(PathText(bytes));
     for (QByteArray name; listing.Next(name);) {
         if (name == "." || name == "..")
             continue;
@@ -86,7 +87,7 @@ std::vector<Found> testSamplesIn(const QString &folder, QList<TLeftOut> &leftOut
     if (!base.endsWith(u'/'))
         base += u'/';
     std::vector<Found> found;
-    listSamples(base, QFile::encodeName(base), found, leftOut, 0);
+    listSamples(base, PathBytes(base), found, leftOut, 0);
     sortFound(found);
     return found;
 }
@@ -97,7 +98,7 @@ std::vector<Found> taughtSamplesIn(const QStringList &folders)
 {
     std::vector<Found> found;
     for (const QString &folder : folders) {
-        const QByteArray bytes = QFile::encodeName(folder);
+        const QByteArray bytes = PathBytes(folder);
         TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
