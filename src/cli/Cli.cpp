@@ -11,17 +11,19 @@
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 #include "platform/ErrorText.h"
+#include "platform/FileIO.h"
+#include "platform/PathText.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -37,7 +39,8 @@ const QString Description = QStringLiteral(
     "Commands:\n"
     "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
     "      teaches a new network N passes over the samples of DIR and saves it;\n"
-    "      the same options give the same network, bit for bit.\n"
+    "      the same options give the same network, bit for bit. An existing FILE\n"
+    "      that is no network file, or a sample of DIR, is replaced only with --force.\n"
     "  recognise --net FILE.net PICTURE...\n"
     "      prints, for every picture, its name and the letter the network reads.\n"
     "  evaluate --kind pixel|whole --passes N --samples DIR TESTDIR...\n"
@@ -61,7 +64,7 @@ struct UsageError : std::runtime_error {
 
 [[noreturn]] void usage(const QString &message)
 {
-    throw UsageError(message.toStdString());
+    throw UsageError(ShownPath(message).toStdString());
 }
 
 // A failure worded for the command line, as "FILE: reason"; exit code 1.
@@ -71,7 +74,7 @@ struct Failure : std::runtime_error {
 
 [[noreturn]] void fail(const QString &file, const QString &reason)
 {
-    throw Failure(file + QStringLiteral(": ") + reason);
+    throw Failure(ShownPath(file) + QStringLiteral(": ") + reason);
 }
 
 [[noreturn]] void failOn(const QString &file, const std::exception &error)
@@ -134,6 +137,8 @@ struct Options {
                                   QStringLiteral("KIND")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                QStringLiteral("List every file of the sample folders that is left out, and why.")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("Let teach replace an --out that is no network file or is a sample.")};
 };
 
 void requireOnly(const QCommandLineParser &parser, const Options &o, const QString &command,
@@ -141,7 +146,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
 {
     for (const QCommandLineOption *option :
          {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
-          &o.verbose}) {
+          &o.verbose, &o.force}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -211,7 +216,7 @@ QString folderPath(const QString &folder)
 void requireFolder(const QString &folder)
 {
     struct stat info;
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+    if (::stat(PathBytes(folder).constData(), &info) != 0)
         fail(folder, SystemErrorText(errno));
     if (!S_ISDIR(info.st_mode))
         fail(folder, SystemErrorText(ENOTDIR));
@@ -225,7 +230,7 @@ void requireFolder(const QString &folder)
 // teaching is thrown away for want of a place to keep it.
 void requireWritable(const QString &file)
 {
-    const QByteArray path = QFile::encodeName(file);
+    const QByteArray path = PathBytes(file);
     if (path.isEmpty())
         fail(file, SystemErrorText(ENOENT));
     struct stat info;
@@ -247,8 +252,68 @@ void requireWritable(const QString &file)
         fail(file, SystemErrorText(ENOTDIR));
     if (::access(folder.constData(), W_OK | X_OK) != 0) {
         const QString reason = SystemErrorText(errno);
-        fail(file, QStringLiteral("its folder %1 takes no new files: %2").arg(QFile::decodeName(folder), reason));
+        fail(file, QStringLiteral("its folder %1 takes no new files: %2").arg(ShownPath(PathText(folder)), reason));
     }
+}
+
+// Fails unless saving the network as file loses nothing but an earlier
+// network, when not forced: an existing file that is no network file (neither
+// a whole-glyph network file nor of the classic 8192 bytes), or a file of the
+// sample folder by a sample's name, which this run or the next ones teach, is
+// not replaced. An empty file holds nothing to lose.
+void requireReplaceable(const QString &file, const QString &samples, bool force)
+{
+    if (force)
+        return;
+    const QByteArray path = PathBytes(file);
+    struct stat info;
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    // A save replaces the file a link points to.
+    QByteArray target = path;
+    if (char *real = exists ? ::realpath(path.constData(), nullptr) : nullptr) {
+        target = real;
+        std::free(real);
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    struct stat folderInfo, samplesInfo;
+    if (::stat(folder.constData(), &folderInfo) == 0 && ::stat(PathBytes(samples).constData(), &samplesInfo) == 0
+        && folderInfo.st_dev == samplesInfo.st_dev && folderInfo.st_ino == samplesInfo.st_ino
+        && IsLetterSampleName(QFile::decodeName(target.mid(slash + 1)))) {
+        if (exists)
+            fail(file, QStringLiteral("a sample this run teaches; not replaced (--force replaces it)"));
+        fail(file, QStringLiteral("a sample's name in %1, which later runs would teach as one (--force writes it)")
+                       .arg(ShownPath(samples)));
+    }
+    if (!exists || info.st_size == 0 || info.st_size == NetFileSize)
+        return;
+    QByteArray head;
+    try {
+        head = ReadFileAtMost(file, WholeNetFile::MagicSize);
+    } catch (const std::exception &e) {
+        failOn(file, e);
+    }
+    if (head != QByteArrayView(WholeNetFile::Magic, WholeNetFile::MagicSize))
+        fail(file, QStringLiteral("not a network file (neither a whole-glyph network file nor %1 bytes); "
+                                  "not replaced (--force replaces it)")
+                       .arg(NetFileSize));
+}
+
+// The folders of a test folder (base ends with "/") that evaluate counts on
+// their own as well, in the order of their names: neither hidden ones nor
+// links, whose samples a test does not read.
+QStringList subfoldersOf(const QString &base)
+{
+    QStringList names;
+    const QByteArray bytes = PathBytes(base);
+    TDirListing listing(base);
+    for (QByteArray name; listing.Next(name);) {
+        struct stat info;
+        if (!name.startsWith('.') && ::lstat((bytes + name).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            names << QFile::decodeName(name);
+    }
+    names.sort();
+    return names;
 }
 
 QString leftOutReason(TLeftOutReason reason)
@@ -268,7 +333,7 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
 {
     if (verbose) {
         for (const TLeftOut &entry : leftOut)
-            err << Name << ": " << entry.path << ": left out: " << leftOutReason(entry.reason) << Qt::endl;
+            err << Name << ": " << ShownPath(entry.path) << ": left out: " << leftOutReason(entry.reason) << Qt::endl;
         return;
     }
     int notBmp = 0, noLetter = 0;
@@ -283,8 +348,30 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
         counts << QStringLiteral("%1 without \"bmp\" in the name").arg(notBmp);
     if (noLetter > 0)
         counts << QStringLiteral("%1 whose name does not begin with one of the 33 letters").arg(noLetter);
-    err << Name << ": " << folder << ": " << (notBmp + noLetter) << (notBmp + noLetter == 1 ? " file" : " files")
+    err << Name << ": " << ShownPath(folder) << ": " << (notBmp + noLetter) << (notBmp + noLetter == 1 ? " file" : " files")
         << " left out (" << counts.join(QStringLiteral(", ")) << "; --verbose lists them)" << Qt::endl;
+}
+
+[[noreturn]] void failNoSamples(const QString &folder)
+{
+    fail(folder, QStringLiteral("no samples (files whose names begin with one of the 33 letters and contain \"bmp\")"));
+}
+
+// Tells on err each folder of a test folder that was not looked into for
+// lying too deep: its samples are not counted.
+void reportTooDeep(QTextStream &err, const QStringList &tooDeep)
+{
+    for (const QString &folder : tooDeep)
+        err << Name << ": " << ShownPath(folder) << ": not looked into: more than " << MaxTestFolderDepth
+            << " folders deep" << Qt::endl;
+}
+
+// Fails unless folder holds a sample to test, at any depth a test looks at:
+// an empty test is no result.
+void requireTestSamples(const QString &folder)
+{
+    if (CountTestSamples(folder) == 0)
+        failNoSamples(folder);
 }
 
 // A run on the command line: a progress bar on a terminal, redrawn when the
@@ -316,8 +403,7 @@ public:
         erase();
         reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
         if (source_.Samples() == 0)
-            fail(folder_, QStringLiteral("no samples (files whose names begin with one of the 33 letters and "
-                                         "contain \"bmp\")"));
+            failNoSamples(folder_);
     }
     void RunEnded(TRunEnd, int) override { erase(); }
 
@@ -376,7 +462,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
 {
     const QString command = QStringLiteral("teach");
     requireOnly(parser, o, command,
-                {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose});
+                {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose, &o.force});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
     auto network = newNetwork(parser, o, command);
@@ -384,6 +470,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     const QString samples = required(parser, o.samples, command);
     const QString file = required(parser, o.out, command);
     requireWritable(file);
+    requireReplaceable(file, samples, parser.isSet(o.force));
     const Taught taught = teach(*network, samples, passes, seedOf(parser, o), err, progress, parser.isSet(o.verbose));
     try {
         network->Save(file);
@@ -394,7 +481,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
                        .arg(taught.samples)
                        .arg(passes)
                        .arg(taught.seconds, 0, 'f', 1)
-                       .arg(file));
+                       .arg(ShownPath(file)));
     return ExitOk;
 }
 
@@ -402,7 +489,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
 std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
 {
     struct stat info;
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+    if (::stat(PathBytes(file).constData(), &info) != 0)
         fail(file, SystemErrorText(errno));
     if (S_ISDIR(info.st_mode))
         fail(file, SystemErrorText(EISDIR));
@@ -434,11 +521,11 @@ int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextSt
         try {
             answer = network->Recognize(LoadSampleBitmap(picture));
         } catch (const std::exception &e) {
-            err << Name << ": " << picture << ": " << PlainReason(e) << Qt::endl;
+            err << Name << ": " << ShownPath(picture) << ": " << PlainReason(e) << Qt::endl;
             failed = true;
             continue;
         }
-        printLine(out, picture + u'\t' + answer);
+        printLine(out, ShownPath(picture) + u'\t' + answer);
     }
     return failed ? ExitFailure : ExitOk;
 }
@@ -447,7 +534,7 @@ void printEvaluation(QTextStream &out, const TEvaluation &result, const QString 
 {
     printLine(out, QStringLiteral("accuracy: %1% %2 (%3/%4)")
                        .arg(100.0 * result.Accuracy(), 0, 'f', 1)
-                       .arg(folder)
+                       .arg(ShownPath(folder))
                        .arg(result.right)
                        .arg(result.Total()));
     for (const TConfusion &c : TopConfusions(result, 10))
@@ -465,8 +552,10 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
     const QString samples = required(parser, o.samples, command);
     if (tests.isEmpty())
         usage(QStringLiteral("evaluate needs at least one test folder"));
-    for (const QString &test : tests)
+    for (const QString &test : tests) {
         requireFolder(test);
+        requireTestSamples(test);
+    }
     const bool verbose = parser.isSet(o.verbose);
     teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose);
     for (const QString &test : tests) {
@@ -478,12 +567,12 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
             failOn(reading, e);
         }
         reportLeftOut(err, test, result.leftOut, verbose);
+        reportTooDeep(err, result.tooDeep);
         printEvaluation(out, result, test);
         // A folder of folders, such as print and strokes of the same fonts,
         // also gets its figures for each.
         const QString base = folderPath(test);
-        const QStringList subfolders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &sub : subfolders) {
+        for (const QString &sub : subfoldersOf(base)) {
             const TEvaluation part = EvaluationUnder(result, base + sub + u'/');
             if (part.Total() > 0)
                 printEvaluation(out, part, base + sub);
@@ -525,21 +614,25 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
         kinds = {kind};
     }
     const quint32 seed = quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
-    for (const QString &test : tests)
+    for (const QString &test : tests) {
         requireFolder(test);
+        requireTestSamples(test);
+    }
     auto network = loadNetwork(file);
     for (const QString &test : tests) {
         QString reading = test;
         QList<TLeftOut> leftOut;
+        QStringList tooDeep;
         std::vector<TLabelledGlyph> glyphs;
         try {
-            glyphs = LoadTestSamples(test, &leftOut, &reading);
+            glyphs = LoadTestSamples(test, &leftOut, &reading, &tooDeep);
         } catch (const std::exception &e) {
             failOn(reading, e);
         }
         reportLeftOut(err, test, leftOut, parser.isSet(o.verbose));
+        reportTooDeep(err, tooDeep);
         printLine(out, QStringLiteral("robustness of %1 on %2 (%3 samples), seed %4")
-                           .arg(file, test).arg(glyphs.size()).arg(seed));
+                           .arg(ShownPath(file), ShownPath(test)).arg(glyphs.size()).arg(seed));
         for (const TDistortion kind : kinds) {
             TRobustness result;
             try {
@@ -571,7 +664,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
                                  QStringLiteral("[PICTURE|TESTDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions(
-        {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose});
+        {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose, o.force});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());
