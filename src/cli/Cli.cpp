@@ -348,7 +348,8 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
         counts << QStringLiteral("%1 without \"bmp\" in the name").arg(notBmp);
     if (noLetter > 0)
         counts << QStringLiteral("%1 whose name does not begin with one of the 33 letters").arg(noLetter);
-    err << Name << ": " << ShownPath(folder) << ": " << (notBmp + noLetter) << (notBmp + noLetter == 1 ? " file" : " files")
+    const int files = notBmp + noLetter;
+    err << Name << ": " << ShownPath(folder) << ": " << files << (files == 1 ? " file" : " files")
         << " left out (" << counts.join(QStringLiteral(", ")) << "; --verbose lists them)" << Qt::endl;
 }
 

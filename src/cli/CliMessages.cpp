@@ -151,10 +151,12 @@ QString ShownPath(const QString &path)
     for (qsizetype i = 0; i < path.size(); ++i) {
         const QChar c = path[i];
         const bool kept = IsKeptByte(c, i > 0 ? path[i - 1] : QChar());
-        if (kept || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            shown += QStringLiteral("\\x") + QString::number(kept ? c.unicode() - 0xDC00 : c.unicode(), 16).rightJustified(2, u'0').toUpper();
-        else
+        if (!kept && c.unicode() >= 0x20 && c.unicode() != 0x7F) {
             shown += c;
+            continue;
+        }
+        const int byte = kept ? c.unicode() - 0xDC00 : c.unicode();
+        shown += QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
     }
     return shown;
 }

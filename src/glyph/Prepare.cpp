@@ -366,7 +366,8 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
 {
     TInkBox box;
     if (!findInk(glyph, box))
-        throw EBlankPicture(QCoreApplication::translate("Prepare", "Рисунок пуст: нарисуйте букву.").toStdString());
+        throw EBlankPicture(
+            QCoreApplication::translate("Prepare", "Рисунок пуст: нарисуйте букву.").toStdString());
     TCovers covers;
     if (roundingSmall(glyph, variation))
         covers = coverByCorners(variation, box, TInkCount(glyph, box));

@@ -41,7 +41,8 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     if (!network.Exists())
         throw ENoNetwork(QCoreApplication::translate("TeachingStep", "Сеть не создана.").toStdString());
     if (answerText.trimmed().isEmpty())
-        throw ENoRightAnswer(QCoreApplication::translate("TeachingStep", "Шаг обучения: не задан правильный ответ.").toStdString());
+        throw ENoRightAnswer(
+            QCoreApplication::translate("TeachingStep", "Шаг обучения: не задан правильный ответ.").toStdString());
     TTeachingStep step;
     step.letterClass = ClassOfText(answerText);
     if (step.letterClass == 0)

@@ -157,7 +157,8 @@ bool TNeuron::Teach(double target)
     } catch (const Exception &) {
         // The weights before the failing one keep their corrections; it and
         // those after it keep their old values.
-        throw ETeachingFault(QCoreApplication::translate("Neuron", "Ошибка при наказании сети.").toStdString());
+        throw ETeachingFault(
+            QCoreApplication::translate("Neuron", "Ошибка при наказании сети.").toStdString());
     }
     return true;
 }

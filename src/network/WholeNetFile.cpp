@@ -63,26 +63,34 @@ void checkFrame(const QByteArray &data)
 {
     if (!data.startsWith(magic())) {
         if (nearMagic(data) || data.size() == Size)
-            refuse(TNetFileFault::DamagedStart, QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
-        refuse(TNetFileFault::NotWholeGlyph, QCoreApplication::translate("WholeNetFile", "Файл не является файлом сети нейронов букв."));
+            refuse(TNetFileFault::DamagedStart,
+                   QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
+        refuse(TNetFileFault::NotWholeGlyph,
+               QCoreApplication::translate("WholeNetFile", "Файл не является файлом сети нейронов букв."));
     }
     if (data.size() < HeaderSize)
-        refuse(TNetFileFault::CutShort, QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
+        refuse(TNetFileFault::CutShort,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (const quint32 version = fieldAt(data, 8); version != Version)
-        refuse(TNetFileFault::Version, QCoreApplication::translate("WholeNetFile", "Версия файла сети %1 не поддерживается.").arg(version),
+        refuse(TNetFileFault::Version,
+               QCoreApplication::translate("WholeNetFile", "Версия файла сети %1 не поддерживается.").arg(version),
                version);
     if (const quint32 kind = fieldAt(data, 12); kind != Kind)
-        refuse(TNetFileFault::Kind, QCoreApplication::translate("WholeNetFile", "Вид сети %1 в файле сети не поддерживается.").arg(kind),
+        refuse(TNetFileFault::Kind,
+               QCoreApplication::translate("WholeNetFile", "Вид сети %1 в файле сети не поддерживается.").arg(kind),
                kind);
     if (fieldAt(data, 16) != quint32(TWholeNet::Size) || fieldAt(data, 20) != quint32(TWholeNet::Inputs))
-        refuse(TNetFileFault::Shape, QCoreApplication::translate("WholeNetFile", "Файл сети описывает не 33 нейрона по 1024 входа."));
+        refuse(TNetFileFault::Shape,
+               QCoreApplication::translate("WholeNetFile", "Файл сети описывает не 33 нейрона по 1024 входа."));
     if (data.size() < Size)
-        refuse(TNetFileFault::CutShort, QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
+        refuse(TNetFileFault::CutShort,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (data.size() > Size)
         refuse(TNetFileFault::TrailingBytes,
                QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: после контрольной суммы есть лишние байты."));
     if (checksumOf(data, Size - ChecksumSize) != data.sliced(Size - ChecksumSize))
-        refuse(TNetFileFault::Checksum, QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: контрольная сумма не сходится."));
+        refuse(TNetFileFault::Checksum,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: контрольная сумма не сходится."));
 }
 
 // Recognition and teaching would fault on such a weight at once.
@@ -128,7 +136,8 @@ QByteArray WholeNetFileBytes(const TWholeNet &net)
         for (int i = 1; i <= TWholeNet::Inputs; ++i) {
             const double weight = net.Weight(k, i);
             if (!std::isfinite(weight))
-                refuseWeight(TNetFileFault::WeightToSave, QT_TRANSLATE_NOOP("WholeNetFile", "Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить."), k, i);
+                refuseWeight(TNetFileFault::WeightToSave,
+                             QT_TRANSLATE_NOOP("WholeNetFile", "Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить."), k, i);
             qToLittleEndian(weight, out + weightOffset(k, i));
         }
     const QByteArray checksum = checksumOf(data, Size - ChecksumSize);
@@ -147,7 +156,8 @@ void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data)
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             if (!std::isfinite(qFromLittleEndian<double>(data.constData() + weightOffset(k, i))))
-                refuseWeight(TNetFileFault::WeightInFile, QT_TRANSLATE_NOOP("WholeNetFile", "В файле сети вес %2 нейрона %1 не является конечным числом."), k, i);
+                refuseWeight(TNetFileFault::WeightInFile,
+                             QT_TRANSLATE_NOOP("WholeNetFile", "В файле сети вес %2 нейрона %1 не является конечным числом."), k, i);
     if (!net.Exists())
         net.Create();
     for (int k = 1; k <= TWholeNet::Size; ++k)
