@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,6 +81,45 @@ std::pair<int, QString> runCliProcess(const QStringList &args, bool closedOutput
     int status = 0;
     ::waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(err)};
+}
+
+// What the command line program, run as a process of its own with args as
+// the bytes of its arguments, wrote and gave.
+struct ProcessResult {
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProcessResult runCliBytes(const std::vector<QByteArray> &args)
+{
+    std::vector<QByteArray> bytes{QByteArray(VELMIK_CLI)};
+    bytes.insert(bytes.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (QByteArray &arg : bytes)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::fileno(out), STDOUT_FILENO);
+        ::dup2(::fileno(err), STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto contents = [](FILE *file) {
+        QFile read;
+        std::rewind(file);
+        read.open(file, QIODevice::ReadOnly);
+        const QByteArray data = read.readAll();
+        read.close();
+        std::fclose(file);
+        return data;
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
 }
 
 // A 32×32 black-on-white 24-bit BMP with a filled box, through Qt's writer.
@@ -563,6 +603,142 @@ TEST_F(CliTest, NamesThatAreNoUtf8AreTaughtAndTested)
     // The temporary folder's removal goes by names as text, which these are not.
     for (const char *folder : {"samples", "test"})
         ::unlink((QFile::encodeName(path(folder)) + "/\xD0\x94_\xE9t\xE9.bmp").constData());
+}
+
+// teach refuses, before teaching, an --out whose replacement loses what it
+// holds: a sample of its own folder (by a link too), a new file by a
+// sample's name there, a file that is no network file; --force replaces it.
+// A network file of either kind, or an empty file, is replaced.
+TEST_F(CliTest, TeachLeavesAnOutThatIsNoNetworkFileAsItIs)
+{
+    const QByteArray sample = readAll(path("samples/Г_bar.bmp"));
+    writeBytes(path("notes.txt"), "the class's notes");
+    writeBytes(path("classic.net"), QByteArray(NetFileSize, '\x01'));
+    writeBytes(path("empty.net"), QByteArray());
+    QByteArray whole(WholeNetFile::Size, '\0');
+    whole.replace(0, WholeNetFile::MagicSize, QByteArray(WholeNetFile::Magic, WholeNetFile::MagicSize));
+    writeBytes(path("whole.net"), whole);
+    ASSERT_TRUE(QFile::link(path("samples/Г_bar.bmp"), path("link.net")));
+    const QString notNetwork = ": not a network file (neither a whole-glyph network file nor 8192 bytes); "
+                               "not replaced (--force replaces it)\n";
+    const struct {
+        const char *name;
+        const char *out;
+        bool force;
+        QString err; // empty: taught and saved
+    } rows[] = {
+        {"a sample of the run", "samples/Г_bar.bmp", false,
+         ": a sample this run teaches; not replaced (--force replaces it)\n"},
+        {"a link to a sample", "link.net", false, ": a sample this run teaches; not replaced (--force replaces it)\n"},
+        {"a new sample", "samples/Д_net.bmp", false,
+         ": a sample's name in " + path("samples") + ", which later runs would teach as one (--force writes it)\n"},
+        {"a text file", "notes.txt", false, notNetwork},
+        {"a classic network file", "classic.net", false, {}},
+        {"a whole-glyph network file", "whole.net", false, {}},
+        {"an empty file", "empty.net", false, {}},
+        {"a text file, forced", "notes.txt", true, {}},
+    };
+    for (const auto &row : rows) {
+        const QString out = path(row.out);
+        const QByteArray before = QFile::exists(out) ? readAll(out) : QByteArray("<none>");
+        std::vector<QByteArray> args{"teach", "--kind", "pixel", "--passes", "1", "--samples",
+                                     QFile::encodeName(path("samples")), "--out", QFile::encodeName(out)};
+        if (row.force)
+            args.push_back("--force");
+        const ProcessResult result = runCliBytes(args);
+        if (row.err.isEmpty()) {
+            EXPECT_EQ(result.code, ExitOk) << row.name << ": " << result.err.toStdString();
+            EXPECT_EQ(QFileInfo(out).size(), NetFileSize) << row.name;
+            continue;
+        }
+        EXPECT_EQ(result.code, ExitFailure) << row.name;
+        EXPECT_EQ(QString::fromUtf8(result.err), "velmikocr-cli: " + out + row.err) << row.name;
+        EXPECT_TRUE(result.out.isEmpty()) << row.name;
+        EXPECT_EQ(QFile::exists(out) ? readAll(out) : QByteArray("<none>"), before) << row.name;
+    }
+    EXPECT_EQ(readAll(path("samples/Г_bar.bmp")), sample);
+}
+
+// A test folder without a sample is refused as teach refuses a sample folder
+// without one, by evaluate before it teaches and by robustness.
+TEST_F(CliTest, TestFolderWithoutSamplesIsRefused)
+{
+    const QString net = path("letters.net");
+    ASSERT_NO_FATAL_FAILURE(teachLetters(net));
+    QDir(dir.path()).mkdir("empty");
+    QDir(dir.path()).mkpath("notes/deeper");
+    writeBytes(path("notes/deeper/readme.txt"), "x");
+    for (const char *folder : {"empty", "notes"}) {
+        const QByteArray test = QFile::encodeName(path(folder));
+        const std::vector<QByteArray> commands[] = {
+            {"evaluate", "--kind", "whole", "--passes", "1", "--samples", QFile::encodeName(path("samples")), test},
+            {"robustness", "--net", QFile::encodeName(net), test},
+        };
+        for (const auto &args : commands) {
+            const ProcessResult result = runCliBytes(args);
+            EXPECT_EQ(result.code, ExitFailure) << args[0].constData() << " " << folder;
+            EXPECT_EQ(QString::fromUtf8(result.err),
+                      "velmikocr-cli: " + path(folder)
+                          + ": no samples (files whose names begin with one of the 33 letters and contain \"bmp\")\n")
+                << args[0].constData() << " " << folder;
+            EXPECT_TRUE(result.out.isEmpty()) << args[0].constData() << " " << folder;
+        }
+    }
+}
+
+// A test folder's folders are looked into 16 deep: a sample there counts, and
+// a folder deeper is named on standard error, its samples left out.
+TEST_F(CliTest, FoldersTooDeepInATestFolderAreNamed)
+{
+    const QString net = path("letters.net");
+    ASSERT_NO_FATAL_FAILURE(teachLetters(net));
+    QString deepest = path("test");
+    for (int depth = 1; depth <= 17; ++depth)
+        deepest += QStringLiteral("/d%1").arg(depth);
+    ASSERT_TRUE(QDir().mkpath(deepest));
+    const QString sixteen = deepest.left(deepest.lastIndexOf(u'/'));
+    ASSERT_TRUE(QFile::copy(path("samples/Г_bar.bmp"), sixteen + "/Г_16.bmp"));
+    ASSERT_TRUE(QFile::copy(path("samples/Г_bar.bmp"), deepest + "/Г_17.bmp"));
+    const ProcessResult result = runCliBytes({"robustness", "--net", QFile::encodeName(net), "--distortion", "shift",
+                                              QFile::encodeName(path("test"))});
+    ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("robustness of %1 on %2 (4 samples)").arg(net, path("test")).toUtf8()))
+        << result.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              "velmikocr-cli: " + deepest + ": not looked into: more than 16 folders deep\n");
+}
+
+// Paths are the bytes given, whether or not they are UTF-8: a sample folder
+// and an --out, a network and pictures, a missing folder; printed back with
+// \xNN for each byte that is no UTF-8 and for control characters.
+TEST_F(CliTest, PathsAreTheBytesGiven)
+{
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    const QByteArray samples = base + "d\xff";
+    const QByteArray net = base + "o\xff.net";
+    ASSERT_EQ(::rename(QFile::encodeName(path("samples")).constData(), samples.constData()), 0);
+    const QString shown = dir.path() + '/';
+
+    const ProcessResult taught =
+        runCliBytes({"teach", "--kind", "whole", "--passes", "20", "--variations", "0", "--samples", samples, "--out", net});
+    ASSERT_EQ(taught.code, ExitOk) << taught.err.toStdString();
+    EXPECT_TRUE(taught.out.endsWith(("→ " + shown + "o\\xFF.net\n").toUtf8())) << taught.out.toStdString();
+    struct stat info;
+    EXPECT_EQ(::stat(net.constData(), &info), 0);
+    EXPECT_EQ(info.st_size, WholeNetFile::Size);
+    EXPECT_FALSE(QFile::exists(shown + QString::fromUtf8("o\uFFFD.net")));
+
+    const ProcessResult read = runCliBytes({"recognise", "--net", net, samples + "/Д_slab.bmp", base + "p\x01q.bmp"});
+    EXPECT_EQ(read.code, ExitFailure);
+    EXPECT_EQ(QString::fromUtf8(read.out), shown + "d\\xFF/Д_slab.bmp\tД\n");
+    EXPECT_EQ(QString::fromUtf8(read.err), "velmikocr-cli: " + shown + "p\\x01q.bmp: No such file or directory\n");
+
+    const ProcessResult missing = runCliBytes({"teach", "--kind", "pixel", "--passes", "1", "--samples",
+                                               base + "n\xff", "--out", base + "x.net"});
+    EXPECT_EQ(missing.code, ExitFailure);
+    EXPECT_EQ(QString::fromUtf8(missing.err), "velmikocr-cli: " + shown + "n\\xFF: No such file or directory\n");
+    ::unlink(net.constData());
+    ::rename(samples.constData(), QFile::encodeName(path("samples")).constData());
 }
 
 // Standard output that takes nothing (a full disk, a closed descriptor)

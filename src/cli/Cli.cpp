@@ -13,18 +13,19 @@
 #include "platform/DirListing.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
+#include "platform/PathText.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -42,10 +43,11 @@ const QString Description = QStringLiteral(
     "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
     "        [--curve FILE.csv [--test TESTDIR]]\n"
     "      teaches a new network N passes over the samples of DIR and saves it;\n"
-    "      the same options give the same network, bit for bit. --curve also\n"
-    "      writes the run's learning curve as the window's curve export does:\n"
-    "      before teaching, at each tenth of the first pass and after every pass,\n"
-    "      the samples taught, the mean squared error, the share read right in\n"
+    "      the same options give the same network, bit for bit. An existing FILE\n"
+    "      that is no network file, or a sample of DIR, is replaced only with --force.\n"
+    "      --curve also writes the run's learning curve as the window's curve export\n"
+    "      does: before teaching, at each tenth of the first pass and after every\n"
+    "      pass, the samples taught, the mean squared error, the share read right in\n"
     "      teaching and, with --test, the share of TESTDIR read right.\n"
     "  recognise --net FILE.net PICTURE...\n"
     "      prints, for every picture, its name and the letter the network reads.\n"
@@ -70,7 +72,7 @@ struct UsageError : std::runtime_error {
 
 [[noreturn]] void usage(const QString &message)
 {
-    throw UsageError(message.toStdString());
+    throw UsageError(ShownPath(message).toStdString());
 }
 
 // A failure worded for the command line, as "FILE: reason"; exit code 1.
@@ -80,7 +82,7 @@ struct Failure : std::runtime_error {
 
 [[noreturn]] void fail(const QString &file, const QString &reason)
 {
-    throw Failure(file + QStringLiteral(": ") + reason);
+    throw Failure(ShownPath(file) + QStringLiteral(": ") + reason);
 }
 
 [[noreturn]] void failOn(const QString &file, const std::exception &error)
@@ -152,6 +154,8 @@ struct Options {
                             QStringLiteral("With teach --curve, the folder whose share read right the curve gives "
                                            "before teaching, at each tenth of the first pass and after every pass."),
                             QStringLiteral("TESTDIR")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("Let teach replace an --out that is no network file or is a sample.")};
 };
 
 void requireOnly(const QCommandLineParser &parser, const Options &o, const QString &command,
@@ -159,7 +163,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
 {
     for (const QCommandLineOption *option :
          {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
-          &o.verbose, &o.curve, &o.test}) {
+          &o.verbose, &o.curve, &o.test, &o.force}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -229,7 +233,7 @@ QString folderPath(const QString &folder)
 void requireFolder(const QString &folder)
 {
     struct stat info;
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+    if (::stat(PathBytes(folder).constData(), &info) != 0)
         fail(folder, SystemErrorText(errno));
     if (!S_ISDIR(info.st_mode))
         fail(folder, SystemErrorText(ENOTDIR));
@@ -243,7 +247,7 @@ void requireFolder(const QString &folder)
 // teaching is thrown away for want of a place to keep it.
 void requireWritable(const QString &file)
 {
-    const QByteArray path = QFile::encodeName(file);
+    const QByteArray path = PathBytes(file);
     if (path.isEmpty())
         fail(file, SystemErrorText(ENOENT));
     struct stat info;
@@ -265,8 +269,68 @@ void requireWritable(const QString &file)
         fail(file, SystemErrorText(ENOTDIR));
     if (::access(folder.constData(), W_OK | X_OK) != 0) {
         const QString reason = SystemErrorText(errno);
-        fail(file, QStringLiteral("its folder %1 takes no new files: %2").arg(QFile::decodeName(folder), reason));
+        fail(file, QStringLiteral("its folder %1 takes no new files: %2").arg(ShownPath(PathText(folder)), reason));
     }
+}
+
+// Fails unless saving the network as file loses nothing but an earlier
+// network, when not forced: an existing file that is no network file (neither
+// a whole-glyph network file nor of the classic 8192 bytes), or a file of the
+// sample folder by a sample's name, which this run or the next ones teach, is
+// not replaced. An empty file holds nothing to lose.
+void requireReplaceable(const QString &file, const QString &samples, bool force)
+{
+    if (force)
+        return;
+    const QByteArray path = PathBytes(file);
+    struct stat info;
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    // A save replaces the file a link points to.
+    QByteArray target = path;
+    if (char *real = exists ? ::realpath(path.constData(), nullptr) : nullptr) {
+        target = real;
+        std::free(real);
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    struct stat folderInfo, samplesInfo;
+    if (::stat(folder.constData(), &folderInfo) == 0 && ::stat(PathBytes(samples).constData(), &samplesInfo) == 0
+        && folderInfo.st_dev == samplesInfo.st_dev && folderInfo.st_ino == samplesInfo.st_ino
+        && IsLetterSampleName(QFile::decodeName(target.mid(slash + 1)))) {
+        if (exists)
+            fail(file, QStringLiteral("a sample this run teaches; not replaced (--force replaces it)"));
+        fail(file, QStringLiteral("a sample's name in %1, which later runs would teach as one (--force writes it)")
+                       .arg(ShownPath(samples)));
+    }
+    if (!exists || info.st_size == 0 || info.st_size == NetFileSize)
+        return;
+    QByteArray head;
+    try {
+        head = ReadFileAtMost(file, WholeNetFile::MagicSize);
+    } catch (const std::exception &e) {
+        failOn(file, e);
+    }
+    if (head != QByteArrayView(WholeNetFile::Magic, WholeNetFile::MagicSize))
+        fail(file, QStringLiteral("not a network file (neither a whole-glyph network file nor %1 bytes); "
+                                  "not replaced (--force replaces it)")
+                       .arg(NetFileSize));
+}
+
+// The folders of a test folder (base ends with "/") that evaluate counts on
+// their own as well, in the order of their names: neither hidden ones nor
+// links, whose samples a test does not read.
+QStringList subfoldersOf(const QString &base)
+{
+    QStringList names;
+    const QByteArray bytes = PathBytes(base);
+    TDirListing listing(base);
+    for (QByteArray name; listing.Next(name);) {
+        struct stat info;
+        if (!name.startsWith('.') && ::lstat((bytes + name).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            names << QFile::decodeName(name);
+    }
+    names.sort();
+    return names;
 }
 
 QString leftOutReason(TLeftOutReason reason)
@@ -286,7 +350,7 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
 {
     if (verbose) {
         for (const TLeftOut &entry : leftOut)
-            err << Name << ": " << entry.path << ": left out: " << leftOutReason(entry.reason) << Qt::endl;
+            err << Name << ": " << ShownPath(entry.path) << ": left out: " << leftOutReason(entry.reason) << Qt::endl;
         return;
     }
     int notBmp = 0, noLetter = 0;
@@ -301,8 +365,31 @@ void reportLeftOut(QTextStream &err, const QString &folder, const QList<TLeftOut
         counts << QStringLiteral("%1 without \"bmp\" in the name").arg(notBmp);
     if (noLetter > 0)
         counts << QStringLiteral("%1 whose name does not begin with one of the 33 letters").arg(noLetter);
-    err << Name << ": " << folder << ": " << (notBmp + noLetter) << (notBmp + noLetter == 1 ? " file" : " files")
+    const int files = notBmp + noLetter;
+    err << Name << ": " << ShownPath(folder) << ": " << files << (files == 1 ? " file" : " files")
         << " left out (" << counts.join(QStringLiteral(", ")) << "; --verbose lists them)" << Qt::endl;
+}
+
+[[noreturn]] void failNoSamples(const QString &folder)
+{
+    fail(folder, QStringLiteral("no samples (files whose names begin with one of the 33 letters and contain \"bmp\")"));
+}
+
+// Tells on err each folder of a test folder that was not looked into for
+// lying too deep: its samples are not counted.
+void reportTooDeep(QTextStream &err, const QStringList &tooDeep)
+{
+    for (const QString &folder : tooDeep)
+        err << Name << ": " << ShownPath(folder) << ": not looked into: more than " << MaxTestFolderDepth
+            << " folders deep" << Qt::endl;
+}
+
+// Fails unless folder holds a sample to test, at any depth a test looks at:
+// an empty test is no result.
+void requireTestSamples(const QString &folder)
+{
+    if (CountTestSamples(folder) == 0)
+        failNoSamples(folder);
 }
 
 // A run on the command line: a progress bar on a terminal, redrawn when the
@@ -342,8 +429,7 @@ public:
             erase();
             reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
             if (source_.Samples() == 0)
-                fail(folder_, QStringLiteral("no samples (files whose names begin with one of the 33 letters and "
-                                             "contain \"bmp\")"));
+                failNoSamples(folder_);
         }
         if (curve_)
             curve_->PassEnded(network_);
@@ -463,7 +549,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     const QString command = QStringLiteral("teach");
     requireOnly(parser, o, command,
                 {&o.kind, &o.passes, &o.samples, &o.out, &o.variations, &o.seed, &o.rate, &o.verbose, &o.curve,
-                 &o.test});
+                 &o.test, &o.force});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
     auto network = newNetwork(parser, o, command);
@@ -474,6 +560,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     const bool verbose = parser.isSet(o.verbose);
     std::optional<TCurveMeasure> curve = curveMeasure(parser, o, file, err, verbose);
     requireWritable(file);
+    requireReplaceable(file, samples, parser.isSet(o.force));
     const Taught taught =
         teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose, curve ? &*curve : nullptr);
     try {
@@ -492,9 +579,9 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
                        .arg(taught.samples)
                        .arg(passes)
                        .arg(taught.seconds, 0, 'f', 1)
-                       .arg(file));
+                       .arg(ShownPath(file)));
     if (curve)
-        printLine(out, QStringLiteral("learning curve → %1").arg(curveFile));
+        printLine(out, QStringLiteral("learning curve → %1").arg(ShownPath(curveFile)));
     return ExitOk;
 }
 
@@ -502,7 +589,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
 std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
 {
     struct stat info;
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+    if (::stat(PathBytes(file).constData(), &info) != 0)
         fail(file, SystemErrorText(errno));
     if (S_ISDIR(info.st_mode))
         fail(file, SystemErrorText(EISDIR));
@@ -535,11 +622,11 @@ int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextSt
         try {
             answer = network->Recognize(LoadSampleBitmap(picture));
         } catch (const std::exception &e) {
-            err << Name << ": " << picture << ": " << PlainReason(e) << Qt::endl;
+            err << Name << ": " << ShownPath(picture) << ": " << PlainReason(e) << Qt::endl;
             failed = true;
             continue;
         }
-        printLine(out, picture + u'\t' + answer);
+        printLine(out, ShownPath(picture) + u'\t' + answer);
     }
     return failed ? ExitFailure : ExitOk;
 }
@@ -548,7 +635,7 @@ void printEvaluation(QTextStream &out, const TEvaluation &result, const QString 
 {
     printLine(out, QStringLiteral("accuracy: %1% %2 (%3/%4)")
                        .arg(100.0 * result.Accuracy(), 0, 'f', 1)
-                       .arg(folder)
+                       .arg(ShownPath(folder))
                        .arg(result.right)
                        .arg(result.Total()));
     for (const TConfusion &c : TopConfusions(result, 10))
@@ -566,8 +653,10 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
     const QString samples = required(parser, o.samples, command);
     if (tests.isEmpty())
         usage(QStringLiteral("evaluate needs at least one test folder"));
-    for (const QString &test : tests)
+    for (const QString &test : tests) {
         requireFolder(test);
+        requireTestSamples(test);
+    }
     const bool verbose = parser.isSet(o.verbose);
     teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose);
     for (const QString &test : tests) {
@@ -579,12 +668,12 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
             failOn(reading, e);
         }
         reportLeftOut(err, test, result.leftOut, verbose);
+        reportTooDeep(err, result.tooDeep);
         printEvaluation(out, result, test);
         // A folder of folders, such as print and strokes of the same fonts,
         // also gets its figures for each.
         const QString base = folderPath(test);
-        const QStringList subfolders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &sub : subfolders) {
+        for (const QString &sub : subfoldersOf(base)) {
             const TEvaluation part = EvaluationUnder(result, base + sub + u'/');
             if (part.Total() > 0)
                 printEvaluation(out, part, base + sub);
@@ -626,21 +715,25 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
         kinds = {kind};
     }
     const quint32 seed = quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
-    for (const QString &test : tests)
+    for (const QString &test : tests) {
         requireFolder(test);
+        requireTestSamples(test);
+    }
     auto network = loadNetwork(file);
     for (const QString &test : tests) {
         QString reading = test;
         QList<TLeftOut> leftOut;
+        QStringList tooDeep;
         std::vector<TLabelledGlyph> glyphs;
         try {
-            glyphs = LoadTestSamples(test, &leftOut, &reading);
+            glyphs = LoadTestSamples(test, &leftOut, &reading, &tooDeep);
         } catch (const std::exception &e) {
             failOn(reading, e);
         }
         reportLeftOut(err, test, leftOut, parser.isSet(o.verbose));
+        reportTooDeep(err, tooDeep);
         printLine(out, QStringLiteral("robustness of %1 on %2 (%3 samples), seed %4")
-                           .arg(file, test).arg(glyphs.size()).arg(seed));
+                           .arg(ShownPath(file), ShownPath(test)).arg(glyphs.size()).arg(seed));
         for (const TDistortion kind : kinds) {
             TRobustness result;
             try {
@@ -673,7 +766,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions(
         {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose, o.curve,
-         o.test});
+         o.test, o.force});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());

@@ -1,11 +1,12 @@
 #include "cli/CliMessages.h"
 
+#include "network/NetFileError.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
+#include "platform/PathText.h"
 #include "platform/PictureErrors.h"
+#include "platform/Refusals.h"
 #include "teaching/SampleTeaching.h"
-
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <new>
@@ -36,8 +37,10 @@ int systemErrorOf(int code)
 
 QString inOutReason(const EInOutError &error)
 {
-    if (error.message() != EInOutError::TextFor(error.ErrorCode()))
-        return QString::fromUtf8(error.what());
+    if (const auto *unsafe = dynamic_cast<const EUnsafeReplace *>(&error))
+        return QStringLiteral("Cannot replace \"%1\" safely: the folder \"%2\" does not allow new files. "
+                              "The file is unchanged")
+            .arg(ShownPath(PathText(unsafe->Target())), ShownPath(PathText(unsafe->Folder())));
     if (error.SystemError() != 0)
         return SystemErrorText(error.SystemError());
     if (error.ErrorCode() == 100)
@@ -45,56 +48,75 @@ QString inOutReason(const EInOutError &error)
     return SystemErrorText(systemErrorOf(error.ErrorCode()));
 }
 
-// The core's messages as the window shows them, each with its English
-// wording; \1 and on stand for the numbers and names they quote.
-struct Wording {
-    const char *pattern;
-    const char *english;
-};
-const Wording Wordings[] = {
-    {"Сеть не создана\\.", "the network is not created"},
-    {"Не задан правильный ответ\\.", "no right answer is given"},
-    {"Рисунок пуст: нарисуйте букву\\.", "the picture is blank"},
-    {"Ошибка при наказании сети\\.", "the network's arithmetic failed while it was taught"},
-    {"Рисунок (\\d+)×(\\d+) точек больше сети из (\\d+) нейронов\\.",
-     "the picture of \\1×\\2 pixels is larger than the network of \\3 neurons"},
-    {"Файл сети повреждён: его первые байты искажены\\.", "damaged network file: its first bytes are altered"},
-    {"Файл не является файлом сети нейронов букв\\.", "not a whole-glyph network file"},
-    {"Файл сети повреждён: он обрывается раньше конца\\.", "damaged network file: it is cut short"},
-    {"Версия файла сети (\\S+) не поддерживается\\.", "network file version \\1 is not supported"},
-    {"Вид сети (\\S+) в файле сети не поддерживается\\.", "network kind \\1 in the network file is not supported"},
-    {"Файл сети описывает не 33 нейрона по 1024 входа\\.",
-     "the network file does not describe 33 neurons of 1024 inputs"},
-    {"Файл сети повреждён: после контрольной суммы есть лишние байты\\.",
-     "damaged network file: bytes follow its checksum"},
-    {"Файл сети повреждён: контрольная сумма не сходится\\.", "damaged network file: its checksum does not match"},
-    {"Вес (\\d+) нейрона (\\d+) не является конечным числом: такую сеть нельзя сохранить\\.",
-     "weight \\1 of neuron \\2 is not a finite number: such a network cannot be saved"},
-    {"В файле сети вес (\\d+) нейрона (\\d+) не является конечным числом\\.",
-     "weight \\1 of neuron \\2 in the network file is not a finite number"},
-    {"Bitmap image is not valid", "not a valid BMP picture"},
-    {"JPEG image is not valid \\((.*)\\)", "not a valid JPEG picture (\\1)"},
-    {"Icon image is not valid", "not a valid icon"},
-    {"Metafile is not valid", "not a valid metafile"},
-    {"Unknown picture file extension \\(\\.\\)", "not a picture file (its name has no extension)"},
-    {"Unknown picture file extension \\((.*)\\)", "not a picture file (unknown extension \\1)"},
-    {"Picture file is too large \\(over 256 MB\\)", "the picture file is too large (over 256 MB)"},
-    {"Picture is too large \\((.*)\\)", "the picture is too large (\\1)"},
-    {"Can only modify an image if it contains a bitmap", "the picture is not a bitmap"},
-    {"Invalid floating point operation", "the network's arithmetic failed (invalid floating point operation)"},
-    {"Floating point overflow", "the network's arithmetic failed (floating point overflow)"},
-    {"Out of memory", "out of memory"},
-};
-
-QString worded(const QString &message)
+QString pictureReason(const EInvalidGraphic &error)
 {
-    for (const Wording &wording : Wordings) {
-        const QRegularExpression pattern(
-            QRegularExpression::anchoredPattern(QString::fromUtf8(wording.pattern)));
-        if (pattern.match(message).hasMatch())
-            return QString(message).replace(pattern, QString::fromUtf8(wording.english));
+    const QString detail = QString::fromUtf8(error.Detail());
+    switch (error.Fault()) {
+    case TPictureFault::Bitmap: return QStringLiteral("not a valid BMP picture");
+    case TPictureFault::Jpeg: return QStringLiteral("not a valid JPEG picture (%1)").arg(detail);
+    case TPictureFault::Icon: return QStringLiteral("not a valid icon");
+    case TPictureFault::Metafile: return QStringLiteral("not a valid metafile");
+    case TPictureFault::UnknownExtension:
+        if (detail.isEmpty())
+            return QStringLiteral("not a picture file (its name has no extension)");
+        return QStringLiteral("not a picture file (unknown extension .%1)").arg(ShownPath(detail));
+    case TPictureFault::FileTooLarge: return QStringLiteral("the picture file is too large (over 256 MB)");
+    case TPictureFault::TooLarge: break;
     }
-    return message;
+    const auto &tooLarge = static_cast<const EPictureTooLarge &>(error);
+    return QStringLiteral("the picture is too large (%1 x %2 pixels; at most 16384 on a side and 64 million in all)")
+        .arg(tooLarge.Width())
+        .arg(tooLarge.Height());
+}
+
+QString netFileReason(const ENetFileError &error)
+{
+    switch (error.Fault()) {
+    case TNetFileFault::DamagedStart: return QStringLiteral("damaged network file: its first bytes are altered");
+    case TNetFileFault::NotWholeGlyph: return QStringLiteral("not a whole-glyph network file");
+    case TNetFileFault::CutShort: return QStringLiteral("damaged network file: it is cut short");
+    case TNetFileFault::Version:
+        return QStringLiteral("network file version %1 is not supported").arg(error.Value());
+    case TNetFileFault::Kind:
+        return QStringLiteral("network kind %1 in the network file is not supported").arg(error.Value());
+    case TNetFileFault::Shape: return QStringLiteral("the network file does not describe 33 neurons of 1024 inputs");
+    case TNetFileFault::TrailingBytes: return QStringLiteral("damaged network file: bytes follow its checksum");
+    case TNetFileFault::Checksum: return QStringLiteral("damaged network file: its checksum does not match");
+    case TNetFileFault::WeightInFile:
+        return QStringLiteral("weight %1 of neuron %2 in the network file is not a finite number")
+            .arg(error.Weight())
+            .arg(error.Neuron());
+    case TNetFileFault::WeightToSave:
+        return QStringLiteral("weight %1 of neuron %2 is not a finite number: such a network cannot be saved")
+            .arg(error.Weight())
+            .arg(error.Neuron());
+    }
+    return QString::fromUtf8(error.what());
+}
+
+// The reason of the failures the core raises by kind; empty for any other.
+QString refusalReason(const std::exception &error)
+{
+    if (dynamic_cast<const ENoNetwork *>(&error))
+        return QStringLiteral("the network is not created");
+    if (dynamic_cast<const ENoRightAnswer *>(&error))
+        return QStringLiteral("no right answer is given");
+    if (dynamic_cast<const EBlankPicture *>(&error))
+        return QStringLiteral("the picture is blank");
+    if (const auto *large = dynamic_cast<const EPictureLargerThanNet *>(&error))
+        return QStringLiteral("the picture of %1×%2 pixels is larger than the network of %3 neurons")
+            .arg(large->Width())
+            .arg(large->Height())
+            .arg(large->Neurons());
+    if (dynamic_cast<const ETeachingFault *>(&error))
+        return QStringLiteral("the network's arithmetic failed while it was taught");
+    if (dynamic_cast<const EInvalidOp *>(&error))
+        return QStringLiteral("the network's arithmetic failed (invalid floating point operation)");
+    if (dynamic_cast<const EOverflow *>(&error))
+        return QStringLiteral("the network's arithmetic failed (floating point overflow)");
+    if (dynamic_cast<const EOutOfMemory *>(&error) || dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("out of memory");
+    return {};
 }
 
 } // namespace
@@ -111,7 +133,30 @@ QString PlainReason(const std::exception &error)
         return QStringLiteral("the picture is cut short");
     if (dynamic_cast<const EWriteError *>(&error))
         return SystemErrorText(EIO);
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("out of memory");
-    return worded(QString::fromUtf8(error.what()));
+    if (dynamic_cast<const EInvalidGraphicOperation *>(&error))
+        return QStringLiteral("the picture is not a bitmap");
+    if (const auto *picture = dynamic_cast<const EInvalidGraphic *>(&error))
+        return pictureReason(*picture);
+    if (const auto *netFile = dynamic_cast<const ENetFileError *>(&error))
+        return netFileReason(*netFile);
+    if (QString reason = refusalReason(error); !reason.isEmpty())
+        return reason;
+    return QString::fromUtf8(error.what());
+}
+
+QString ShownPath(const QString &path)
+{
+    QString shown;
+    shown.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        const bool kept = IsKeptByte(c, i > 0 ? path[i - 1] : QChar());
+        if (!kept && c.unicode() >= 0x20 && c.unicode() != 0x7F) {
+            shown += c;
+            continue;
+        }
+        const int byte = kept ? c.unicode() - 0xDC00 : c.unicode();
+        shown += QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+    }
+    return shown;
 }

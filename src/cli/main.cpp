@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -60,7 +61,12 @@ int main(int argc, char **argv)
     DescriptorOutput standardError(STDERR_FILENO);
     // Pictures are decoded with Qt Gui's images, which need no display.
     QCoreApplication app(argc, argv);
+    // Paths are taken as the bytes given: arguments() would turn the bytes
+    // that are no UTF-8 into U+FFFD.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << PathText(QByteArray(argv[i]));
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    return RunCli(QCoreApplication::arguments(), out, err, isatty(STDERR_FILENO) != 0);
+    return RunCli(args, out, err, isatty(STDERR_FILENO) != 0);
 }

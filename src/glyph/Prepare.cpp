@@ -1,6 +1,7 @@
 #include "glyph/Prepare.h"
 
 #include "platform/Exception.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -365,7 +366,8 @@ TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
 {
     TInkBox box;
     if (!findInk(glyph, box))
-        throw Exception(QCoreApplication::translate("Prepare", "Рисунок пуст: нарисуйте букву.").toStdString());
+        throw EBlankPicture(
+            QCoreApplication::translate("Prepare", "Рисунок пуст: нарисуйте букву.").toStdString());
     TCovers covers;
     if (roundingSmall(glyph, variation))
         covers = coverByCorners(variation, box, TInkCount(glyph, box));

@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <bit>
@@ -38,9 +39,10 @@ bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, const QString &answerText)
 {
     if (!network.Exists())
-        throw Exception(QCoreApplication::translate("TeachingStep", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("TeachingStep", "Сеть не создана.").toStdString());
     if (answerText.trimmed().isEmpty())
-        throw Exception(QCoreApplication::translate("TeachingStep", "Шаг обучения: не задан правильный ответ.").toStdString());
+        throw ENoRightAnswer(
+            QCoreApplication::translate("TeachingStep", "Шаг обучения: не задан правильный ответ.").toStdString());
     TTeachingStep step;
     step.letterClass = ClassOfText(answerText);
     if (step.letterClass == 0)

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Random.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -156,7 +157,8 @@ bool TNeuron::Teach(double target)
     } catch (const Exception &) {
         // The weights before the failing one keep their corrections; it and
         // those after it keep their old values.
-        throw Exception(QCoreApplication::translate("Neuron", "Ошибка при наказании сети.").toStdString());
+        throw ETeachingFault(
+            QCoreApplication::translate("Neuron", "Ошибка при наказании сети.").toStdString());
     }
     return true;
 }

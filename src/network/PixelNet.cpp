@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 void requireNet(const TNet &net)
 {
     if (!net.Exists())
-        throw Exception(QCoreApplication::translate("PixelNet", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("PixelNet", "Сеть не создана.").toStdString());
 }
 
 } // namespace
@@ -137,8 +138,9 @@ void SetNetInputs(TNet &net, const TBitmap &bitmap)
     const int height = bitmap.Height();
     const int width = bitmap.Width();
     if (qint64(width) * height > TNet::Size)
-        throw Exception(QCoreApplication::translate("PixelNet", "Рисунок %1×%2 точек больше сети из %3 нейронов.")
-                            .arg(width).arg(height).arg(TNet::Size).toStdString());
+        throw EPictureLargerThanNet(width, height, TNet::Size,
+                                    QCoreApplication::translate("PixelNet", "Рисунок %1×%2 точек больше сети из %3 нейронов.")
+                                        .arg(width).arg(height).arg(TNet::Size).toStdString());
     double values[TNet::Size];
     int n = 0;
     for (int y = 0; y < height; ++y) {
@@ -153,7 +155,7 @@ void TeachImage(TNet &net, const TBitmap &bitmap, const QString &answerText)
 {
     SetNetInputs(net, bitmap);
     if (answerText.isEmpty())
-        throw Exception(QCoreApplication::translate("PixelNet", "Не задан правильный ответ.").toStdString());
+        throw ENoRightAnswer(QCoreApplication::translate("PixelNet", "Не задан правильный ответ.").toStdString());
     TTargets targets;
     MakeTargets(FirstLetter(answerText), targets);
     TeachNet(net, targets);

@@ -5,6 +5,7 @@
 #include "network/PixelNetFile.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -80,7 +81,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
 std::vector<double> TPixelNetwork::AllWeights() const
 {
     if (!net_.Exists())
-        throw Exception(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
     std::vector<double> weights(std::size_t(TNet::Size) * TNeuron::Size);
     for (int n = 1; n <= TNet::Size; ++n) {
         const double *row = net_.Weights(n);
@@ -92,7 +93,7 @@ std::vector<double> TPixelNetwork::AllWeights() const
 void TPixelNetwork::SetAllWeights(const std::vector<double> &weights)
 {
     if (!net_.Exists())
-        throw Exception(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("PixelNetwork", "Сеть не создана.").toStdString());
     if (weights.size() != std::size_t(TNet::Size) * TNeuron::Size)
         throw Exception(QCoreApplication::translate("PixelNetwork", "Веса не подходят к сети.").toStdString());
     for (int n = 1; n <= TNet::Size; ++n)

@@ -2,6 +2,7 @@
 
 #include "network/FastNet.h"
 #include "platform/Exception.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <bit>
@@ -17,7 +18,7 @@ constexpr std::size_t ColumnDoubles = std::size_t(TWholeNet::Inputs) * fastkerne
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception(QCoreApplication::translate("WholeNet", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("WholeNet", "Сеть не создана.").toStdString());
 }
 
 } // namespace

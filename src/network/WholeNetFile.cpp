@@ -1,15 +1,19 @@
 #include "network/WholeNetFile.h"
 
+#include "network/NetFileError.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/PathText.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,9 +35,9 @@ QByteArray checksumOf(const QByteArray &data, qsizetype size)
     return QCryptographicHash::hash(QByteArrayView(data).first(size), QCryptographicHash::Sha256);
 }
 
-[[noreturn]] void refuse(const QString &message)
+[[noreturn]] void refuse(TNetFileFault fault, const QString &message, quint32 value = 0)
 {
-    throw Exception(message.toStdString());
+    throw ENetFileError(fault, message.toStdString(), value);
 }
 
 quint32 fieldAt(const QByteArray &data, qsizetype offset)
@@ -59,29 +63,40 @@ void checkFrame(const QByteArray &data)
 {
     if (!data.startsWith(magic())) {
         if (nearMagic(data) || data.size() == Size)
-            refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл не является файлом сети нейронов букв."));
+            refuse(TNetFileFault::DamagedStart,
+                   QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
+        refuse(TNetFileFault::NotWholeGlyph,
+               QCoreApplication::translate("WholeNetFile", "Файл не является файлом сети нейронов букв."));
     }
     if (data.size() < HeaderSize)
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
+        refuse(TNetFileFault::CutShort,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (const quint32 version = fieldAt(data, 8); version != Version)
-        refuse(QCoreApplication::translate("WholeNetFile", "Версия файла сети %1 не поддерживается.").arg(version));
+        refuse(TNetFileFault::Version,
+               QCoreApplication::translate("WholeNetFile", "Версия файла сети %1 не поддерживается.").arg(version),
+               version);
     if (const quint32 kind = fieldAt(data, 12); kind != Kind)
-        refuse(QCoreApplication::translate("WholeNetFile", "Вид сети %1 в файле сети не поддерживается.").arg(kind));
+        refuse(TNetFileFault::Kind,
+               QCoreApplication::translate("WholeNetFile", "Вид сети %1 в файле сети не поддерживается.").arg(kind),
+               kind);
     if (fieldAt(data, 16) != quint32(TWholeNet::Size) || fieldAt(data, 20) != quint32(TWholeNet::Inputs))
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети описывает не 33 нейрона по 1024 входа."));
+        refuse(TNetFileFault::Shape,
+               QCoreApplication::translate("WholeNetFile", "Файл сети описывает не 33 нейрона по 1024 входа."));
     if (data.size() < Size)
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
+        refuse(TNetFileFault::CutShort,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: он обрывается раньше конца."));
     if (data.size() > Size)
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: после контрольной суммы есть лишние байты."));
+        refuse(TNetFileFault::TrailingBytes,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: после контрольной суммы есть лишние байты."));
     if (checksumOf(data, Size - ChecksumSize) != data.sliced(Size - ChecksumSize))
-        refuse(QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: контрольная сумма не сходится."));
+        refuse(TNetFileFault::Checksum,
+               QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: контрольная сумма не сходится."));
 }
 
 // Recognition and teaching would fault on such a weight at once.
-[[noreturn]] void refuseWeight(const char *text, int k, int i)
+[[noreturn]] void refuseWeight(TNetFileFault fault, const char *text, int k, int i)
 {
-    refuse(QCoreApplication::translate("WholeNetFile", text).arg(k).arg(i));
+    throw ENetFileError(fault, QCoreApplication::translate("WholeNetFile", text).arg(k).arg(i).toStdString(), k, i);
 }
 
 } // namespace
@@ -98,7 +113,9 @@ TNetFileKind NetFileKind(const QString &fileName)
     if (!FileExists(fileName))
         return TNetFileKind::Pixel;
     try {
-        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), QFileInfo(fileName).size());
+        struct stat info;
+        const qint64 size = ::stat(PathBytes(fileName).constData(), &info) == 0 ? qint64(info.st_size) : -1;
+        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), size);
     } catch (const EInOutError &) {
         return TNetFileKind::Pixel;
     }
@@ -107,7 +124,7 @@ TNetFileKind NetFileKind(const QString &fileName)
 QByteArray WholeNetFileBytes(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception(QCoreApplication::translate("WholeNetFile", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("WholeNetFile", "Сеть не создана.").toStdString());
     QByteArray data(Size, '\0');
     char *out = data.data();
     std::copy_n(Magic, MagicSize, out);
@@ -119,7 +136,8 @@ QByteArray WholeNetFileBytes(const TWholeNet &net)
         for (int i = 1; i <= TWholeNet::Inputs; ++i) {
             const double weight = net.Weight(k, i);
             if (!std::isfinite(weight))
-                refuseWeight(QT_TRANSLATE_NOOP("WholeNetFile", "Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить."), k, i);
+                refuseWeight(TNetFileFault::WeightToSave,
+                             QT_TRANSLATE_NOOP("WholeNetFile", "Вес %2 нейрона %1 не является конечным числом: такую сеть нельзя сохранить."), k, i);
             qToLittleEndian(weight, out + weightOffset(k, i));
         }
     const QByteArray checksum = checksumOf(data, Size - ChecksumSize);
@@ -138,7 +156,8 @@ void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data)
     for (int k = 1; k <= TWholeNet::Size; ++k)
         for (int i = 1; i <= TWholeNet::Inputs; ++i)
             if (!std::isfinite(qFromLittleEndian<double>(data.constData() + weightOffset(k, i))))
-                refuseWeight(QT_TRANSLATE_NOOP("WholeNetFile", "В файле сети вес %2 нейрона %1 не является конечным числом."), k, i);
+                refuseWeight(TNetFileFault::WeightInFile,
+                             QT_TRANSLATE_NOOP("WholeNetFile", "В файле сети вес %2 нейрона %1 не является конечным числом."), k, i);
     if (!net.Exists())
         net.Create();
     for (int k = 1; k <= TWholeNet::Size; ++k)

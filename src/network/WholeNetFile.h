@@ -43,7 +43,8 @@ TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
 TNetFileKind NetFileKind(const QString &fileName);
 
 // The file's bytes for net, which must exist. A weight that is not a finite
-// number is refused with an Exception, as no such file could be loaded.
+// number is refused with ENetFileError (WeightToSave), as no such file
+// could be loaded.
 QByteArray WholeNetFileBytes(const TWholeNet &net);
 // Writes net to fileName as a whole, replacing an existing file only once all
 // of it is written; I/O failures raise EInOutError and leave the old file.
@@ -51,7 +52,7 @@ void SaveWholeNet(const TWholeNet &net, const QString &fileName);
 
 // Checks all of data and only then gives net its weights, creating its
 // neurons first when it has none; inputs presented stay as they are. Data
-// that is not a sound whole-glyph network file raises Exception with the
+// that is not a sound whole-glyph network file raises ENetFileError with the
 // reason and changes nothing.
 void LoadWholeNetFromBytes(TWholeNet &net, const QByteArray &data);
 // Reads fileName and loads it as above; a missing file or any I/O failure

@@ -7,6 +7,7 @@
 #include "network/WholeNetFile.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/Refusals.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -25,7 +26,7 @@ namespace {
 void requireNet(const TWholeNet &net)
 {
     if (!net.Exists())
-        throw Exception(QCoreApplication::translate("WholeNetwork", "Сеть не создана.").toStdString());
+        throw ENoNetwork(QCoreApplication::translate("WholeNetwork", "Сеть не создана.").toStdString());
 }
 
 // The levels preparation gives, by code.
@@ -58,7 +59,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     Versions scratch;
     const Versions &versions = versionsOf(glyph, scratch);
     if (answerText.isEmpty())
-        throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
+        throw ENoRightAnswer(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     const int letterClass = ClassOfText(answerText);
     if (nextVersion_.size() >= RememberedGlyphs)
         nextVersion_.clear();
@@ -87,7 +88,7 @@ void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
     requireNet(net_);
     const TGlyphInputs inputs = PrepareGlyph(glyph);
     if (answerText.isEmpty())
-        throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
+        throw ENoRightAnswer(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     net_.Present(inputs);
     net_.Teach(ClassOfText(answerText));
 }

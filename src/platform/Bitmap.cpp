@@ -4,19 +4,6 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cstdio>
-
-EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height)
-    : EInvalidGraphic([&] {
-          char text[160];
-          std::snprintf(text, sizeof text,
-                        "Picture is too large (%lld x %lld pixels; at most 16384 on a side and "
-                        "64 million in all)",
-                        static_cast<long long>(width), static_cast<long long>(height));
-          return std::string(text);
-      }())
-{
-}
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLimits &limits)
 {

@@ -31,7 +31,7 @@ std::uint32_t le32(Bytes d, std::uint64_t at)
 
 [[noreturn]] void notValid()
 {
-    throw EInvalidGraphic(kBitmapNotValid);
+    throw EInvalidGraphic(TPictureFault::Bitmap);
 }
 
 // Every read of the file goes through this check first.

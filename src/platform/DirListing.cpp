@@ -1,5 +1,7 @@
 #include "platform/DirListing.h"
 
+#include "platform/PathText.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -16,7 +18,7 @@ TListingFailure &listingFailure()
 
 TDirListing::TDirListing(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = PathBytes(folder);
     if (path.isEmpty()) {
         error_ = ENOENT;
         return;

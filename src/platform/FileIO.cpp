@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 
-#include <QFile>
+#include "platform/PathText.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -139,6 +140,14 @@ EInOutError::EInOutError(int code) : Exception(TextFor(code)), code_(code) {}
 
 EInOutError::EInOutError(int code, const std::string &message) : Exception(message), code_(code) {}
 
+EUnsafeReplace::EUnsafeReplace(const QByteArray &target, const QByteArray &folder)
+    : EInOutError(5, "Cannot replace \"" + target.toStdString() + "\" safely: the folder \"" + folder.toStdString()
+                         + "\" does not allow new files. The file is unchanged"),
+      target_(target),
+      folder_(folder)
+{
+}
+
 EInOutError EInOutError::FromSystem(int systemError, const QByteArray &path)
 {
     EInOutError error(SystemErrorCode(systemError, path));
@@ -208,13 +217,13 @@ int SystemErrorCode(int err, const QByteArray &path)
 bool FileExists(const QString &path)
 {
     struct stat st;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathBytes(path);
     return !name.isEmpty() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 QByteArray ReadFileAtMost(const QString &path, qsizetype limit)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathBytes(path);
     // Non-blocking, so that a pipe or a terminal never stalls the window.
     const int fd = openFile(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -249,7 +258,7 @@ QByteArray ReadFileHead(const QString &path, qsizetype size)
 
 void WriteFileReplacing(const QString &path, const QByteArray &data)
 {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = PathBytes(path);
     if (target.isEmpty())
         throw EInOutError(3);
     struct stat st;
@@ -282,8 +291,7 @@ void WriteFileReplacing(const QString &path, const QByteArray &data)
         // but writing it in place would leave it cut short by a full disk or
         // a kill half-way: it stays as it is.
         if (exists && (errno == EACCES || errno == EPERM || errno == EROFS))
-            throw EInOutError(5, "Cannot replace \"" + std::string(target.constData()) + "\" safely: the folder \""
-                                     + std::string(folder.constData()) + "\" does not allow new files. The file is unchanged");
+            throw EUnsafeReplace(target, folder);
         raiseErrno(errno, target);
     }
     if (exists)

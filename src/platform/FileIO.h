@@ -14,8 +14,6 @@
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int code);
-    // The same failure told in a message of its own.
-    EInOutError(int code, const std::string &message);
     // The failure of a system call that set errno to systemError.
     static EInOutError FromSystem(int systemError, const QByteArray &path);
     int ErrorCode() const { return code_; }
@@ -25,9 +23,27 @@ public:
     // The message shown for code: "File not found", ..., "I/O error 112".
     static std::string TextFor(int code);
 
+protected:
+    // The same failure told in a message of its own.
+    EInOutError(int code, const std::string &message);
+
 private:
     int code_;
     int systemError_ = 0;
+};
+
+// A file that may be written in a folder that takes no new file: replacing
+// it as one step is impossible, so it is left as it is (code 5).
+class EUnsafeReplace : public EInOutError {
+public:
+    EUnsafeReplace(const QByteArray &target, const QByteArray &folder);
+    // The file's path and its folder's, as bytes.
+    const QByteArray &Target() const { return target_; }
+    const QByteArray &Folder() const { return folder_; }
+
+private:
+    QByteArray target_;
+    QByteArray folder_;
 };
 
 // The classic error code for errno value err, met while working on path

@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void notValid()
 {
-    throw EInvalidGraphic("Icon image is not valid");
+    throw EInvalidGraphic(TPictureFault::Icon);
 }
 
 std::uint32_t be32(const std::uint8_t *p)

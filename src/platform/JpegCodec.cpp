@@ -134,6 +134,6 @@ TJPEGImage DecodeJpeg(std::span<const std::uint8_t> data, const TPictureLimits &
     TJPEGImage out;
     std::vector<JSAMPLE> row;
     if (!runDecoder(session, data, limits, out, row))
-        throw EInvalidGraphic(std::string("JPEG image is not valid (") + session.errors.message + ")");
+        throw EInvalidGraphic(TPictureFault::Jpeg, session.errors.message);
     return out;
 }

@@ -15,7 +15,7 @@ constexpr std::size_t kWmfHeaderSize = 18;
 
 [[noreturn]] void notValid()
 {
-    throw EInvalidGraphic("Metafile is not valid");
+    throw EInvalidGraphic(TPictureFault::Metafile);
 }
 
 // A length in some unit as screen pixels at 96 dpi, kept within a bitmap's

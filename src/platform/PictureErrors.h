@@ -5,10 +5,34 @@
 #include <cstdint>
 #include <string>
 
+// What is wrong with a picture that EInvalidGraphic refuses.
+enum class TPictureFault {
+    Bitmap,           // "Bitmap image is not valid"
+    Jpeg,             // "JPEG image is not valid (<the decoder's words>)"
+    Icon,             // "Icon image is not valid"
+    Metafile,         // "Metafile is not valid"
+    UnknownExtension, // "Unknown picture file extension (.<extension>)"
+    FileTooLarge,     // "Picture file is too large (over 256 MB)"
+    TooLarge,         // EPictureTooLarge: more pixels than the decoders hold
+};
+
 // A picture's content is not what its kind promises ("Bitmap image is not
 // valid", an unknown extension, a broken JPEG, icon or metafile).
 class EInvalidGraphic : public Exception {
-    using Exception::Exception;
+public:
+    // The classic message of fault; detail is the JPEG decoder's words for
+    // Jpeg, the extension as the name gives it (no dot, maybe empty) for
+    // UnknownExtension, and unused otherwise.
+    explicit EInvalidGraphic(TPictureFault fault, std::string detail = {});
+    TPictureFault Fault() const { return fault_; }
+    const std::string &Detail() const { return detail_; }
+
+protected:
+    EInvalidGraphic(TPictureFault fault, std::string detail, std::string message);
+
+private:
+    TPictureFault fault_;
+    std::string detail_;
 };
 
 // Drawing on, or reading the pixels of, a picture that is not a bitmap.
@@ -32,21 +56,28 @@ public:
 class EFOpenError : public Exception {
 public:
     EFOpenError(const std::string &fileName, const std::string &reason)
-        : Exception("Cannot open file \"" + fileName + "\". " + reason) {}
+        : Exception("Cannot open file \"" + fileName + "\". " + reason), fileName_(fileName) {}
     // The same for a system call that set errno to systemError.
     EFOpenError(const std::string &fileName, int systemError);
+    // The file's name as the caller gave it (its bytes).
+    const std::string &FileName() const { return fileName_; }
     // The errno behind the failure; 0 when the file was refused for what it
     // is (not a regular file).
     int SystemError() const { return systemError_; }
 
 private:
+    std::string fileName_;
     int systemError_ = 0;
 };
 
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string &fileName, const std::string &reason)
-        : Exception("Cannot create file \"" + fileName + "\". " + reason) {}
+        : Exception("Cannot create file \"" + fileName + "\". " + reason), fileName_(fileName) {}
+    const std::string &FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
 };
 
 // A picture larger than the decoders agree to hold; raised before anything
@@ -54,6 +85,12 @@ public:
 class EPictureTooLarge : public EInvalidGraphic {
 public:
     EPictureTooLarge(std::int64_t width, std::int64_t height);
+    std::int64_t Width() const { return width_; }
+    std::int64_t Height() const { return height_; }
+
+private:
+    std::int64_t width_;
+    std::int64_t height_;
 };
 
 inline const char *const kBitmapNotValid = "Bitmap image is not valid";

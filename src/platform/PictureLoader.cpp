@@ -41,12 +41,6 @@ private:
 
 } // namespace
 
-EFOpenError::EFOpenError(const std::string &fileName, int systemError)
-    : EFOpenError(fileName, std::strerror(systemError))
-{
-    systemError_ = systemError;
-}
-
 TPictureKind PictureKindOfFileName(const std::string &fileName)
 {
     const std::size_t slash = fileName.find_last_of('/');
@@ -63,7 +57,7 @@ TPictureKind PictureKindOfFileName(const std::string &fileName)
         return TPictureKind::Icon;
     if (lower == "emf" || lower == "wmf")
         return TPictureKind::Metafile;
-    throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
+    throw EInvalidGraphic(TPictureFault::UnknownExtension, extension);
 }
 
 TPicture LoadPictureFromBytes(std::span<const std::uint8_t> bytes, TPictureKind kind,
@@ -102,7 +96,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName)
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(fileName, "Not a regular file");
     if (std::uint64_t(info.st_size) > kMaxPictureFileSize)
-        throw EInvalidGraphic("Picture file is too large (over 256 MB)");
+        throw EInvalidGraphic(TPictureFault::FileTooLarge);
 
     std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
     std::size_t done = 0;

@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "platform/DirListing.h"
+#include "platform/PathText.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
@@ -14,7 +15,7 @@
 
 TBitmap LoadSampleBitmap(const QString &path)
 {
-    return LoadSampleBitmap(QFile::encodeName(path));
+    return LoadSampleBitmap(PathBytes(path));
 }
 
 TBitmap LoadSampleBitmap(const QByteArray &path)
@@ -42,11 +43,12 @@ struct Found {
 };
 
 // The samples of folder (ending with "/", bytes its path's bytes) and of its
-// subfolders; the other files go to leftOut.
+// subfolders; the other files go to leftOut, the folders too deep to look
+// into to tooDeep.
 void listSamples(const QString &folder, const QByteArray &bytes, std::vector<Found> &found,
-                 QList<TLeftOut> &leftOut, int depth)
+                 QList<TLeftOut> &leftOut, QStringList &tooDeep, int depth)
 {
-    TDirListing listing(folder);
+    TDirListing listing(PathText(bytes));
     for (QByteArray name; listing.Next(name);) {
         if (name == "." || name == "..")
             continue;
@@ -55,8 +57,10 @@ void listSamples(const QString &folder, const QByteArray &bytes, std::vector<Fou
         // Links to folders are not followed: a loop of them would never end.
         struct stat info;
         if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            if (depth < 16)
-                listSamples(folder + text + u'/', path + '/', found, leftOut, depth + 1);
+            if (depth < MaxTestFolderDepth)
+                listSamples(folder + text + u'/', path + '/', found, leftOut, tooDeep, depth + 1);
+            else
+                tooDeep.append(folder + text);
         } else if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
             leftOut.append({folder + text, TLeftOutReason::Folder});
         } else if (!IsSampleName(text)) {
@@ -79,14 +83,15 @@ void sortFound(std::vector<Found> &found)
 }
 
 // The samples of a test folder and of its subfolders in the order of their
-// paths; the other files go to leftOut.
-std::vector<Found> testSamplesIn(const QString &folder, QList<TLeftOut> &leftOut)
+// paths; the other files go to leftOut, the folders too deep to look into to
+// tooDeep.
+std::vector<Found> testSamplesIn(const QString &folder, QList<TLeftOut> &leftOut, QStringList &tooDeep)
 {
     QString base = folder;
     if (!base.endsWith(u'/'))
         base += u'/';
     std::vector<Found> found;
-    listSamples(base, QFile::encodeName(base), found, leftOut, 0);
+    listSamples(base, PathBytes(base), found, leftOut, tooDeep, 0);
     sortFound(found);
     return found;
 }
@@ -97,7 +102,7 @@ std::vector<Found> taughtSamplesIn(const QStringList &folders)
 {
     std::vector<Found> found;
     for (const QString &folder : folders) {
-        const QByteArray bytes = QFile::encodeName(folder);
+        const QByteArray bytes = PathBytes(folder);
         TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
@@ -145,9 +150,18 @@ TEvaluation evaluateFound(TLetterNetwork &network, const std::vector<Found> &fou
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading)
 {
     QList<TLeftOut> leftOut;
-    TEvaluation result = evaluateFound(network, testSamplesIn(folder, leftOut), reading);
+    QStringList tooDeep;
+    TEvaluation result = evaluateFound(network, testSamplesIn(folder, leftOut, tooDeep), reading);
     result.leftOut = std::move(leftOut);
+    result.tooDeep = std::move(tooDeep);
     return result;
+}
+
+int CountTestSamples(const QString &folder)
+{
+    QList<TLeftOut> leftOut;
+    QStringList tooDeep;
+    return int(testSamplesIn(folder, leftOut, tooDeep).size());
 }
 
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders)
@@ -155,12 +169,16 @@ TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &fo
     return evaluateFound(network, taughtSamplesIn(folders), nullptr);
 }
 
-std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading)
+std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading,
+                                            QStringList *tooDeep)
 {
     QList<TLeftOut> left;
-    std::vector<TLabelledGlyph> samples = loadFound(testSamplesIn(folder, left), reading);
+    QStringList deep;
+    std::vector<TLabelledGlyph> samples = loadFound(testSamplesIn(folder, left, deep), reading);
     if (leftOut)
         *leftOut = std::move(left);
+    if (tooDeep)
+        *tooDeep = std::move(deep);
     return samples;
 }
 

@@ -10,6 +10,10 @@
 #include <array>
 #include <vector>
 
+// How many folders deep a test folder is looked into; a folder deeper than
+// that is passed over, which bounds the listing however the folders nest.
+constexpr int MaxTestFolderDepth = 16;
+
 // One sample of a test folder and what the network read in it.
 struct TEvaluatedSample {
     QString path; // as text; a name that is no UTF-8 shows its bytes as U+FFFD
@@ -33,6 +37,8 @@ struct TEvaluation {
     int right = 0;
     // The files of the folders that are no samples by the letter rule.
     QList<TLeftOut> leftOut;
+    // The folders passed over as deeper than MaxTestFolderDepth.
+    QStringList tooDeep;
     int Total() const { return int(samples.size()); }
     // The share of samples read right, 0 to 1; 0 for an empty folder.
     double Accuracy() const { return samples.isEmpty() ? 0.0 : double(right) / samples.size(); }
@@ -51,12 +57,17 @@ TBitmap LoadSampleBitmap(const QString &path);
 // The same for the path's bytes as the system names the file.
 TBitmap LoadSampleBitmap(const QByteArray &path);
 
-// Recognises every sample of folder and of the folders in it, at any depth
-// (IsLetterSampleName), in the order of their paths, without teaching; each
+// Recognises every sample of folder and of the folders in it, down to
+// MaxTestFolderDepth (IsLetterSampleName), in the order of their paths,
+// without teaching; each
 // is opened by its name's bytes, so a name that is no UTF-8 opens too. The
 // first failure ends the test; reading, when given, then holds the path of
 // the sample that failed.
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading = nullptr);
+
+// The samples EvaluateFolder would read in folder, counted without reading
+// them.
+int CountTestSamples(const QString &folder);
 
 // Recognises, once each and without teaching, the samples a teaching pass
 // over folders (each ending with "/") teaches whose first character is one
@@ -65,10 +76,11 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QStri
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders);
 
 // The samples of folder that EvaluateFolder reads, in its order, loaded;
-// the other files go to leftOut. The first picture that fails to load ends
-// the listing; reading then names it.
+// the other files go to leftOut, the folders passed over as too deep to
+// tooDeep. The first picture that fails to load ends the listing; reading
+// then names it.
 std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut = nullptr,
-                                            QString *reading = nullptr);
+                                            QString *reading = nullptr, QStringList *tooDeep = nullptr);
 
 // The samples EvaluateTaughtSamples reads, in its order, loaded. The first
 // picture that fails to load ends the listing; reading then names it.

@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "platform/DirListing.h"
+#include "platform/PathText.h"
 
 #include <QFile>
 
@@ -65,7 +66,7 @@ struct Entry {
 // bytes.
 QByteArray pathBytes(const QString &folder, const QByteArray &name)
 {
-    return QFile::encodeName(folder) + name;
+    return PathBytes(folder) + name;
 }
 
 // Whether the entry name of folder, of the listing's type, is a folder or a
