@@ -28,6 +28,20 @@ void requireNet(const TWholeNet &net)
         throw Exception(QCoreApplication::translate("WholeNetwork", "Сеть не создана.").toStdString());
 }
 
+bool fits(const TBitmap &glyph)
+{
+    return qint64(glyph.Width()) * glyph.Height() <= TWholeNet::Inputs;
+}
+
+// A glyph of more pixels than the network has inputs is refused before it is
+// looked at, as the pixel network refuses one of more pixels than neurons.
+void requireFits(const TBitmap &glyph)
+{
+    if (!fits(glyph))
+        throw Exception(QCoreApplication::translate("WholeNetwork", "Рисунок %1×%2 точек больше сети из %3 входов.")
+                            .arg(glyph.Width()).arg(glyph.Height()).arg(TWholeNet::Inputs).toStdString());
+}
+
 // The levels preparation gives, by code.
 constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
 // Glyphs whose next version is remembered (a few MB at most); past it every
@@ -55,6 +69,7 @@ QString TWholeNetwork::Caption() const
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
+    requireFits(glyph);
     Versions scratch;
     const Versions &versions = versionsOf(glyph, scratch);
     if (answerText.isEmpty())
@@ -85,6 +100,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
 void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
 {
     requireNet(net_);
+    requireFits(glyph);
     const TGlyphInputs inputs = PrepareGlyph(glyph);
     if (answerText.isEmpty())
         throw Exception(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
@@ -272,6 +288,8 @@ std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<c
     std::vector<Unready> unready;
     QSet<quint64> seen;
     for (const TBitmap *glyph : glyphs) {
+        if (!fits(*glyph))
+            continue;
         Pixels pixels;
         pixels.Read(*glyph);
         if (seen.contains(pixels.key))
@@ -362,6 +380,7 @@ TNetworkState TWholeNetwork::State()
 QString TWholeNetwork::Recognize(const TBitmap &glyph)
 {
     requireNet(net_);
+    requireFits(glyph);
     net_.Present(PrepareGlyph(glyph));
     return LetterText(net_.Winner());
 }

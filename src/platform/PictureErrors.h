@@ -49,11 +49,10 @@ public:
         : Exception("Cannot create file \"" + fileName + "\". " + reason) {}
 };
 
-// A picture larger than the decoders agree to hold; raised before anything
-// of that size is allocated.
+// A picture larger than the pixel budget (TPictureLimits) lets a decoder
+// make; raised before anything of that size is allocated.
 class EPictureTooLarge : public EInvalidGraphic {
-public:
-    EPictureTooLarge(std::int64_t width, std::int64_t height);
+    using EInvalidGraphic::EInvalidGraphic;
 };
 
 inline const char *const kBitmapNotValid = "Bitmap image is not valid";
