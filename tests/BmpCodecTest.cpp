@@ -223,6 +223,101 @@ TEST(BmpDecode, RleWritesStayInsideThePicture)
     }
 }
 
+std::vector<std::uint8_t> fromHex(const std::string &hex)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// A compressed bitmap (RLE8 with bits 8, RLE4 with bits 4) of width by height
+// with red (index 0) and blue (index 1) for its table and body for its rows.
+std::vector<std::uint8_t> rleFile(int bits, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> body)
+{
+    auto b = bareHeader(width, height, bits);
+    put32(b, kCompression, bits == 8 ? 1 : 2);
+    put32(b, kColorsUsed, 2);
+    put32(b, kOffBits, 54 + 8);
+    const std::uint8_t table[8] = {0x00, 0x00, 0xFF, 0, 0xFF, 0x00, 0x00, 0};
+    b.insert(b.end(), table, table + 8);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// count runs of 255 pixels of code, then the end of the bitmap.
+std::vector<std::uint8_t> runsThenEnd(int count, std::uint8_t code)
+{
+    std::vector<std::uint8_t> body;
+    for (int i = 0; i < count; ++i)
+        body.insert(body.end(), {255, code});
+    body.insert(body.end(), {0, 1});
+    return body;
+}
+
+// A compressed bitmap's header may claim up to a million pixels (2^20)
+// whatever its body holds; past them, no more than its body's bytes can
+// describe at their densest, 255 pixels to two bytes. A claim beyond is
+// refused before any pixel is allocated, so a 64-byte file never costs
+// 256 MB.
+TEST(BmpDecode, ACompressedClaimPastTheFreePixelsNeedsTheBytesToDescribeIt)
+{
+    const struct {
+        const char *name;
+        std::vector<std::uint8_t> bytes;
+        const char *message;
+    } rows[] = {
+        {"SixtyFourBytesFor16000x4000",
+         fromHex("424d40000000000000003e00000028000000803e0000a00f0000010008000100000000000000130b0000130b00000200"
+                 "00000000000000000000000000000001"),
+         "Picture is larger than its data can describe (16000 x 4000 pixels from 2 bytes)"},
+        {"Rle4Of16000x4000", rleFile(4, 16000, 4000, {0, 1}),
+         "Picture is larger than its data can describe (16000 x 4000 pixels from 2 bytes)"},
+        {"OneColumnPastTheFreePixels", rleFile(8, 1025, 1024, {0, 1}),
+         "Picture is larger than its data can describe (1025 x 1024 pixels from 2 bytes)"},
+        {"OneRunShortOfTheClaim", rleFile(8, 2048, 1024, runsThenEnd(8223, 1)),
+         "Picture is larger than its data can describe (2048 x 1024 pixels from 16448 bytes)"},
+        {"Rle4OneRunShort", rleFile(4, 2048, 1024, runsThenEnd(8223, 0x11)),
+         "Picture is larger than its data can describe (2048 x 1024 pixels from 16448 bytes)"},
+    };
+    ASSERT_EQ(rows[0].bytes.size(), 64u);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            DecodeBmp(row.bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const EPictureTooLarge &e) {
+            EXPECT_EQ(e.message(), row.message);
+        }
+    }
+
+    const struct {
+        const char *name;
+        std::vector<std::uint8_t> bytes;
+        int width, height;
+        TColor bottomLeft, bottomRight, topLeft;
+    } decoded[] = {
+        // All a million pixels left to the background by the end of bitmap.
+        {"FreePixelsOfRle8", rleFile(8, 1024, 1024, {0, 1}), 1024, 1024, 0x0000FF, 0x0000FF, 0x0000FF},
+        {"FreePixelsOfRle4", rleFile(4, 1024, 1024, {0, 1}), 1024, 1024, 0x0000FF, 0x0000FF, 0x0000FF},
+        // 16450 bytes can describe 2,097,375 pixels, the claim's 2,097,152 and a
+        // few more; two bytes fewer, above, describe 2,097,120.
+        {"RunsThatCanDescribeTheClaim", rleFile(8, 2048, 1024, runsThenEnd(8224, 1)), 2048, 1024, 0xFF0000,
+         0xFF0000, 0x0000FF},
+        {"Rle4RunsThatCanDescribeTheClaim", rleFile(4, 2048, 1024, runsThenEnd(8224, 0x01)), 2048, 1024, 0x0000FF,
+         0xFF0000, 0x0000FF},
+    };
+    for (const auto &row : decoded) {
+        SCOPED_TRACE(row.name);
+        const TBitmap b = DecodeBmp(row.bytes);
+        ASSERT_EQ(b.Width(), row.width);
+        ASSERT_EQ(b.Height(), row.height);
+        EXPECT_EQ(b.Pixel(0, row.height - 1), row.bottomLeft);
+        EXPECT_EQ(b.Pixel(row.width - 1, row.height - 1), row.bottomRight);
+        EXPECT_EQ(b.Pixel(0, 0), row.topLeft);
+    }
+}
+
 TEST(BmpDecode, ColourTableLongerThanTheDepthIsCappedAndIndicesChecked)
 {
     auto b = fixture("info_1bit");

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -772,6 +773,76 @@ TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError)
             EXPECT_TRUE(err.endsWith(QStringLiteral("velmikocr-cli: write error: %1\n").arg(output.reason)))
                 << output.name << ", " << command.name << ": " << err.toStdString();
         }
+}
+
+} // namespace
+
+namespace {
+
+struct ProcessText {
+    int code;
+    QString out;
+    QString err;
+};
+
+// The command line program run as a process of its own.
+ProcessText runCliProcess(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELMIK_CLI), args);
+    if (!process.waitForFinished(120'000))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// An empty (0-byte) sample is read as the network's kind reads one: the
+// pixel network teaches, evaluates and tries it as its classic run does,
+// without a failure; the whole-glyph network refuses it, naming the file, in
+// teaching, in evaluate and in robustness. --help says so.
+TEST_F(CliTest, AnEmptySampleIsReadByTheRuleOfTheNetworksKind)
+{
+    QDir(dir.path()).mkdir("withEmpty");
+    for (const QString name : {QStringLiteral("Г_bar.bmp"), QStringLiteral("Д_slab.bmp")})
+        ASSERT_TRUE(QFile::copy(dir.filePath("samples/" + name), dir.filePath("withEmpty/" + name)));
+    writeBytes(path("withEmpty/Г_empty.bmp"), QByteArray());
+    const QString empty = path("withEmpty/Г_empty.bmp");
+    const QString pixelNet = path("pixels.net"), wholeNet = path("letters.net");
+    ASSERT_NO_FATAL_FAILURE(teachLetters(wholeNet));
+
+    const ProcessText taughtPixels = runCliProcess(
+        {"teach", "--kind", "pixel", "--passes", "2", "--samples", path("withEmpty"), "--out", pixelNet});
+    EXPECT_EQ(taughtPixels.code, ExitOk) << taughtPixels.err.toStdString();
+    const ProcessText pixelEvaluate =
+        runCliProcess({"evaluate", "--kind", "pixel", "--passes", "1", "--samples", path("withEmpty"), path("withEmpty")});
+    EXPECT_EQ(pixelEvaluate.code, ExitOk) << pixelEvaluate.err.toStdString();
+    EXPECT_TRUE(pixelEvaluate.out.contains(QStringLiteral("/3)\n"))) << pixelEvaluate.out.toStdString();
+    const ProcessText pixelRobustness =
+        runCliProcess({"robustness", "--net", pixelNet, "--distortion", "noise", path("withEmpty")});
+    EXPECT_EQ(pixelRobustness.code, ExitOk) << pixelRobustness.err.toStdString();
+    EXPECT_TRUE(pixelRobustness.out.contains(QStringLiteral("(3 samples)"))) << pixelRobustness.out.toStdString();
+
+    const QString refused = QStringLiteral("velmikocr-cli: %1: the picture is blank\n").arg(empty);
+    const struct {
+        const char *name;
+        QStringList args;
+    } wholeRows[] = {
+        {"teach", {"teach", "--kind", "whole", "--passes", "1", "--samples", path("withEmpty"), "--out", path("w.net")}},
+        {"evaluate", {"evaluate", "--kind", "whole", "--passes", "1", "--samples", path("samples"), path("withEmpty")}},
+        {"robustness", {"robustness", "--net", wholeNet, "--distortion", "shift", path("withEmpty")}},
+    };
+    for (const auto &row : wholeRows) {
+        const ProcessText result = runCliProcess(row.args);
+        EXPECT_EQ(result.code, ExitFailure) << row.name;
+        EXPECT_TRUE(result.err.endsWith(refused)) << row.name << ": " << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("w.net")));
+
+    const ProcessText help = runCliProcess({"--help"});
+    EXPECT_TRUE(help.out.simplified().contains(
+        QStringLiteral("the pixel network reads an empty (0-byte) file, as its teaching takes one, while a "
+                       "whole-glyph network refuses it")))
+        << help.out.toStdString();
 }
 
 } // namespace

@@ -124,9 +124,9 @@ TEST(JpegDecode, CorruptFilesAreErrors)
 }
 
 // A frame header that claims width by height; refused before the scan.
-std::vector<std::uint8_t> claiming(std::uint16_t width, std::uint16_t height)
+std::vector<std::uint8_t> claiming(std::uint16_t width, std::uint16_t height, const char *file = "baseline_colour.jpg")
 {
-    std::vector<std::uint8_t> bytes = jpeg("baseline_colour.jpg");
+    std::vector<std::uint8_t> bytes = jpeg(file);
     const std::size_t sof = findMarker(bytes, 0xC0);
     bytes[sof + 5] = std::uint8_t(height >> 8), bytes[sof + 6] = std::uint8_t(height);
     bytes[sof + 7] = std::uint8_t(width >> 8), bytes[sof + 8] = std::uint8_t(width);
@@ -141,6 +141,28 @@ TEST(JpegDecode, RefusesPicturesOverTheLimits)
               "Picture is too large (8 x 65000 pixels; at most 16384 on a side and 64 million in all)");
     EXPECT_EQ(decodeError(claiming(8001, 8000)),
               "Picture is too large (8001 x 8000 pixels; at most 16384 on a side and 64 million in all)");
+}
+
+// Past the free pixels, a picture may claim no more than its bytes can
+// describe: each 8×8 block costs at least one bit, so a grey picture of 241
+// bytes can describe 512 × 241 pixels. Inside, the claim is decoded (and
+// this file cannot fill it); outside, it is refused before any of it is made.
+TEST(JpegDecode, RefusesClaimsItsDataCannotDescribe)
+{
+    const std::vector<std::uint8_t> grey = jpeg("baseline_grey.jpg");
+    ASSERT_EQ(grey.size(), 241u);
+    EXPECT_EQ(decodeError(claiming(16000, 4000, "baseline_grey.jpg")),
+              "Picture is larger than its data can describe (16000 x 4000 pixels from 241 bytes)");
+    EXPECT_EQ(decodeError(claiming(1024, 1025, "baseline_grey.jpg")),
+              "Picture is larger than its data can describe (1024 x 1025 pixels from 241 bytes)");
+    EXPECT_EQ(decodeError(claiming(1024, 1024, "baseline_grey.jpg")).rfind("JPEG image is not valid (", 0), 0u);
+
+    TPictureLimits noneFree;
+    noneFree.freePixels = 0;
+    EXPECT_EQ(decodeError(claiming(512, 242, "baseline_grey.jpg"), noneFree),
+              "Picture is larger than its data can describe (512 x 242 pixels from 241 bytes)");
+    EXPECT_EQ(decodeError(claiming(512, 241, "baseline_grey.jpg"), noneFree).rfind("JPEG image is not valid (", 0), 0u);
+    EXPECT_EQ(decodeError(grey, noneFree), "decoded");
 }
 
 TEST(JpegDecode, BoundsTheNumberOfScans)

@@ -345,3 +345,62 @@ TEST(WholeNetworkTest, ReadyingReportsItsProgressAndKeepsOnlyThePassGlyphs)
 }
 
 } // namespace
+
+namespace {
+
+// A glyph of width by height with a bar of ink down its first column.
+TBitmap inkedGlyph(int width, int height)
+{
+    TBitmap glyph(width, height);
+    for (int y = 0; y < height; ++y)
+        glyph.SetPixel(0, y, clBlack);
+    return glyph;
+}
+
+// Neither kind takes a glyph of more pixels than it has neurons or inputs
+// (1024): teaching, teaching once and recognising refuse it before anything
+// changes, each kind in its own words; 1024 pixels in any shape are taken.
+TEST(LetterNetworkTest, AGlyphOfMorePixelsThanTheNetworkTakesIsRefusedByEitherKind)
+{
+    const struct {
+        TNetKind kind;
+        const char *words; // after "Рисунок W×H точек больше сети из 1024 "
+    } kinds[] = {{TNetKind::Pixel, "нейронов."}, {TNetKind::Whole, "входов."}};
+    const std::pair<int, int> tooLarge[] = {{33, 32}, {32, 33}, {1025, 1}, {64, 64}};
+    for (const auto &[kind, words] : kinds) {
+        SCOPED_TRACE(NetKindName(kind).toStdString());
+        auto network = MakeNetwork(kind);
+        network->Create();
+        network->Teach(barGlyph(7), "А");
+        const std::vector<double> before = allWeights(*network);
+        const std::vector<std::function<void(const TBitmap &)>> uses = {
+            [&](const TBitmap &g) { network->Teach(g, "Б"); },
+            [&](const TBitmap &g) { network->TeachOnce(g, "Б"); },
+            [&](const TBitmap &g) { network->Recognize(g); },
+        };
+        for (const auto &[width, height] : tooLarge) {
+            const TBitmap glyph = inkedGlyph(width, height);
+            network->ReadyToTeach({&glyph}, {});
+            for (std::size_t use = 0; use < uses.size(); ++use) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " use " + std::to_string(use));
+                try {
+                    uses[use](glyph);
+                    ADD_FAILURE() << "taken";
+                } catch (const Exception &e) {
+                    EXPECT_EQ(e.message(), QStringLiteral("Рисунок %1×%2 точек больше сети из 1024 %3")
+                                               .arg(width).arg(height).arg(QString::fromUtf8(words))
+                                               .toStdString());
+                }
+            }
+        }
+        EXPECT_TRUE(sameBits(allWeights(*network), before));
+        if (kind == TNetKind::Whole)
+            EXPECT_EQ(static_cast<TWholeNetwork &>(*network).PreparedBytes(), 0u);
+        for (const auto &[width, height] : {std::pair{32, 32}, {1024, 1}, {1, 1024}}) {
+            EXPECT_NO_THROW(network->Recognize(inkedGlyph(width, height))) << width << "x" << height;
+            EXPECT_NO_THROW(network->Teach(inkedGlyph(width, height), "Б")) << width << "x" << height;
+        }
+    }
+}
+
+} // namespace

@@ -98,6 +98,40 @@ TEST(Robustness, AGlyphSpoiltToNothingIsReadWrongUnasked)
     EXPECT_EQ(network.asked, 0);
 }
 
+// A sample with no ink of its own, as an empty file gives, is the network's
+// to read (the pixel network answers it) or to refuse (the whole-glyph
+// network does), and a refusal says which sample it was.
+TEST(Robustness, ASampleWithoutInkOfItsOwnIsAskedOfTheNetwork)
+{
+    std::vector<TLabelledGlyph> samples = glyphs();
+    samples.push_back({QStringLiteral("Б_empty.bmp"), LetterToClass(U'Б'), TBitmap()});
+    TInkCountingNetwork network(1);
+    const TRobustness result = TryDistortion(network, samples, TDistortion::Pen, {-2, 0}, 3);
+    ASSERT_EQ(result.points.size(), 2u);
+    EXPECT_EQ(result.points[0].right, 1);
+    EXPECT_EQ(result.points[1].right, 3);
+    EXPECT_EQ(network.asked, 1 + 4);
+
+    class TRefusingNetwork : public TInkCountingNetwork {
+    public:
+        TRefusingNetwork() : TInkCountingNetwork(1) {}
+        QString Recognize(const TBitmap &glyph) override
+        {
+            if (glyph.Empty())
+                throw Exception("Рисунок пуст: нарисуйте букву.");
+            return TInkCountingNetwork::Recognize(glyph);
+        }
+    } refusing;
+    QString reading;
+    try {
+        TryDistortion(refusing, samples, TDistortion::Shift, {0}, 3, {}, nullptr, &reading);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Рисунок пуст: нарисуйте букву.");
+    }
+    EXPECT_EQ(reading, QStringLiteral("Б_empty.bmp"));
+}
+
 TEST(Robustness, TheSameSeedGivesTheSameFigures)
 {
     TInkCountingNetwork network(9);

@@ -1748,6 +1748,10 @@ earlier runs: solid is the error,
         <translation>No network has been created.</translation>
     </message>
     <message>
+        <source>Рисунок %1×%2 точек больше сети из %3 входов.</source>
+        <translation>A %1×%2 picture is larger than a network of %3 inputs.</translation>
+    </message>
+    <message>
         <source>Нейроны букв: %1 байт.</source>
         <translation>Letter neurons: %1 bytes.</translation>
     </message>

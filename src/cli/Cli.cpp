@@ -63,6 +63,10 @@ const QString Description = QStringLiteral(
     "case, which is the letter it teaches, and contains \"bmp\". Other files of\n"
     "a sample folder are left out and counted on standard error; --verbose\n"
     "lists each with the reason. The kind of a network file is read from the file.\n"
+    "evaluate and robustness read a sample as its network does: the pixel\n"
+    "network reads an empty (0-byte) file, as its teaching takes one, while a\n"
+    "whole-glyph network refuses it, or a picture without ink, naming the file;\n"
+    "neither takes a picture of more than 1024 pixels.\n"
     "Exit codes: 0 done, 1 an error (its message on standard error), 2 wrong usage.");
 
 // Wrong usage: reported in one line, exit code 2.
@@ -736,10 +740,11 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
                            .arg(ShownPath(file), ShownPath(test)).arg(glyphs.size()).arg(seed));
         for (const TDistortion kind : kinds) {
             TRobustness result;
+            QString sample = file;
             try {
-                result = TryDistortion(*network, glyphs, kind, DefaultStrengths(kind), seed);
+                result = TryDistortion(*network, glyphs, kind, DefaultStrengths(kind), seed, {}, nullptr, &sample);
             } catch (const std::exception &e) {
-                failOn(file, e);
+                failOn(sample, e);
             }
             printLine(out, QStringLiteral("%1 (%2):").arg(DistortionName(kind), strengthUnit(kind)));
             for (const TRobustnessPoint &point : result.points)

@@ -63,10 +63,12 @@ QString pictureReason(const EInvalidGraphic &error)
     case TPictureFault::FileTooLarge: return QStringLiteral("the picture file is too large (over 256 MB)");
     case TPictureFault::TooLarge: break;
     }
-    const auto &tooLarge = static_cast<const EPictureTooLarge &>(error);
-    return QStringLiteral("the picture is too large (%1 x %2 pixels; at most 16384 on a side and 64 million in all)")
-        .arg(tooLarge.Width())
-        .arg(tooLarge.Height());
+    // The budget's own words are English already: "Picture is too large
+    // (...)", "Picture is larger than its data can describe (...)".
+    QString words = QString::fromUtf8(error.what());
+    if (!words.isEmpty())
+        words[0] = words[0].toLower();
+    return words;
 }
 
 QString netFileReason(const ENetFileError &error)
@@ -103,6 +105,11 @@ QString refusalReason(const std::exception &error)
         return QStringLiteral("no right answer is given");
     if (dynamic_cast<const EBlankPicture *>(&error))
         return QStringLiteral("the picture is blank");
+    if (const auto *large = dynamic_cast<const EPictureLargerThanInputs *>(&error))
+        return QStringLiteral("the picture of %1×%2 pixels is larger than the network of %3 inputs")
+            .arg(large->Width())
+            .arg(large->Height())
+            .arg(large->Neurons());
     if (const auto *large = dynamic_cast<const EPictureLargerThanNet *>(&error))
         return QStringLiteral("the picture of %1×%2 pixels is larger than the network of %3 neurons")
             .arg(large->Width())

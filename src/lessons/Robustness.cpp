@@ -19,7 +19,7 @@ quint32 GlyphDistortionSeed(quint32 seed, int n)
 
 TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
                           const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress,
-                          const std::atomic<bool> *stop)
+                          const std::atomic<bool> *stop, QString *reading)
 {
     TRobustness result;
     result.kind = kind;
@@ -38,8 +38,12 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
         for (std::size_t n = 0; n < glyphs.size(); ++n) {
             const TLabelledGlyph &glyph = glyphs[n];
             const TBitmap spoilt = Distorted(glyph.glyph, kind, strength, GlyphDistortionSeed(seed, int(n)));
-            // A glyph spoilt to nothing holds no letter to read.
-            const int answer = HasInk(spoilt) ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
+            if (reading)
+                *reading = glyph.path;
+            // A glyph spoilt to nothing holds no letter to read; a sample
+            // without ink of its own is the network's to read or refuse.
+            const bool ask = HasInk(spoilt) || !HasInk(glyph.glyph);
+            const int answer = ask ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
             ++point.total;
             if (glyph.letterClass >= 1 && glyph.letterClass <= 33)
                 ++point.totalOf[glyph.letterClass - 1];

@@ -43,12 +43,15 @@ using TRobustnessProgress = std::function<void(int done, int total)>;
 // same at every strength, so that a glyph moves and turns the same way at
 // each, and the pixels noise flips at one strength are among those it flips
 // at a greater one. A glyph spoilt to no ink at all counts as read wrong,
-// without asking the network. A stop request is looked at before each
-// strength but the first, so that a stopped try has read at least one. The
-// first failure of the network ends the try.
+// without asking the network; a sample that has no ink of its own (an empty
+// file's empty bitmap among them) is read as the network reads it, which the
+// pixel network answers and the whole-glyph network refuses. A stop request
+// is looked at before each strength but the first, so that a stopped try has
+// read at least one. The first failure of the network ends the try; reading,
+// when given, then holds the path of the glyph it failed on.
 TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGlyph> &glyphs, TDistortion kind,
                           const std::vector<int> &strengths, quint32 seed, const TRobustnessProgress &progress = {},
-                          const std::atomic<bool> *stop = nullptr);
+                          const std::atomic<bool> *stop = nullptr, QString *reading = nullptr);
 
 // The seed glyph number n is spoilt with.
 quint32 GlyphDistortionSeed(quint32 seed, int n);

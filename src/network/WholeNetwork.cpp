@@ -29,6 +29,25 @@ void requireNet(const TWholeNet &net)
         throw ENoNetwork(QCoreApplication::translate("WholeNetwork", "Сеть не создана.").toStdString());
 }
 
+bool fits(const TBitmap &glyph)
+{
+    return qint64(glyph.Width()) * glyph.Height() <= TWholeNet::Inputs;
+}
+
+// A glyph of more pixels than the network has inputs is refused before it is
+// looked at, as the pixel network refuses one of more pixels than neurons.
+void requireFits(const TBitmap &glyph)
+{
+    if (!fits(glyph))
+        throw EPictureLargerThanInputs(
+            glyph.Width(), glyph.Height(), TWholeNet::Inputs,
+            QCoreApplication::translate("WholeNetwork", "Рисунок %1×%2 точек больше сети из %3 входов.")
+                .arg(glyph.Width())
+                .arg(glyph.Height())
+                .arg(TWholeNet::Inputs)
+                .toStdString());
+}
+
 // The levels preparation gives, by code.
 constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
 // Glyphs whose next version is remembered (a few MB at most); past it every
@@ -56,6 +75,7 @@ QString TWholeNetwork::Caption() const
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
     requireNet(net_);
+    requireFits(glyph);
     Versions scratch;
     const Versions &versions = versionsOf(glyph, scratch);
     if (answerText.isEmpty())
@@ -86,6 +106,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
 void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
 {
     requireNet(net_);
+    requireFits(glyph);
     const TGlyphInputs inputs = PrepareGlyph(glyph);
     if (answerText.isEmpty())
         throw ENoRightAnswer(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
@@ -273,6 +294,8 @@ std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<c
     std::vector<Unready> unready;
     QSet<quint64> seen;
     for (const TBitmap *glyph : glyphs) {
+        if (!fits(*glyph))
+            continue;
         Pixels pixels;
         pixels.Read(*glyph);
         if (seen.contains(pixels.key))
@@ -363,6 +386,7 @@ TNetworkState TWholeNetwork::State()
 QString TWholeNetwork::Recognize(const TBitmap &glyph)
 {
     requireNet(net_);
+    requireFits(glyph);
     net_.Present(PrepareGlyph(glyph));
     return LetterText(net_.Winner());
 }

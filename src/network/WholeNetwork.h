@@ -26,8 +26,10 @@ public:
     QString Create() override;
     QString Caption() const override;
     void Discard() override { net_.Clear(); }
-    // Teaches the glyph's next version; an empty glyph is refused before
-    // anything is taught. Only the glyph as prepared says how it was answered.
+    // Teaches the glyph's next version; an empty glyph, or one of more
+    // pixels than the network has inputs (1024), is refused before anything
+    // is taught, and so is it by TeachOnce and Recognize. Only the glyph as
+    // prepared says how it was answered.
     void Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught = nullptr) override;
     QString Recognize(const TBitmap &glyph) override;
     TNetworkState State() override;
@@ -60,7 +62,7 @@ public:
     std::size_t PreparedBytes() const { return keptBytes_; }
     // Prepares the versions of glyphs, on every processor, and keeps them
     // within the budget, in place of those of any other glyph; a glyph
-    // without ink is left to fail at its Teach.
+    // without ink, or too large, is left to fail at its Teach.
     void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress) override;
 
     const TWholeNet &Net() const { return net_; }

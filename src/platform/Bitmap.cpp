@@ -4,11 +4,41 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// "64 million" for a count of whole millions, else the count.
+std::string pixelCountText(std::int64_t pixels)
+{
+    if (pixels >= 1'000'000 && pixels % 1'000'000 == 0)
+        return std::to_string(pixels / 1'000'000) + " million";
+    return std::to_string(pixels);
+}
+
+} // namespace
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLimits &limits)
 {
     if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels)
-        throw EPictureTooLarge(width, height);
+        throw EPictureTooLarge(width, height,
+                               "Picture is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels; at most " + std::to_string(limits.maxSide) + " on a side and " +
+                                   pixelCountText(limits.maxPixels) + " in all)");
+}
+
+void CheckPictureClaim(std::int64_t width, std::int64_t height, std::uint64_t bytes, std::uint64_t describable,
+                       const TPictureLimits &limits)
+{
+    CheckPictureSize(width, height, limits);
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (pixels > std::uint64_t(limits.freePixels) && pixels > describable)
+        throw EPictureTooLarge(width, height,
+                               "Picture is larger than its data can describe (" + std::to_string(width) + " x " +
+                                   std::to_string(height) + " pixels from " + std::to_string(bytes) +
+                                   (bytes == 1 ? " byte)" : " bytes)"),
+                               bytes);
 }
 
 TBitmap::TBitmap(int width, int height)

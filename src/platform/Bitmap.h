@@ -11,15 +11,29 @@ using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
-// The largest picture any decoder accepts; checked before allocating.
+// The pixel budget of every decoder (bitmaps of every form, JPEG, icon,
+// metafile), checked before anything of a picture's size is allocated. No
+// picture has more than maxSide pixels on a side or maxPixels in all. A
+// picture of up to freePixels may claim them whatever its data holds (a
+// compressed bitmap may leave every pixel to its background); a larger one
+// may claim no more pixels than its data can describe at its format's
+// densest, so that a small file never costs much memory.
 struct TPictureLimits {
     int maxSide = 16384;
     std::int64_t maxPixels = 64'000'000;
+    std::int64_t freePixels = std::int64_t(1) << 20;
     int maxJpegScans = 500;
 };
 
-// Throws EPictureTooLarge unless width by height fits the limits.
+// Throws EPictureTooLarge unless width by height fits the limits' sides and
+// pixels.
 void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLimits &limits);
+
+// CheckPictureSize, and also throws EPictureTooLarge when width by height is
+// over freePixels and over describable, the most pixels that bytes of the
+// picture's data can describe.
+void CheckPictureClaim(std::int64_t width, std::int64_t height, std::uint64_t bytes, std::uint64_t describable,
+                       const TPictureLimits &limits);
 
 // A 24-bit picture held by value. A new bitmap, or the pixels a resize adds,
 // are white; an empty bitmap is 0 by 0.

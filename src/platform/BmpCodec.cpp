@@ -305,6 +305,16 @@ void decodeRle(Bytes d, const Decoded &p, TBitmap &out)
     }
 }
 
+// Compressed rows may leave pixels to the background (an early end of line
+// or of bitmap, a delta), so their file's length does not bound the claim.
+// The densest code paints 255 pixels with two bytes (a run of either depth),
+// which bounds what the body can describe.
+void checkRleClaim(Bytes d, const Decoded &p, const TPictureLimits &limits)
+{
+    const std::uint64_t body = d.size() - p.pixelAt;
+    CheckPictureClaim(p.h.width, p.h.height, body, body / 2 * 255, limits);
+}
+
 void put16(std::vector<std::uint8_t> &out, std::uint32_t v)
 {
     out.push_back(std::uint8_t(v));
@@ -340,6 +350,8 @@ TBitmap DecodeBmp(Bytes data, const TPictureLimits &limits)
     // small file cannot claim hundreds of megabytes.
     if (!rle)
         need(data, rowsEnd(p));
+    else
+        checkRleClaim(data, p, limits);
 
     TBitmap out(int(h.width), int(h.height));
     if (rle)

@@ -38,14 +38,17 @@ void checkDirectory(std::span<const std::uint8_t> d, const TPictureLimits &limit
         if (std::equal(pngSignature, pngSignature + 8, image)) {
             if (size < 24)
                 notValid();
-            CheckPictureSize(be32(image + 16), be32(image + 20), limits);
+            // Deflate packs at most 1032 bytes into one, of 8 pixels each at
+            // one bit a pixel.
+            CheckPictureClaim(be32(image + 16), be32(image + 20), size, size * 1032 * 8, limits);
         } else {
-            // A device-independent bitmap whose height counts the mask too.
+            // A device-independent bitmap whose height counts the mask too;
+            // its rows take at least a bit a pixel.
             if (size < 40)
                 notValid();
             const auto width = std::int64_t(std::int32_t(le32(image + 4)));
             const auto height = std::int64_t(std::int32_t(le32(image + 8)));
-            CheckPictureSize(std::abs(width), std::abs(height) / 2, limits);
+            CheckPictureClaim(std::abs(width), std::abs(height) / 2, size, size * 8, limits);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/PictureErrors.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,21 @@ TColor cmykToColor(const JSAMPLE *p, bool inverted)
     return TColor(c * k / 255) | TColor(m * k / 255) << 8 | TColor(y * k / 255) << 16;
 }
 
+// The first scan that holds a component, sequential or the DC scan of a
+// progressive file, codes every 8×8 block of it with at least one Huffman
+// bit; the component sampled least has the fewest blocks. Arithmetic coding
+// can pack a flat picture tighter, but is held to the same bound.
+std::uint64_t describablePixels(const jpeg_decompress_struct &cinfo, std::uint64_t bytes)
+{
+    std::uint64_t least = std::uint64_t(cinfo.max_h_samp_factor) * cinfo.max_v_samp_factor;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        least = std::min<std::uint64_t>(least, std::uint64_t(cinfo.comp_info[i].h_samp_factor) *
+                                                   cinfo.comp_info[i].v_samp_factor);
+    const std::uint64_t pixelsPerBlock =
+        64 * std::uint64_t(cinfo.max_h_samp_factor) * cinfo.max_v_samp_factor / std::max<std::uint64_t>(least, 1);
+    return bytes * 8 * pixelsPerBlock;
+}
+
 // No object with a destructor lives in this frame, so the longjmp that
 // error_exit makes into it skips no destructor. Returns false on an error.
 bool runDecoder(Session &s, std::span<const std::uint8_t> data, const TPictureLimits &limits,
@@ -96,7 +112,8 @@ bool runDecoder(Session &s, std::span<const std::uint8_t> data, const TPictureLi
     cinfo.progress = &s.progress.base;
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
-    CheckPictureSize(cinfo.image_width, cinfo.image_height, limits);
+    CheckPictureClaim(cinfo.image_width, cinfo.image_height, data.size(), describablePixels(cinfo, data.size()),
+                      limits);
 
     out.progressive = jpeg_has_multiple_scans(&cinfo);
     out.grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;

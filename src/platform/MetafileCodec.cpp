@@ -18,13 +18,24 @@ constexpr std::size_t kWmfHeaderSize = 18;
     throw EInvalidGraphic(TPictureFault::Metafile);
 }
 
-// A length in some unit as screen pixels at 96 dpi, kept within a bitmap's
-// largest side so that nobody allocates by it.
-int toPixels(std::int64_t length, std::int64_t unitsPerInch)
+// A length in some unit as screen pixels at 96 dpi.
+std::int64_t toPixels(std::int64_t length, std::int64_t unitsPerInch)
 {
     if (length <= 0 || unitsPerInch <= 0)
         return 0;
-    return int(std::min<std::int64_t>(length * 96 / unitsPerInch, TPictureLimits{}.maxSide));
+    return length * 96 / unitsPerInch;
+}
+
+// The size a metafile reports, held within the pixel budget's sides and
+// pixels (the height gives way), so that nobody allocates by it.
+void setSize(TMetafile &metafile, std::int64_t width, std::int64_t height, const TPictureLimits &limits)
+{
+    width = std::min<std::int64_t>(width, limits.maxSide);
+    height = std::min<std::int64_t>(height, limits.maxSide);
+    if (width > 0 && width * height > limits.maxPixels)
+        height = limits.maxPixels / width;
+    metafile.width = int(width);
+    metafile.height = int(height);
 }
 
 bool isWmfHeader(std::span<const std::uint8_t> d, std::size_t at)
@@ -38,7 +49,7 @@ bool isWmfHeader(std::span<const std::uint8_t> d, std::size_t at)
 
 } // namespace
 
-TMetafile DecodeMetafile(std::span<const std::uint8_t> data)
+TMetafile DecodeMetafile(std::span<const std::uint8_t> data, const TPictureLimits &limits)
 {
     TMetafile metafile;
     metafile.data.assign(data.begin(), data.end());
@@ -50,8 +61,7 @@ TMetafile DecodeMetafile(std::span<const std::uint8_t> data)
         // The frame is in hundredths of a millimetre: 2540 to the inch.
         const auto frame = [&](int i) { return std::int64_t(std::int32_t(le32(d + 24 + 4 * i))); };
         metafile.enhanced = true;
-        metafile.width = toPixels(frame(2) - frame(0), 2540);
-        metafile.height = toPixels(frame(3) - frame(1), 2540);
+        setSize(metafile, toPixels(frame(2) - frame(0), 2540), toPixels(frame(3) - frame(1), 2540), limits);
         return metafile;
     }
     if (data.size() >= kPlaceableHeaderSize && le32(d) == kPlaceableKey) {
@@ -59,8 +69,7 @@ TMetafile DecodeMetafile(std::span<const std::uint8_t> data)
             notValid();
         const auto box = [&](int i) { return std::int64_t(std::int16_t(le16(d + 6 + 2 * i))); };
         const std::int64_t inch = le16(d + 14);
-        metafile.width = toPixels(box(2) - box(0), inch);
-        metafile.height = toPixels(box(3) - box(1), inch);
+        setSize(metafile, toPixels(box(2) - box(0), inch), toPixels(box(3) - box(1), inch), limits);
         return metafile;
     }
     if (!isWmfHeader(data, 0))

@@ -19,16 +19,6 @@ std::string classicMessage(TPictureFault fault, const std::string &detail)
     return "Picture is too large";
 }
 
-std::string tooLargeMessage(std::int64_t width, std::int64_t height)
-{
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "Picture is too large (%lld x %lld pixels; at most 16384 on a side and "
-                  "64 million in all)",
-                  static_cast<long long>(width), static_cast<long long>(height));
-    return text;
-}
-
 } // namespace
 
 EInvalidGraphic::EInvalidGraphic(TPictureFault fault, std::string detail)
@@ -41,8 +31,8 @@ EInvalidGraphic::EInvalidGraphic(TPictureFault fault, std::string detail, std::s
 {
 }
 
-EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height)
-    : EInvalidGraphic(TPictureFault::TooLarge, {}, tooLargeMessage(width, height)), width_(width), height_(height)
+EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height, std::string message, std::uint64_t dataBytes)
+    : EInvalidGraphic(TPictureFault::TooLarge, {}, std::move(message)), width_(width), height_(height), dataBytes_(dataBytes)
 {
 }
 

@@ -13,7 +13,7 @@ enum class TPictureFault {
     Metafile,         // "Metafile is not valid"
     UnknownExtension, // "Unknown picture file extension (.<extension>)"
     FileTooLarge,     // "Picture file is too large (over 256 MB)"
-    TooLarge,         // EPictureTooLarge: more pixels than the decoders hold
+    TooLarge,         // EPictureTooLarge: more pixels than the budget or the data allow
 };
 
 // A picture's content is not what its kind promises ("Bitmap image is not
@@ -80,17 +80,23 @@ private:
     std::string fileName_;
 };
 
-// A picture larger than the decoders agree to hold; raised before anything
-// of that size is allocated.
+// A picture larger than the pixel budget (TPictureLimits) lets a decoder
+// make; raised before anything of that size is allocated.
 class EPictureTooLarge : public EInvalidGraphic {
 public:
-    EPictureTooLarge(std::int64_t width, std::int64_t height);
+    // width by height pixels: more than the pixel budget holds, or, with
+    // dataBytes, more than that much of the picture's data can describe.
+    EPictureTooLarge(std::int64_t width, std::int64_t height, std::string message, std::uint64_t dataBytes = 0);
     std::int64_t Width() const { return width_; }
     std::int64_t Height() const { return height_; }
+    // The bytes of data that cannot describe the picture; 0 when the
+    // picture is over the budget itself.
+    std::uint64_t DataBytes() const { return dataBytes_; }
 
 private:
     std::int64_t width_;
     std::int64_t height_;
+    std::uint64_t dataBytes_;
 };
 
 inline const char *const kBitmapNotValid = "Bitmap image is not valid";

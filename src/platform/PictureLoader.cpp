@@ -67,7 +67,7 @@ TPicture LoadPictureFromBytes(std::span<const std::uint8_t> bytes, TPictureKind 
     case TPictureKind::Bitmap: return DecodeBmp(bytes, limits);
     case TPictureKind::Jpeg: return DecodeJpeg(bytes, limits);
     case TPictureKind::Icon: return DecodeIcon(bytes, limits);
-    case TPictureKind::Metafile: return DecodeMetafile(bytes);
+    case TPictureKind::Metafile: return DecodeMetafile(bytes, limits);
     case TPictureKind::None: break;
     }
     return {};

@@ -40,6 +40,12 @@ private:
     int neurons_;
 };
 
+// A picture of more pixels than the whole-glyph network has inputs (kept as
+// the count of neurons).
+class EPictureLargerThanInputs : public EPictureLargerThanNet {
+    using EPictureLargerThanNet::EPictureLargerThanNet;
+};
+
 // A neuron's arithmetic faulted while it was taught ("Ошибка при наказании
 // сети."). No EMathError: callers pass over those when outputs cannot be
 // computed, while this one ends the teaching.
