@@ -14,8 +14,8 @@ TLessonQuestions TLessonQuestions::Dialogs(QWidget *parent, int mostVariations)
         return ::AskRunSettings(current, kind, parent);
     };
     questions.AskSaveNetwork = [parent] { return AskSaveNetworkQuestion(parent); };
-    questions.AskSampleLetter = [parent](const TBitmap &glyph, const QString &letter) {
-        return ::AskSampleLetter(glyph, letter, parent);
+    questions.AskSampleLetter = [parent](const TBitmap &glyph, const QString &letter, const QString &note) {
+        return ::AskSampleLetter(glyph, letter, note, parent);
     };
     questions.AskRoundStart = [parent] { return ::AskRoundStart(parent); };
     return questions;

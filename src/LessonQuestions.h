@@ -24,8 +24,9 @@ struct TLessonQuestions {
     // before it is discarded.
     std::function<TSaveAnswer()> AskSaveNetwork;
     // Which letter the glyph shows before it is saved as a sample, offering
-    // letter; the capital chosen.
-    std::function<std::optional<QString>(const TBitmap &glyph, const QString &letter)> AskSampleLetter;
+    // letter (none when empty), with note said beside it; the capital chosen.
+    std::function<std::optional<QString>(const TBitmap &glyph, const QString &letter, const QString &note)>
+        AskSampleLetter;
     // The pupil's name and the order before a collection round.
     std::function<std::optional<TRoundStart>()> AskRoundStart;
 

@@ -8,6 +8,7 @@
 #include "drawing/GlyphEditor.h"
 #include "drawing/GlyphHistory.h"
 #include "drawing/MagnifiedDrawing.h"
+#include "letters/Alphabet.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 #include "platform/widgets/Application.h"
@@ -64,6 +65,7 @@ TMainForm::TMainForm(QWidget *parent)
     DescribeGlyphViews(*this);
     BuildStatusBar(*StatusBar1, status_, networkText_);
     KeepTheLayoutsColours(*this);
+    answerNote_ = AddAnswerNote(*this);
 
     // A single fixed border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -179,6 +181,7 @@ void TMainForm::ConnectSession()
     connect(&session, &TLessonSession::statusChanged, this, &TMainForm::ShowStatus);
     connect(&session, &TLessonSession::recordChanged, this, &TMainForm::ShowNetworkText);
     connect(&session, &TLessonSession::networkReplaced, this, &TMainForm::ShowKind);
+    connect(&session, &TLessonSession::answerChanged, this, &TMainForm::ShowAnswerState);
     // A run shows its progress no more often than a screen shows a text.
     connect(&session, &TLessonSession::sampleTaught, this, [this](const TTaught &, const QString &, const TRunProgress &progress) {
         constexpr qint64 Frame = 16;
@@ -240,12 +243,14 @@ void TMainForm::NewPicture()
 
 void TMainForm::N2Click()
 {
+    session_->GlyphReplaced();
     NewPicture();
     GlyphHistory().Record(tr("новый рисунок"));
 }
 
 void TMainForm::OpenGlyph(const QString &path)
 {
+    session_->GlyphReplaced();
     editor_->Open(path);
     answerSource_ = TRightAnswerSource::OpenedFile;
     RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
@@ -318,6 +323,20 @@ void TMainForm::ShowKind()
     settings_.SetNetworkKind(kind);
 }
 
+void TMainForm::ShowAnswerState()
+{
+    QString note;
+    switch (session_->AnswerState()) {
+    case TAnswerState::EarlierGlyph: note = tr("Этот ответ — для прежнего рисунка. Нажмите «Распознать»."); break;
+    case TAnswerState::EarlierNetwork: note = tr("Этот ответ дала прежняя сеть. Нажмите «Распознать»."); break;
+    case TAnswerState::None:
+    case TAnswerState::Current: break;
+    }
+    // The classic field keeps its answer as it stands.
+    answerNote_->setText(note);
+    answerNote_->setVisible(!note.isEmpty() && !ResultEdit->text().isEmpty());
+}
+
 void TMainForm::SelectKind(TNetKind kind)
 {
     // Cancelled, the menu goes back to the kind held.
@@ -350,7 +369,13 @@ void TMainForm::SaveSampleItemClick()
     const TBitmap &glyph = bitmap ? *bitmap : none;
     // A glyph that cannot be a sample is refused before its letter is asked.
     CheckOwnSampleGlyph(glyph);
-    const std::optional<QString> letter = AskSampleLetter(glyph, RightAnswerEdit->text());
+    // The letter a round asks for, one typed for this glyph, or the
+    // network's answer said as such; never a stale one.
+    bool fromNetwork = false;
+    const QString offered = round_ && !round_->Ended() ? LetterText(round_->Round().Letter())
+                                                      : session_->OfferedSampleLetter(fromNetwork);
+    const std::optional<QString> letter =
+        AskSampleLetter(glyph, offered, fromNetwork ? tr("Предложен ответ сети: проверьте его.") : QString());
     if (!letter)
         return;
     const QString path = SaveOwnSample(glyph, *letter, session_->SampleFolder);
@@ -366,6 +391,7 @@ void TMainForm::CollectSamplesItemClick()
         // Each letter of a round starts a glyph of its own: what was drawn
         // for the letter before is saved, not a step to go back to.
         auto blank = [this] {
+            session_->GlyphReplaced();
             NewPicture();
             GlyphHistory().Forget();
         };
@@ -459,6 +485,7 @@ void TMainForm::ArrayTeachButtonClick()
     // A run nested in this one gives the field back to this one as it ends.
     const auto restore = qScopeGuard([this, before = answerSource_] { answerSource_ = before; });
     answerSource_ = TRightAnswerSource::RunSample;
+    session_->GlyphReplaced();
     session_->Teach(passes, view, stopRequest_);
 }
 

@@ -77,6 +77,9 @@ public:
     // network, and the commands that need one wait for "Создать сеть".
     void SelectKind(TNetKind kind);
 
+    // Under "Результат": whether the answer there is for an earlier glyph
+    // or network.
+    QLabel *AnswerNote() const { return answerNote_; }
     // The status bar's field for what the program has just done.
     QLabel *StatusText() const { return status_; }
     // The status bar's permanent field naming the network held.
@@ -152,6 +155,8 @@ private:
     void SetNetCaption(const QString &caption);
     // Checks the kind's menu item and keeps the kind for the next start.
     void ShowKind();
+    // Says under "Результат" whether its answer still stands.
+    void ShowAnswerState();
 
     TAboutForm *AboutForm = nullptr;
     TSettings settings_;
@@ -161,6 +166,7 @@ private:
     TGlyphEditor *editor_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *networkText_ = nullptr;
+    QLabel *answerNote_ = nullptr;
     QElapsedTimer statusShown_;
     TViewsController *views_ = nullptr;
     THelpWindow *help_ = nullptr;

@@ -45,7 +45,7 @@ QString SampleLetterOf(const QString &text)
     return LetterToClass(letter) ? QString(QChar(char16_t(letter))) : QString();
 }
 
-TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &letter, QWidget *parent)
+TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &letter, const QString &note, QWidget *parent)
     : QDialog(parent), edit_(new QLineEdit(this)), buttons_(new QDialogButtonBox(this))
 {
     setObjectName(QStringLiteral("SampleLetterDialog"));
@@ -80,6 +80,11 @@ TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &le
 
     auto *fields = new QFormLayout;
     fields->addRow(new QLabel(QCoreApplication::translate("SampleLetterDialog", "Какая буква на рисунке?"), this));
+    if (!note.isEmpty()) {
+        auto *said = new QLabel(note, this);
+        said->setObjectName(QStringLiteral("SampleLetterNote"));
+        fields->addRow(said);
+    }
     fields->addRow(QCoreApplication::translate("SampleLetterDialog", "Буква:"), edit_);
     auto *row = new QHBoxLayout;
     row->addWidget(picture);
@@ -95,9 +100,9 @@ QString TSampleLetterDialog::Letter() const
     return SampleLetterOf(edit_->text());
 }
 
-std::optional<QString> AskSampleLetter(const TBitmap &glyph, const QString &letter, QWidget *parent)
+std::optional<QString> AskSampleLetter(const TBitmap &glyph, const QString &letter, const QString &note, QWidget *parent)
 {
-    TSampleLetterDialog dialog(glyph, letter, parent);
+    TSampleLetterDialog dialog(glyph, letter, note, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.Letter().isEmpty())
         return std::nullopt;
     return dialog.Letter();

@@ -23,7 +23,8 @@ class TSampleLetterDialog : public QDialog {
 
 public:
     // letter: what to offer; its first character when that is a letter.
-    TSampleLetterDialog(const TBitmap &glyph, const QString &letter, QWidget *parent = nullptr);
+    // note: said under the question, when not empty.
+    TSampleLetterDialog(const TBitmap &glyph, const QString &letter, const QString &note = {}, QWidget *parent = nullptr);
 
     // The letter chosen, as a capital; empty while the field holds none.
     QString Letter() const;
@@ -36,4 +37,4 @@ private:
 };
 
 // Runs the dialog: the capital chosen, nothing when it was cancelled.
-std::optional<QString> AskSampleLetter(const TBitmap &glyph, const QString &letter, QWidget *parent);
+std::optional<QString> AskSampleLetter(const TBitmap &glyph, const QString &letter, const QString &note, QWidget *parent);

@@ -3,6 +3,7 @@
 #include "ui_MainForm.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QPalette>
 #include <QStatusBar>
@@ -62,4 +63,19 @@ void BuildStatusBar(QStatusBar &bar, QLabel *&status, QLabel *&network)
     network->setContentsMargins(4, 0, 4, 0);
     bar.addPermanentWidget(network);
     bar.setFixedHeight(StatusBarHeight);
+}
+
+QLabel *AddAnswerNote(Ui::TMainForm &form)
+{
+    auto *note = new QLabel(form.GroupBox1);
+    note->setObjectName(QStringLiteral("AnswerNote"));
+    const QRect result = form.ResultEdit->geometry();
+    note->setGeometry(result.x(), result.bottom() + 8, result.width(), 64);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0x30, 0x00));
+    note->setPalette(palette);
+    note->hide();
+    return note;
 }

@@ -16,6 +16,10 @@ void KeepTheLayoutsColours(QWidget &window);
 // What a screen reader says of the main window's drawn controls and fields.
 void DescribeGlyphViews(Ui::TMainForm &form);
 
+// A note of ours under "Результат", which says when the answer there is for
+// an earlier glyph or network; empty and hidden while it stands.
+QLabel *AddAnswerNote(Ui::TMainForm &form);
+
 // The main window's status bar: the classic panel, the field for what the
 // program has just done (status), and the permanent field naming the
 // network held (network).

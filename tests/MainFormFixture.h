@@ -44,7 +44,7 @@ protected:
             ++saveQuestions;
             return saveAnswer;
         };
-        window.AskSampleLetter = [](const TBitmap &, const QString &letter) -> std::optional<QString> {
+        window.AskSampleLetter = [](const TBitmap &, const QString &letter, const QString &) -> std::optional<QString> {
             const QString capital = SampleLetterOf(letter.left(1));
             return capital.isEmpty() ? std::nullopt : std::optional<QString>(capital);
         };

@@ -310,7 +310,7 @@ TEST_F(NetworkKeptTest, SavingASampleAsksItsLetter)
     TBitmap shown;
     QString offered;
     std::optional<QString> chosen;
-    form->AskSampleLetter = [&](const TBitmap &glyph, const QString &letter) {
+    form->AskSampleLetter = [&](const TBitmap &glyph, const QString &letter, const QString &) {
         shown = glyph;
         offered = letter;
         return chosen;

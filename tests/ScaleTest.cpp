@@ -27,6 +27,23 @@ TEST(ScaleTest, AScaleFitsWhenTheMainWindowDoes)
             << row.screen.width() << "x" << row.screen.height() << " at " << row.percent;
 }
 
+// A scale saved on a large monitor that would not fit this screen is not
+// applied at start: the largest scale up to it that fits is.
+TEST(ScaleTest, AScaleThatDoesNotFitStartsAtTheLargestThatDoes)
+{
+    const struct {
+        int saved;
+        QSize screen;
+        int started;
+    } rows[] = {
+        {150, {1920, 1050}, 150}, {150, {1280, 770}, 100}, {200, {1280, 1024}, 150},
+        {200, {2560, 1400}, 200}, {125, {1024, 740}, 100}, {100, {640, 480}, 100},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(StartScale(row.saved, MainWindowAt100, row.screen), row.started)
+            << row.saved << " on " << row.screen.width() << "x" << row.screen.height();
+}
+
 TEST(ScaleTest, FactorsGoBothWays)
 {
     for (int percent : Scales)

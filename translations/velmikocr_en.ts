@@ -839,6 +839,22 @@ earlier runs: solid is the error,
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Предложен ответ сети: проверьте его.</source>
+        <translation>The network's answer is offered: check it.</translation>
+    </message>
+    <message>
+        <source>Этот ответ дала прежняя сеть. Нажмите «Распознать».</source>
+        <translation>An earlier network gave this answer. Press “Recognise”.</translation>
+    </message>
+    <message>
+        <source>Этот ответ — для прежнего рисунка. Нажмите «Распознать».</source>
+        <translation>This answer is for an earlier glyph. Press “Recognise”.</translation>
+    </message>
+    <message>
+        <source>Масштаб %1 % не помещается на этом экране: окно показано в масштабе %2 %.</source>
+        <translation>The %1 % scale does not fit this screen: the window is shown at %2 %.</translation>
+    </message>
+    <message>
         <source>Картинки (*.bmp *.png *.jpg *.jpeg)|*.bmp *.png *.jpg *.jpeg|</source>
         <translation>Pictures (*.bmp *.png *.jpg *.jpeg)|*.bmp *.png *.jpg *.jpeg|</translation>
     </message>

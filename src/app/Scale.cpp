@@ -8,6 +8,15 @@ bool ScaleFits(const QSize &window, const QSize &screen, int percent)
            && qint64(window.height()) * percent <= qint64(screen.height()) * 100;
 }
 
+int StartScale(int saved, const QSize &window, const QSize &screen)
+{
+    int chosen = 100;
+    for (const int percent : Scales)
+        if (percent <= saved && ScaleFits(window, screen, percent))
+            chosen = percent;
+    return chosen;
+}
+
 int ScaleOfFactor(const QByteArray &factor)
 {
     bool ok = false;

@@ -99,9 +99,15 @@ QString TLessonSession::Recognize(const TBitmap &glyph)
     return answer_;
 }
 
-bool TLessonSession::AnswerIsCurrent() const
+TAnswerState TLessonSession::AnswerState() const
 {
-    return answered_ && answerGlyph_ == glyphRevision_ && answerNetwork_ == networkRevision_;
+    if (!answered_)
+        return TAnswerState::None;
+    if (answerNetwork_ != networkRevision_)
+        return TAnswerState::EarlierNetwork;
+    if (answerGlyph_ != glyphRevision_)
+        return TAnswerState::EarlierGlyph;
+    return TAnswerState::Current;
 }
 
 void TLessonSession::GlyphChanged()
@@ -117,6 +123,20 @@ void TLessonSession::SetRightAnswer(const QString &text, TRightAnswerSource sour
 {
     rightAnswer_ = text;
     rightAnswerSource_ = text.isEmpty() ? TRightAnswerSource::None : source;
+    if (rightAnswerSource_ == TRightAnswerSource::Typed)
+        typedAt_ = glyphReplacements_;
+}
+
+QString TLessonSession::OfferedSampleLetter(bool &fromNetwork) const
+{
+    fromNetwork = false;
+    if (rightAnswerSource_ == TRightAnswerSource::Typed && typedAt_ == glyphReplacements_)
+        return rightAnswer_;
+    if (AnswerIsCurrent() && ClassOfText(answer_) != 0) {
+        fromNetwork = true;
+        return answer_;
+    }
+    return {};
 }
 
 void TLessonSession::SetRunSettings(const TRunSettings &settings)

@@ -26,6 +26,15 @@ enum class TRightAnswerSource {
     Round,      // a collection round asked for it
 };
 
+// Whether the answer given last stands for the glyph and the network as
+// they are now.
+enum class TAnswerState {
+    None,           // no answer given for this network yet
+    Current,        // given for the glyph and the network as they stand
+    EarlierGlyph,   // the glyph changed since
+    EarlierNetwork, // the network changed (taught, stepped, replaced) since
+};
+
 // One lesson: the network held (of the chosen kind, with its record), the
 // answer given for the glyph and whether it still stands, the right answer
 // and where it came from, the run settings, and the teaching runs. Every
@@ -87,9 +96,18 @@ public:
     const QString &Answer() const { return answer_; }
     // True when an answer was given for the glyph and the network as they
     // stand now.
-    bool AnswerIsCurrent() const;
+    bool AnswerIsCurrent() const { return AnswerState() == TAnswerState::Current; }
+    TAnswerState AnswerState() const;
     // The glyph changed (drawn on, opened, shown by a run, cleared).
     void GlyphChanged();
+    // Another glyph took the place of the one drawn: a new drawing, a
+    // picture opened, the samples of a run, a collection round's next letter.
+    void GlyphReplaced() { ++glyphReplacements_; }
+    // The letter "Сохранить рисунок как образец" offers for the glyph: the
+    // right answer when it was typed since the glyph was last replaced; else
+    // the network's answer when it stands (fromNetwork true); else none, and
+    // the user is asked.
+    QString OfferedSampleLetter(bool &fromNetwork) const;
 
     // "Правильный ответ" and where its letter came from.
     const QString &RightAnswer() const { return rightAnswer_; }
@@ -158,6 +176,8 @@ private:
     quint64 glyphRevision_ = 0, networkRevision_ = 0;
     quint64 answerGlyph_ = 0, answerNetwork_ = 0;
     bool answered_ = false;
+    // Glyphs replaced, counted, and the count when the right answer was typed.
+    quint64 glyphReplacements_ = 0, typedAt_ = 0;
     QString rightAnswer_;
     TRightAnswerSource rightAnswerSource_ = TRightAnswerSource::None;
 };

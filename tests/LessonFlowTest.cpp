@@ -1,0 +1,143 @@
+#include "FileTestSupport.h"
+#include "MainFormFixture.h"
+
+#include "platform/BmpCodec.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A lesson as a class goes through it, on the main window: the answer that
+// no longer stands, the letter offered for a sample.
+class LessonFlowTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        form->Session().SampleFolder = own.path() + "/";
+        form->AskSampleLetter = [this](const TBitmap &, const QString &letter, const QString &note) {
+            offered = letter;
+            offeredNote = note;
+            return std::optional<QString>();
+        };
+    }
+
+    void wholeNetwork()
+    {
+        form->WholeKindItem->trigger();
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    }
+
+    void press(int x, int y) { QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(x, y)); }
+
+    // A 32×32 picture named name in a folder of its own, with a bar of ink.
+    QString picture(const QString &name)
+    {
+        TBitmap glyph(32, 32);
+        glyph.FillRect(10, 4, 14, 28, clBlack);
+        const std::vector<std::uint8_t> bytes = EncodeBmp24(glyph);
+        const QString path = pictures.filePath(name);
+        writeBytes(path, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+        return path;
+    }
+
+    QTemporaryDir own, pictures;
+    QString offered, offeredNote;
+};
+
+// "Результат" keeps its classic text; beside it, a note says when that
+// answer is for an earlier glyph or an earlier network, and goes once the
+// glyph is read again. Recognising while drawing keeps it live.
+TEST_F(LessonFlowTest, AnAnswerForAnEarlierGlyphOrNetworkIsSaidToBeSo)
+{
+    wholeNetwork();
+    press(12, 12);
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    const QString answer = form->ResultEdit->text();
+    ASSERT_FALSE(answer.isEmpty());
+    EXPECT_TRUE(form->AnswerNote()->isHidden());
+
+    press(14, 14);
+    EXPECT_EQ(form->ResultEdit->text(), answer);
+    EXPECT_TRUE(!form->AnswerNote()->isHidden());
+    EXPECT_TRUE(form->AnswerNote()->text().contains(QStringLiteral("прежнего рисунка")));
+
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    EXPECT_TRUE(form->AnswerNote()->isHidden());
+
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    EXPECT_EQ(form->ResultEdit->text(), answer);
+    EXPECT_TRUE(!form->AnswerNote()->isHidden());
+    EXPECT_TRUE(form->AnswerNote()->text().contains(QStringLiteral("прежняя сеть")));
+
+    form->RecognizeWhileDrawingItem->setChecked(true);
+    QTest::mousePress(form->BigImage, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(form->BigImage, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(form->AnswerNote()->isHidden());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// "Сохранить рисунок как образец" offers a letter typed for this glyph, or
+// the network's answer said as such, or none; never the letter an opened
+// file or a run left in "Правильный ответ".
+TEST_F(LessonFlowTest, TheLetterOfferedForASampleIsNeverAStaleOne)
+{
+    const QString latin = picture("b.bmp");
+    struct Case {
+        const char *name;
+        std::function<void()> before;
+        QString offered;
+        bool fromNetwork;
+    };
+    const Case cases[] = {
+        {"typed for the glyph drawn",
+         [&] {
+             form->N2->trigger();
+             press(5, 5);
+             form->RightAnswerEdit->clear();
+             form->RightAnswerEdit->setText(QStringLiteral("Ж"));
+             press(6, 6);
+         },
+         QStringLiteral("Ж"), false},
+        {"typed, then a new drawing",
+         [&] {
+             form->RightAnswerEdit->clear();
+             form->RightAnswerEdit->setText(QStringLiteral("Ж"));
+             form->N2->trigger();
+             press(5, 5);
+         },
+         QString(), false},
+        {"an opened file's first character",
+         [&] {
+             form->PictureDialog.setRunner([&](QFileDialog &dialog) {
+                 dialog.selectFile(latin);
+                 return true;
+             });
+             form->OpenItem->trigger();
+         },
+         QString(), false},
+        {"the network's answer for this glyph",
+         [&] {
+             wholeNetwork();
+             QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+         },
+         QStringLiteral("network"), true},
+        {"the network's answer for an earlier glyph", [&] { press(20, 20); }, QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        offered = QStringLiteral("not asked");
+        form->SaveSampleItem->trigger();
+        EXPECT_EQ(offered, c.offered == QStringLiteral("network") ? form->ResultEdit->text() : c.offered);
+        EXPECT_EQ(offeredNote.isEmpty(), !c.fromNetwork);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
