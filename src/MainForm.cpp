@@ -408,6 +408,8 @@ void TMainForm::CollectSamplesItemClick()
 void TMainForm::ShowStatus(const QString &text)
 {
     status_->setText(text);
+    // A line cut short shows whole under the mouse.
+    status_->setToolTip(text);
     statusShown_.start();
 }
 

@@ -53,7 +53,7 @@ TRunSettingsDialog::TRunSettingsDialog(const TRunSettings &settings, TNetKind ki
     }
     if (kind == TNetKind::Whole) {
         rate_->setCurrentIndex(std::max(0, rate_->findData(settings.rate)));
-        note_->setText(tr("Зерно задаёт порядок образцов в проходах; без него — обычный порядок."));
+        note_->setText(tr("Зерно задаёт порядок образцов в проходах; без него берётся зерно 1."));
     } else {
         rate_->setCurrentIndex(rate_->findData(TWholeNet::ClassicRate));
         rate_->setEnabled(false);
@@ -98,7 +98,7 @@ std::optional<TRunSettings> AskRunSettings(const TRunSettings &settings, TNetKin
 std::optional<int> AskVariationsCount(int current, int most, QWidget *parent)
 {
     bool ok = false;
-    const int count = QInputDialog::getInt(parent, AppTitle,
+    const int count = QInputDialog::getInt(parent, WindowName,
                                            QCoreApplication::translate("TMainForm", "Вариаций каждого образца при обучении:"),
                                            current, 0, most, 1, &ok);
     return ok ? std::optional<int>(count) : std::nullopt;

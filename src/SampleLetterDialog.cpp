@@ -49,7 +49,7 @@ TSampleLetterDialog::TSampleLetterDialog(const TBitmap &glyph, const QString &le
     : QDialog(parent), edit_(new QLineEdit(this)), buttons_(new QDialogButtonBox(this))
 {
     setObjectName(QStringLiteral("SampleLetterDialog"));
-    setWindowTitle(AppTitle);
+    setWindowTitle(WindowName);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("SampleGlyph"));

@@ -8,7 +8,7 @@
 
 TSaveAnswer AskSaveNetworkQuestion(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, AppTitle, QCoreApplication::translate("SaveNetworkQuestion", "Сеть обучена и не сохранена. Сохранить её?"),
+    QMessageBox box(QMessageBox::Question, WindowName, QCoreApplication::translate("SaveNetworkQuestion", "Сеть обучена и не сохранена. Сохранить её?"),
                     QMessageBox::NoButton, parent);
     QPushButton *save = box.addButton(QCoreApplication::translate("SaveNetworkQuestion", "Сохранить"), QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(QCoreApplication::translate("SaveNetworkQuestion", "Не сохранять"), QMessageBox::DestructiveRole);

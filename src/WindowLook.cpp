@@ -6,12 +6,32 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 
 namespace {
 constexpr int StatusBarHeight = 19;
 constexpr int StatusPanelWidth = 50;
+
+// A status line that gives way: it asks for no width of its own and shows
+// as much of its text as fits, ending with "…"; text() stays whole.
+class TElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 } // namespace
 
 void KeepTheLayoutsColours(QWidget &window)
@@ -54,13 +74,16 @@ void BuildStatusBar(QStatusBar &bar, QLabel *&status, QLabel *&network)
     panel->setFixedWidth(StatusPanelWidth);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     bar.addWidget(panel);
-    status = new QLabel(&bar);
+    status = new TElidedLabel(&bar);
     status->setObjectName(QStringLiteral("StatusText"));
     bar.addWidget(status, 1);
     network = new QLabel(&bar);
     network->setObjectName(QStringLiteral("NetworkText"));
     network->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     network->setContentsMargins(4, 0, 4, 0);
+    // The network's name never shrinks below its text; the line beside it
+    // gives way instead.
+    network->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     bar.addPermanentWidget(network);
     bar.setFixedHeight(StatusBarHeight);
 }

@@ -3,7 +3,9 @@
 
 #include "platform/BmpCodec.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +140,24 @@ TEST_F(LessonFlowTest, TheLetterOfferedForASampleIsNeverAStaleOne)
         EXPECT_EQ(offeredNote.isEmpty(), !c.fromNetwork);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// However long the line of what was just done, the status bar's field
+// naming the network keeps its whole text; the line is cut short instead.
+// Our own dialogs carry the window's name.
+TEST_F(LessonFlowTest, TheStatusBarKeepsTheNetworksNameWhole)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    wholeNetwork();
+    form->StatusText()->setText(QString(40, QChar(u'Ж')) + QStringLiteral(" образцов 123456 за 12,5 с"));
+    QApplication::processEvents();
+    QLabel *network = form->NetworkText();
+    EXPECT_GE(network->width(), network->sizeHint().width()) << network->text().toStdString();
+    EXPECT_LE(form->StatusText()->geometry().right(), network->geometry().left());
+    EXPECT_LE(network->geometry().right(), form->statusBar()->width());
+
+    EXPECT_EQ(TSampleLetterDialog(TBitmap(32, 32), QStringLiteral("Ж")).windowTitle(), form->windowTitle());
 }
 
 } // namespace

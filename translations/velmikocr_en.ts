@@ -1499,8 +1499,8 @@ earlier runs: solid is the error,
         <translation> (default)</translation>
     </message>
     <message>
-        <source>Зерно задаёт порядок образцов в проходах; без него — обычный порядок.</source>
-        <translation>The seed sets the order of the samples in the passes; without one, the usual order.</translation>
+        <source>Зерно задаёт порядок образцов в проходах; без него берётся зерно 1.</source>
+        <translation>The seed sets the order of the samples in the passes; without one, seed 1 is taken.</translation>
     </message>
     <message>
         <source>У сети точек скорость всегда 1/2. Зерно задаёт её начальные веса; без него они случайны.</source>

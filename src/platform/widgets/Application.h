@@ -6,6 +6,9 @@ class QWidget;
 
 // The application's title: the task-bar text and the caption of every error box.
 inline const QString AppTitle = QStringLiteral("VelmikOCR");
+// The main window's caption, which our own questions and input dialogs
+// carry too, so that a dialog is seen to belong to the window.
+inline const QString WindowName = QStringLiteral("Velmik OCR");
 
 // The directory of the running executable, with a trailing "/".
 QString AppDir();
