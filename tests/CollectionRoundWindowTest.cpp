@@ -282,7 +282,7 @@ TEST_F(OwnSamplesTaughtTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCountsT
     round.Save(glyphWithInk(6)); // Б
     teach();
     EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т", "А", "Б"}));
-    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов 4 за "));
+    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов всего 4 за "));
     EXPECT_TRUE(form->StatusText()->text().endsWith(" · 2 своих образца")) << form->StatusText()->text().toStdString();
     EXPECT_EQ(QDir(form->Session().Locations.ShippedSampleFolder()).entryList(QDir::Files).size(), 2)
         << "the shipped samples stay as they were";

@@ -181,14 +181,16 @@ TEST(OwnSampleTest, RefusalsWriteNothing)
 
 TEST(TeachingStatusTest, TextsOfARun)
 {
-    TRunProgress progress{3, 20, 41, {}};
-    EXPECT_EQ(RunProgressText(progress), "Проход 3 из 20 · образцов 41");
+    TRunProgress progress{3, 20, 41, {}, 833};
+    EXPECT_EQ(RunProgressText(progress), "Проход 3 из 20 · образцов в этом проходе 41, всего 833");
     progress.lastPassRight = 0.875;
-    EXPECT_EQ(RunProgressText(progress), "Проход 3 из 20 · образцов 41 · верно в прошлом проходе 87,5%");
+    EXPECT_EQ(RunProgressText(progress),
+              "Проход 3 из 20 · образцов в этом проходе 41, всего 833 · верно в прошлом проходе 87,5%");
     EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 7920, 3.21, 0.99),
-              "Обучение завершено · образцов 7920 за 3,2 с · верно в последнем проходе 99,0%");
-    EXPECT_EQ(RunEndText(TRunEnd::Stopped, 4, 1584, 0.5), "Обучение остановлено на проходе 4 · образцов 1584 за 0,5 с");
-    EXPECT_EQ(RunEndText(TRunEnd::Failed, 1, 0, 0.0), "Обучение прервано на проходе 1 · образцов 0 за 0,0 с");
+              "Обучение завершено · образцов всего 7920 за 3,2 с · верно в последнем проходе 99,0%");
+    EXPECT_EQ(RunEndText(TRunEnd::Stopped, 4, 1584, 0.5),
+              "Обучение остановлено на проходе 4 · образцов всего 1584 за 0,5 с");
+    EXPECT_EQ(RunEndText(TRunEnd::Failed, 1, 0, 0.0), "Обучение прервано на проходе 1 · образцов всего 0 за 0,0 с");
 }
 
 // A run that found no sample teaches nothing, as the classic run does, and

@@ -165,14 +165,14 @@ TEST_F(TeachingFormTest, StatusBarSaysWhatTheRunIsDoingAndHowItEnded)
     at(5, [&] { during = form->StatusText()->text(); });
     teach("3");
     // The count of samples follows at the screen's pace, not every sample.
-    EXPECT_TRUE(during.startsWith("Проход 2 из 3 · образцов ")) << during.toStdString();
+    EXPECT_TRUE(during.startsWith("Проход 2 из 3 · образцов в этом проходе ")) << during.toStdString();
     EXPECT_TRUE(during.contains(" · верно в прошлом проходе ")) << during.toStdString();
-    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов 9 за "))
+    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов всего 9 за "))
         << form->StatusText()->text().toStdString();
 
     at(12, [&] { QTest::mouseClick(form->StopButton, Qt::LeftButton); }); // pass 1 of the second run
     teach("4");
-    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение остановлено на проходе 1 · образцов 3 за "))
+    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение остановлено на проходе 1 · образцов всего 3 за "))
         << form->StatusText()->text().toStdString();
 }
 

@@ -1652,8 +1652,8 @@ earlier runs: solid is the error,
 <context>
     <name>TeachingStatus</name>
     <message>
-        <source>Проход %1 из %2 · образцов %3</source>
-        <translation>Pass %1 of %2 · samples %3</translation>
+        <source>Проход %1 из %2 · образцов в этом проходе %3, всего %4</source>
+        <translation>Pass %1 of %2 · samples: %3 in this pass, %4 in all</translation>
     </message>
     <message>
         <source> · верно в прошлом проходе %1</source>
@@ -1676,8 +1676,8 @@ earlier runs: solid is the error,
         <translation>Teaching interrupted at pass %1</translation>
     </message>
     <message>
-        <source> · образцов %1 за %2 с</source>
-        <translation> · %1 samples in %2 s</translation>
+        <source> · образцов всего %1 за %2 с</source>
+        <translation> · %1 samples in all in %2 s</translation>
     </message>
     <message>
         <source> · верно в последнем проходе %1</source>

@@ -202,7 +202,7 @@ public:
         if (sample.folder == ownFolder_)
             own_.insert(sample.name);
         ++progress_.samples;
-        ++samples_;
+        progress_.total = ++samples_;
         if (taught.known) {
             ++known_;
             right_ += taught.answerBefore == ClassOfText(sample.letter);

@@ -6,7 +6,12 @@
 
 QString RunProgressText(const TRunProgress &progress)
 {
-    QString text = QCoreApplication::translate("TeachingStatus", "Проход %1 из %2 · образцов %3").arg(progress.pass).arg(progress.passes).arg(progress.samples);
+    // Each number says what it counts, as the end of the run does.
+    QString text = QCoreApplication::translate("TeachingStatus", "Проход %1 из %2 · образцов в этом проходе %3, всего %4")
+                       .arg(progress.pass)
+                       .arg(progress.passes)
+                       .arg(progress.samples)
+                       .arg(progress.total);
     if (progress.lastPassRight)
         text += QCoreApplication::translate("TeachingStatus", " · верно в прошлом проходе %1").arg(PercentText(*progress.lastPassRight));
     return text;
@@ -30,7 +35,7 @@ QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::opti
         text = QCoreApplication::translate("TeachingStatus", "Обучение прервано на проходе %1").arg(pass);
         break;
     }
-    text += QCoreApplication::translate("TeachingStatus", " · образцов %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
+    text += QCoreApplication::translate("TeachingStatus", " · образцов всего %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
     if (lastPassRight)
         text += QCoreApplication::translate("TeachingStatus", " · верно в последнем проходе %1").arg(PercentText(*lastPassRight));
     return text;

@@ -12,9 +12,10 @@ struct TRunProgress {
     // The share of the last whole pass's samples answered right before
     // they were taught, when known.
     std::optional<double> lastPassRight;
+    int total = 0;   // samples taught in the run so far, every pass's
 };
 
-// "Проход k из N · образцов m", with " · верно в прошлом проходе P%" once a
+// "Проход k из N · образцов в этом проходе m, всего t", with " · верно в прошлом проходе P%" once a
 // pass is over.
 QString RunProgressText(const TRunProgress &progress);
 
