@@ -59,11 +59,15 @@ TEST_F(LessonsFormTest, ItemsStandInTheirMenus)
 // network's record stays as it was.
 TEST_F(LessonsFormTest, StepRefusalsSayWhyAndTeachNothing)
 {
+    // With no network the item waits for one; asked all the same, the step
+    // is refused.
     form->RightAnswerEdit->setText("Т");
-    lessons->StepItem()->trigger();
+    EXPECT_FALSE(lessons->StepItem()->isEnabled());
+    Guard([this] { lessons->TakeStep(); });
     EXPECT_EQ(errors, QStringList{"Сеть не создана."});
 
     createZeroWholeNetwork();
+    EXPECT_TRUE(lessons->StepItem()->isEnabled());
     const struct {
         const char *answer;
         const char *message;
@@ -161,6 +165,35 @@ TEST_F(LessonsFormTest, UndoIsRefusedOnceTheNetworkChangedAgain)
     lessons->UndoItem()->trigger();
     EXPECT_EQ(errors, QStringList{"Отменить шаг нельзя: сеть изменилась после него."});
     EXPECT_TRUE(sameBits(form->Session().Network().AllWeights(), taught));
+    EXPECT_FALSE(lessons->UndoItem()->isEnabled());
+}
+
+// Several steps are undone one by one, back to where stepping began, each
+// weight as it was; a run or a new network ends what can be undone.
+TEST_F(LessonsFormTest, EveryStepIsUndoneBackToWhereSteppingBegan)
+{
+    createZeroWholeNetwork();
+    std::vector<std::vector<double>> weights{form->Session().Network().AllWeights()};
+    for (const char *letter : {"Т", "Г", "П"}) {
+        form->RightAnswerEdit->setText(QString::fromUtf8(letter));
+        lessons->StepItem()->trigger();
+        weights.push_back(form->Session().Network().AllWeights());
+    }
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(lessons->Steps(), 3);
+    for (int left = 2; left >= 0; --left) {
+        lessons->UndoItem()->trigger();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        EXPECT_EQ(lessons->Steps(), left);
+        EXPECT_TRUE(sameBits(form->Session().Network().AllWeights(), weights[std::size_t(left)])) << left;
+    }
+    EXPECT_FALSE(lessons->UndoItem()->isEnabled());
+    EXPECT_FALSE(form->Session().Record().Unsaved());
+
+    lessons->TakeStep();
+    lessons->TakeStep();
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    EXPECT_EQ(lessons->Steps(), 0);
     EXPECT_FALSE(lessons->UndoItem()->isEnabled());
 }
 

@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>Шаг отменён; отменить можно ещё шагов: %1.</source>
+        <translation>Step undone; steps that can still be undone: %1.</translation>
+    </message>
+    <message>
         <source>x=%1, y=%2</source>
         <translation>x=%1, y=%2</translation>
     </message>

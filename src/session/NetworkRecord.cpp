@@ -14,26 +14,32 @@ void TNetworkRecord::Loaded(const QString &path)
     passes_ = 0;
     loaded_ = true;
     unsaved_ = false;
-    savedSinceStep_ = true;
+    // Undone, a step leaves weights other than the file's.
+    beforeSteps_.assign(beforeSteps_.size(), true);
 }
 
 void TNetworkRecord::Saved(const QString &path)
 {
     file_ = path;
     unsaved_ = false;
-    savedSinceStep_ = true;
+    // Undone, a step leaves weights other than the file's.
+    beforeSteps_.assign(beforeSteps_.size(), true);
 }
 
 void TNetworkRecord::StepTaken()
 {
-    unsavedBeforeStep_ = unsaved_;
-    savedSinceStep_ = false;
+    beforeSteps_.push_back(unsaved_);
     unsaved_ = true;
 }
 
 void TNetworkRecord::StepUndone()
 {
-    unsaved_ = savedSinceStep_ || unsavedBeforeStep_;
+    if (beforeSteps_.empty()) {
+        unsaved_ = true;
+        return;
+    }
+    unsaved_ = beforeSteps_.back();
+    beforeSteps_.pop_back();
 }
 
 QString TNetworkRecord::Summary(TNetKind kind, bool exists) const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The answers to the question asked before a network taught since it was
 // last saved or loaded would be discarded.
 enum class TSaveAnswer { Save, DontSave, Cancel };
@@ -21,14 +23,23 @@ public:
     void Loaded(const QString &path);
     // The network was written to path: nothing to lose.
     void Saved(const QString &path);
-    // Teaching changed (or may have changed) the weights.
-    void Taught() { unsaved_ = true; }
+    // Teaching changed (or may have changed) the weights; no step can be
+    // undone after it.
+    void Taught()
+    {
+        unsaved_ = true;
+        beforeSteps_.clear();
+    }
     // A teaching pass ended.
-    void PassTaught() { ++passes_; }
+    void PassTaught()
+    {
+        ++passes_;
+        beforeSteps_.clear();
+    }
     // A teaching step changed the weights; StepUndone, once an undo has put
     // them back bit for bit, returns to what held before the step, unless
     // the network was saved or loaded in between (a file then holds other
-    // weights).
+    // weights). Steps are undone last first, as many as were taken.
     void StepTaken();
     void StepUndone();
 
@@ -46,8 +57,9 @@ private:
     int passes_ = 0;
     bool loaded_ = false;
     bool unsaved_ = false;
-    bool unsavedBeforeStep_ = false;
-    bool savedSinceStep_ = false;
+    // For each step that can be undone, last on top: whether the network
+    // differed from its file before it.
+    std::vector<bool> beforeSteps_;
 };
 
 // The kind as the window names it: "нейроны букв", "нейрон на точку".

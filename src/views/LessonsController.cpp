@@ -61,6 +61,13 @@ void TLessonsController::InstallItems(QMenu &viewMenu, QAction *viewBefore, QMen
     connect(whyItem_, &QAction::triggered, this, [this] { Guard([this] { ShowWhy(); }); });
     connect(stepItem_, &QAction::triggered, this, [this] { Guard([this] { TakeStep(); }); });
     connect(undoItem_, &QAction::triggered, this, [this] { Guard([this] { UndoStep(); }); });
+    // A step needs a network: the item follows whether there is one, and a
+    // run's teaching ends what can be undone.
+    TLessonSession &session = host_.Session();
+    auto follow = [this] { followNetwork(); };
+    connect(&session, &TLessonSession::networkReplaced, this, follow);
+    connect(&session, &TLessonSession::passStarted, this, [this] { NetworkReplaced(); });
+    follow();
 }
 
 void TLessonsController::Attach(TNetworkView &view)
@@ -83,6 +90,7 @@ void TLessonsController::Attach(TNetworkView &view)
             refreshSoon_();
     });
     showStep(QString());
+    followNetwork();
 }
 
 bool TLessonsController::ExplainsGlyph() const
@@ -150,53 +158,88 @@ void TLessonsController::TakeStep()
     if (!glyph)
         throw Exception(QCoreApplication::translate("Lessons", "Шаг обучения: в окне нет точечного рисунка.").toStdString());
     const std::vector<double> before = network.Exists() ? network.AllWeights() : std::vector<double>();
+    TTeachingStep step;
     try {
-        step_ = TakeTeachingStep(network, *glyph, host_.Session().RightAnswer());
+        step = TakeTeachingStep(network, *glyph, host_.Session().RightAnswer());
     } catch (...) {
         // A refusal changes nothing; a failure half-way may have changed
         // weights, and then no step can be taken back.
         if (network.Exists() && !sameBits(before, network.AllWeights())) {
-            step_.reset();
+            steps_.clear();
             host_.Session().NetworkStepped(false);
             showStep(QString());
         }
         throw;
     }
+    keep(std::move(step));
     host_.Session().NetworkStepped(false);
     openAt(&TLessonsController::stepPage_);
     showStep(QString());
     refreshSoon_();
 }
 
+void TLessonsController::followNetwork()
+{
+    const bool exists = host_.Session().Network().Exists();
+    if (stepItem_)
+        stepItem_->setEnabled(exists);
+    if (stepView_)
+        stepView_->StepButton()->setEnabled(exists);
+}
+
+void TLessonsController::keep(TTeachingStep step)
+{
+    // The step before gave its weights after to this one as its before.
+    if (!steps_.empty())
+        steps_.back().weightsAfter.clear();
+    steps_.push_back(std::move(step));
+    // The oldest steps go once the weights kept pass the budget.
+    std::size_t bytes = 0;
+    for (const TTeachingStep &kept : steps_)
+        bytes += (kept.weightsBefore.size() + kept.weightsAfter.size()) * sizeof(double);
+    std::size_t first = 0;
+    while (bytes > StepBudget && first + 1 < steps_.size()) {
+        bytes -= steps_[first].weightsBefore.size() * sizeof(double);
+        ++first;
+    }
+    steps_.erase(steps_.begin(), steps_.begin() + qsizetype(first));
+}
+
 void TLessonsController::UndoStep()
 {
-    if (!step_)
+    if (steps_.empty())
         throw Exception(QCoreApplication::translate("Lessons", "Отменять нечего: шага обучения не было.").toStdString());
+    TTeachingStep last = std::move(steps_.back());
+    steps_.pop_back();
     try {
-        UndoTeachingStep(host_.Session().Network(), *step_);
+        UndoTeachingStep(host_.Session().Network(), last);
     } catch (...) {
-        step_.reset();
+        steps_.clear();
         showStep(QString());
         throw;
     }
-    step_.reset();
+    // The weights now held are those the step before left.
+    if (!steps_.empty())
+        steps_.back().weightsAfter = std::move(last.weightsBefore);
     host_.Session().NetworkStepped(true);
-    showStep(QCoreApplication::translate("Lessons", "Шаг отменён: веса снова те же, что были до него."));
+    showStep(steps_.empty() ? QCoreApplication::translate("Lessons", "Шаг отменён: веса снова те же, что были до него.")
+                            : QCoreApplication::translate("Lessons", "Шаг отменён; отменить можно ещё шагов: %1.")
+                                  .arg(steps_.size()));
     refreshSoon_();
 }
 
 void TLessonsController::NetworkReplaced()
 {
-    if (!step_)
+    if (steps_.empty())
         return;
-    step_.reset();
+    steps_.clear();
     showStep(QString());
 }
 
 void TLessonsController::showStep(const QString &note)
 {
     if (undoItem_)
-        undoItem_->setEnabled(step_.has_value());
+        undoItem_->setEnabled(!steps_.empty());
     if (stepView_)
-        stepView_->SetStep(step_ ? &*step_ : nullptr, note);
+        stepView_->SetStep(steps_.empty() ? nullptr : &steps_.back(), note);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -17,8 +18,9 @@ class TWeightsExport;
 class TWhyView;
 
 // The lessons in the views window: "Почему эта буква?" (the maps that make
-// the answer for the window's glyph), "Шаг обучения" with its one-level
-// undo, and the export of the weights. The views controller hands it the
+// the answer for the window's glyph), "Шаг обучения" with the undo of every
+// step taken on the network since stepping began, and the export of the
+// weights. The views controller hands it the
 // window when it is made and asks it to refresh with the other pages.
 class TLessonsController : public QObject {
 public:
@@ -39,7 +41,8 @@ public:
     // Explains the window's glyph on its page when that page is in sight; the
     // network is given the glyph again for it, which changes no weight.
     void Refresh();
-    // Another network took the place of the last: its step cannot be undone.
+    // Another network took the place of the last, or a run taught it: no
+    // step can be undone any more.
     void NetworkReplaced();
 
     // Handlers of the items and buttons.
@@ -53,13 +56,22 @@ public:
     QAction *WhyItem() const { return whyItem_; }
     QAction *StepItem() const { return stepItem_; }
     QAction *UndoItem() const { return undoItem_; }
-    bool HoldsStep() const { return step_.has_value(); }
+    bool HoldsStep() const { return !steps_.empty(); }
+    // The steps that can be undone, the last taken last.
+    int Steps() const { return int(steps_.size()); }
 
 private:
     void explain();
     void showStep(const QString &note);
     // Shows the views window at the page that member holds.
     void openAt(const int TLessonsController::*page);
+    // "Шаг обучения" can be taken only when there is a network.
+    void followNetwork();
+    // Keeps step on top of those that can be undone.
+    void keep(TTeachingStep step);
+    // The most bytes of weights the steps keep for their undo: 32 steps of
+    // the pixel network, far more of the whole-glyph one.
+    static constexpr std::size_t StepBudget = std::size_t(256) << 20;
 
     TViewsHost &host_;
     std::function<TNetworkView &()> openView_;
@@ -73,5 +85,7 @@ private:
     QAction *whyItem_ = nullptr;
     QAction *stepItem_ = nullptr;
     QAction *undoItem_ = nullptr;
-    std::optional<TTeachingStep> step_;
+    // Each step keeps the weights before it; only the last keeps the
+    // weights after it too, which are the next one's before.
+    std::vector<TTeachingStep> steps_;
 };
