@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "HelpWindow.h"
+#include "LessonKeys.h"
 #include "RunView.h"
 #include "WindowLook.h"
 #include "app/QtTranslations.h"
@@ -104,6 +105,11 @@ TMainForm::TMainForm(QWidget *parent)
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
     ConnectSession();
+    QList<QAction *> commands;
+    for (QAction *item : findChildren<QAction *>())
+        if (!item->shortcuts().isEmpty())
+            commands << item;
+    new TLessonKeys(*this, commands, [this](QWidget *window) { return views_->Lessons().PageUndo(window); });
     Guard([this] { FormCreate(); });
 }
 

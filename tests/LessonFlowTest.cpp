@@ -2,6 +2,10 @@
 #include "MainFormFixture.h"
 
 #include "platform/BmpCodec.h"
+#include "views/LessonsController.h"
+#include "views/NetworkView.h"
+#include "views/RobustnessWindow.h"
+#include "views/ViewsController.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -158,6 +162,48 @@ TEST_F(LessonFlowTest, TheStatusBarKeepsTheNetworksNameWhole)
     EXPECT_LE(network->geometry().right(), form->statusBar()->width());
 
     EXPECT_EQ(TSampleLetterDialog(TBitmap(32, 32), QStringLiteral("Ж")).windowTitle(), form->windowTitle());
+}
+
+// The main window's keys act on the lesson from a side window too: Ctrl+N
+// blanks the glyph, Esc asks a run to stop, Ctrl+Z undoes the glyph's last
+// change, or on the step page that page's last step. A text field keeps its
+// own undo.
+TEST_F(LessonFlowTest, TheLessonsKeysWorkFromASideWindow)
+{
+    wholeNetwork();
+    form->show();
+    press(4, 4);
+    form->NetworkViewItem->trigger();
+    TNetworkView *views = form->Views().NetworkView();
+    ASSERT_NE(views, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(views));
+    auto inked = [this] { return form->Image->picture().Canvas().Pixel(4, 4) != clWhite; };
+    ASSERT_TRUE(inked());
+
+    QTest::keyClick(views, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(inked());
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(inked());
+    QTest::keyClick(views, Qt::Key_Escape);
+    EXPECT_TRUE(form->StopRequested());
+
+    // On the step page, Ctrl+Z takes the step back, not the glyph's change.
+    form->RightAnswerEdit->setText(QStringLiteral("Т"));
+    TLessonsController &lessons = form->Views().Lessons();
+    lessons.TakeStep();
+    ASSERT_EQ(lessons.Steps(), 1);
+    press(9, 9);
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lessons.Steps(), 0);
+    EXPECT_NE(form->Image->picture().Canvas().Pixel(9, 9), clWhite);
+
+    // A text field's own undo stays its own.
+    form->Views().ShowRobustnessWindow();
+    TRobustnessWindow *robustness = form->Views().RobustnessWindow();
+    ASSERT_NE(robustness, nullptr);
+    QTest::keyClick(robustness->StrengthsEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(form->Image->picture().Canvas().Pixel(9, 9), clWhite);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

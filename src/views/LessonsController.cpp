@@ -178,6 +178,13 @@ void TLessonsController::TakeStep()
     refreshSoon_();
 }
 
+QAction *TLessonsController::PageUndo(const QWidget *window) const
+{
+    if (view_ && window == view_ && view_->Pages()->currentIndex() == stepPage_)
+        return undoItem_;
+    return nullptr;
+}
+
 void TLessonsController::followNetwork()
 {
     const bool exists = host_.Session().Network().Exists();

@@ -57,6 +57,9 @@ public:
     QAction *StepItem() const { return stepItem_; }
     QAction *UndoItem() const { return undoItem_; }
     bool HoldsStep() const { return !steps_.empty(); }
+    // The undo of the page in sight in window: "Отменить шаг" on the step
+    // page of the views window; null elsewhere.
+    QAction *PageUndo(const QWidget *window) const;
     // The steps that can be undone, the last taken last.
     int Steps() const { return int(steps_.size()); }
 
