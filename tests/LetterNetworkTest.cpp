@@ -344,4 +344,89 @@ TEST(WholeNetworkTest, ReadyingReportsItsProgressAndKeepsOnlyThePassGlyphs)
     }
 }
 
+// A pass whose glyphs' versions are not kept has the one version each visit
+// teaches prepared, once a pass, ahead of it, and teaches the same to the
+// bit as versions prepared at each Teach: not only as planned, but also
+// when a visit brings another glyph than its plan said, or a file's glyph
+// comes twice.
+TEST(WholeNetworkTest, APassPastTheBudgetPreparesOnlyTheVersionEachVisitTeaches)
+{
+    TBitmap grey = barGlyph(11);
+    grey.SetPixel(20, 20, 0x808080);
+    const TBitmap glyphs[] = {barGlyph(4), barGlyph(9), grey, barGlyph(19), barGlyph(9), barGlyph(24)};
+    // Files 1 and 4 hold one glyph; file 5 is in no visit of the plan.
+    const std::vector<int> order = {0, 3, 1, 4, 2, 2, 0, 1, 3, 4, 3, 0, 2, 1, 4};
+    const int visits = int(order.size());
+    struct Row {
+        const char *name;
+        std::size_t budget;
+        int otherAt;          // the visit that brings glyph 5 instead, or -1
+        int preparedPerPass;  // -1: not counted
+    };
+    const Row rows[] = {
+        {"nothing kept", 0, -1, visits},
+        {"every glyph kept", TWholeNetwork::DefaultPreparedBudget, -1, -1},
+        {"another glyph at a visit", 0, 7, -1},
+    };
+    for (const Row &row : rows) {
+        TWholeNetwork network, byTeach;
+        for (TWholeNetwork *each : {&network, &byTeach}) {
+            each->SetVariations(2);
+            each->Create();
+        }
+        network.SetPreparedBudget(row.budget);
+        TPassPlan plan;
+        plan.files = int(std::size(glyphs));
+        plan.glyph = [&glyphs](int file, TBitmap &) { return &glyphs[file]; };
+        plan.visits = order;
+        std::vector<std::int64_t> prepared;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::int64_t before = network.VersionsPrepared();
+            network.ReadyPass(plan, {});
+            for (int v = 0; v < visits; ++v) {
+                const int file = v == row.otherAt ? 5 : order[std::size_t(v)];
+                network.Teach(glyphs[file], LetterText(1 + file));
+                byTeach.Teach(glyphs[file], LetterText(1 + file));
+            }
+            prepared.push_back(network.VersionsPrepared() - before);
+        }
+        EXPECT_TRUE(sameBits(allWeights(network), allWeights(byTeach))) << row.name;
+        EXPECT_EQ(network.Net().Presented(), byTeach.Net().Presented()) << row.name;
+        if (row.preparedPerPass >= 0)
+            EXPECT_EQ(prepared, std::vector<std::int64_t>(2, row.preparedPerPass)) << row.name;
+        if (row.budget > 0)
+            EXPECT_EQ(prepared, (std::vector<std::int64_t>{5 * 3, 0})) << row.name << ": five glyphs, three versions";
+    }
+}
+
+// A glyph without ink is planned for no visit and still refused at its
+// Teach, with nothing taught; a visit after a plan's last is prepared at its
+// Teach.
+TEST(WholeNetworkTest, APlannedPassLeavesAGlyphWithoutInkToFailAtItsTeach)
+{
+    const TBitmap glyphs[] = {barGlyph(4), TBitmap(32, 32)};
+    const std::vector<int> order = {0, 1, 0};
+    TWholeNetwork network;
+    network.SetVariations(1);
+    network.SetPreparedBudget(0);
+    network.Create();
+    TPassPlan plan;
+    plan.files = 2;
+    plan.glyph = [&glyphs](int file, TBitmap &) { return &glyphs[file]; };
+    plan.visits = order;
+    network.ReadyPass(plan, {});
+    network.Teach(glyphs[0], "А");
+    const std::vector<double> before = allWeights(network);
+    try {
+        network.Teach(glyphs[1], "Б");
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Рисунок пуст: нарисуйте букву.");
+    }
+    EXPECT_TRUE(sameBits(allWeights(network), before));
+    network.Teach(glyphs[0], "А");
+    network.Teach(glyphs[0], "А");
+    EXPECT_EQ(network.VersionsPrepared(), 3);
+}
+
 } // namespace
