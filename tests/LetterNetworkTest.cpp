@@ -351,24 +351,27 @@ TEST(WholeNetworkTest, ReadyingReportsItsProgressAndKeepsOnlyThePassGlyphs)
 // comes twice.
 TEST(WholeNetworkTest, APassPastTheBudgetPreparesOnlyTheVersionEachVisitTeaches)
 {
+    using Count = TWholeNetwork::PreparedCount;
     TBitmap grey = barGlyph(11);
     grey.SetPixel(20, 20, 0x808080);
     const TBitmap glyphs[] = {barGlyph(4), barGlyph(9), grey, barGlyph(19), barGlyph(9), barGlyph(24)};
     // Files 1 and 4 hold one glyph; file 5 is in no visit of the plan.
     const std::vector<int> order = {0, 3, 1, 4, 2, 2, 0, 1, 3, 4, 3, 0, 2, 1, 4};
     const int visits = int(order.size());
-    struct Row {
+    const struct {
         const char *name;
         std::size_t budget;
-        int otherAt;          // the visit that brings glyph 5 instead, or -1
-        int preparedPerPass;  // -1: not counted
+        int otherAt; // the visit that brings glyph 5 instead, or -1
+        Count firstPass, secondPass;
+    } rows[] = {
+        {"nothing kept", 0, -1, {0, visits, 0}, {0, visits, 0}},
+        {"every glyph kept: five glyphs, three versions", TWholeNetwork::DefaultPreparedBudget, -1, {5 * 3, 0, 0},
+         {0, 0, 0}},
+        // The glyph brought, and the three visits after it of the glyph it
+        // displaced, whose versions then come otherwise than planned.
+        {"another glyph at a visit", 0, 7, {0, visits, 4}, {0, visits, 4}},
     };
-    const Row rows[] = {
-        {"nothing kept", 0, -1, visits},
-        {"every glyph kept", TWholeNetwork::DefaultPreparedBudget, -1, -1},
-        {"another glyph at a visit", 0, 7, -1},
-    };
-    for (const Row &row : rows) {
+    for (const auto &row : rows) {
         TWholeNetwork network, byTeach;
         for (TWholeNetwork *each : {&network, &byTeach}) {
             each->SetVariations(2);
@@ -379,23 +382,26 @@ TEST(WholeNetworkTest, APassPastTheBudgetPreparesOnlyTheVersionEachVisitTeaches)
         plan.files = int(std::size(glyphs));
         plan.glyph = [&glyphs](int file, TBitmap &) { return &glyphs[file]; };
         plan.visits = order;
-        std::vector<std::int64_t> prepared;
+        std::vector<Count> prepared;
         for (int pass = 0; pass < 2; ++pass) {
-            const std::int64_t before = network.VersionsPrepared();
+            const Count before = network.VersionsPrepared();
             network.ReadyPass(plan, {});
             for (int v = 0; v < visits; ++v) {
                 const int file = v == row.otherAt ? 5 : order[std::size_t(v)];
                 network.Teach(glyphs[file], LetterText(1 + file));
                 byTeach.Teach(glyphs[file], LetterText(1 + file));
             }
-            prepared.push_back(network.VersionsPrepared() - before);
+            const Count after = network.VersionsPrepared();
+            prepared.push_back({after.readied - before.readied, after.ahead - before.ahead,
+                                after.atTeach - before.atTeach});
         }
         EXPECT_TRUE(sameBits(allWeights(network), allWeights(byTeach))) << row.name;
         EXPECT_EQ(network.Net().Presented(), byTeach.Net().Presented()) << row.name;
-        if (row.preparedPerPass >= 0)
-            EXPECT_EQ(prepared, std::vector<std::int64_t>(2, row.preparedPerPass)) << row.name;
-        if (row.budget > 0)
-            EXPECT_EQ(prepared, (std::vector<std::int64_t>{5 * 3, 0})) << row.name << ": five glyphs, three versions";
+        std::string counts;
+        for (const Count &count : prepared)
+            counts += ' ' + std::to_string(count.readied) + '/' + std::to_string(count.ahead) + '/'
+                      + std::to_string(count.atTeach);
+        EXPECT_TRUE(prepared == (std::vector<Count>{row.firstPass, row.secondPass})) << row.name << counts;
     }
 }
 
@@ -426,7 +432,7 @@ TEST(WholeNetworkTest, APlannedPassLeavesAGlyphWithoutInkToFailAtItsTeach)
     EXPECT_TRUE(sameBits(allWeights(network), before));
     network.Teach(glyphs[0], "А");
     network.Teach(glyphs[0], "А");
-    EXPECT_EQ(network.VersionsPrepared(), 3);
+    EXPECT_TRUE(network.VersionsPrepared() == (TWholeNetwork::PreparedCount{0, 2, 1}));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
         versions = ahead;
     } else if (!full_ && roomForMore()) {
         Kept prepared{looked_, prepare(glyph)};
-        prepared_ += count;
+        prepared_.atTeach += count;
         seed = prepared.versions.seed;
         versions = keep(std::move(prepared));
         if (!versions) {
@@ -82,7 +82,7 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
         seed = GlyphSeed(glyph);
         version = upcomingVersion(seed);
         scratch = prepareVersion(glyph, seed, variations_, version);
-        ++prepared_;
+        ++prepared_.atTeach;
         versions = &scratch;
     }
     if (answerText.isEmpty())
@@ -294,7 +294,7 @@ void TWholeNetwork::ReadyPass(const TPassPlan &plan, const TReadyProgress &progr
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
                 jobs[j].versions = prepare(pixels[std::size_t(jobs[j].file)].Glyph(scratch));
         });
-        prepared_ += std::int64_t(to - from) * (variations + 1);
+        prepared_.readied += std::int64_t(to - from) * (variations + 1);
         for (int j = from; j < to && room; ++j)
             room = keep({pixels[std::size_t(jobs[j].file)], std::move(jobs[j].versions)}) != nullptr;
         if (progress)

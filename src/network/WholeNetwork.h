@@ -71,9 +71,15 @@ public:
     // teaches, on every processor, a few ahead of the visits being taught.
     // A glyph without ink is left to fail at its Teach.
     void ReadyPass(const TPassPlan &plan, const TReadyProgress &progress) override;
-    // The versions prepared so far, for ReadyPass or a Teach, each
-    // counted once it is in hand: a count of what keeping them saves.
-    std::int64_t VersionsPrepared() const { return prepared_; }
+    // The versions prepared so far, each counted once it is in hand: a
+    // count of what keeping them saves, and of where the work was done.
+    struct PreparedCount {
+        std::int64_t readied = 0; // by ReadyPass, every version of a glyph, to keep
+        std::int64_t ahead = 0;   // for a planned visit, the one it teaches
+        std::int64_t atTeach = 0; // by Teach itself, for a visit not planned
+        bool operator==(const PreparedCount &) const = default;
+    };
+    const PreparedCount &VersionsPrepared() const { return prepared_; }
 
     const TWholeNet &Net() const { return net_; }
     TWholeNet &Net() { return net_; }
@@ -176,7 +182,7 @@ private:
     // kept last changed: a glyph not kept then has only the version its
     // Teach teaches prepared.
     bool full_ = false;
-    std::int64_t prepared_ = 0;
+    PreparedCount prepared_;
     std::unique_ptr<Ahead> ahead_;
     // The version of the plan's last visit, once the plan has gone.
     Versions aheadLast_;

@@ -179,7 +179,7 @@ const TWholeNetwork::Versions *TWholeNetwork::aheadFor(int visit, const Pixels &
         job.future.waitForFinished();
         job.done = job.future.takeResult();
         job.taken = true;
-        prepared_ += std::int64_t(job.done.size());
+        prepared_.ahead += std::int64_t(job.done.size());
     }
     seed = glyph.seed;
     version = planned.version;
