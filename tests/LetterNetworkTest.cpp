@@ -344,6 +344,97 @@ TEST(WholeNetworkTest, ReadyingReportsItsProgressAndKeepsOnlyThePassGlyphs)
     }
 }
 
+// A pass whose glyphs' versions are not kept has the one version each visit
+// teaches prepared, once a pass, ahead of it, and teaches the same to the
+// bit as versions prepared at each Teach: not only as planned, but also
+// when a visit brings another glyph than its plan said, or a file's glyph
+// comes twice.
+TEST(WholeNetworkTest, APassPastTheBudgetPreparesOnlyTheVersionEachVisitTeaches)
+{
+    using Count = TWholeNetwork::PreparedCount;
+    TBitmap grey = barGlyph(11);
+    grey.SetPixel(20, 20, 0x808080);
+    const TBitmap glyphs[] = {barGlyph(4), barGlyph(9), grey, barGlyph(19), barGlyph(9), barGlyph(24)};
+    // Files 1 and 4 hold one glyph; file 5 is in no visit of the plan.
+    const std::vector<int> order = {0, 3, 1, 4, 2, 2, 0, 1, 3, 4, 3, 0, 2, 1, 4};
+    const int visits = int(order.size());
+    const struct {
+        const char *name;
+        std::size_t budget;
+        int otherAt; // the visit that brings glyph 5 instead, or -1
+        Count firstPass, secondPass;
+    } rows[] = {
+        {"nothing kept", 0, -1, {0, visits, 0}, {0, visits, 0}},
+        {"every glyph kept: five glyphs, three versions", TWholeNetwork::DefaultPreparedBudget, -1, {5 * 3, 0, 0},
+         {0, 0, 0}},
+        // The glyph brought, and the three visits after it of the glyph it
+        // displaced, whose versions then come otherwise than planned.
+        {"another glyph at a visit", 0, 7, {0, visits, 4}, {0, visits, 4}},
+    };
+    for (const auto &row : rows) {
+        TWholeNetwork network, byTeach;
+        for (TWholeNetwork *each : {&network, &byTeach}) {
+            each->SetVariations(2);
+            each->Create();
+        }
+        network.SetPreparedBudget(row.budget);
+        TPassPlan plan;
+        plan.files = int(std::size(glyphs));
+        plan.glyph = [&glyphs](int file, TBitmap &) { return &glyphs[file]; };
+        plan.visits = order;
+        std::vector<Count> prepared;
+        for (int pass = 0; pass < 2; ++pass) {
+            const Count before = network.VersionsPrepared();
+            network.ReadyPass(plan, {});
+            for (int v = 0; v < visits; ++v) {
+                const int file = v == row.otherAt ? 5 : order[std::size_t(v)];
+                network.Teach(glyphs[file], LetterText(1 + file));
+                byTeach.Teach(glyphs[file], LetterText(1 + file));
+            }
+            const Count after = network.VersionsPrepared();
+            prepared.push_back({after.readied - before.readied, after.ahead - before.ahead,
+                                after.atTeach - before.atTeach});
+        }
+        EXPECT_TRUE(sameBits(allWeights(network), allWeights(byTeach))) << row.name;
+        EXPECT_EQ(network.Net().Presented(), byTeach.Net().Presented()) << row.name;
+        std::string counts;
+        for (const Count &count : prepared)
+            counts += ' ' + std::to_string(count.readied) + '/' + std::to_string(count.ahead) + '/'
+                      + std::to_string(count.atTeach);
+        EXPECT_TRUE(prepared == (std::vector<Count>{row.firstPass, row.secondPass})) << row.name << counts;
+    }
+}
+
+// A glyph without ink is planned for no visit and still refused at its
+// Teach, with nothing taught; a visit after a plan's last is prepared at its
+// Teach.
+TEST(WholeNetworkTest, APlannedPassLeavesAGlyphWithoutInkToFailAtItsTeach)
+{
+    const TBitmap glyphs[] = {barGlyph(4), TBitmap(32, 32)};
+    const std::vector<int> order = {0, 1, 0};
+    TWholeNetwork network;
+    network.SetVariations(1);
+    network.SetPreparedBudget(0);
+    network.Create();
+    TPassPlan plan;
+    plan.files = 2;
+    plan.glyph = [&glyphs](int file, TBitmap &) { return &glyphs[file]; };
+    plan.visits = order;
+    network.ReadyPass(plan, {});
+    network.Teach(glyphs[0], "А");
+    const std::vector<double> before = allWeights(network);
+    try {
+        network.Teach(glyphs[1], "Б");
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Рисунок пуст: нарисуйте букву.");
+    }
+    EXPECT_TRUE(sameBits(allWeights(network), before));
+    network.Teach(glyphs[0], "А");
+    network.Teach(glyphs[0], "А");
+    EXPECT_TRUE(network.VersionsPrepared() == (TWholeNetwork::PreparedCount{0, 2, 1}));
+}
+
 } // namespace
 
 namespace {

@@ -83,11 +83,15 @@ public:
     std::vector<double> AllWeights() const override { return {}; }
     void SetAllWeights(const std::vector<double> &) override {}
     int ShuffledVisits() const override { return visits; }
-    void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress) override
+    void ReadyPass(const TPassPlan &plan, const TReadyProgress &progress) override
     {
-        readied.push_back(int(glyphs.size()));
+        int glyphs = 0;
+        TBitmap scratch;
+        for (int file = 0; file < plan.files; ++file)
+            glyphs += plan.glyph(file, scratch) != nullptr;
+        readied.push_back(glyphs);
         if (progress)
-            progress(int(glyphs.size()), int(glyphs.size()));
+            progress(glyphs, glyphs);
     }
     void SamplesReadied(int done, int) override { readiedTold.push_back(done); }
     void Save(const QString &) const override {}

@@ -15,3 +15,11 @@ void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, i
     }
     taught.known = true;
 }
+
+void TLetterNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
+{
+    TPassPlan plan;
+    plan.files = int(glyphs.size());
+    plan.glyph = [&glyphs](int file, TBitmap &) { return glyphs[std::size_t(file)]; };
+    ReadyPass(plan, progress);
+}

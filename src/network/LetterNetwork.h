@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 // The two kinds of network the program can hold: the one whose neurons each
@@ -47,6 +48,20 @@ struct TNetworkState {
 // Told how far readying the glyphs of a pass has gone: done of total glyphs.
 using TReadyProgress = std::function<void(int done, int total)>;
 
+// A teaching pass as a network is told of it before its first sample: the
+// glyph of each of its files, where the pass knows it beforehand, and the
+// file each of its visits teaches, in the pass's order.
+struct TPassPlan {
+    int files = 0;
+    // File file's glyph (0 <= file < files), written into scratch when the
+    // pass holds it in another form; nullptr when the pass knows it only at
+    // its turn. Called only during ReadyPass, from several threads at
+    // once, each with a scratch of its own.
+    std::function<const TBitmap *(int file, TBitmap &scratch)> glyph;
+    // The file of each visit; empty when the order is not known.
+    std::span<const int> visits;
+};
+
 // The network the window and the command line hold, of either kind. Every
 // operation but Create, Exists and Load needs a network that exists, and
 // raises "Сеть не создана." otherwise.
@@ -80,11 +95,14 @@ public:
     // Puts back, bit for bit, weights that AllWeights gave; anything else is
     // refused before a weight changes.
     virtual void SetAllWeights(const std::vector<double> &weights) = 0;
-    // Readies glyphs that a teaching pass is about to teach, so that
+    // Readies the glyphs of a teaching pass that is about to begin, so that
     // teaching them then costs only the network's arithmetic; progress is
     // told now and then on the caller's thread. What Teach does stays as it
-    // is. The pixel network has nothing to ready.
-    virtual void ReadyToTeach(const std::vector<const TBitmap *> & /*glyphs*/, const TReadyProgress & /*progress*/) {}
+    // is: a visit taught otherwise than planned is only slower. The pixel
+    // network has nothing to ready.
+    virtual void ReadyPass(const TPassPlan & /*plan*/, const TReadyProgress & /*progress*/) {}
+    // The same for glyphs alone, their order not known.
+    void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress);
     // How a teaching pass presents the samples to this network: 0 in the
     // folders' order, n > 0 each sample n times in a shuffled order.
     virtual int ShuffledVisits() const = 0;

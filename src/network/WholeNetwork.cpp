@@ -50,9 +50,6 @@ void requireFits(const TBitmap &glyph)
 
 // The levels preparation gives, by code.
 constexpr double Levels[] = {0.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0};
-// Glyphs whose next version is remembered (a few MB at most); past it every
-// glyph starts again from its first version.
-constexpr int RememberedGlyphs = 65536;
 
 // Glyphs readied on one processor at a time: a few milliseconds of work.
 constexpr int ReadyBatch = 8;
@@ -74,22 +71,50 @@ QString TWholeNetwork::Caption() const
 
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
 {
+    const int visit = visit_++;
     requireNet(net_);
     requireFits(glyph);
+    looked_.Read(glyph);
+    const int count = variations_ + 1;
+    // versions holds the version of the glyph taught as its version at.
+    const Versions *versions = nullptr;
+    int at = 0, version = 0;
+    quint32 seed = 0;
     Versions scratch;
-    const Versions &versions = versionsOf(glyph, scratch);
+    if (const auto found = kept_.constFind(looked_.key);
+        found != kept_.constEnd() && found->Serves(looked_, variations_)) {
+        versions = &found->versions;
+        seed = versions->seed;
+        at = version = upcomingVersion(seed);
+    } else if (const Versions *ahead = aheadFor(visit, looked_, seed, version);
+               ahead && version == upcomingVersion(seed)) {
+        versions = ahead;
+    } else if (!full_ && roomForMore()) {
+        Kept prepared{looked_, prepare(glyph)};
+        prepared_.atTeach += count;
+        seed = prepared.versions.seed;
+        versions = keep(std::move(prepared));
+        if (!versions) {
+            scratch = std::move(prepared.versions);
+            versions = &scratch;
+        }
+        at = version = upcomingVersion(seed);
+    } else {
+        seed = GlyphSeed(glyph);
+        version = upcomingVersion(seed);
+        scratch = prepareVersion(glyph, seed, variations_, version);
+        ++prepared_.atTeach;
+        versions = &scratch;
+    }
     if (answerText.isEmpty())
         throw ENoRightAnswer(QCoreApplication::translate("WholeNetwork", "Не задан правильный ответ.").toStdString());
     const int letterClass = ClassOfText(answerText);
     if (nextVersion_.size() >= RememberedGlyphs)
         nextVersion_.clear();
-    const int count = versions.Count();
-    int &next = nextVersion_[versions.seed];
-    const int version = next % count;
-    next = (version + 1) % count;
+    nextVersion_[seed] = (version + 1) % count;
     if (taught)
         *taught = TTaught{};
-    versions.Decode(version, inputs_, inputsNotZero_);
+    versions->Decode(at, inputs_, inputsNotZero_);
     net_.Present(inputs_);
     if (taught && version == count - 1) {
         std::array<double, TWholeNet::Size> outputs;
@@ -101,6 +126,13 @@ void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
         }
     }
     net_.Teach(letterClass);
+}
+
+int TWholeNetwork::upcomingVersion(quint32 seed) const
+{
+    // As Teach turns them: a glyph forgotten, or all of them when too many
+    // are remembered, starts again from its first version.
+    return nextVersion_.size() >= RememberedGlyphs ? 0 : nextVersion_.value(seed, 0) % (variations_ + 1);
 }
 
 void TWholeNetwork::TeachOnce(const TBitmap &glyph, const QString &answerText)
@@ -150,6 +182,7 @@ void TWholeNetwork::SetVariations(int count)
 {
     if (count != variations_) {
         dropKept();
+        dropAhead();
         nextVersion_.clear();
     }
     variations_ = count;
@@ -158,6 +191,7 @@ void TWholeNetwork::SetVariations(int count)
 void TWholeNetwork::SetPreparedBudget(std::size_t bytes)
 {
     preparedBudget_ = bytes;
+    full_ = false;
     if (keptBytes_ > preparedBudget_)
         dropKept();
 }
@@ -206,10 +240,16 @@ std::size_t TWholeNetwork::Kept::Bytes() const
     return sizeof(Kept) + 64 + pixels.Bytes() + versions.Bytes();
 }
 
+bool TWholeNetwork::roomForMore() const
+{
+    return keptBytes_ + sizeof(Kept) + 64 <= preparedBudget_;
+}
+
 void TWholeNetwork::dropKept()
 {
     kept_.clear();
     keptBytes_ = 0;
+    full_ = false;
 }
 
 TWholeNetwork::Versions TWholeNetwork::prepare(const TBitmap &glyph) const
@@ -223,22 +263,20 @@ TWholeNetwork::Versions TWholeNetwork::prepare(const TBitmap &glyph) const
     return versions;
 }
 
+TWholeNetwork::Versions TWholeNetwork::prepareVersion(const TBitmap &glyph, quint32 seed, int variations, int version)
+{
+    Versions versions;
+    versions.seed = seed;
+    if (version < variations)
+        versions.Add(PrepareGlyph(glyph, MakeVariations(variations, seed)[std::size_t(version)]));
+    else
+        versions.Add(PrepareGlyph(glyph));
+    return versions;
+}
+
 bool TWholeNetwork::Kept::Serves(const Pixels &glyph, int variations) const
 {
     return pixels == glyph && versions.Count() == variations + 1;
-}
-
-const TWholeNetwork::Versions &TWholeNetwork::versionsOf(const TBitmap &glyph, Versions &scratch)
-{
-    looked_.Read(glyph);
-    if (const auto found = kept_.constFind(looked_.key);
-        found != kept_.constEnd() && found->Serves(looked_, variations_))
-        return found->versions;
-    Kept prepared{looked_, prepare(glyph)};
-    if (const Versions *kept = keep(std::move(prepared)))
-        return *kept;
-    scratch = std::move(prepared.versions);
-    return scratch;
 }
 
 const TWholeNetwork::Versions *TWholeNetwork::keep(Kept &&kept)
@@ -248,21 +286,24 @@ const TWholeNetwork::Versions *TWholeNetwork::keep(Kept &&kept)
     if (auto old = kept_.constFind(kept.pixels.key); old != kept_.constEnd())
         replaced = old->Bytes();
     else if (kept_.size() >= RememberedGlyphs)
-        return nullptr;
+        return full_ = true, nullptr;
     if (keptBytes_ - replaced + bytes > preparedBudget_)
-        return nullptr;
+        return full_ = true, nullptr;
     keptBytes_ = keptBytes_ - replaced + bytes;
     const quint64 key = kept.pixels.key;
     return &kept_.insert(key, std::move(kept))->versions;
 }
 
-void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress)
+void TWholeNetwork::ReadyPass(const TPassPlan &plan, const TReadyProgress &progress)
 {
+    dropAhead();
+    visit_ = 0;
     const int variations = variations_;
-    std::vector<Unready> jobs = keepAgain(glyphs);
+    std::vector<Pixels> pixels;
+    std::vector<Unready> jobs = keepAgain(plan, pixels);
     const int total = int(jobs.size());
     const int step = std::max(1, QThread::idealThreadCount()) * ReadyReport;
-    bool room = true;
+    bool room = roomForMore();
     // A change of the variations between two steps leaves the rest to Teach,
     // and so does a full budget.
     for (int from = 0; from < total && room && variations_ == variations; from += step) {
@@ -270,41 +311,45 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
         std::vector<int> batches;
         for (int b = from; b < to; b += ReadyBatch)
             batches.push_back(b);
-        QtConcurrent::blockingMap(batches, [&jobs, to, this](int first) {
+        QtConcurrent::blockingMap(batches, [&jobs, &pixels, to, this](int first) {
+            TBitmap scratch;
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
-                jobs[j].versions = prepare(*jobs[j].glyph);
+                jobs[j].versions = prepare(pixels[std::size_t(jobs[j].file)].Glyph(scratch));
         });
-        for (int j = from; j < to && room; ++j) {
-            Kept kept;
-            kept.pixels.Read(*jobs[j].glyph);
-            kept.versions = std::move(jobs[j].versions);
-            room = keep(std::move(kept)) != nullptr;
-        }
+        prepared_.readied += std::int64_t(to - from) * (variations + 1);
+        for (int j = from; j < to && room; ++j)
+            room = keep({pixels[std::size_t(jobs[j].file)], std::move(jobs[j].versions)}) != nullptr;
         if (progress)
             progress(to, total);
     }
+    if (variations_ == variations && !plan.visits.empty())
+        planAhead(plan, std::move(pixels));
 }
 
-std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const std::vector<const TBitmap *> &glyphs)
+std::vector<TWholeNetwork::Unready> TWholeNetwork::keepAgain(const TPassPlan &plan, std::vector<Pixels> &pixels)
 {
     // What is kept is what the pass teaches: the versions of glyphs it no
     // longer teaches go.
     QHash<quint64, Kept> keptBefore = std::exchange(kept_, {});
     keptBytes_ = 0;
+    full_ = false;
+    pixels.assign(std::size_t(std::max(plan.files, 0)), {});
     std::vector<Unready> unready;
     QSet<quint64> seen;
-    for (const TBitmap *glyph : glyphs) {
-        if (!fits(*glyph))
+    TBitmap scratch;
+    for (int file = 0; file < plan.files; ++file) {
+        const TBitmap *glyph = plan.glyph(file, scratch);
+        if (!glyph || !fits(*glyph) || !HasInk(*glyph))
             continue;
-        Pixels pixels;
-        pixels.Read(*glyph);
-        if (seen.contains(pixels.key))
+        Pixels &read = pixels[std::size_t(file)];
+        read.Read(*glyph);
+        if (seen.contains(read.key))
             continue;
-        seen.insert(pixels.key);
-        if (auto found = keptBefore.find(pixels.key); found != keptBefore.end() && found->Serves(pixels, variations_))
+        seen.insert(read.key);
+        if (auto found = keptBefore.find(read.key); found != keptBefore.end() && found->Serves(read, variations_))
             keep(std::move(*found));
-        else if (HasInk(*glyph))
-            unready.push_back({glyph, {}});
+        else
+            unready.push_back({file, {}});
     }
     return unready;
 }
@@ -348,6 +393,18 @@ void TWholeNetwork::Pixels::Read(const TBitmap &glyph)
             lanes[i % 2] = (lanes[i % 2] ^ pixels[i]) * Odd;
     key = (lanes[0] ^ (lanes[1] >> 29) ^ lanes[1]) * Odd;
     key ^= key >> 32;
+}
+
+const TBitmap &TWholeNetwork::Pixels::Glyph(TBitmap &scratch) const
+{
+    if (!blackAndWhite)
+        return glyph;
+    scratch.SetSize(width, height);
+    TColor *pixels = scratch.Empty() ? nullptr : scratch.ScanLine(0);
+    for (std::size_t w = 0; w < black.size(); ++w)
+        for (std::uint64_t bits = black[w]; bits != 0; bits &= bits - 1)
+            pixels[w * 64 + std::size_t(__builtin_ctzll(bits))] = clBlack;
+    return scratch;
 }
 
 bool TWholeNetwork::Pixels::operator==(const Pixels &other) const

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The whole-glyph network behind the common interface. The glyph itself is
@@ -18,6 +19,11 @@
 // in the pass it comes.
 class TWholeNetwork final : public TLetterNetwork {
 public:
+    TWholeNetwork();
+    ~TWholeNetwork() override;
+    TWholeNetwork(const TWholeNetwork &) = delete;
+    TWholeNetwork &operator=(const TWholeNetwork &) = delete;
+
     // Variations of each sample taught when none are asked for.
     static constexpr int DefaultVariations = 8;
 
@@ -53,17 +59,29 @@ public:
     void SetVariations(int count);
 
     // The memory that prepared versions are kept in: past it, a glyph's
-    // versions are prepared for its Teach and not kept. Preparing gives the
-    // same inputs every time, so the budget changes the time teaching takes,
-    // never what it teaches.
+    // versions are not kept, and each visit of a pass has the one version
+    // it teaches prepared, ahead of it when the pass was readied, else at
+    // its Teach. Preparing gives the same inputs every time, so the budget
+    // changes the time teaching takes, never what it teaches.
     static constexpr std::size_t DefaultPreparedBudget = std::size_t(64) << 20;
     void SetPreparedBudget(std::size_t bytes);
     // The bytes the prepared versions kept take now.
     std::size_t PreparedBytes() const { return keptBytes_; }
-    // Prepares the versions of glyphs, on every processor, and keeps them
-    // within the budget, in place of those of any other glyph; a glyph
-    // without ink, or too large, is left to fail at its Teach.
-    void ReadyToTeach(const std::vector<const TBitmap *> &glyphs, const TReadyProgress &progress) override;
+    // Prepares the versions of the plan's glyphs, on every processor, and
+    // keeps them within the budget, in place of those of any other glyph;
+    // for the visits of the glyphs left over, prepares the version each
+    // teaches, on every processor, a few ahead of the visits being taught.
+    // A glyph without ink, or too large, is left to fail at its Teach.
+    void ReadyPass(const TPassPlan &plan, const TReadyProgress &progress) override;
+    // The versions prepared so far, each counted once it is in hand: a
+    // count of what keeping them saves, and of where the work was done.
+    struct PreparedCount {
+        std::int64_t readied = 0; // by ReadyPass, every version of a glyph, to keep
+        std::int64_t ahead = 0;   // for a planned visit, the one it teaches
+        std::int64_t atTeach = 0; // by Teach itself, for a visit not planned
+        bool operator==(const PreparedCount &) const = default;
+    };
+    const PreparedCount &VersionsPrepared() const { return prepared_; }
 
     const TWholeNet &Net() const { return net_; }
     TWholeNet &Net() { return net_; }
@@ -99,6 +117,9 @@ private:
         quint64 key = 0;
 
         void Read(const TBitmap &glyph);
+        // The glyph read: its own when not black and white, else written
+        // into scratch.
+        const TBitmap &Glyph(TBitmap &scratch) const;
         bool operator==(const Pixels &other) const;
         std::size_t Bytes() const;
     };
@@ -111,23 +132,40 @@ private:
         // Whether these are the versions of glyph, of variations variations.
         bool Serves(const Pixels &glyph, int variations) const;
     };
-    // The versions of glyph: those kept for its pixels, or else prepared
-    // into scratch and kept when the budget has room.
-    const Versions &versionsOf(const TBitmap &glyph, Versions &scratch);
     Versions prepare(const TBitmap &glyph) const;
+    // Version version alone of the glyph of seed, of variations variations.
+    static Versions prepareVersion(const TBitmap &glyph, quint32 seed, int variations, int version);
+    // The version the next Teach of the glyph of seed teaches.
+    int upcomingVersion(quint32 seed) const;
     // Keeps kept, in place of any of the same key, and gives its versions;
     // nullptr, leaving kept as it is, when the budget or the count of glyphs
     // kept has no room for it.
     const Versions *keep(Kept &&kept);
-    // A glyph to ready, and its versions once prepared.
+    // A glyph to ready, by its file, and its versions once prepared.
     struct Unready {
-        const TBitmap *glyph;
+        int file;
         Versions versions;
     };
-    // Keeps again the versions kept of glyphs, drops all others, and gives
-    // the glyphs with ink whose versions are yet to be prepared, each once.
-    std::vector<Unready> keepAgain(const std::vector<const TBitmap *> &glyphs);
+    // Keeps again the versions kept of the plan's glyphs, drops all others,
+    // and gives the glyphs with ink whose versions are yet to be prepared,
+    // each once; the pixels of every file's glyph with ink go into pixels
+    // (a file without is left 0 by 0).
+    std::vector<Unready> keepAgain(const TPassPlan &plan, std::vector<Pixels> &pixels);
     void dropKept();
+    // Whether the budget has room for the versions of one more glyph, of
+    // the fewest bytes they could take.
+    bool roomForMore() const;
+
+    // The visits of a pass whose versions are prepared ahead of them
+    // (WholeNetworkAhead.cpp).
+    struct Ahead;
+    // Plans the visits of the plan, whose files' glyphs have pixels (0 by 0
+    // for none), and starts preparing the versions not kept of the first.
+    void planAhead(const TPassPlan &plan, std::vector<Pixels> &&pixels);
+    // The version prepared ahead for visit visit of the glyph of pixels,
+    // with its seed and version; nullptr when none was.
+    const Versions *aheadFor(int visit, const Pixels &pixels, quint32 &seed, int &version);
+    void dropAhead();
 
     TWholeNet net_;
     int variations_ = DefaultVariations;
@@ -137,8 +175,21 @@ private:
     QHash<quint64, Kept> kept_;
     std::size_t keptBytes_ = 0;
     std::size_t preparedBudget_ = DefaultPreparedBudget;
+    // Glyphs whose next version is remembered (a few MB at most); past it
+    // every glyph starts again from its first version.
+    static constexpr int RememberedGlyphs = 65536;
     // The version of each glyph (by its seed) that its next Teach teaches.
     QHash<quint32, int> nextVersion_;
+    // Whether the budget turned a glyph's versions away since the versions
+    // kept last changed: a glyph not kept then has only the version its
+    // Teach teaches prepared.
+    bool full_ = false;
+    PreparedCount prepared_;
+    std::unique_ptr<Ahead> ahead_;
+    // The version of the plan's last visit, once the plan has gone.
+    Versions aheadLast_;
+    // The Teach calls since the pass was readied: the visit being taught.
+    int visit_ = 0;
     // The pixels of the glyph a Teach looked up last.
     Pixels looked_;
     // The inputs a Teach presents, and where they are not 0.

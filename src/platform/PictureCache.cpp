@@ -14,9 +14,16 @@ std::int64_t nanoseconds(const struct timespec &time)
 
 } // namespace
 
-std::int64_t TPictureCache::bytesOf(const TPicture &picture)
+std::int64_t TPictureCache::BytesOf(const TPicture &picture)
 {
     return std::int64_t(picture.Width()) * picture.Height() * 4 + 256;
+}
+
+void TPictureCache::SetMaxBytes(std::int64_t maxBytes)
+{
+    entries_.clear();
+    bytes_ = 0;
+    maxBytes_ = maxBytes;
 }
 
 const TPicture &TPictureCache::Load(const std::string &fileName)
@@ -27,9 +34,11 @@ const TPicture &TPictureCache::Load(const std::string &fileName)
     struct stat info {};
     if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         if (const auto found = entries_.find(fileName); found != entries_.end()) {
-            bytes_ -= bytesOf(found->second.picture);
+            bytes_ -= BytesOf(found->second.picture);
             entries_.erase(found);
         }
+        uncachedSettled_ = false;
+        ++reads_;
         uncached_ = LoadPictureFromFile(fileName);
         return uncached_;
     }
@@ -39,14 +48,17 @@ const TPicture &TPictureCache::Load(const std::string &fileName)
     if (found != entries_.end()) {
         if (found->second.stamp == stamp)
             return found->second.picture;
-        bytes_ -= bytesOf(found->second.picture);
+        bytes_ -= BytesOf(found->second.picture);
         entries_.erase(found);
     }
+    ++reads_;
     TPicture picture = LoadPictureFromFile(fileName);
-    const std::int64_t bytes = bytesOf(picture);
+    const std::int64_t bytes = BytesOf(picture);
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    if (bytes_ + bytes > maxBytes_ || nanoseconds(now) - stamp.changed < RecentNanoseconds) {
+    const bool recent = nanoseconds(now) - stamp.changed < RecentNanoseconds;
+    if (bytes_ + bytes > maxBytes_ || recent) {
+        uncachedSettled_ = !recent;
         uncached_ = std::move(picture);
         return uncached_;
     }

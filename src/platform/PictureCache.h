@@ -29,6 +29,17 @@ public:
     // as it is until Load is next asked for its file; any other lasts only
     // until the next Load.
     bool Keeps(const TPicture &picture) const { return &picture != &uncached_; }
+    // Whether picture, which the last Load gave, shows its file as it is
+    // until the file changes: one kept, or one left out for want of room
+    // alone; not one of a file changed a moment ago or not a plain file.
+    bool Settled(const TPicture &picture) const { return Keeps(picture) || uncachedSettled_; }
+    // The files read through the loader so far, each read counted.
+    std::int64_t Reads() const { return reads_; }
+    // Keeps no more than maxBytes from now on, letting go of every picture
+    // kept so far.
+    void SetMaxBytes(std::int64_t maxBytes);
+    // The memory picture takes as the cache counts it.
+    static std::int64_t BytesOf(const TPicture &picture);
 
 private:
     struct Stamp {
@@ -40,10 +51,11 @@ private:
         Stamp stamp;
         TPicture picture;
     };
-    static std::int64_t bytesOf(const TPicture &picture);
 
     std::unordered_map<std::string, Entry> entries_;
     std::int64_t maxBytes_;
     std::int64_t bytes_ = 0;
+    std::int64_t reads_ = 0;
     TPicture uncached_;
+    bool uncachedSettled_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -49,16 +50,54 @@ EFolderNotListed::EFolderNotListed(const QString &folder, int systemError)
 
 namespace {
 
+// A bitmap whose every pixel is black or white, as a bit a pixel: what a
+// shuffled pass holds of a sample beyond the picture cache.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<std::uint64_t> black; // bit i % 64 of word i / 64 for pixel i, row by row
+
+    // The mask of bitmap; false, leaving this as it was, when a pixel is
+    // neither black nor white.
+    bool Read(const TBitmap &bitmap)
+    {
+        const std::size_t count = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+        const TColor *pixels = count > 0 ? bitmap.ScanLine(0) : nullptr;
+        std::vector<std::uint64_t> bits((count + 63) / 64, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pixels[i] != clBlack && pixels[i] != clWhite)
+                return false;
+            bits[i / 64] |= std::uint64_t(pixels[i] == clBlack) << (i % 64);
+        }
+        width = bitmap.Width();
+        height = bitmap.Height();
+        black = std::move(bits);
+        return true;
+    }
+    // The bitmap again, into bitmap.
+    void Write(TBitmap &bitmap) const
+    {
+        bitmap.SetSize(width, height);
+        TColor *pixels = bitmap.Empty() ? nullptr : bitmap.ScanLine(0);
+        for (std::size_t w = 0; w < black.size(); ++w)
+            for (std::uint64_t bits = black[w]; bits != 0; bits &= bits - 1)
+                pixels[w * 64 + std::size_t(__builtin_ctzll(bits))] = clBlack;
+    }
+    std::int64_t Bytes() const { return std::int64_t(sizeof(Mask) + black.size() * sizeof(std::uint64_t)); }
+};
+
 struct Entry {
     QString folder;
     QByteArray name;
     QString path;
     QString letter;
     // Once a shuffled pass has read the file: its picture as the picture
-    // cache keeps it, or the failure to read it; neither for a picture the
-    // cache does not keep, which is read again at each of its turns, so that
-    // a pass never holds more pictures than the cache does.
+    // cache keeps it, or as the pass holds it (a mask of a black-and-white
+    // bitmap, or a copy), or the failure to read it; none of them for a
+    // picture read again at each of its turns.
     const TPicture *kept = nullptr;
+    bool masked = false;
+    Mask mask;
+    std::unique_ptr<TPicture> held;
     std::exception_ptr failure;
 };
 
@@ -136,8 +175,13 @@ Shuffled shuffledEntries(const QStringList &folders, int pass, int visits, quint
         TDirListing listing(folder);
         for (QByteArray name; listing.Next(name);) {
             const QString text = QFile::decodeName(name);
-            if (picking.take(folder, name, text, listing.Type()))
-                shuffled.files.push_back({folder, name, folder + text, SampleLetter(text), nullptr, {}});
+            if (picking.take(folder, name, text, listing.Type())) {
+                Entry &entry = shuffled.files.emplace_back();
+                entry.folder = folder;
+                entry.name = name;
+                entry.path = folder + text;
+                entry.letter = SampleLetter(text);
+            }
         }
         picking.check(listing, folder);
     }
@@ -206,13 +250,31 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
     }
 }
 
+void TSampleSource::SetPictureBudgets(std::int64_t cached, std::int64_t held)
+{
+    pictures_.SetMaxBytes(cached);
+    heldBytes_ = held;
+}
+
 void TSampleSource::readFiles()
 {
+    std::int64_t held = 0;
     for (Entry &file : listing_->visits.files) {
         try {
             const TPicture &picture = pictures_.Load(pathBytes(file.folder, file.name).toStdString());
-            if (pictures_.Keeps(picture))
+            if (pictures_.Keeps(picture)) {
                 file.kept = &picture;
+            } else if (pictures_.Settled(picture)) {
+                if (picture.IsBitmap() && file.mask.Read(picture.Canvas()) && held + file.mask.Bytes() <= heldBytes_) {
+                    file.masked = true;
+                    held += file.mask.Bytes();
+                } else if (const std::int64_t bytes = TPictureCache::BytesOf(picture); held + bytes <= heldBytes_) {
+                    file.held = std::make_unique<TPicture>(picture);
+                    held += bytes;
+                }
+                if (!file.masked)
+                    file.mask = {};
+            }
         } catch (...) {
             file.failure = std::current_exception();
         }
@@ -262,7 +324,16 @@ bool TSampleSource::Next(TTeachingSample &sample)
         current_ = file.path;
         if (file.failure)
             std::rethrow_exception(file.failure);
-        sample.picture = file.kept ? file.kept : &pictures_.Load(pathBytes(file.folder, file.name).toStdString());
+        if (file.kept) {
+            sample.picture = file.kept;
+        } else if (file.held) {
+            sample.picture = file.held.get();
+        } else if (file.masked) {
+            file.mask.Write(shown_.Bitmap());
+            sample.picture = &shown_;
+        } else {
+            sample.picture = &pictures_.Load(pathBytes(file.folder, file.name).toStdString());
+        }
         return true;
     }
     QString name;
@@ -274,14 +345,24 @@ bool TSampleSource::Next(TTeachingSample &sample)
     return true;
 }
 
-std::vector<const TBitmap *> TSampleSource::PassGlyphs() const
+TPassPlan TSampleSource::PassPlan() const
 {
-    std::vector<const TBitmap *> glyphs;
-    if (listing_)
-        for (const Entry &file : listing_->visits.files)
-            if (file.kept && file.kept->IsBitmap())
-                glyphs.push_back(&file.kept->Canvas());
-    return glyphs;
+    TPassPlan plan;
+    if (!listing_ || !listing_->shuffled)
+        return plan;
+    const std::vector<Entry> &files = listing_->visits.files;
+    plan.files = int(files.size());
+    plan.visits = listing_->visits.order;
+    plan.glyph = [&files](int file, TBitmap &scratch) -> const TBitmap * {
+        const Entry &entry = files[std::size_t(file)];
+        if (entry.masked) {
+            entry.mask.Write(scratch);
+            return &scratch;
+        }
+        const TPicture *picture = entry.kept ? entry.kept : entry.held.get();
+        return picture && picture->IsBitmap() ? &picture->Canvas() : nullptr;
+    };
+    return plan;
 }
 
 TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &network, TTeachingObserver &observer,
@@ -298,7 +379,7 @@ TRunEnd TeachSamples(TSampleSource &source, int passes, const TCurrentNetwork &n
             }
             observer.PassStarted(pass, passes);
             source.StartPass(pass, network().ShuffledVisits(), network().Kind());
-            network().ReadyToTeach(source.PassGlyphs(),
+            network().ReadyPass(source.PassPlan(),
                                    [&observer](int done, int total) { observer.SamplesReadied(done, total); });
             TTeachingSample sample;
             while (source.Next(sample)) {

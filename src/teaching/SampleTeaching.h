@@ -90,11 +90,13 @@ struct TTeachingSample {
 // order lists each folder afresh and yields its samples as they are listed,
 // so a folder changed during the pass is seen as the system shows it then; a
 // shuffled pass yields ShuffledSamples, each file read once when the pass
-// starts, however often the pass visits it (but for a picture the picture
-// cache does not keep, too large or changed a moment ago, read at each
-// turn). Each file is decoded once and again only when it changed. Next
-// raises what the picture loader raises, at the turn of the file it failed
-// on.
+// starts, however often the pass visits it: the picture cache keeps what it
+// has room for from pass to pass, and the pass holds the others as long as
+// it lasts, within a budget of its own (a black-and-white bitmap as a bit a
+// pixel). A picture of a file changed a moment ago, or one past both
+// budgets, is read at each of its turns. Each file the cache keeps is
+// decoded once and again only when it changed. Next raises what the picture
+// loader raises, at the turn of the file it failed on.
 class TSampleSource {
 public:
     // A folder that cannot be listed is taught as an empty one unless
@@ -102,6 +104,17 @@ public:
     explicit TSampleSource(QStringList folders, TSampleNames names = TSampleNames::ByKind,
                            bool unlistedFails = false);
     ~TSampleSource();
+
+    // The memory of the decoded pictures the picture cache keeps from pass
+    // to pass, and of the pictures a shuffled pass holds beside them; for
+    // the passes started from now on: set before the first, as it empties
+    // the cache.
+    static constexpr std::int64_t DefaultCachedBytes = std::int64_t(128) << 20;
+    static constexpr std::int64_t DefaultHeldBytes = std::int64_t(64) << 20;
+    void SetPictureBudgets(std::int64_t cached, std::int64_t held);
+    // The files read so far, all passes' together: a count of what the
+    // picture cache and the pictures a pass holds save.
+    std::int64_t Reads() const { return pictures_.Reads(); }
 
     // The seed of the shuffled passes' order (1 unless set); the order of
     // the folders' passes is the folders' own.
@@ -123,11 +136,12 @@ public:
     const QList<TLeftOut> &LeftOut() const;
     // The path of the sample Next last took up, its picture read or not.
     const QString &CurrentPath() const { return current_; }
-    // A shuffled pass's bitmaps, each file's once, as long as the pass
-    // lasts; nothing for a pass in the folders' order, whose folders are
-    // read as it goes. A file that could not be read, or holds no bitmap, is
-    // left out here and fails when its turn comes.
-    std::vector<const TBitmap *> PassGlyphs() const;
+    // A shuffled pass's files and visits for the network to ready, valid
+    // until the next StartPass: the bitmap of each file it read when it
+    // started; none for a file read at its turn, one that could not be read
+    // or holds no bitmap (those fail when their turn comes). Nothing for a
+    // pass in the folders' order, whose folders are read as it goes.
+    TPassPlan PassPlan() const;
 
 private:
     struct Listing;
@@ -141,8 +155,11 @@ private:
     TSampleNames names_;
     bool unlistedFails_;
     quint32 seed_ = 1;
-    TPictureCache pictures_;
+    TPictureCache pictures_{DefaultCachedBytes};
+    std::int64_t heldBytes_ = DefaultHeldBytes;
     std::unique_ptr<Listing> listing_;
+    // The picture of a sample held in another form, as Next gave it last.
+    TPicture shown_;
     QString current_;
 };
 
