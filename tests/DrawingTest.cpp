@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,13 @@ TEST_F(DrawingFormTest, SavedSampleIsABitmapNamedByItsLetterAndNeverReplacesAFil
     EXPECT_EQ(inked(saved.Canvas()), inked(glyph()));
 }
 
+void writeBytesTo(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
 TEST(OwnSampleTest, RefusalsWriteNothing)
 {
     TBitmap ink = blank();
@@ -177,6 +185,18 @@ TEST(OwnSampleTest, RefusalsWriteNothing)
         }
     }
     EXPECT_FALSE(QDir(folder).exists());
+
+    // A folder that cannot be made is named, with what stands in its way.
+    writeBytesTo(dir.filePath("file"));
+    const QString blocked = dir.filePath("file/samples");
+    try {
+        SaveOwnSample(ink, QStringLiteral("Ж"), blocked);
+        ADD_FAILURE() << "saved under a file";
+    } catch (const Exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Образец не сохранён: папку «%1» не создать: «%2» — файл, а не папка.")
+                      .arg(blocked, dir.filePath("file")));
+    }
 }
 
 TEST(TeachingStatusTest, TextsOfARun)

@@ -249,4 +249,75 @@ TEST_F(LessonSessionTest, ARunRefusesAFileOfAnotherKind)
     EXPECT_TRUE(session->Record().Unsaved());
 }
 
+// A sample folder that goes away during a run: the letter neurons' run
+// stops at the pass that found no sample, says so, and counts only the
+// passes taught; the pixel network's run ends silently, as the classic run
+// does.
+TEST_F(LessonSessionTest, AFolderGoneDuringARunStopsTheLetterNeuronsRun)
+{
+    for (const TNetKind kind : {TNetKind::Whole, TNetKind::Pixel}) {
+        SCOPED_TRACE(NetKindName(kind).toStdString());
+        sample(QStringLiteral("А_1.bmp"), bar(8));
+        sample(QStringLiteral("Б_1.bmp"), bar(20));
+        session->SelectKind(kind);
+        session->CreateNetwork();
+        struct Remover : TTeachingObserver {
+            QString folder;
+            std::vector<TRunEnd> ends;
+            void PassEnded(int pass) override
+            {
+                if (pass == 2)
+                    QDir(folder).removeRecursively();
+            }
+            void RunEnded(TRunEnd end, int) override { ends.push_back(end); }
+        } view;
+        view.folder = shipped();
+        std::atomic<bool> stop = false;
+        QString failure;
+        try {
+            session->Teach(5, view, stop);
+        } catch (const Exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (kind == TNetKind::Whole) {
+            EXPECT_TRUE(failure.startsWith(QStringLiteral("Проход 3: образцы не найдены"))) << failure.toStdString();
+            EXPECT_EQ(view.ends, std::vector<TRunEnd>{TRunEnd::Failed});
+            EXPECT_EQ(session->Record().Passes(), 2);
+        } else {
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+            EXPECT_EQ(view.ends, std::vector<TRunEnd>{TRunEnd::Completed});
+        }
+        QDir().mkpath(shipped());
+    }
+}
+
+// A sample that is no picture: the letter neurons' run names it; the pixel
+// network's run shows the classic message alone.
+TEST_F(LessonSessionTest, ABadSampleIsNamedByTheLetterNeuronsRun)
+{
+    sample(QStringLiteral("А_1.bmp"), bar(8));
+    writeBytes(shipped() + QStringLiteral("Б_broken.bmp"), QByteArray("BM not a picture"));
+    QString classic;
+    for (const TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(NetKindName(kind).toStdString());
+        session->SelectKind(kind);
+        session->CreateNetwork();
+        TTeachingObserver view;
+        std::atomic<bool> stop = false;
+        QString failure;
+        try {
+            session->Teach(1, view, stop);
+        } catch (const Exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (kind == TNetKind::Pixel) {
+            classic = failure;
+            EXPECT_FALSE(classic.isEmpty());
+            EXPECT_FALSE(classic.contains(QStringLiteral("Б_broken")));
+        } else {
+            EXPECT_EQ(failure, QStringLiteral("Образец %1Б_broken.bmp не читается: %2").arg(shipped(), classic));
+        }
+    }
+}
+
 } // namespace

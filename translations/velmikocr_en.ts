@@ -389,6 +389,22 @@
 <context>
     <name>OwnSamples</name>
     <message>
+        <source>файл «%1» не записать: %2.</source>
+        <translation>the file “%1” cannot be written: %2.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не создать: %2.</source>
+        <translation>the file “%1” cannot be made: %2.</translation>
+    </message>
+    <message>
+        <source>папку «%1» не создать: нет права писать в «%2».</source>
+        <translation>the folder “%1” cannot be made: no right to write in “%2”.</translation>
+    </message>
+    <message>
+        <source>папку «%1» не создать: «%2» — файл, а не папка.</source>
+        <translation>the folder “%1” cannot be made: “%2” is a file, not a folder.</translation>
+    </message>
+    <message>
         <source>свой образец</source>
         <translation>own sample</translation>
     </message>
@@ -1797,6 +1813,14 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TLessonSession</name>
+    <message>
+        <source>Образец %1 не читается: %2</source>
+        <translation>The sample %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Проход %1: образцы не найдены (%2). Обучение остановлено, этот проход не засчитан.</source>
+        <translation>Pass %1: no samples found (%2). Teaching stopped; this pass is not counted.</translation>
+    </message>
     <message>
         <source>Шаг обучения: рисунок выучен как «%1».</source>
         <translation>Teaching step: the glyph was taught as “%1”.</translation>

@@ -4,6 +4,7 @@
 #include "network/PixelNetFile.h"
 #include "letters/Alphabet.h"
 #include "platform/FileIO.h"
+#include "platform/PictureErrors.h"
 #include "platform/Random.h"
 #include "teaching/OwnSamples.h"
 
@@ -170,8 +171,8 @@ void TLessonSession::NetworkStepped(bool undone)
 class TLessonSession::Run : public TTeachingObserver {
 public:
     // ownFolder: the taught folder of the class's own samples, counted apart.
-    Run(TLessonSession &session, TTeachingObserver &view, const QString &ownFolder)
-        : session_(session), view_(view), ownFolder_(ownFolder)
+    Run(TLessonSession &session, TTeachingObserver &view, const QStringList &folders, const QString &ownFolder)
+        : session_(session), view_(view), folders_(folders), ownFolder_(ownFolder)
     {
         time_.start();
     }
@@ -213,6 +214,14 @@ public:
 
     void PassEnded(int pass) override
     {
+        // The pixel network's classic run ends silently over folders with
+        // no sample; the other kinds stop at the pass that found none (the
+        // folder gone, or emptied), which teaches nothing and is not counted.
+        if (progress_.samples == 0 && session_.Kind() != TNetKind::Pixel)
+            throw Exception(TLessonSession::tr("Проход %1: образцы не найдены (%2). Обучение остановлено, этот проход не засчитан.")
+                                .arg(pass)
+                                .arg(folders_.join(QStringLiteral(", ")))
+                                .toStdString());
         passEnded_ = pass;
         session_.record_.PassTaught();
         emit session_.recordChanged();
@@ -251,6 +260,7 @@ private:
 
     TLessonSession &session_;
     TTeachingObserver &view_;
+    const QStringList folders_;
     const QString ownFolder_;
     // The class's own sample files taught, each once however often.
     QSet<QByteArray> own_;
@@ -270,8 +280,20 @@ TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<b
     const auto ended = qScopeGuard([this] { --runs_; });
     runPasses_ = passes;
     const QStringList folders = TaughtFolders();
-    Run run(*this, view, folders.size() > 1 ? folders.last() : QString());
+    Run run(*this, view, folders, folders.size() > 1 ? folders.last() : QString());
     TSampleSource samples(folders);
     samples.SetSeed(OrderSeed(runSettings_));
-    return TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stop);
+    const TNetKind kind = Kind();
+    try {
+        return TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stop);
+    } catch (const Exception &error) {
+        // The pixel network's run shows the classic message alone; the
+        // other kinds name the sample that cannot be read.
+        const bool picture = dynamic_cast<const EInvalidGraphic *>(&error)
+                             || dynamic_cast<const EInvalidGraphicOperation *>(&error)
+                             || dynamic_cast<const EReadError *>(&error);
+        if (kind == TNetKind::Pixel || !picture)
+            throw;
+        throw Exception(tr("Образец %1 не читается: %2").arg(samples.CurrentPath(), QString::fromUtf8(error.what())).toStdString());
+    }
 }

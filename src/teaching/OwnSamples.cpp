@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,6 +20,25 @@ namespace {
     throw Exception(QCoreApplication::translate("OwnSamples", "Образец не сохранён: %1")
                         .arg(QCoreApplication::translate("OwnSamples", why))
                         .toStdString());
+}
+
+[[noreturn]] void refuseWith(const QString &why)
+{
+    throw Exception(QCoreApplication::translate("OwnSamples", "Образец не сохранён: %1").arg(why).toStdString());
+}
+
+// Why folder cannot be made or written to, naming the place that stops it:
+// the nearest part of its path that is there tells.
+[[noreturn]] void refuseFolder(const QString &folder)
+{
+    QFileInfo at(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!at.exists() && !at.isRoot())
+        at = QFileInfo(at.absolutePath());
+    if (at.exists() && !at.isDir())
+        refuseWith(QCoreApplication::translate("OwnSamples", "папку «%1» не создать: «%2» — файл, а не папка.")
+                       .arg(folder, at.filePath()));
+    refuseWith(QCoreApplication::translate("OwnSamples", "папку «%1» не создать: нет права писать в «%2».")
+                   .arg(folder, at.filePath()));
 }
 
 } // namespace
@@ -43,7 +63,7 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
     CheckOwnSampleGlyph(glyph);
 
     if (!QDir().mkpath(folder))
-        throw EInOutError(5);
+        refuseFolder(folder);
     const std::vector<std::uint8_t> bmp = EncodeBmp24(glyph);
     const QByteArray data(reinterpret_cast<const char *>(bmp.data()), qsizetype(bmp.size()));
     const QString stem = QDir(folder).filePath(LetterText(letterClass) + u'_' + who + u'_');
@@ -55,11 +75,12 @@ QString SaveOwnSample(const TBitmap &glyph, const QString &answerText, const QSt
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
-            throw EInOutError(file.error() == QFileDevice::PermissionsError ? 5 : 3);
+            refuseWith(QCoreApplication::translate("OwnSamples", "файл «%1» не создать: %2.").arg(path, file.errorString()));
         }
         if (file.write(data) != data.size() || !file.flush()) {
+            const QString why = file.errorString();
             file.remove();
-            throw EInOutError(101);
+            refuseWith(QCoreApplication::translate("OwnSamples", "файл «%1» не записать: %2.").arg(path, why));
         }
         return path;
     }
