@@ -93,7 +93,7 @@ void loadPixel(const QByteArray &data)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    if (NetFileKindOf(data) == TNetFileKind::Pixel) {
+    if (NetFileKindOf(data) == TNetKind::Pixel) {
         loadPixel(data);
         return 0;
     }

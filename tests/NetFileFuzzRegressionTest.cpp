@@ -26,7 +26,7 @@ TEST(NetFileFuzzRegression, KeptInputsLoadOrFailCleanly)
         const QByteArray bytes = file.readAll();
         bool loaded = false;
         try {
-            if (NetFileKindOf(bytes) == TNetFileKind::Whole)
+            if (NetFileKindOf(bytes) == TNetKind::Whole)
                 LoadWholeNetFromBytes(whole, bytes);
             else
                 LoadNetFromBytes(pixel, bytes);

@@ -305,13 +305,13 @@ TEST_F(WholeNetFileTest, LoadOpensForReadingOnly)
     TWholeNet loaded;
     LoadWholeNet(loaded, path("ro.net"));
     EXPECT_TRUE(sameBits(weightsOf(loaded), weightsOf(net)));
-    EXPECT_EQ(NetFileKind(path("ro.net")), TNetFileKind::Whole);
+    EXPECT_EQ(NetFileKind(path("ro.net")), TNetKind::Whole);
 }
 
 struct KindCase {
     const char *name;
     std::function<void(const QString &path, const QByteArray &wholeFile)> make;
-    TNetFileKind kind;
+    TNetKind kind;
 };
 
 void PrintTo(const KindCase &row, std::ostream *os) { *os << row.name; }
@@ -326,13 +326,13 @@ TEST_P(NetFileKindTest, FollowsTheFirstBytes)
 }
 
 const KindCase KindCases[] = {
-    {"WholeFile", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole); }, TNetFileKind::Whole},
+    {"WholeFile", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole); }, TNetKind::Whole},
     {"CutWholeFile", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole.left(30)); },
-     TNetFileKind::Whole},
+     TNetKind::Whole},
     {"MagicAlone", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole.left(8)); },
-     TNetFileKind::Whole},
+     TNetKind::Whole},
     {"MagicCut", [](const QString &p, const QByteArray &whole) { writeBytes(p, whole.left(7)); },
-     TNetFileKind::Pixel},
+     TNetKind::Pixel},
     // Damaged whole-glyph files are told as such, never read as pixel networks.
     {"MagicByte7Damaged",
      [](const QString &p, const QByteArray &whole) {
@@ -340,7 +340,7 @@ const KindCase KindCases[] = {
          d[7] = char(d[7] ^ 0x40);
          writeBytes(p, d);
      },
-     TNetFileKind::Whole},
+     TNetKind::Whole},
     {"MagicBytes0And6DamagedAndCut",
      [](const QString &p, const QByteArray &whole) {
          QByteArray d = whole.left(8192);
@@ -348,27 +348,27 @@ const KindCase KindCases[] = {
          d[6] = 0;
          writeBytes(p, d);
      },
-     TNetFileKind::Whole},
+     TNetKind::Whole},
     {"MagicThreeBytesDamagedAndCut",
      [](const QString &p, const QByteArray &whole) {
          QByteArray d = whole.left(8192);
          d[0] = d[1] = d[2] = 'x';
          writeBytes(p, d);
      },
-     TNetFileKind::Pixel},
+     TNetKind::Pixel},
     {"ZerosOfAWholeFilesSize",
      [](const QString &p, const QByteArray &whole) { writeBytes(p, QByteArray(whole.size(), '\0')); },
-     TNetFileKind::Whole},
+     TNetKind::Whole},
     {"MagicNotAtTheStart",
      [](const QString &p, const QByteArray &whole) { writeBytes(p, QByteArray(8, '\0') + whole); },
-     TNetFileKind::Pixel},
+     TNetKind::Pixel},
     {"TextNetworkFile",
      [](const QString &p, const QByteArray &) {
          TNet text;
          CreateNet(text);
          SaveNet(text, p);
      },
-     TNetFileKind::Pixel},
+     TNetKind::Pixel},
     {"TextFileOfNaNs",
      [](const QString &p, const QByteArray &) {
          QByteArray data(8192, '\0');
@@ -376,21 +376,21 @@ const KindCase KindCases[] = {
              qToLittleEndian(std::numeric_limits<double>::quiet_NaN(), data.data() + 8 * k);
          writeBytes(p, data);
      },
-     TNetFileKind::Pixel},
-    {"ShortFile", [](const QString &p, const QByteArray &) { writeBytes(p, "VEL"); }, TNetFileKind::Pixel},
-    {"EmptyFile", [](const QString &p, const QByteArray &) { writeBytes(p, {}); }, TNetFileKind::Pixel},
+     TNetKind::Pixel},
+    {"ShortFile", [](const QString &p, const QByteArray &) { writeBytes(p, "VEL"); }, TNetKind::Pixel},
+    {"EmptyFile", [](const QString &p, const QByteArray &) { writeBytes(p, {}); }, TNetKind::Pixel},
     {"Bitmap",
      [](const QString &p, const QByteArray &) {
          ASSERT_TRUE(QFile::copy(QStringLiteral(VELMIK_TEST_DATA "/pictures/") +
                                      QDir(VELMIK_TEST_DATA "/pictures").entryList({"*.bmp"}).value(0),
                                  p));
      },
-     TNetFileKind::Pixel},
-    {"Missing", [](const QString &, const QByteArray &) {}, TNetFileKind::Pixel},
-    {"Folder", [](const QString &p, const QByteArray &) { ASSERT_TRUE(QDir().mkdir(p)); }, TNetFileKind::Pixel},
+     TNetKind::Pixel},
+    {"Missing", [](const QString &, const QByteArray &) {}, TNetKind::Pixel},
+    {"Folder", [](const QString &p, const QByteArray &) { ASSERT_TRUE(QDir().mkdir(p)); }, TNetKind::Pixel},
     {"Fifo",
      [](const QString &p, const QByteArray &) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0666), 0); },
-     TNetFileKind::Pixel},
+     TNetKind::Pixel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, NetFileKindTest, testing::ValuesIn(KindCases),
@@ -404,7 +404,7 @@ TEST(NetFileKindOfTest, UnreadableFileIsLeftToTheClassicLoad)
     net.Create();
     SaveWholeNet(net, name);
     OpenReplaced denied([](const char *, int, mode_t) { return errno = EACCES, -1; });
-    EXPECT_EQ(NetFileKind(name), TNetFileKind::Pixel);
+    EXPECT_EQ(NetFileKind(name), TNetKind::Pixel);
 }
 
 } // namespace

@@ -8,10 +8,11 @@
 #include <span>
 #include <vector>
 
-// The two kinds of network the program can hold: the one whose neurons each
-// see their own pixel, and the one whose 33 letter neurons see the whole
-// (prepared) glyph.
-enum class TNetKind { Pixel, Whole };
+// The kinds of network the program can hold: the one whose neurons each see
+// their own pixel, and the one whose 33 letter neurons see the whole
+// (prepared) glyph. The numbers are those network files store for their
+// kind (the classic file stores none and is Pixel); a further kind takes 3.
+enum class TNetKind : quint32 { Pixel = 1, Whole = 2 };
 
 // "pixel" or "whole", as the command line names a kind.
 QString NetKindName(TNetKind kind);

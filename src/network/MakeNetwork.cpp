@@ -12,17 +12,12 @@ std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
     return std::make_unique<TPixelNetwork>();
 }
 
-TNetKind NetworkFileKind(const QString &path)
-{
-    return NetFileKind(path) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
-}
-
 TNetKind LoadNetworkFile(const QString &path, const std::function<TLetterNetwork &(TNetKind)> &networkOf)
 {
     // Going on silently would leave the user with the network held before.
     if (!FileExists(path))
         throw EInOutError(2);
-    const TNetKind kind = NetworkFileKind(path);
+    const TNetKind kind = NetFileKind(path);
     if (!networkOf(kind).Load(path))
         throw EInOutError(2);
     return kind;

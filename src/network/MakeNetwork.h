@@ -10,10 +10,6 @@
 // A new, empty network of kind.
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind);
 
-// The kind of network the file at path holds, told by its content: the
-// whole-glyph kind by its header, the pixel network otherwise.
-TNetKind NetworkFileKind(const QString &path);
-
 // Loads the network file at path, of whichever kind it holds, into the
 // network networkOf gives for that kind, and returns the kind. A name that
 // is no file, or a file the kind's loader will not take, raises the classic

@@ -101,23 +101,23 @@ void checkFrame(const QByteArray &data)
 
 } // namespace
 
-TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
+TNetKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
 {
     if (fileSize < 0)
         fileSize = head.size();
-    return nearMagic(head) || fileSize == Size ? TNetFileKind::Whole : TNetFileKind::Pixel;
+    return nearMagic(head) || fileSize == Size ? TNetKind::Whole : TNetKind::Pixel;
 }
 
-TNetFileKind NetFileKind(const QString &fileName)
+TNetKind NetFileKind(const QString &fileName)
 {
     if (!FileExists(fileName))
-        return TNetFileKind::Pixel;
+        return TNetKind::Pixel;
     try {
         struct stat info;
         const qint64 size = ::stat(PathBytes(fileName).constData(), &info) == 0 ? qint64(info.st_size) : -1;
         return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), size);
     } catch (const EInOutError &) {
-        return TNetFileKind::Pixel;
+        return TNetKind::Pixel;
     }
 }
 

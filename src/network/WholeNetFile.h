@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/LetterNetwork.h"
 #include "network/WholeNet.h"
 #include "platform/Exception.h"
 
@@ -9,13 +10,13 @@
 // Which network a file holds: Whole when it starts with the magic below,
 // Pixel (the classic 8192-byte file, where any 8192 bytes are a network)
 // otherwise.
-// The numbers are those of the kind field below; Pixel never appears there.
-enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
+// A file's kind is a network's kind (TNetKind), whose numbers are those of
+// the kind field below; Pixel never appears there.
 
 // The whole-glyph network's file, little-endian throughout:
 //   offset  0  8 bytes   magic "VELMIK" F1 7F
 //   offset  8  uint32    version, 1
-//   offset 12  uint32    kind, 2 (TNetFileKind::Whole)
+//   offset 12  uint32    kind, 2 (TNetKind::Whole)
 //   offset 16  uint32    neurons, 33
 //   offset 20  uint32    weights per neuron, 1024
 //   offset 24  double    weight i of neuron k at 24 + 8 * (1024 * (k - 1) + i - 1)
@@ -26,7 +27,7 @@ namespace WholeNetFile {
 constexpr char Magic[] = "VELMIK\xF1\x7F";
 constexpr qsizetype MagicSize = 8;
 constexpr quint32 Version = 1;
-constexpr quint32 Kind = quint32(TNetFileKind::Whole);
+constexpr quint32 Kind = quint32(TNetKind::Whole);
 constexpr qsizetype HeaderSize = 24;
 constexpr qsizetype WeightsSize = qsizetype(8) * TWholeNet::Size * TWholeNet::Inputs;
 constexpr qsizetype ChecksumSize = 32;
@@ -37,10 +38,10 @@ constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
 // long (-1: head is the whole file). A file that starts with the magic but for
 // at most two bytes, or that has the size of a whole-glyph file, is Whole: a
 // damaged whole-glyph file is refused as one, never read as a pixel network.
-TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
+TNetKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
 // The kind of the network in fileName, from its first bytes. A missing or
 // unreadable file is Pixel: the classic load then does what it does with it.
-TNetFileKind NetFileKind(const QString &fileName);
+TNetKind NetFileKind(const QString &fileName);
 
 // The file's bytes for net, which must exist. A weight that is not a finite
 // number is refused with ENetFileError (WeightToSave), as no such file

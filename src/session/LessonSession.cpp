@@ -1,6 +1,7 @@
 #include "session/LessonSession.h"
 
 #include "network/MakeNetwork.h"
+#include "network/WholeNetFile.h"
 #include "network/PixelNetFile.h"
 #include "letters/Alphabet.h"
 #include "platform/FileIO.h"
@@ -60,7 +61,7 @@ QString TLessonSession::CreateNetwork()
 
 TNetKind TLessonSession::LoadNetwork(const QString &path)
 {
-    if (Teaching() && FileExists(path) && NetworkFileKind(path) != Kind())
+    if (Teaching() && FileExists(path) && NetFileKind(path) != Kind())
         throw Exception(tr("Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.")
                             .arg(NetKindTitle(Kind()))
                             .toStdString());
