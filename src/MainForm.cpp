@@ -75,6 +75,8 @@ TMainForm::TMainForm(QWidget *parent)
 
     editor_ = new TGlyphEditor(Image, BigImage, this);
 
+    PixelKindItem->setText(NetKindLongName(TNetKind::Pixel));
+    WholeKindItem->setText(NetKindLongName(TNetKind::Whole));
     auto *kinds = new QActionGroup(this);
     kinds->addAction(PixelKindItem);
     kinds->addAction(WholeKindItem);

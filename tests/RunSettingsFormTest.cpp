@@ -141,9 +141,9 @@ TEST_F(RunSettingsFormTest, TheCurveKeepsHidesAndRemovesEarlierRuns)
     form->Views().Flush();
     const QList<TKeptRun> &runs = curves->Runs().Runs();
     ASSERT_EQ(runs.size(), 3);
-    EXPECT_EQ(runs[0].curve.Name(), "буквы целиком, 2 пр., скорость 1/8, зерно 1, 4 обр.");
-    EXPECT_EQ(runs[1].curve.Name(), "буквы целиком, 2 пр., скорость 1/2, зерно 1, 4 обр.");
-    EXPECT_EQ(runs[2].curve.Name(), "буквы целиком, 1 пр., скорость 1/8, зерно 2, 4 обр.");
+    EXPECT_EQ(runs[0].curve.Name(), "нейроны букв, 2 пр., скорость 1/8, зерно 1, 4 обр.");
+    EXPECT_EQ(runs[1].curve.Name(), "нейроны букв, 2 пр., скорость 1/2, зерно 1, 4 обр.");
+    EXPECT_EQ(runs[2].curve.Name(), "нейроны букв, 1 пр., скорость 1/8, зерно 2, 4 обр.");
     auto *list = curves->findChild<QListWidget *>("CurveRuns");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 3);
@@ -171,8 +171,8 @@ TEST_F(RunSettingsFormTest, TheCurveKeepsHidesAndRemovesEarlierRuns)
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(table.readAll());
     EXPECT_EQ(csv, curves->Runs().Csv());
-    EXPECT_TRUE(csv.contains("\n1,\"буквы целиком, 2 пр., скорость 1/8, зерно 1, 4 обр.\",2,"));
-    EXPECT_TRUE(csv.contains("\n3,\"буквы целиком, 1 пр., скорость 1/8, зерно 2, 4 обр.\",1,"));
+    EXPECT_TRUE(csv.contains("\n1,\"нейроны букв, 2 пр., скорость 1/8, зерно 1, 4 обр.\",2,"));
+    EXPECT_TRUE(csv.contains("\n3,\"нейроны букв, 1 пр., скорость 1/8, зерно 2, 4 обр.\",1,"));
     EXPECT_FALSE(csv.contains("скорость 1/2"));
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

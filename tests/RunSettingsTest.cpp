@@ -89,10 +89,10 @@ TEST(RunSettings, RunNamesGiveKindPassesRateSeedAndSamples)
     TRunSettings settings;
     settings.rate = 0.0625;
     EXPECT_EQ(RunName(TNetKind::Whole, 20, settings, 1551),
-              QStringLiteral("буквы целиком, 20 пр., скорость 1/16, зерно 1, 1551 обр."));
-    EXPECT_EQ(RunName(TNetKind::Pixel, 3, settings, 7), QStringLiteral("пиксели, 3 пр., зерно случайное, 7 обр."));
+              QStringLiteral("нейроны букв, 20 пр., скорость 1/16, зерно 1, 1551 обр."));
+    EXPECT_EQ(RunName(TNetKind::Pixel, 3, settings, 7), QStringLiteral("нейрон на точку, 3 пр., зерно случайное, 7 обр."));
     settings.seed = 5;
-    EXPECT_EQ(RunName(TNetKind::Pixel, 3, settings, 7), QStringLiteral("пиксели, 3 пр., зерно 5, 7 обр."));
+    EXPECT_EQ(RunName(TNetKind::Pixel, 3, settings, 7), QStringLiteral("нейрон на точку, 3 пр., зерно 5, 7 обр."));
 }
 
 // A network file holds weights only: one taught at the classic rate loads

@@ -1242,6 +1242,14 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>%1: веса каждой буквы (оранжевое — за, синее — против).</source>
+        <translation>%1: the weights of each letter (orange for, blue against).</translation>
+    </message>
+    <message>
+        <source>%1: точка n — нейрон n; ответ — нейрон с наибольшим выходом.</source>
+        <translation>%1: pixel n is neuron n; the answer is the neuron with the largest output.</translation>
+    </message>
+    <message>
         <source>Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.</source>
         <translation>No network: create one with "Create network" or load one from a file.</translation>
     </message>
@@ -1832,6 +1840,25 @@ earlier runs: solid is the error,
     <message>
         <source>Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.</source>
         <translation>A network of the kind “%1” is being taught: a network of another kind can be loaded once the teaching is over.</translation>
+    </message>
+</context>
+<context>
+    <name>NetKind</name>
+    <message>
+        <source>Нейрон видит свою точку</source>
+        <translation>A neuron sees its own pixel</translation>
+    </message>
+    <message>
+        <source>Нейроны букв видят весь рисунок</source>
+        <translation>Letter neurons see the whole glyph</translation>
+    </message>
+    <message>
+        <source>нейрон на точку</source>
+        <translation>a neuron per pixel</translation>
+    </message>
+    <message>
+        <source>нейроны букв</source>
+        <translation>letter neurons</translation>
     </message>
 </context>
 </TS>

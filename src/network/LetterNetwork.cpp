@@ -1,8 +1,22 @@
 #include "network/LetterNetwork.h"
 
+#include <QCoreApplication>
+
 QString NetKindName(TNetKind kind)
 {
     return kind == TNetKind::Whole ? QStringLiteral("whole") : QStringLiteral("pixel");
+}
+
+QString NetKindShortName(TNetKind kind)
+{
+    return kind == TNetKind::Whole ? QCoreApplication::translate("NetKind", "нейроны букв")
+                                   : QCoreApplication::translate("NetKind", "нейрон на точку");
+}
+
+QString NetKindLongName(TNetKind kind)
+{
+    return kind == TNetKind::Whole ? QCoreApplication::translate("NetKind", "Нейроны букв видят весь рисунок")
+                                   : QCoreApplication::translate("NetKind", "Нейрон видит свою точку");
 }
 
 void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass)

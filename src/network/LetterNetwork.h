@@ -16,6 +16,12 @@ enum class TNetKind : quint32 { Pixel = 1, Whole = 2 };
 
 // "pixel" or "whole", as the command line names a kind.
 QString NetKindName(TNetKind kind);
+// The kind as the interface names it everywhere, the one short name
+// ("нейрон на точку", "нейроны букв": the status bar, the run list, the
+// legends, the check window) and the one long name ("Нейрон видит свою
+// точку", "Нейроны букв видят весь рисунок": the menu, headings).
+QString NetKindShortName(TNetKind kind);
+QString NetKindLongName(TNetKind kind);
 
 // What teaching one sample found before it changed the network.
 struct TTaught {

@@ -63,7 +63,7 @@ TNetKind TLessonSession::LoadNetwork(const QString &path)
 {
     if (Teaching() && FileExists(path) && NetFileKind(path) != Kind())
         throw Exception(tr("Идёт обучение сети вида «%1»: сеть другого вида можно загрузить, когда обучение закончится.")
-                            .arg(NetKindTitle(Kind()))
+                            .arg(NetKindShortName(Kind()))
                             .toStdString());
     const TNetKind kind = LoadNetworkFile(path, [this](TNetKind kind) -> TLetterNetwork & { return networkOf(kind); });
     if (kind != Kind()) {

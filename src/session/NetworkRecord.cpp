@@ -46,7 +46,7 @@ QString TNetworkRecord::Summary(TNetKind kind, bool exists) const
 {
     if (!exists)
         return QCoreApplication::translate("NetworkRecord", "Сети нет");
-    QString title = NetKindTitle(kind);
+    QString title = NetKindShortName(kind);
     title[0] = title[0].toUpper();
     QString file = file_.isEmpty() ? QCoreApplication::translate("NetworkRecord", "не сохранена") : QFileInfo(file_).fileName();
     if (!file_.isEmpty() && unsaved_)
@@ -56,17 +56,12 @@ QString TNetworkRecord::Summary(TNetKind kind, bool exists) const
     return QStringLiteral("%1 · %2 · %3").arg(title, file, passes.arg(passes_));
 }
 
-QString NetKindTitle(TNetKind kind)
-{
-    return kind == TNetKind::Whole ? QCoreApplication::translate("NetworkRecord", "нейроны букв") : QCoreApplication::translate("NetworkRecord", "нейрон на точку");
-}
-
 QString NetSavedText(TNetKind kind, const QString &path)
 {
-    return QCoreApplication::translate("NetworkRecord", "Сеть сохранена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
+    return QCoreApplication::translate("NetworkRecord", "Сеть сохранена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindShortName(kind));
 }
 
 QString NetLoadedText(TNetKind kind, const QString &path)
 {
-    return QCoreApplication::translate("NetworkRecord", "Сеть загружена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindTitle(kind));
+    return QCoreApplication::translate("NetworkRecord", "Сеть загружена: %1 (%2).").arg(QFileInfo(path).fileName(), NetKindShortName(kind));
 }

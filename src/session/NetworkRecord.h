@@ -62,8 +62,6 @@ private:
     std::vector<bool> beforeSteps_;
 };
 
-// The kind as the window names it: "нейроны букв", "нейрон на точку".
-QString NetKindTitle(TNetKind kind);
 // "Сеть сохранена: буквы.net (нейроны букв)."
 QString NetSavedText(TNetKind kind, const QString &path);
 // "Сеть загружена: буквы.net (нейроны букв)."

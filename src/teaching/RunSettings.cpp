@@ -33,7 +33,7 @@ bool ParseRate(const QString &text, double &rate)
 QString RunName(TNetKind kind, int passes, const TRunSettings &settings, int samples)
 {
     QStringList parts;
-    parts << (kind == TNetKind::Whole ? QObject::tr("буквы целиком") : QObject::tr("пиксели"));
+    parts << NetKindShortName(kind);
     parts << QObject::tr("%1 пр.").arg(passes);
     if (kind == TNetKind::Whole)
         parts << QObject::tr("скорость %1").arg(RateText(settings.rate));

@@ -359,8 +359,8 @@ void TNetworkView::SetState(const TNetworkState &state)
     // Set only when it changes: a new text lays the whole window out again.
     const QString heading = !state.exists ? QCoreApplication::translate("TNetworkView", "Сети нет.")
                             : state.kind == TNetKind::Whole
-                                ? QCoreApplication::translate("TNetworkView", "Нейроны букв видят весь рисунок: веса каждой буквы (оранжевое — за, синее — против).")
-                                : QCoreApplication::translate("TNetworkView", "Нейрон видит свою точку: точка n — нейрон n; ответ — нейрон с наибольшим выходом.");
+                                ? QCoreApplication::translate("TNetworkView", "%1: веса каждой буквы (оранжевое — за, синее — против).").arg(NetKindLongName(state.kind))
+                                : QCoreApplication::translate("TNetworkView", "%1: точка n — нейрон n; ответ — нейрон с наибольшим выходом.").arg(NetKindLongName(state.kind));
     if (heading_->text() != heading)
         heading_->setText(heading);
 }

@@ -42,7 +42,7 @@ const QLocale &russian()
 
 QString kindTitle(TNetKind kind)
 {
-    return kind == TNetKind::Pixel ? QCoreApplication::translate("TRobustnessWindow", "по точкам") : QCoreApplication::translate("TRobustnessWindow", "по рисунку");
+    return NetKindShortName(kind);
 }
 
 void fail(const QString &message)
