@@ -175,7 +175,9 @@ void TMainForm::ConnectHandlers()
         Guard([&] { ImageMouseDown(buttons, x, y); });
     });
     connect(NetworkViewItem, &QAction::triggered, this, [this] { Guard([this] { views_->ShowNetworkView(); }); });
-    connect(TestFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseTestFolder(); }); });
+    // "Проверить на папке…" chooses the test folder too: one item, not two
+    // that are easily mixed up.
+    TestFolderItem->setVisible(false);
     connect(TestOnFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseAndTestOnFolder(); }); });
     views_->AddSampleItems(*NetMenu);
     // "Выход" has no handler of its own; closing the window is what it means.

@@ -85,7 +85,8 @@ TEST_F(ViewsFormTest, MenusOpenTheViewsBesideTheClassicItems)
     ASSERT_EQ(menus.size(), 5);
     EXPECT_EQ(menus[3]->text(), "Вид");
     EXPECT_EQ(menus[4], form->N3->menuAction());
-    EXPECT_TRUE(form->NetMenu->actions().contains(form->TestFolderItem));
+    // One item chooses the folder and checks on it.
+    EXPECT_FALSE(form->TestFolderItem->isVisible());
     EXPECT_TRUE(form->NetMenu->actions().contains(form->TestOnFolderItem));
 }
 
@@ -539,15 +540,20 @@ TEST(ConfusionCellsTest, CellListsTheSamplesOfItsRightLetterAndAnswer)
     EXPECT_EQ(map.CellAt(QPoint(2, 2)), std::make_pair(0, 0));
 }
 
+// The folder checked on is the one tested after each pass, remembered for
+// the next start; a cancelled choice keeps it.
 TEST_F(ViewsFormTest, ChosenTestFolderIsRemembered)
 {
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    addSamples(tests, "А", 1);
     askedFolder = tests.path();
-    form->TestFolderItem->trigger();
+    form->TestOnFolderItem->trigger();
     EXPECT_EQ(views->TestFolder(), tests.path() + "/");
+    ASSERT_NE(views->ConfusionView(), nullptr);
     TMainForm again;
     EXPECT_EQ(again.Views().TestFolder(), tests.path() + "/");
     askedFolder.clear();
-    form->TestFolderItem->trigger();
+    form->TestOnFolderItem->trigger();
     EXPECT_EQ(views->TestFolder(), tests.path() + "/");
 }
 

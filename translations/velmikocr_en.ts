@@ -1661,6 +1661,10 @@ earlier runs: solid is the error,
 <context>
     <name>TViewsController</name>
     <message>
+        <source>Проверить на папке (и проверять на ней после каждого прохода)</source>
+        <translation>Test on a folder (and test on it after every pass)</translation>
+    </message>
+    <message>
         <source>Испытание на искажениях…</source>
         <translation>Robustness test…</translation>
     </message>

@@ -69,9 +69,14 @@ void TViewsController::ChooseTestFolder()
 void TViewsController::ChooseAndTestOnFolder()
 {
     const QString start = TestFolder().isEmpty() ? host_.Session().Locations.ShippedSampleFolder() : TestFolder();
-    const QString folder = AskFolder(QCoreApplication::translate("TViewsController", "Проверить на папке"), start);
-    if (!folder.isEmpty())
-        TestOnFolder(folder);
+    // One folder for both: the one checked now is the one tested after
+    // each pass, and the next check starts from it.
+    const QString folder = AskFolder(
+        QCoreApplication::translate("TViewsController", "Проверить на папке (и проверять на ней после каждого прохода)"), start);
+    if (folder.isEmpty())
+        return;
+    SetTestFolder(folder);
+    TestOnFolder(folder);
 }
 
 void TViewsController::NetworkChanged()

@@ -82,7 +82,8 @@ public:
     // Handlers of the window's items.
     void ShowNetworkView();
     void ChooseTestFolder();
-    // Asks for a folder and tests on it.
+    // Asks for a folder, starting from the test folder, and tests on it;
+    // the folder becomes the test folder.
     void ChooseAndTestOnFolder();
     void TestOnFolder(const QString &folder);
     // Adds "Испытание на искажениях…" and "Образцы…" to menu, the window's
