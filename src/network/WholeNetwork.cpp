@@ -7,11 +7,11 @@
 #include "network/WholeNetFile.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
+#include "platform/TsanAnnotations.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -248,7 +248,7 @@ void TWholeNetwork::ReadyToTeach(const std::vector<const TBitmap *> &glyphs, con
         std::vector<int> batches;
         for (int b = from; b < to; b += ReadyBatch)
             batches.push_back(b);
-        QtConcurrent::blockingMap(batches, [&jobs, to, this](int first) {
+        tsan::BlockingMap(batches, [&jobs, to, this](int first) {
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
                 jobs[j].versions = prepare(*jobs[j].glyph);
         });

@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "network/NetworkCopy.h"
 #include "platform/Exception.h"
+#include "platform/TsanAnnotations.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ViewsHost.h"
@@ -235,7 +236,7 @@ TRobustnessWindow::~TRobustnessWindow()
 {
     if (thread_) {
         job_->stop = true;
-        thread_->wait();
+        tsan::Wait(*thread_);
         delete thread_;
     }
 }
@@ -354,6 +355,7 @@ void TRobustnessWindow::Start()
     progress_->setValue(0);
     status_->setText(tr("Испытывается: %1 на %2").arg(job->name, job->source));
     setRunning(true);
+    tsan::Watch(*thread_);
     thread_->start();
     poll_->start(50);
 }
@@ -367,7 +369,7 @@ void TRobustnessWindow::Stop()
 void TRobustnessWindow::WaitForTry()
 {
     if (thread_) {
-        thread_->wait();
+        tsan::Wait(*thread_);
         tryEnded();
     }
 }
@@ -385,7 +387,7 @@ void TRobustnessWindow::tryEnded()
 {
     if (!thread_)
         return;
-    thread_->wait();
+    tsan::Wait(*thread_);
     delete thread_;
     thread_ = nullptr;
     poll_->stop();

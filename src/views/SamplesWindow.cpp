@@ -3,6 +3,7 @@
 #include "letters/Alphabet.h"
 #include "network/NetworkCopy.h"
 #include "platform/NumberText.h"
+#include "platform/TsanAnnotations.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/ViewsHost.h"
 
@@ -202,7 +203,7 @@ void TSamplesWindow::stopReading()
     if (!thread_)
         return;
     reading_->stop = true;
-    thread_->wait();
+    tsan::Wait(*thread_);
     delete thread_;
     thread_ = nullptr;
     reading_.reset();
@@ -244,13 +245,14 @@ void TSamplesWindow::Refresh()
             readingEnded();
     });
     pages_->setTabText(0, tr("Хуже всего (читается…)"));
+    tsan::Watch(*thread_);
     thread_->start();
 }
 
 void TSamplesWindow::WaitForReading()
 {
     if (thread_) {
-        thread_->wait();
+        tsan::Wait(*thread_);
         readingEnded();
     }
 }
@@ -259,7 +261,7 @@ void TSamplesWindow::readingEnded()
 {
     if (!thread_)
         return;
-    thread_->wait();
+    tsan::Wait(*thread_);
     delete thread_;
     thread_ = nullptr;
     const std::shared_ptr<WorstReading> reading = std::move(reading_);
