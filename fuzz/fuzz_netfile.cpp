@@ -6,7 +6,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
-#include "platform/Random.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -25,11 +24,11 @@
 // Each input is written to a file and loaded as the window's "Загрузить сеть"
 // loads one: NetFileKind chooses the kind, and that kind's network loads the
 // file. It must load, or raise one of our exceptions and leave the network as
-// it was. What loads must save as it loaded, and then reads a glyph, by the fast path and by the
-// reference, which must give the same letter or the same failure: a weight
-// may be any double a pixel file holds (NaN, 1e300, a subnormal). Anything
-// else (a crash, a sanitizer report, a half-loaded network, two answers) is a
-// finding.
+// it was. What loads must save as it loaded, and then reads a glyph, by the
+// fast path and by the reference, which must give the same letter or the
+// same failure: a weight may be any double a pixel file holds (NaN, 1e300, a
+// subnormal). Anything else (a crash, a sanitizer report, a half-loaded
+// network, two answers) is a finding.
 namespace {
 
 // One network of a kind, made with the fast path on or off and always used
@@ -117,8 +116,7 @@ VELMIK_NO_COVERAGE bool savedAsLoaded(TNetFileKind kind, const QByteArray &data,
     return true;
 }
 
-// A "Т" of three-pixel strokes: ink on a third of the pixel network's
-// letter neurons, and a box that the whole-glyph preparation scales.
+// A "Т" of three-pixel strokes, whose box the whole-glyph preparation scales.
 TBitmap glyph()
 {
     TBitmap bitmap(32, 32);
