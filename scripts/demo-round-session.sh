@@ -53,8 +53,9 @@ click 645 $((menu + 147))              # "Создать сеть"
 xdotool mousemove --window "$main" 645 $((menu + 379)) click --repeat 3 1   # "Обучить раз"
 xdotool type 1
 sleep 0.5
-# The words the status bar begins with: none, then "Проход 1 из 1" during the
-# run, then "Обучение завершено" once it is over.
+# The words the status bar begins with: none until the run starts; then it
+# changes with every sample until the run is over, which a run of one pass
+# may be before the first look.
 words() { import -window "$main" -crop 90x17+56+$((menu + 602)) +repage "rgb:$1"; }
 words "$demo/none.rgb"
 click 645 $((menu + 282))              # "Обучение выборкой"
@@ -63,14 +64,7 @@ for _ in $(seq 600); do
     words "$demo/running.rgb"
     cmp -s "$demo/none.rgb" "$demo/running.rgb" || break
 done
-sleep 1
-words "$demo/running.rgb"
-for _ in $(seq 900); do
-    sleep 2
-    words "$demo/now.rgb"
-    cmp -s "$demo/now.rgb" "$demo/running.rgb" || break
-done
-sleep 1
+wait_for_still_status 3
 grab root "$out/round-taught-status.png"
 
 # The third round, of the same hand, becomes a test folder of its own.
