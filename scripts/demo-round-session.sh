@@ -50,8 +50,7 @@ round 2 "Рука"
 # One pass, no variations: a run short enough to watch, whose end in the
 # status bar counts the class's own samples.
 click 645 $((menu + 147))              # "Создать сеть"
-xdotool mousemove --window "$main" 645 $((menu + 379)) click --repeat 3 1   # "Обучить раз"
-xdotool type 1
+fill_field 645 $((menu + 379)) 1        # "Обучить раз"
 sleep 0.5
 # The words the status bar begins with: none until the run starts; then it
 # changes with every sample until the run is over, which a run of one pass

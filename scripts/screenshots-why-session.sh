@@ -37,8 +37,7 @@ stroke 13 10 12 15 13 21
 stroke 24 9 23 16 24 23
 stroke 5 22 13 21 24 23 25 24
 # "Ш" as the right answer, for the step.
-xdotool mousemove --window "$main" 245 $((menu + 230)) click --repeat 3 1
-xdotool type --delay 50 'Ш'
+fill_field 245 $((menu + 230)) 'Ш'     # "Правильный ответ"
 click 417 $((menu + 260))              # "Распознать"
 grab "$main" "$out/why-$kind-drawn.png"
 

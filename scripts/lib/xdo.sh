@@ -51,6 +51,13 @@ click_on() {
 # The same on the main window.
 click() { click_on "$main" "$1" "$2"; }
 
+# Replaces the text of the main window's field at (x, y) by $3: a triple
+# click selects all of it.
+fill_field() {
+    xdotool mousemove --window "$main" "$1" "$2" click --repeat 3 1
+    xdotool type --delay 50 "$3"
+}
+
 # Opens the main window's menu whose title stands at x $1.
 open_menu() { click "$1" $((menu / 2)); }
 
