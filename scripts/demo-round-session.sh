@@ -7,23 +7,15 @@ out="$2"
 export XDG_CONFIG_HOME="$demo/config"
 mkdir -p "$XDG_CONFIG_HOME/VelmikOCR"
 printf '[drawing]\npen=2\n\n[network]\nkind=whole\nvariations=0\n' >"$XDG_CONFIG_HOME/VelmikOCR/VelmikOCR.conf"
+source scripts/lib/xdo.sh
 # Started in the scratch folder: nothing it might write lands in the repository.
-(cd "$demo" && exec "$demo/app/velmikocr") &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
-
-main=$(xdotool search --sync --onlyvisible --name '^Velmik OCR$' | head -1)
-sleep 1
-# Window-relative places; without a window manager the menu bar starts at the
-# window's top edge.
-menu=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2, s, "x"); print s[2] - 620}')
-click() { xdotool mousemove --window "$main" "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2 mouseup 1; sleep 0.5; }
+start_program bash -c 'cd "$1" && exec "$1/app/velmikocr"' session "$demo"
 click 40 $((menu + 64 + 10))           # the "Распознование" tab
 
 # One round of the hand with seed $1 for pupil $2; shoots the round's window
 # mid-round and at its end when $3 is given.
 round() {
-    click 20 $((menu / 2))             # "Файл"
+    open_menu 20                       # "Файл"
     xdotool key Down Down Down Down Return   # "Собрать образцы…"
     sleep 1
     xdotool type --delay 80 "$2"
@@ -36,21 +28,20 @@ round() {
         xdotool ${strokes//WIN/$main}
         sleep 0.2
         if [ -n "${3:-}" ] && [ "$letter" = 12 ]; then
-            import -window root "$out/round-mid.png"
+            grab root "$out/round-mid.png"
         fi
         xdotool key Return             # "Дальше", Enter on the main window
         sleep 0.3
     done < <(python3 scripts/hand.py "$1" 21 $((menu + 293)))
     sleep 0.5
     if [ -n "${3:-}" ]; then
-        import -window root "$out/round-end.png"
+        grab root "$out/round-end.png"
     fi
     # "Закрыть", the last of the buttons along the round window's foot.
     local round_window size
-    round_window=$(xdotool search --onlyvisible --name '^Сбор образцов' | head -1)
+    round_window=$(window_named 'Сбор образцов' prefix)
     size=$(xdotool getwindowgeometry "$round_window" | awk '/Geometry/ {print $2}')
-    xdotool mousemove --window "$round_window" $((${size%x*} - 40)) $((${size#*x} - 20)) click 1
-    sleep 0.5
+    click_on "$round_window" $((${size%x*} - 40)) $((${size#*x} - 20))
 }
 
 round 1 "Рука" shoot
@@ -59,28 +50,21 @@ round 2 "Рука"
 # One pass, no variations: a run short enough to watch, whose end in the
 # status bar counts the class's own samples.
 click 645 $((menu + 147))              # "Создать сеть"
-xdotool mousemove --window "$main" 645 $((menu + 379)) click --repeat 3 1   # "Обучить раз"
-xdotool type 1
+fill_field 645 $((menu + 379)) 1        # "Обучить раз"
 sleep 0.5
-# The words the status bar begins with: none, then "Проход 1 из 1" during the
-# run, then "Обучение завершено" once it is over.
+# The words the status bar begins with: none until the run starts; then it
+# changes with every sample until the run is over, which a run of one pass
+# may be before the first look.
 words() { import -window "$main" -crop 90x17+56+$((menu + 602)) +repage "rgb:$1"; }
 words "$demo/none.rgb"
-xdotool mousemove --window "$main" 645 $((menu + 282)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1   # "Обучение выборкой"
+click 645 $((menu + 282))              # "Обучение выборкой"
 for _ in $(seq 600); do
     sleep 1
     words "$demo/running.rgb"
     cmp -s "$demo/none.rgb" "$demo/running.rgb" || break
 done
-sleep 1
-words "$demo/running.rgb"
-for _ in $(seq 900); do
-    sleep 2
-    words "$demo/now.rgb"
-    cmp -s "$demo/now.rgb" "$demo/running.rgb" || break
-done
-sleep 1
-import -window root "$out/round-taught-status.png"
+wait_for_still_status 3
+grab root "$out/round-taught-status.png"
 
 # The third round, of the same hand, becomes a test folder of its own.
 round 3 "Проверка"

@@ -10,30 +10,9 @@ out="$1"
 # The name the screens carry, and a network file to load instead of teaching.
 kind="${2:-whole}"
 net="${3:-}"
-export XDG_CONFIG_HOME="$(mktemp -d)"
-build/app/velmikocr &
-app=$!
-trap 'kill "$app" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
-
-main=$(xdotool search --sync --onlyvisible --name '^Velmik OCR$' | head -1)
-sleep 1
-# Window-relative places; without a window manager the menu bar starts at the
-# window's top edge.
-menu=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2, s, "x"); print s[2] - 620}')
-click() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.5; }
-cellX() { echo $((21 + 9 * $1 + 4)); }
-cellY() { echo $((menu + 293 + 9 * $1 + 4)); }
-stroke() {
-    xdotool mousemove --window "$main" "$(cellX "$1")" "$(cellY "$2")" mousedown 1
-    shift 2
-    while [ $# -gt 0 ]; do
-        xdotool mousemove --window "$main" "$(cellX "$1")" "$(cellY "$2")"
-        sleep 0.05
-        shift 2
-    done
-    xdotool mouseup 1
-    sleep 0.3
-}
+source scripts/lib/xdo.sh
+fresh_settings
+start_program
 
 click 40 $((menu + 64 + 10))           # the "Распознование" tab
 click 645 $((menu + 147))              # "Создать сеть"
@@ -47,22 +26,10 @@ if [ -n "$net" ]; then
 else
     click 645 $((menu + 272))          # "Обучение выборкой", 20 passes
     # The run is over once the status bar has stood still for five seconds.
-    still=0
-    for _ in $(seq 900); do
-        sleep 1
-        import -window "$main" -crop 777x19+0+$((menu + 601)) +repage /tmp/velmik-why-status.png
-        if cmp -s /tmp/velmik-why-status.png /tmp/velmik-why-status-last.png 2>/dev/null; then
-            still=$((still + 1))
-            [ "$still" -ge 5 ] && break
-        else
-            still=0
-        fi
-        cp /tmp/velmik-why-status.png /tmp/velmik-why-status-last.png
-    done
-    rm -f /tmp/velmik-why-status.png /tmp/velmik-why-status-last.png
+    wait_for_still_status 5
 fi
 
-click 20 $((menu / 2)); xdotool key Down Return; sleep 0.3   # "Новый рисунок"
+open_menu 20; xdotool key Down Return; sleep 0.3   # "Файл" → "Новый рисунок"
 # A "Ш" in a hurry, with the pen of one point: three legs, and a base whose
 # end flicks down one pixel.
 stroke 5 8 5 15 5 22
@@ -70,30 +37,28 @@ stroke 13 10 12 15 13 21
 stroke 24 9 23 16 24 23
 stroke 5 22 13 21 24 23 25 24
 # "Ш" as the right answer, for the step.
-xdotool mousemove --window "$main" 245 $((menu + 230)) click --repeat 3 1
-xdotool type --delay 50 'Ш'
+fill_field 245 $((menu + 230)) 'Ш'     # "Правильный ответ"
 click 417 $((menu + 260))              # "Распознать"
-import -window "$main" "$out/why-$kind-drawn.png"
+grab "$main" "$out/why-$kind-drawn.png"
 
-click 103 $((menu / 2))                # "Вид"
+open_menu 154                          # "Вид"
 xdotool key Down Down Return           # "Почему эта буква?"
 sleep 1.5
-import -window root "$out/why-$kind.png"
+grab root "$out/why-$kind.png"
 # "Сравнить ответ с:" → "Ш": the views window stands at the screen's right edge.
-view=$(xdotool search --onlyvisible --name '^Что видит сеть$' | head -1)
-xdotool mousemove --window "$view" 200 124 click 1
-sleep 0.5
+view=$(window_named 'Что видит сеть')
+click_on "$view" 200 124
 xdotool type --delay 50 'Ш'
 xdotool key Return
 sleep 1
-import -window root "$out/why-$kind-against-Ш.png"
+grab root "$out/why-$kind-against-Ш.png"
 
-click 63 $((menu / 2))                 # "Сеть"
+open_menu 117                          # "Сеть"
 # Past the two kinds, "Распознать", "Обучение выборкой" and "Стоп".
 xdotool key Down Down Down Down Down Down Return   # "Шаг обучения"
 sleep 1.5
-import -window root "$out/why-$kind-step.png"
-xdotool mousemove --window "$view" 37 58 click 1   # the page "Веса", with "Экспорт"
-sleep 1
-import -window "$view" "$out/why-$kind-weights-page.png"
+grab root "$out/why-$kind-step.png"
+click_on "$view" 37 58                 # the page "Веса", with "Экспорт"
+sleep 0.5
+grab "$view" "$out/why-$kind-weights-page.png"
 echo "Screens in $out"

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,44 @@ TEST_P(NetworkCopyTest, ReadsAsTheNetworkAndSharesNothing)
     copy->TeachOnce(te, QStringLiteral("А"));
     const std::vector<double> after = network->AllWeights();
     EXPECT_EQ(std::memcmp(after.data(), weights.data(), weights.size() * sizeof(double)), 0);
+}
+
+// A copy works on another thread while the network goes on: each teaches and
+// reads as a third network, alone, does. Built with ThreadSanitizer
+// (scripts/tsan.sh), this also shows that the two share no data.
+TEST_P(NetworkCopyTest, WorksOnAnotherThreadWhileTheNetworkGoesOn)
+{
+    RandSeed(5);
+    const auto network = MakeNetwork(GetParam());
+    network->Create();
+    const TBitmap te = DrawnTe();
+    network->TeachOnce(te, QStringLiteral("Т"));
+    TBitmap bar(32, 32);
+    bar.FillRect(0, 0, 32, 32, clWhite);
+    bar.FillRect(10, 2, 13, 30, clBlack);
+    const auto copy = CopyOfNetwork(*network);
+    const auto alone = CopyOfNetwork(*network);
+
+    const auto work = [&te, &bar](TLetterNetwork &net, std::vector<QString> &answers) {
+        for (int i = 0; i < 12; ++i) {
+            net.TeachOnce(i % 2 ? te : bar, i % 2 ? QStringLiteral("Т") : QStringLiteral("Г"));
+            answers.push_back(net.Recognize(i % 3 ? te : bar));
+        }
+    };
+    std::vector<QString> expected, byCopy, byNetwork;
+    work(*alone, expected);
+    std::thread other([&] { work(*copy, byCopy); });
+    work(*network, byNetwork);
+    other.join();
+
+    EXPECT_EQ(byCopy, expected);
+    EXPECT_EQ(byNetwork, expected);
+    const std::vector<double> weights = alone->AllWeights();
+    for (const TLetterNetwork *net : {copy.get(), network.get()}) {
+        const std::vector<double> taught = net->AllWeights();
+        ASSERT_EQ(taught.size(), weights.size());
+        EXPECT_EQ(std::memcmp(taught.data(), weights.data(), weights.size() * sizeof(double)), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, NetworkCopyTest, testing::Values(TNetKind::Pixel, TNetKind::Whole),

@@ -5,7 +5,9 @@
 // GCC 12 takes the deliberately undefined vector inside the gather intrinsic
 // for an uninitialised variable.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>
@@ -15,9 +17,14 @@
 #include <cstring>
 #include <type_traits>
 
-// Everything below, and only that, may use AVX2 and FMA.
+// Everything below, and only that, may use AVX2 and FMA. Clang has no target
+// pragma: it gives each function below the target attribute instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 namespace fastkernels::avx2 {
 
@@ -190,4 +197,8 @@ void ExpandPalette(double *row, const double *palette, const std::uint8_t *index
 
 } // namespace fastkernels::avx2
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -5,7 +5,9 @@
 // GCC 12 takes the deliberately undefined vectors inside the AVX-512
 // unpack intrinsics for uninitialised variables.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>
@@ -14,9 +16,14 @@
 #include <cstdint>
 #include <type_traits>
 
-// Everything below, and only that, may use AVX-512 F and DQ.
+// Everything below, and only that, may use AVX-512 F and DQ. Clang has no target
+// pragma: it gives each function below the target attribute instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512dq"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq")
+#endif
 
 namespace fastkernels::avx512 {
 
@@ -241,4 +248,8 @@ void ExpandPalette(double *row, const double *palette, const std::uint8_t *index
 
 } // namespace fastkernels::avx512
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -8,11 +8,11 @@
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
 #include "platform/Refusals.h"
+#include "platform/TsanAnnotations.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -311,7 +311,7 @@ void TWholeNetwork::ReadyPass(const TPassPlan &plan, const TReadyProgress &progr
         std::vector<int> batches;
         for (int b = from; b < to; b += ReadyBatch)
             batches.push_back(b);
-        QtConcurrent::blockingMap(batches, [&jobs, &pixels, to, this](int first) {
+        tsan::BlockingMap(batches, [&jobs, &pixels, to, this](int first) {
             TBitmap scratch;
             for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
                 jobs[j].versions = prepare(pixels[std::size_t(jobs[j].file)].Glyph(scratch));
