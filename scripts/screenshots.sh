@@ -10,7 +10,9 @@
 # screen and at 200 % on 2560x1600 (curve-with-pass-0-*.png,
 # outputs-percent-*.png, views-beside-main-*.png, check-beside-main-*.png,
 # scale-menu-*.png), and the program started at a scale of 200 % chosen in its
-# settings (program-at-200-percent-2560x1600.png).
+# settings (program-at-200-percent-2560x1600.png); and a lesson on a projector's 1280x800
+# screen: a network loaded before any is created, the answer for an earlier glyph, the
+# letter offered for a sample (lesson-*.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +27,8 @@ VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbTruthTest.Screenshots
 VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbDarkDesktopTest.Screenshots
+VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbLessonTest.Screenshots
 for screen in 1280x800:1 2560x1600:2; do
     VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR="${screen#*:}" xvfb-run -a -s "-screen 0 ${screen%:*}x24" \

@@ -15,7 +15,7 @@ for task in "$@"; do
     package) packages+=(dpkg-dev file gzip desktop-file-utils appstream man-db lintian) ;;
     bench) packages+=(python3-numpy) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    screenshots) packages+=(xvfb xauth imagemagick x11-utils xdotool) ;;
+    screenshots) packages+=(xvfb xauth imagemagick x11-utils xdotool openbox) ;;
     art) packages+=(python3-cairo python3-pil python3-numpy librsvg2-bin imagemagick
                     fonts-dejavu-extra fonts-freefont-ttf fonts-paratype fonts-cmu
                     fonts-oldstandard fonts-ebgaramond fonts-stix fonts-sil-doulos
