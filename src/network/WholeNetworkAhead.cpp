@@ -5,8 +5,10 @@
 
 #include "glyph/Prepare.h"
 #include "glyph/Variations.h"
+#include "platform/TsanAnnotations.h"
 
 #include <QFuture>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -69,7 +71,13 @@ struct TWholeNetwork::Ahead {
             Job job;
             job.first = launched;
             job.last = launched = std::min(plan->visits.size(), launched + AheadJob);
+            // The plan is written before the job runs, and the job's result
+            // read after it ended: what Qt's pool guarantees, told to
+            // ThreadSanitizer (nothing in other builds).
+            tsan::Released(plan.get());
             job.future = QtConcurrent::run([plan = plan, first = job.first, last = job.last] {
+                tsan::Acquired(plan.get());
+                const auto ended = qScopeGuard([&] { tsan::Released(&plan->visits[first]); });
                 std::vector<Versions> done;
                 if (plan->dropped)
                     return done;
@@ -122,7 +130,7 @@ void TWholeNetwork::planAhead(const TPassPlan &plan, std::vector<Pixels> &&pixel
     std::vector<std::size_t> batches;
     for (std::size_t g = 0; g < planned->glyphs.size(); g += SeedBatch)
         batches.push_back(g);
-    QtConcurrent::blockingMap(batches, [&planned, &kept](std::size_t first) {
+    tsan::BlockingMap(batches, [&planned, &kept](std::size_t first) {
         TBitmap scratch;
         for (std::size_t g = first; g < std::min(planned->glyphs.size(), first + SeedBatch); ++g)
             if (!kept[g])
@@ -177,6 +185,7 @@ const TWholeNetwork::Versions *TWholeNetwork::aheadFor(int visit, const Pixels &
     if (!job.taken) {
         // Runs the job here when no thread has taken it up yet.
         job.future.waitForFinished();
+        tsan::Acquired(&visits[job.first]);
         job.done = job.future.takeResult();
         job.taken = true;
         prepared_.ahead += std::int64_t(job.done.size());
