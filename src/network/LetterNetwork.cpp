@@ -2,7 +2,12 @@
 
 QString NetKindName(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QStringLiteral("whole") : QStringLiteral("pixel");
+    switch (kind) {
+    case TNetKind::Whole: return QStringLiteral("whole");
+    case TNetKind::Deep: return QStringLiteral("deep");
+    case TNetKind::Pixel: break;
+    }
+    return QStringLiteral("pixel");
 }
 
 void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass)

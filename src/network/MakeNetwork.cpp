@@ -1,5 +1,6 @@
 #include "network/MakeNetwork.h"
 
+#include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
@@ -7,14 +8,22 @@
 
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
 {
-    if (kind == TNetKind::Whole)
-        return std::make_unique<TWholeNetwork>();
+    switch (kind) {
+    case TNetKind::Whole: return std::make_unique<TWholeNetwork>();
+    case TNetKind::Deep: return std::make_unique<TDeepNetwork>();
+    case TNetKind::Pixel: break;
+    }
     return std::make_unique<TPixelNetwork>();
 }
 
 TNetKind NetworkFileKind(const QString &path)
 {
-    return NetFileKind(path) == TNetFileKind::Whole ? TNetKind::Whole : TNetKind::Pixel;
+    switch (NetFileKind(path)) {
+    case TNetFileKind::Whole: return TNetKind::Whole;
+    case TNetFileKind::Deep: return TNetKind::Deep;
+    case TNetFileKind::Pixel: break;
+    }
+    return TNetKind::Pixel;
 }
 
 TNetKind LoadNetworkFile(const QString &path, const std::function<TLetterNetwork &(TNetKind)> &networkOf)

@@ -11,7 +11,8 @@
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind);
 
 // The kind of network the file at path holds, told by its content: the
-// whole-glyph kind by its header, the pixel network otherwise.
+// whole-glyph and deep kinds by their header or size, the pixel network
+// otherwise.
 TNetKind NetworkFileKind(const QString &path);
 
 // Loads the network file at path, of whichever kind it holds, into the

@@ -1,5 +1,6 @@
 #include "network/WholeNetFile.h"
 
+#include "network/DeepNetFile.h"
 #include "network/NetFileError.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
@@ -105,7 +106,15 @@ TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
 {
     if (fileSize < 0)
         fileSize = head.size();
-    return nearMagic(head) || fileSize == Size ? TNetFileKind::Whole : TNetFileKind::Pixel;
+    if (nearMagic(head)) {
+        const quint32 kind = head.size() >= NetFileHeadSize ? fieldAt(head, 12) : 0;
+        if (kind == DeepNetFile::Kind || (kind != Kind && fileSize == DeepNetFile::Size))
+            return TNetFileKind::Deep;
+        return TNetFileKind::Whole;
+    }
+    if (fileSize == DeepNetFile::Size)
+        return TNetFileKind::Deep;
+    return fileSize == Size ? TNetFileKind::Whole : TNetFileKind::Pixel;
 }
 
 TNetFileKind NetFileKind(const QString &fileName)
@@ -115,7 +124,7 @@ TNetFileKind NetFileKind(const QString &fileName)
     try {
         struct stat info;
         const qint64 size = ::stat(PathBytes(fileName).constData(), &info) == 0 ? qint64(info.st_size) : -1;
-        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), size);
+        return NetFileKindOf(ReadFileAtMost(fileName, NetFileHeadSize), size);
     } catch (const EInOutError &) {
         return TNetFileKind::Pixel;
     }

@@ -6,11 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
-// Which network a file holds: Whole when it starts with the magic below,
-// Pixel (the classic 8192-byte file, where any 8192 bytes are a network)
-// otherwise.
+// Which network a file holds: Whole or Deep when it starts with the magic
+// below (the kind field tells which), Pixel (the classic 8192-byte file,
+// where any 8192 bytes are a network) otherwise.
 // The numbers are those of the kind field below; Pixel never appears there.
-enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2 };
+enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2, Deep = 3 };
 
 // The whole-glyph network's file, little-endian throughout:
 //   offset  0  8 bytes   magic "VELMIK" F1 7F
@@ -33,10 +33,16 @@ constexpr qsizetype ChecksumSize = 32;
 constexpr qsizetype Size = HeaderSize + WeightsSize + ChecksumSize;
 } // namespace WholeNetFile
 
+// How many first bytes of a file NetFileKindOf looks at: the magic and the
+// kind field.
+constexpr qsizetype NetFileHeadSize = 16;
+
 // The kind of the network whose file starts with head and is fileSize bytes
 // long (-1: head is the whole file). A file that starts with the magic but for
-// at most two bytes, or that has the size of a whole-glyph file, is Whole: a
-// damaged whole-glyph file is refused as one, never read as a pixel network.
+// at most two bytes is Deep when its kind field says 3 or it has the size of a
+// deep network file, Whole otherwise; a file that does not is Deep or Whole
+// when it has the size of their files: a damaged whole-glyph or deep file is
+// refused as one, never read as a pixel network.
 TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize = -1);
 // The kind of the network in fileName, from its first bytes. A missing or
 // unreadable file is Pixel: the classic load then does what it does with it.
