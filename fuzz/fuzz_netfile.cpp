@@ -1,3 +1,5 @@
+#include "network/DeepNetFile.h"
+#include "network/NetFileError.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/Exception.h"
@@ -57,6 +59,32 @@ void loadWhole(const QByteArray &data)
         __builtin_trap();
 }
 
+// A deep network file: refused leaving every parameter and what the network
+// reads, or loaded to save back to the same bytes.
+void loadDeep(const QByteArray &data)
+{
+    static TDeepNet &net = *[] {
+        auto *created = new TDeepNet;
+        created->Create(3);
+        return created;
+    }();
+    static quint32 inputs = 0;
+    static std::vector<float> before;
+    before = net.Parameters();
+    const quint32 inputsBefore = inputs;
+    try {
+        LoadDeepNetFromBytes(net, inputs, data);
+    } catch (const Exception &) {
+        if (net.Parameters().size() != before.size()
+            || std::memcmp(net.Parameters().data(), before.data(), before.size() * sizeof(float)) != 0
+            || inputs != inputsBefore)
+            __builtin_trap();
+        return;
+    }
+    if (DeepNetFileBytes(net, inputs) != data)
+        __builtin_trap();
+}
+
 // The classic 8192-byte file: the first record of each neuron's 8 bytes in every weight.
 // Only the first and last weights are looked at, as all 1024 are one value.
 void loadPixel(const QByteArray &data)
@@ -97,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         loadPixel(data);
         return 0;
     }
-    loadWhole(data);
+    const auto load = NetFileKindOf(data) == TNetFileKind::Deep ? loadDeep : loadWhole;
+    load(data);
     // The same bytes with the checksum that fits them, so that the checks
     // after the checksum (the weights) are reached as well.
     if (data.size() > WholeNetFile::ChecksumSize) {
@@ -105,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         const qsizetype at = signed_.size() - WholeNetFile::ChecksumSize;
         signed_.replace(at, WholeNetFile::ChecksumSize,
                         QCryptographicHash::hash(QByteArrayView(signed_).first(at), QCryptographicHash::Sha256));
-        loadWhole(signed_);
+        load(signed_);
     }
     return 0;
 }

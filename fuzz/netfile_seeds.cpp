@@ -1,3 +1,4 @@
+#include "network/DeepNetFile.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/FileIO.h"
@@ -9,7 +10,7 @@
 #include <cstdio>
 
 // Writes the network-file harness's seeds into the folder given: sound files
-// of both kinds, written by the program's own savers, and cut ones.
+// of every kind, written by the program's own savers, and cut ones.
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -31,6 +32,13 @@ int main(int argc, char **argv)
         QByteArray newer = wholeBytes.left(64);
         qToLittleEndian(quint32(2), newer.data() + 8);
         WriteFileReplacing(dir.filePath("net-whole-version-2"), newer);
+
+        TDeepNet deep;
+        deep.Create(1251);
+        const QByteArray deepBytes = DeepNetFileBytes(deep, 1);
+        WriteFileReplacing(dir.filePath("net-deep"), deepBytes);
+        for (qsizetype cut : {qsizetype(16), DeepNetFile::HeaderSize, DeepNetFile::Size - 1})
+            WriteFileReplacing(dir.filePath(QStringLiteral("net-deep-cut-%1").arg(cut)), deepBytes.left(cut));
 
         TNet pixel;
         CreateNet(pixel);

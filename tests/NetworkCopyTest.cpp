@@ -48,9 +48,12 @@ TEST_P(NetworkCopyTest, ReadsAsTheNetworkAndSharesNothing)
     EXPECT_EQ(std::memcmp(after.data(), weights.data(), weights.size() * sizeof(double)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, NetworkCopyTest, testing::Values(TNetKind::Pixel, TNetKind::Whole),
+INSTANTIATE_TEST_SUITE_P(EveryKind, NetworkCopyTest,
+                         testing::Values(TNetKind::Pixel, TNetKind::Whole, TNetKind::Deep),
                          [](const testing::TestParamInfo<TNetKind> &info) {
-                             return info.param == TNetKind::Pixel ? "Pixel" : "Whole";
+                             return info.param == TNetKind::Pixel ? "Pixel"
+                                    : info.param == TNetKind::Whole ? "Whole"
+                                                                    : "Deep";
                          });
 
 } // namespace

@@ -66,8 +66,8 @@ const QString Description = QStringLiteral(
     "lists each with the reason. The kind of a network file is read from the file.\n"
     "evaluate and robustness read a sample as its network does: the pixel\n"
     "network reads an empty (0-byte) file, as its teaching takes one, while a\n"
-    "whole-glyph or deep network refuses it, or a picture without ink, naming\n"
-    "the file; none takes a picture of more than 1024 pixels.\n"
+    "whole-glyph network refuses it, or a picture without ink, naming the file,\n"
+    "as a deep network does; none takes a picture of more than 1024 pixels.\n"
     "Exit codes: 0 done, 1 an error (its message on standard error), 2 wrong usage.");
 
 // Wrong usage: reported in one line, exit code 2.
@@ -219,7 +219,7 @@ std::unique_ptr<TLetterNetwork> newNetwork(const QCommandLineParser &parser, con
         if (kind == TNetKind::Pixel)
             usage(QStringLiteral("--rate is for --kind whole: the pixel network keeps its rate of 1/2"));
         if (kind == TNetKind::Deep)
-            usage(QStringLiteral("--rate is for --kind whole: the deep network keeps its rate of 0.01"));
+            usage(QStringLiteral("--rate is for --kind whole: the deep network keeps its rate of 0.001"));
         double rate = 0.0;
         if (!ParseRate(parser.value(o.rate), rate) || !TWholeNetwork::RateAllowed(rate))
             usage(QStringLiteral("--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '%1'")

@@ -34,7 +34,9 @@ public:
     static constexpr int OutputBiases = OutputWeights + Hidden * Outputs;
     static constexpr int ParameterCount = OutputBiases + Outputs;
 
-    static constexpr float DefaultRate = 0.01f;
+    // Chosen on font families left out of teaching (bench/DeepExperiment.cpp):
+    // 0.01 runs away within a pass, 0.001 reads the families left out best.
+    static constexpr float DefaultRate = 0.001f;
     static constexpr float DefaultMomentum = 0.9f;
 
     using TInputs = std::array<float, Side * Side>;

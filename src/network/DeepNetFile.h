@@ -19,7 +19,7 @@
 //                        whole-glyph preparation (TDeepInputs)
 //   offset 40  uint32    parameters, 68993
 //   offset 44  float32   the parameters as TDeepNet lays them out
-//   offset 275976        SHA-256 of every byte before it, 32 bytes; nothing after.
+//   offset 276016        SHA-256 of every byte before it, 32 bytes; nothing after.
 // The momentum of teaching is not kept: a loaded network starts it at rest.
 namespace DeepNetFile {
 constexpr quint32 Version = 1;
