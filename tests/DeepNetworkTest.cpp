@@ -5,6 +5,7 @@
 #include "network/MakeNetwork.h"
 #include "network/NetFileError.h"
 #include "network/PixelNetFile.h"
+#include "network/WholeNetFile.h"
 #include "platform/Random.h"
 #include "platform/Refusals.h"
 
@@ -74,8 +75,9 @@ TEST_F(DeepNetworkTest, LearnsGlyphsAndSaysHowItReadThemBefore)
                 TTaught taught;
                 network.Teach(glyphs[g], letters[g], &taught);
                 told += taught.known;
-                if (taught.known)
+                if (taught.known) {
                     EXPECT_GE(taught.squaredError, 0.0);
+                }
             }
     EXPECT_EQ(told, 15 * 3);
     for (int g = 0; g < 3; ++g)

@@ -47,8 +47,8 @@ float parameterAt(const QByteArray &data, int n)
 // the steps before it proved.
 void checkFrame(const QByteArray &data)
 {
-    if (!data.startsWith(QByteArrayView(WholeNetFile::Magic, WholeNetFile::MagicSize))) {
-        if (NetFileKindOf(data) != TNetFileKind::Pixel)
+    if (!data.startsWith(QByteArrayView(NetFileMagic::Magic, NetFileMagic::MagicSize))) {
+        if (NetFileMagic::NearMagic(data) || data.size() == Size)
             refuse(TNetFileFault::DamagedStart, QT_TRANSLATE_NOOP("DeepNetFile", "Файл сети повреждён: его первые байты искажены."));
         refuse(TNetFileFault::NotDeep, QT_TRANSLATE_NOOP("DeepNetFile", "Файл не является файлом глубокой сети."));
     }
@@ -81,7 +81,7 @@ QByteArray DeepNetFileBytes(const TDeepNet &net, quint32 inputs)
         throw ENoNetwork(QCoreApplication::translate("DeepNetFile", "Сеть не создана.").toStdString());
     QByteArray data(Size, '\0');
     char *out = data.data();
-    std::copy_n(WholeNetFile::Magic, WholeNetFile::MagicSize, out);
+    std::copy_n(NetFileMagic::Magic, NetFileMagic::MagicSize, out);
     qToLittleEndian(Version, out + 8);
     qToLittleEndian(Kind, out + 12);
     for (qsizetype f = 0; f < qsizetype(std::size(Shape)); ++f)

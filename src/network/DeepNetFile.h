@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/DeepNet.h"
-#include "network/WholeNetFile.h"
+#include "network/NetFileMagic.h"
 
 #include <QByteArray>
 #include <QString>

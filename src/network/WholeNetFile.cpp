@@ -46,24 +46,14 @@ quint32 fieldAt(const QByteArray &data, qsizetype offset)
     return qFromLittleEndian<quint32>(data.constData() + offset);
 }
 
-// Whether data starts with the magic but for at most two bytes: a damaged
-// whole-glyph file, as no other file plausibly comes that near.
-bool nearMagic(const QByteArray &data)
-{
-    if (data.size() < MagicSize)
-        return false;
-    int differing = 0;
-    for (qsizetype i = 0; i < MagicSize; ++i)
-        differing += data[i] != Magic[i];
-    return differing <= 2;
-}
+using NetFileMagic::NearMagic;
 
 // The header, then the length, then the checksum: each step only trusts what
 // the steps before it proved.
 void checkFrame(const QByteArray &data)
 {
     if (!data.startsWith(magic())) {
-        if (nearMagic(data) || data.size() == Size)
+        if (NearMagic(data) || data.size() == Size)
             refuse(TNetFileFault::DamagedStart,
                    QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
         refuse(TNetFileFault::NotWholeGlyph,
@@ -106,7 +96,7 @@ TNetFileKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
 {
     if (fileSize < 0)
         fileSize = head.size();
-    if (nearMagic(head)) {
+    if (NearMagic(head)) {
         const quint32 kind = head.size() >= NetFileHeadSize ? fieldAt(head, 12) : 0;
         if (kind == DeepNetFile::Kind || (kind != Kind && fileSize == DeepNetFile::Size))
             return TNetFileKind::Deep;

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "network/NetFileMagic.h"
 #include "network/WholeNet.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QString>
-
-// Which network a file holds: Whole or Deep when it starts with the magic
-// below (the kind field tells which), Pixel (the classic 8192-byte file,
-// where any 8192 bytes are a network) otherwise.
-// The numbers are those of the kind field below; Pixel never appears there.
-enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2, Deep = 3 };
 
 // The whole-glyph network's file, little-endian throughout:
 //   offset  0  8 bytes   magic "VELMIK" F1 7F
@@ -20,11 +15,9 @@ enum class TNetFileKind : quint32 { Pixel = 1, Whole = 2, Deep = 3 };
 //   offset 20  uint32    weights per neuron, 1024
 //   offset 24  double    weight i of neuron k at 24 + 8 * (1024 * (k - 1) + i - 1)
 //   offset 270360        SHA-256 of every byte before it, 32 bytes; nothing after.
-// Read as a double, the magic is a signalling NaN, which no arithmetic
-// produces, so no classic 8192-byte network file plausibly starts with it.
 namespace WholeNetFile {
-constexpr char Magic[] = "VELMIK\xF1\x7F";
-constexpr qsizetype MagicSize = 8;
+using NetFileMagic::Magic;
+using NetFileMagic::MagicSize;
 constexpr quint32 Version = 1;
 constexpr quint32 Kind = quint32(TNetFileKind::Whole);
 constexpr qsizetype HeaderSize = 24;

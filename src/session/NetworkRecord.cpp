@@ -52,7 +52,12 @@ QString TNetworkRecord::Summary(TNetKind kind, bool exists) const
 
 QString NetKindTitle(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QCoreApplication::translate("NetworkRecord", "нейроны букв") : QCoreApplication::translate("NetworkRecord", "нейрон на точку");
+    switch (kind) {
+    case TNetKind::Whole: return QCoreApplication::translate("NetworkRecord", "нейроны букв");
+    case TNetKind::Deep: return QCoreApplication::translate("NetworkRecord", "глубокая сеть");
+    case TNetKind::Pixel: break;
+    }
+    return QCoreApplication::translate("NetworkRecord", "нейрон на точку");
 }
 
 QString NetSavedText(TNetKind kind, const QString &path)

@@ -33,7 +33,9 @@ bool ParseRate(const QString &text, double &rate)
 QString RunName(TNetKind kind, int passes, const TRunSettings &settings, int samples)
 {
     QStringList parts;
-    parts << (kind == TNetKind::Whole ? QObject::tr("буквы целиком") : QObject::tr("пиксели"));
+    parts << (kind == TNetKind::Whole  ? QObject::tr("буквы целиком")
+              : kind == TNetKind::Deep ? QObject::tr("глубокая сеть")
+                                       : QObject::tr("пиксели"));
     parts << QObject::tr("%1 пр.").arg(passes);
     if (kind == TNetKind::Whole)
         parts << QObject::tr("скорость %1").arg(RateText(settings.rate));
