@@ -1,4 +1,7 @@
 #include "network/FastNet.h"
+#include "network/DeepNetFile.h"
+#include "network/DeepNetwork.h"
+#include "network/NetFileError.h"
 #include "network/PixelNetFile.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetFile.h"
@@ -37,11 +40,14 @@ struct Way {
     bool fast = true;
     TPixelNetwork pixel;
     TWholeNetwork whole;
+    TDeepNetwork deep;
 
     TLetterNetwork &Of(TNetKind kind)
     {
         if (kind == TNetKind::Whole)
             return whole;
+        if (kind == TNetKind::Deep)
+            return deep;
         return pixel;
     }
 };
@@ -64,6 +70,10 @@ VELMIK_NO_COVERAGE void fingerprint(Way &way, TNetKind kind, std::vector<double>
     out.clear();
     if (!way.Of(kind).Exists())
         return;
+    if (kind == TNetKind::Deep) {
+        out = way.deep.AllWeights();
+        return;
+    }
     if (kind == TNetKind::Whole) {
         const TWholeNet &net = way.whole.Net();
         for (int k = 1; k <= TWholeNet::Size; ++k)
@@ -153,7 +163,7 @@ Outcome loadAndRead(Way &way, const QString &path, const QString &savedPath, con
     } catch (const Exception &) {
         __builtin_trap();
     }
-    outcome.saved = ReadFileAtMost(savedPath, WholeNetFile::Size + 1);
+    outcome.saved = ReadFileAtMost(savedPath, std::max(WholeNetFile::Size, DeepNetFile::Size) + 1);
     try {
         outcome.letterOrFailure = network.Recognize(theGlyph).toStdString();
     } catch (const Exception &e) {
@@ -166,8 +176,8 @@ Outcome loadAndRead(Way &way, const QString &path, const QString &savedPath, con
 // The same bytes through the fast path's networks and the reference's.
 void check(const QString &path, const QByteArray &data)
 {
-    static Way &fast = *new Way{true, {}, {}};
-    static Way &reference = *new Way{false, {}, {}};
+    static Way &fast = *new Way{true, {}, {}, {}};
+    static Way &reference = *new Way{false, {}, {}, {}};
     FILE *file = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!file || std::fwrite(data.constData(), 1, std::size_t(data.size()), file) != std::size_t(data.size()) ||
         std::fclose(file) != 0) {

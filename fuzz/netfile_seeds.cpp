@@ -1,3 +1,4 @@
+#include "network/DeepNetFile.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
 #include "platform/FileIO.h"
@@ -110,6 +111,8 @@ void writeWholeSeeds(const QDir &dir)
 
 } // namespace
 
+// Writes the network-file harness's seeds into the folder given: sound files
+// of every kind, written by the program's own savers, and cut ones.
 int main(int argc, char **argv)
 {
     if (argc != 2) {

@@ -19,6 +19,10 @@
 # samples (bench/RunCost.cpp), on the processor's best set:
 #   whole run: N samples/s, arithmetic M samples/s, run/arithmetic R
 # BENCH_PART=runs prints only these; BENCH_PART=kernels only the timings above.
+#
+# Then the deep network: its teaching step and recognition beside the numpy
+# float32 yardstick on one processor, and a 20-pass `teach --kind deep` over
+# the shipped samples on two (goal: within 60 s); BENCH_PART=deep only these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
@@ -28,15 +32,33 @@ run_cost="${BUILD_DIR:-build}/bench/velmikocr-run-cost"
 rounds="${BENCH_ROUNDS:-5}"
 [[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_ROUNDS must be a positive number" >&2; exit 2; }
 part="${BENCH_PART:-all}"
-[[ "$part" =~ ^(all|runs|kernels)$ ]] || { echo "BENCH_PART must be all, runs or kernels" >&2; exit 2; }
+[[ "$part" =~ ^(all|runs|kernels|deep)$ ]] || { echo "BENCH_PART must be all, runs, kernels or deep" >&2; exit 2; }
 runs() {
     echo "Runs of 20 passes over Images/, each against its arithmetic alone:"
     for kind in whole pixel; do
         "$run_cost" "$kind" Images 20
     done
 }
+deep() {
+    local glyphs net cpus first
+    glyphs="$(mktemp)"
+    net="$(mktemp --suffix=.net)"
+    "${BUILD_DIR:-build}/bench/velmikocr-deep-bench" --write-glyphs "$glyphs"
+    first="$(taskset -c -p $$ | sed 's/.*: //' | tr ',-' '\n\n' | head -1)"
+    read -r dt dr < <(taskset -c "$first" /usr/bin/python3 bench/numpy_deep_yardstick.py "$glyphs" "$@")
+    taskset -c "$first" "${BUILD_DIR:-build}/bench/velmikocr-deep-bench" "$@" --numpy "$dt" "$dr"
+    cpus="$(taskset -c -p $$ | sed 's/.*: //' | tr ',-' '\n\n' | head -2 | paste -sd,)"
+    echo "20-pass teach --kind deep on processors $cpus (goal: within 60 s):"
+    taskset -c "$cpus" "${BUILD_DIR:-build}/app/velmikocr-cli" teach --kind deep --passes 20 --samples Images \
+        --out "$net" --force
+    rm -f "$glyphs" "$net"
+}
 if [[ "$part" == runs ]]; then
     runs
+    exit 0
+fi
+if [[ "$part" == deep ]]; then
+    deep "$@"
     exit 0
 fi
 glyphs="$(mktemp)"
@@ -85,4 +107,6 @@ printf '%s\n' "${ratios[@]}"
 if [[ "$part" == all ]]; then
     echo
     runs
+    echo
+    deep "$@"
 fi

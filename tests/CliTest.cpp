@@ -172,7 +172,7 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
         {"unknown command", {"learn"}, "unknown command 'learn': teach, recognise, evaluate or robustness"},
         {"unknown option", {"teach", "--fast"}, "Unknown option 'fast'."},
         {"missing kind", {"teach", "--passes", "1"}, "teach needs --kind"},
-        {"bad kind", {"evaluate", "--kind", "net"}, "--kind takes pixel or whole, not 'net'"},
+        {"bad kind", {"evaluate", "--kind", "net"}, "--kind takes pixel, whole or deep, not 'net'"},
         {"passes not a number", {"teach", "--kind", "whole", "--passes", "x"},
          "--passes takes a whole number from 1, not 'x'"},
         {"no passes", {"teach", "--kind", "whole", "--passes", "0"}, "--passes takes a whole number from 1, not '0'"},
@@ -180,7 +180,9 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
         {"no pictures", {"recognise", "--net", "a.net"}, "recognise needs at least one picture"},
         {"no test folder", {"evaluate", "--kind", "whole", "--passes", "1", "--samples", "s"},
          "evaluate needs at least one test folder"},
-        {"variations for pixels", {"teach", "--kind", "pixel", "--variations", "2"}, "--variations is for --kind whole"},
+        {"variations for pixels", {"teach", "--kind", "pixel", "--variations", "2"}, "--variations is for --kind whole or deep"},
+        {"rate for the deep kind", {"teach", "--kind", "deep", "--rate", "1/8"},
+         "--rate is for --kind whole: the deep network keeps its rate of 0.001"},
         {"robustness without a network", {"robustness", "t"}, "robustness needs --net"},
         {"robustness without a folder", {"robustness", "--net", "a.net"}, "robustness needs at least one test folder"},
         {"unknown distortion", {"robustness", "--net", "a.net", "--distortion", "blur", "t"},
@@ -363,7 +365,7 @@ TEST_F(CliTest, TheSameOptionsTeachTheSameNetworkAndASeedOrRateAnother)
         QFile file(path(name.toUtf8()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const QString kind : {"pixel", "whole"}) {
+    for (const QString kind : {"pixel", "whole", "deep"}) {
         const QByteArray first = teach(kind + "1.net", {"--kind", kind});
         ASSERT_FALSE(first.isEmpty());
         EXPECT_EQ(teach(kind + "2.net", {"--kind", kind, "--seed", "1"}), first) << kind.toStdString();
@@ -477,6 +479,37 @@ TEST_F(CliTest, TeachSavesANetworkThatRecogniseReads)
     const CliResult read = cli({"recognise", "--net", net, path("test/Г_bar2.bmp"), path("test/Д_slab2.bmp")});
     ASSERT_EQ(read.code, ExitOk) << read.err.toStdString();
     EXPECT_EQ(read.out, path("test/Г_bar2.bmp") + "\tГ\n" + path("test/Д_slab2.bmp") + "\tД\n");
+}
+
+// The deep kind through every command: taught, saved in its own file,
+// read back by recognise, robustness and evaluate.
+TEST_F(CliTest, DeepNetworkIsTaughtSavedAndRead)
+{
+    const QString net = path("deep.net");
+    const CliResult taught = cli({"teach", "--kind", "deep", "--passes", "8", "--variations", "1", "--samples",
+                                  path("samples"), "--out", net});
+    ASSERT_EQ(taught.code, ExitOk) << taught.err.toStdString();
+    EXPECT_EQ(readAll(net).left(16), QByteArray("VELMIK\xF1\x7F\x01\0\0\0\x03\0\0\0", 16));
+    const CliResult read = cli({"recognise", "--net", net, path("test/Г_bar2.bmp"), path("test/Д_slab2.bmp")});
+    ASSERT_EQ(read.code, ExitOk) << read.err.toStdString();
+    EXPECT_EQ(read.out, path("test/Г_bar2.bmp") + "\tГ\n" + path("test/Д_slab2.bmp") + "\tД\n");
+    const CliResult robust = cli({"robustness", "--net", net, "--distortion", "shift", path("test")});
+    EXPECT_EQ(robust.code, ExitOk) << robust.err.toStdString();
+    EXPECT_TRUE(robust.out.contains("shift (pixels moved):")) << robust.out.toStdString();
+    const CliResult evaluated = cli({"evaluate", "--kind", "deep", "--passes", "8", "--variations", "1", "--samples",
+                                     path("samples"), path("test")});
+    ASSERT_EQ(evaluated.code, ExitOk) << evaluated.err.toStdString();
+    EXPECT_TRUE(evaluated.out.startsWith(QStringLiteral("accuracy: 66.7% %1 (2/3)\n").arg(path("test"))))
+        << evaluated.out.toStdString();
+
+    // A damaged deep file is refused as one, never read as pixel weights.
+    QByteArray damaged = readAll(net);
+    damaged[1] = 'x';
+    writeBytes(path("damaged.net"), damaged);
+    const CliResult refused = cli({"recognise", "--net", path("damaged.net"), path("test/Г_bar2.bmp")});
+    EXPECT_EQ(refused.code, ExitFailure);
+    EXPECT_EQ(refused.err, QStringLiteral("velmikocr-cli: %1: damaged network file: its first bytes are altered\n")
+                               .arg(path("damaged.net")));
 }
 
 // The figures robustness prints are those of the lesson's own count, for the

@@ -88,9 +88,12 @@ TEST_P(NetworkCopyTest, WorksOnAnotherThreadWhileTheNetworkGoesOn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, NetworkCopyTest, testing::Values(TNetKind::Pixel, TNetKind::Whole),
+INSTANTIATE_TEST_SUITE_P(EveryKind, NetworkCopyTest,
+                         testing::Values(TNetKind::Pixel, TNetKind::Whole, TNetKind::Deep),
                          [](const testing::TestParamInfo<TNetKind> &info) {
-                             return info.param == TNetKind::Pixel ? "Pixel" : "Whole";
+                             return info.param == TNetKind::Pixel ? "Pixel"
+                                    : info.param == TNetKind::Whole ? "Whole"
+                                                                    : "Deep";
                          });
 
 } // namespace

@@ -1849,6 +1849,14 @@ earlier runs: solid is the error,
 <context>
     <name>NetKind</name>
     <message>
+        <source>Глубокая сеть</source>
+        <translation>Deep network</translation>
+    </message>
+    <message>
+        <source>глубокая сеть</source>
+        <translation>deep network</translation>
+    </message>
+    <message>
         <source>Нейрон видит свою точку</source>
         <translation>A neuron sees its own pixel</translation>
     </message>
@@ -1863,6 +1871,76 @@ earlier runs: solid is the error,
     <message>
         <source>нейроны букв</source>
         <translation>letter neurons</translation>
+    </message>
+</context>
+<context>
+    <name>DeepNetFile</name>
+    <message>
+        <source>В файле сети вес %1 глубокой сети не является конечным числом.</source>
+        <translation>Weight %1 of the deep network in the network file is not a finite number.</translation>
+    </message>
+    <message>
+        <source>Вес %1 глубокой сети не является конечным числом: такую сеть нельзя сохранить.</source>
+        <translation>Weight %1 of the deep network is not a finite number: such a network cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: контрольная сумма не сходится.</source>
+        <translation>The network file is damaged: the checksum does not match.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: после контрольной суммы есть лишние байты.</source>
+        <translation>The network file is damaged: there are extra bytes after the checksum.</translation>
+    </message>
+    <message>
+        <source>Файл сети описывает не те слои, что у глубокой сети этой программы.</source>
+        <translation>The network file describes other layers than this program's deep network has.</translation>
+    </message>
+    <message>
+        <source>Вид сети %1 в файле сети не поддерживается.</source>
+        <translation>Network kind %1 in the network file is not supported.</translation>
+    </message>
+    <message>
+        <source>Версия файла сети %1 не поддерживается.</source>
+        <translation>Network file version %1 is not supported.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: он обрывается раньше конца.</source>
+        <translation>The network file is damaged: it ends too soon.</translation>
+    </message>
+    <message>
+        <source>Файл не является файлом глубокой сети.</source>
+        <translation>The file is not a deep network file.</translation>
+    </message>
+    <message>
+        <source>Файл сети повреждён: его первые байты искажены.</source>
+        <translation>The network file is damaged: its first bytes are altered.</translation>
+    </message>
+</context>
+<context>
+    <name>DeepNetwork</name>
+    <message>
+        <source>Веса не подходят к сети.</source>
+        <translation>The weights do not fit the network.</translation>
+    </message>
+    <message>
+        <source>Глубокая сеть: %1 байт.</source>
+        <translation>Deep network: %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Не задан правильный ответ.</source>
+        <translation>No right answer is given.</translation>
+    </message>
+    <message>
+        <source>Рисунок %1×%2 точек больше сети из %3 входов.</source>
+        <translation>A %1×%2 picture is larger than a network of %3 inputs.</translation>
+    </message>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "network/PixelNet.h"
 #include "network/PixelNetFile.h"
 #include "network/WholeNetFile.h"
+#include "network/DeepNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 #include "platform/ErrorText.h"
@@ -40,7 +41,7 @@ const QString Description = QStringLiteral(
     "Teaches, uses and tests the networks of VelmikOCR without a window.\n"
     "\n"
     "Commands:\n"
-    "  teach --kind pixel|whole --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
+    "  teach --kind pixel|whole|deep --passes N --samples DIR --out FILE.net [--seed N] [--rate R]\n"
     "        [--curve FILE.csv [--test TESTDIR]]\n"
     "      teaches a new network N passes over the samples of DIR and saves it;\n"
     "      the same options give the same network, bit for bit. An existing FILE\n"
@@ -51,7 +52,7 @@ const QString Description = QStringLiteral(
     "      teaching and, with --test, the share of TESTDIR read right.\n"
     "  recognise --net FILE.net PICTURE...\n"
     "      prints, for every picture, its name and the letter the network reads.\n"
-    "  evaluate --kind pixel|whole --passes N --samples DIR TESTDIR...\n"
+    "  evaluate --kind pixel|whole|deep --passes N --samples DIR TESTDIR...\n"
     "      teaches a new network from DIR, then prints for every TESTDIR the share\n"
     "      of its samples read right and its ten most frequent confusions.\n"
     "  robustness --net FILE.net [--distortion noise|shift|rotation|pen] TESTDIR...\n"
@@ -65,8 +66,8 @@ const QString Description = QStringLiteral(
     "lists each with the reason. The kind of a network file is read from the file.\n"
     "evaluate and robustness read a sample as its network does: the pixel\n"
     "network reads an empty (0-byte) file, as its teaching takes one, while a\n"
-    "whole-glyph network refuses it, or a picture without ink, naming the file;\n"
-    "neither takes a picture of more than 1024 pixels.\n"
+    "whole-glyph network refuses it, or a picture without ink, naming the file,\n"
+    "as a deep network does; none takes a picture of more than 1024 pixels.\n"
     "Exit codes: 0 done, 1 an error (its message on standard error), 2 wrong usage.");
 
 // Wrong usage: reported in one line, exit code 2.
@@ -118,8 +119,8 @@ void printLine(QTextStream &out, const QString &line)
     flushChecked(out);
 }
 struct Options {
-    QCommandLineOption kind{QStringLiteral("kind"), QStringLiteral("The kind of network: pixel or whole."),
-                            QStringLiteral("pixel|whole")};
+    QCommandLineOption kind{QStringLiteral("kind"), QStringLiteral("The kind of network: pixel, whole or deep."),
+                            QStringLiteral("pixel|whole|deep")};
     QCommandLineOption passes{QStringLiteral("passes"), QStringLiteral("Passes of teaching over the samples."),
                               QStringLiteral("N")};
     QCommandLineOption samples{QStringLiteral("samples"), QStringLiteral("The folder of samples to teach."),
@@ -130,14 +131,14 @@ struct Options {
                            QStringLiteral("FILE.net")};
     QCommandLineOption variations{
         QStringLiteral("variations"),
-        QStringLiteral("Variations taught beside each sample by a whole-glyph network (default %1).")
+        QStringLiteral("Variations taught beside each sample by a whole-glyph or deep network (default %1).")
             .arg(TWholeNetwork::DefaultVariations),
         QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"),
                             QStringLiteral("Seed of a run (default 1): a pixel network's random start weights; "
                                            "for a whole-glyph network, which starts from zero weights, the order "
-                                           "its samples and their variations are taught in; or robustness's "
-                                           "distortions."),
+                                           "its samples and their variations are taught in; for a deep network "
+                                           "both its random start and that order; or robustness's distortions."),
                             QStringLiteral("N"), QStringLiteral("1")};
     QCommandLineOption rate{QStringLiteral("rate"),
                             QStringLiteral("Learning rate of a new whole-glyph network: a power of two from 1 "
@@ -195,7 +196,9 @@ TNetKind kindOf(const QString &text)
         return TNetKind::Pixel;
     if (text == NetKindName(TNetKind::Whole))
         return TNetKind::Whole;
-    usage(QStringLiteral("--kind takes pixel or whole, not '%1'").arg(text));
+    if (text == NetKindName(TNetKind::Deep))
+        return TNetKind::Deep;
+    usage(QStringLiteral("--kind takes pixel, whole or deep, not '%1'").arg(text));
 }
 
 // A new network of the kind and settings the options ask for.
@@ -205,13 +208,18 @@ std::unique_ptr<TLetterNetwork> newNetwork(const QCommandLineParser &parser, con
     auto network = MakeNetwork(kind);
     if (parser.isSet(o.variations)) {
         const int count = number(parser.value(o.variations), QStringLiteral("variations"), 0);
-        if (kind != TNetKind::Whole)
-            usage(QStringLiteral("--variations is for --kind whole"));
-        static_cast<TWholeNetwork &>(*network).SetVariations(count);
+        if (kind == TNetKind::Pixel)
+            usage(QStringLiteral("--variations is for --kind whole or deep"));
+        if (kind == TNetKind::Deep)
+            static_cast<TDeepNetwork &>(*network).SetVariations(count);
+        else
+            static_cast<TWholeNetwork &>(*network).SetVariations(count);
     }
     if (parser.isSet(o.rate)) {
-        if (kind != TNetKind::Whole)
+        if (kind == TNetKind::Pixel)
             usage(QStringLiteral("--rate is for --kind whole: the pixel network keeps its rate of 1/2"));
+        if (kind == TNetKind::Deep)
+            usage(QStringLiteral("--rate is for --kind whole: the deep network keeps its rate of 0.001"));
         double rate = 0.0;
         if (!ParseRate(parser.value(o.rate), rate) || !TWholeNetwork::RateAllowed(rate))
             usage(QStringLiteral("--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '%1'")

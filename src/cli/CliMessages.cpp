@@ -92,6 +92,15 @@ QString netFileReason(const ENetFileError &error)
         return QStringLiteral("weight %1 of neuron %2 is not a finite number: such a network cannot be saved")
             .arg(error.Weight())
             .arg(error.Neuron());
+    case TNetFileFault::NotDeep: return QStringLiteral("not a deep network file");
+    case TNetFileFault::LayersShape:
+        return QStringLiteral("the network file does not describe the layers of this program's deep network");
+    case TNetFileFault::ParameterInFile:
+        return QStringLiteral("weight %1 of the deep network in the network file is not a finite number")
+            .arg(error.Value());
+    case TNetFileFault::ParameterToSave:
+        return QStringLiteral("weight %1 of the deep network is not a finite number: such a network cannot be saved")
+            .arg(error.Value());
     }
     return QString::fromUtf8(error.what());
 }

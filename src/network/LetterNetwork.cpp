@@ -4,19 +4,32 @@
 
 QString NetKindName(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QStringLiteral("whole") : QStringLiteral("pixel");
+    switch (kind) {
+    case TNetKind::Whole: return QStringLiteral("whole");
+    case TNetKind::Deep: return QStringLiteral("deep");
+    case TNetKind::Pixel: break;
+    }
+    return QStringLiteral("pixel");
 }
 
 QString NetKindShortName(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QCoreApplication::translate("NetKind", "нейроны букв")
-                                   : QCoreApplication::translate("NetKind", "нейрон на точку");
+    switch (kind) {
+    case TNetKind::Whole: return QCoreApplication::translate("NetKind", "нейроны букв");
+    case TNetKind::Deep: return QCoreApplication::translate("NetKind", "глубокая сеть");
+    case TNetKind::Pixel: break;
+    }
+    return QCoreApplication::translate("NetKind", "нейрон на точку");
 }
 
 QString NetKindLongName(TNetKind kind)
 {
-    return kind == TNetKind::Whole ? QCoreApplication::translate("NetKind", "Нейроны букв видят весь рисунок")
-                                   : QCoreApplication::translate("NetKind", "Нейрон видит свою точку");
+    switch (kind) {
+    case TNetKind::Whole: return QCoreApplication::translate("NetKind", "Нейроны букв видят весь рисунок");
+    case TNetKind::Deep: return QCoreApplication::translate("NetKind", "Глубокая сеть");
+    case TNetKind::Pixel: break;
+    }
+    return QCoreApplication::translate("NetKind", "Нейрон видит свою точку");
 }
 
 void NoteTaught(TTaught &taught, const double *letterOutputs, int answerClass, int letterClass)

@@ -9,12 +9,13 @@
 #include <vector>
 
 // The kinds of network the program can hold: the one whose neurons each see
-// their own pixel, and the one whose 33 letter neurons see the whole
-// (prepared) glyph. The numbers are those network files store for their
-// kind (the classic file stores none and is Pixel); a further kind takes 3.
-enum class TNetKind : quint32 { Pixel = 1, Whole = 2 };
+// their own pixel, the one whose 33 letter neurons see the whole (prepared)
+// glyph, and the deep one of convolutions and a hidden layer. The numbers are
+// those network files store for their kind (the classic file stores none and
+// is Pixel).
+enum class TNetKind : quint32 { Pixel = 1, Whole = 2, Deep = 3 };
 
-// "pixel" or "whole", as the command line names a kind.
+// "pixel", "whole" or "deep", as the command line names a kind.
 QString NetKindName(TNetKind kind);
 // The kind as the interface names it everywhere, the one short name
 // ("нейрон на точку", "нейроны букв": the status bar, the run list, the
@@ -43,7 +44,8 @@ struct TNetworkState {
     // when the network's arithmetic fails on them.
     std::vector<double> letterOutputs;
     // Whole-glyph kind: weight i of letter neuron k at (k - 1) * 1024 + i - 1,
-    // and the prepared glyph presented last.
+    // and the prepared glyph presented last (the deep kind: the glyph as it
+    // reads it, given last).
     std::vector<double> letterWeights;
     std::vector<double> inputs;
     // Pixel kind: the sum of each neuron's weights, and every neuron's output
@@ -97,7 +99,8 @@ public:
     // next stay as they were.
     virtual void TeachOnce(const TBitmap &glyph, const QString &answerText) = 0;
     // Every weight, neuron by neuron and weight 1 first: 33 × 1024 of them for
-    // the whole-glyph kind, 1024 × 1024 for the pixel network.
+    // the whole-glyph kind, 1024 × 1024 for the pixel network; the deep
+    // network's parameters layer by layer.
     virtual std::vector<double> AllWeights() const = 0;
     // Puts back, bit for bit, weights that AllWeights gave; anything else is
     // refused before a weight changes.

@@ -1,5 +1,6 @@
 #include "network/MakeNetwork.h"
 
+#include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
@@ -7,8 +8,11 @@
 
 std::unique_ptr<TLetterNetwork> MakeNetwork(TNetKind kind)
 {
-    if (kind == TNetKind::Whole)
-        return std::make_unique<TWholeNetwork>();
+    switch (kind) {
+    case TNetKind::Whole: return std::make_unique<TWholeNetwork>();
+    case TNetKind::Deep: return std::make_unique<TDeepNetwork>();
+    case TNetKind::Pixel: break;
+    }
     return std::make_unique<TPixelNetwork>();
 }
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-// What is wrong with a whole-glyph network file, or with a network that
-// such a file cannot hold.
+// What is wrong with a whole-glyph or deep network file, or with a network
+// that such a file cannot hold.
 enum class TNetFileFault {
     DamagedStart,    // its first bytes are altered
     NotWholeGlyph,   // not a whole-glyph network file at all
@@ -19,9 +19,13 @@ enum class TNetFileFault {
     Checksum,        // its checksum does not match
     WeightInFile,    // Neuron(), Weight(): a weight in the file is not finite
     WeightToSave,    // Neuron(), Weight(): a network to save has a weight that is not finite
+    NotDeep,         // not a deep network file at all
+    LayersShape,     // not the layers of this program's deep network
+    ParameterInFile, // Value(): the deep network's parameter (1..) in the file that is not finite
+    ParameterToSave, // Value(): the deep network's parameter (1..) to save that is not finite
 };
 
-// A whole-glyph network file refused when read, or a network refused when
+// A whole-glyph or deep network file refused when read, or a network refused when
 // written to one; the message is the one the window shows.
 class ENetFileError : public Exception {
 public:

@@ -1,5 +1,6 @@
 #include "network/NetworkCopy.h"
 
+#include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Exception.h"
@@ -29,6 +30,16 @@ std::unique_ptr<TLetterNetwork> CopyOfNetwork(const TLetterNetwork &network)
     const std::vector<double> weights = network.AllWeights();
     if (network.Kind() == TNetKind::Pixel)
         return pixelCopy(weights);
+    if (network.Kind() == TNetKind::Deep) {
+        const auto &deep = static_cast<const TDeepNetwork &>(network);
+        auto copy = std::make_unique<TDeepNetwork>();
+        copy->SetInputs(deep.Inputs());
+        copy->SetVariations(deep.Variations());
+        // All of it, the momentum included: the copy goes on teaching as
+        // the network would.
+        copy->Net() = deep.Net();
+        return copy;
+    }
     auto copy = std::make_unique<TWholeNetwork>();
     copy->Create();
     copy->SetAllWeights(weights);

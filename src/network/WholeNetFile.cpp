@@ -1,5 +1,6 @@
 #include "network/WholeNetFile.h"
 
+#include "network/DeepNetFile.h"
 #include "network/NetFileError.h"
 #include "platform/Exception.h"
 #include "platform/FileIO.h"
@@ -45,24 +46,14 @@ quint32 fieldAt(const QByteArray &data, qsizetype offset)
     return qFromLittleEndian<quint32>(data.constData() + offset);
 }
 
-// Whether data starts with the magic but for at most two bytes: a damaged
-// whole-glyph file, as no other file plausibly comes that near.
-bool nearMagic(const QByteArray &data)
-{
-    if (data.size() < MagicSize)
-        return false;
-    int differing = 0;
-    for (qsizetype i = 0; i < MagicSize; ++i)
-        differing += data[i] != Magic[i];
-    return differing <= 2;
-}
+using NetFileMagic::NearMagic;
 
 // The header, then the length, then the checksum: each step only trusts what
 // the steps before it proved.
 void checkFrame(const QByteArray &data)
 {
     if (!data.startsWith(magic())) {
-        if (nearMagic(data) || data.size() == Size)
+        if (NearMagic(data) || data.size() == Size)
             refuse(TNetFileFault::DamagedStart,
                    QCoreApplication::translate("WholeNetFile", "Файл сети повреждён: его первые байты искажены."));
         refuse(TNetFileFault::NotWholeGlyph,
@@ -105,7 +96,15 @@ TNetKind NetFileKindOf(const QByteArray &head, qint64 fileSize)
 {
     if (fileSize < 0)
         fileSize = head.size();
-    return nearMagic(head) || fileSize == Size ? TNetKind::Whole : TNetKind::Pixel;
+    if (NearMagic(head)) {
+        const quint32 kind = head.size() >= NetFileHeadSize ? fieldAt(head, 12) : 0;
+        if (kind == DeepNetFile::Kind || (kind != Kind && fileSize == DeepNetFile::Size))
+            return TNetKind::Deep;
+        return TNetKind::Whole;
+    }
+    if (fileSize == DeepNetFile::Size)
+        return TNetKind::Deep;
+    return fileSize == Size ? TNetKind::Whole : TNetKind::Pixel;
 }
 
 TNetKind NetFileKind(const QString &fileName)
@@ -115,7 +114,7 @@ TNetKind NetFileKind(const QString &fileName)
     try {
         struct stat info;
         const qint64 size = ::stat(PathBytes(fileName).constData(), &info) == 0 ? qint64(info.st_size) : -1;
-        return NetFileKindOf(ReadFileAtMost(fileName, MagicSize), size);
+        return NetFileKindOf(ReadFileAtMost(fileName, NetFileHeadSize), size);
     } catch (const EInOutError &) {
         return TNetKind::Pixel;
     }

@@ -24,8 +24,11 @@ TLessonSession::~TLessonSession() = default;
 
 TLetterNetwork &TLessonSession::networkOf(TNetKind kind)
 {
-    if (kind == TNetKind::Whole)
-        return whole_;
+    switch (kind) {
+    case TNetKind::Whole: return whole_;
+    case TNetKind::Deep: return deep_;
+    case TNetKind::Pixel: break;
+    }
     return pixel_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Locations.h"
 #include "network/PixelNet.h"
+#include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
@@ -163,6 +164,7 @@ private:
 
     TPixelNetwork pixel_{Net};
     TWholeNetwork whole_;
+    TDeepNetwork deep_;
     TLetterNetwork *network_ = &pixel_;
     TNetworkRecord record_;
     TRunSettings runSettings_;

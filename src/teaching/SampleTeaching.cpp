@@ -241,7 +241,7 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
 {
     listing_ = std::make_unique<Listing>();
     Picking &picking = listing_->picking;
-    picking.letters = names_ == TSampleNames::Letters || kind == TNetKind::Whole;
+    picking.letters = names_ == TSampleNames::Letters || kind != TNetKind::Pixel;
     picking.unlistedFails = unlistedFails_;
     if (visits > 0) {
         listing_->shuffled = true;

@@ -31,9 +31,9 @@ enum class TSampleNames {
     // The pixel network's classic rule (IsSampleName, folders included, so
     // that a folder so named ends the run as the classic run does) for a run
     // of the pixel network; the letter rule (IsLetterSampleName, files only)
-    // for the whole-glyph network.
+    // for the whole-glyph and deep networks.
     ByKind,
-    // The letter rule for either network.
+    // The letter rule for every network.
     Letters,
 };
 
