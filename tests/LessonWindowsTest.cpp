@@ -407,3 +407,35 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
 }
 
 } // namespace
+
+namespace {
+
+// The held-out folder of samples to test with is no file left out; outputs
+// read as percentages, never as "8,2E-218".
+TEST_F(LessonWindowsTest, SamplesWindowReadsPlainly)
+{
+    const QDir folder(samples.path());
+    writeBmp(folder.filePath("А_1.bmp"), DrawnTe());
+    writeBmp(folder.filePath("Б_1.bmp"), bar(4));
+    ASSERT_TRUE(folder.mkdir("проверка"));
+    ASSERT_TRUE(folder.mkdir("другая"));
+    writeBmp(folder.filePath("проверка/Б_2.bmp"), bar(6));
+    ASSERT_NO_FATAL_FAILURE(zeroWholeNetwork());
+    for (int i = 1; i <= 1024; ++i)
+        form->Session().WholeNetwork().Net().SetWeight(LetterToClass(U'Б'), i, -1.0);
+
+    TSamplesWindow &window = samplesWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Reading(), 10000);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_EQ(window.NotTaught()->rowCount(), 1);
+    EXPECT_EQ(window.NotTaught()->item(0, 0)->text(), "другая");
+    ASSERT_EQ(window.WorstTable()->rowCount(), 2);
+    EXPECT_GT(window.Worst()[0].ownOutput, 0.0);
+    EXPECT_LT(window.Worst()[0].ownOutput, 1e-10);
+    EXPECT_EQ(window.WorstTable()->item(0, 3)->text(), "<0,1%");
+    EXPECT_EQ(window.WorstTable()->item(0, 4)->text(), "−50,0%");
+    EXPECT_EQ(window.WorstTable()->item(1, 3)->text(), "50,0%");
+    EXPECT_EQ(window.WorstTable()->item(1, 4)->text(), "0,0%");
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "views/LessonViews.h"
 
+#include "platform/NumberText.h"
+
 #include "letters/Alphabet.h"
 
 #include <QCoreApplication>
@@ -89,8 +91,8 @@ void TScaleLegend::SetScale(double scale, const QString &name)
 {
     scale_ = scale;
     name_ = name;
-    const QString low = QStringLiteral("−") + QLocale(QLocale::Russian).toString(scale, 'g', 3);
-    const QString high = u'+' + QLocale(QLocale::Russian).toString(scale, 'g', 3);
+    const QString low = QStringLiteral("−") + NumberLocale().toString(scale, 'g', 3);
+    const QString high = u'+' + NumberLocale().toString(scale, 'g', 3);
     const QString description = QCoreApplication::translate("Lessons", "Шкала: от %1 (синее) через 0 (белое) до %2 (оранжевое); %3.").arg(low, high, name);
     setToolTip(description);
     setAccessibleDescription(description);
@@ -100,9 +102,9 @@ void TScaleLegend::SetScale(double scale, const QString &name)
 void TScaleLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QLocale russian(QLocale::Russian);
-    const QString low = QStringLiteral("−") + russian.toString(scale_, 'g', 3);
-    const QString high = u'+' + russian.toString(scale_, 'g', 3);
+    const QLocale numbers = NumberLocale();
+    const QString low = QStringLiteral("−") + numbers.toString(scale_, 'g', 3);
+    const QString high = u'+' + numbers.toString(scale_, 'g', 3);
     const QFontMetrics metrics(font());
     const int side = std::max(metrics.horizontalAdvance(low), metrics.horizontalAdvance(high)) + 6;
     const QRect bar(side, 2, std::max(10, width() - 2 * side), 12);

@@ -1,5 +1,7 @@
 #include "views/RobustnessWindow.h"
 
+#include "platform/NumberText.h"
+
 #include "letters/Alphabet.h"
 #include "network/NetworkCopy.h"
 #include "platform/Exception.h"
@@ -33,12 +35,6 @@
 #include <memory>
 
 namespace {
-
-const QLocale &russian()
-{
-    static const QLocale locale(QLocale::Russian);
-    return locale;
-}
 
 QString kindTitle(TNetKind kind)
 {
@@ -148,7 +144,7 @@ void TRobustnessWindow::buildChart()
 {
     QChart *chart = chartView_->chart();
     chart->setTitle(tr("Доля прочитанных верно"));
-    chart->setLocale(russian());
+    chart->setLocale(NumberLocale());
     chart->setLocalizeNumbers(true);
     chart->addAxis(strengthAxis_, Qt::AlignBottom);
     chart->addAxis(accuracyAxis_, Qt::AlignLeft);
