@@ -125,6 +125,8 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     };
     defaults();
     connect(distortion_, &QComboBox::currentIndexChanged, this, defaults);
+    connect(distortion_, &QComboBox::currentIndexChanged, this,
+            [this] { showDistortion(TDistortion(distortion_->currentData().toInt())); });
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
     connect(clear_, &QPushButton::clicked, this, [this] { clearLines(); });
@@ -138,6 +140,7 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
         tryEnded(result.value<TRobustness>(), error);
     });
     updateSources();
+    showDistortion(TDistortion(distortion_->currentData().toInt()));
 }
 
 void TRobustnessWindow::buildChart()
@@ -337,11 +340,35 @@ void TRobustnessWindow::addLine(const TRobustness &result, const QString &name)
     for (const TRobustnessPoint &point : result.points)
         series->append(point.strength, 100.0 * point.Accuracy());
     series->setPointsVisible(true);
-    Chart()->addSeries(series);
-    series->attachAxis(strengthAxis_);
-    series->attachAxis(accuracyAxis_);
-    strengthAxis_->setTitleText(DistortionUnit(result.kind));
+    lines_.push_back(series);
+    showDistortion(result.kind);
+}
+
+void TRobustnessWindow::showDistortion(TDistortion kind)
+{
+    // Strengths of different distortions have different units: each has
+    // its plot, the lines of its own tries only.
+    shown_ = kind;
+    QChart *chart = Chart();
+    for (QAbstractSeries *series : chart->series())
+        chart->removeSeries(series);
+    for (std::size_t i = 0; i < tries_.size(); ++i)
+        if (tries_[i].kind == kind) {
+            chart->addSeries(lines_[i]);
+            lines_[i]->attachAxis(strengthAxis_);
+            lines_[i]->attachAxis(accuracyAxis_);
+        }
+    chart->setTitle(tr("Доля прочитанных верно: %1").arg(DistortionTitle(kind)));
+    strengthAxis_->setTitleText(DistortionUnit(kind));
     fitAxes();
+}
+
+QList<QLineSeries *> TRobustnessWindow::ShownLines() const
+{
+    QList<QLineSeries *> shown;
+    for (QAbstractSeries *series : Chart()->series())
+        shown << static_cast<QLineSeries *>(series);
+    return shown;
 }
 
 void TRobustnessWindow::fitAxes()
@@ -349,11 +376,12 @@ void TRobustnessWindow::fitAxes()
     int low = 0, high = 1;
     bool any = false;
     for (const TRobustness &result : tries_)
-        for (const TRobustnessPoint &point : result.points) {
-            low = any ? std::min(low, point.strength) : point.strength;
-            high = any ? std::max(high, point.strength) : point.strength;
-            any = true;
-        }
+        if (result.kind == shown_)
+            for (const TRobustnessPoint &point : result.points) {
+                low = any ? std::min(low, point.strength) : point.strength;
+                high = any ? std::max(high, point.strength) : point.strength;
+                any = true;
+            }
     if (high == low)
         ++high;
     strengthAxis_->setRange(low, high);
@@ -362,12 +390,21 @@ void TRobustnessWindow::fitAxes()
 
 void TRobustnessWindow::clearLines()
 {
-    Chart()->removeAllSeries();
+    // The lines go with everything that named them: the table, the words
+    // under the buttons.
+    QChart *chart = Chart();
+    for (QAbstractSeries *series : chart->series())
+        chart->removeSeries(series);
+    for (QLineSeries *series : lines_)
+        delete series;
+    lines_.clear();
     tries_.clear();
     names_.clear();
     table_->clear();
     table_->setRowCount(0);
     table_->setColumnCount(0);
+    status_->clear();
+    showDistortion(TDistortion(distortion_->currentData().toInt()));
 }
 
 void TRobustnessWindow::showLetters(const TRobustness &result)
