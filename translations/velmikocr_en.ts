@@ -1357,6 +1357,10 @@ earlier runs: solid is the error,
 <context>
     <name>TRobustnessWindow</name>
     <message>
+        <source>папка проверки</source>
+        <translation>test folder</translation>
+    </message>
+    <message>
         <source>Доля прочитанных верно: %1</source>
         <translation>Share read right: %1</translation>
     </message>

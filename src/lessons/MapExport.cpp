@@ -1,8 +1,7 @@
 #include "lessons/MapExport.h"
 
-#include "platform/NumberText.h"
-
 #include "letters/Alphabet.h"
+#include "platform/NumberText.h"
 
 #include <QCoreApplication>
 #include <QLocale>

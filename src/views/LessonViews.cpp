@@ -1,8 +1,7 @@
 #include "views/LessonViews.h"
 
-#include "platform/NumberText.h"
-
 #include "letters/Alphabet.h"
+#include "platform/NumberText.h"
 
 #include <QCoreApplication>
 #include <QComboBox>

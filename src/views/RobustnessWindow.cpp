@@ -1,10 +1,10 @@
 #include "views/RobustnessWindow.h"
 
-#include "platform/NumberText.h"
-
+#include "lessons/TestFolder.h"
 #include "letters/Alphabet.h"
 #include "network/NetworkCopy.h"
 #include "platform/Exception.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ViewsHost.h"
@@ -282,7 +282,11 @@ void TRobustnessWindow::Start()
                    .arg(kindTitle(network.Kind()), DistortionTitle(kind))
                    .arg(seed);
     const bool folder = source_->currentIndex() == 0;
-    trySource_ = tr("%1 (%2)").arg(folder ? QDir(where).dirName() : where).arg(glyphs.size());
+    // The held-out folder's Russian name is said in the interface's words.
+    const QString folderName = QDir(where).dirName() == QDir(HeldOutFolder(QStringLiteral("/"))).dirName()
+                                   ? tr("папка проверки")
+                                   : QDir(where).dirName();
+    trySource_ = tr("%1 (%2)").arg(folder ? folderName : where).arg(glyphs.size());
     const int total = int(strengths.size() * glyphs.size());
 
     // The try reads a copy of the network and glyphs of its own.
