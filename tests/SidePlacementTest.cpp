@@ -51,6 +51,10 @@ TEST(SidePlacementTest, ASideWindowOpensOnTheScreenBesideTheMainWindow)
          views, {}, {}, {0, 48, 400, 720}, {247, 63}},
         {"1024, remembered over the main window", {0, 0, 1024, 768}, {123, 63, 777, 642}, views, {500, 0, 490, 720},
          {}, {0, 48, 400, 720}, {247, 63}},
+        {"1280, a second window while the first is open: the main window stays", {0, 0, 1280, 800}, {5, 79, 777, 642},
+         {680, 640}, {}, {{790, 80, 490, 720}}, {790, 55, 490, 640}, {5, 79}},
+        {"1280, remembered over the main window while another is open", {0, 0, 1280, 800}, {5, 79, 777, 642},
+         {680, 640}, {300, 100, 680, 640}, {{790, 80, 490, 720}}, {790, 55, 490, 640}, {5, 79}},
         {"800, no room", {0, 0, 800, 600}, {11, 0, 777, 600}, {490, 600}, {}, {}, {0, 0, 400, 600}, {23, 0}},
     };
     for (const auto &row : rows) {

@@ -1357,8 +1357,8 @@ earlier runs: solid is the error,
 <context>
     <name>TRobustnessWindow</name>
     <message>
-        <source>папка проверки</source>
-        <translation>test folder</translation>
+        <source>папке проверки</source>
+        <translation>the test folder</translation>
     </message>
     <message>
         <source>Доля прочитанных верно: %1</source>

@@ -53,12 +53,27 @@ struct CurveLines {
     double low = 100.0, high = 0.0;
 };
 
-void addShare(CurveLines &lines, QList<QPointF> &line, double at, double share)
+void addShare(QList<QPointF> &line, double at, double share)
 {
-    const double percent = 100.0 * share;
-    line.append(QPointF(at, percent));
-    lines.low = std::min(lines.low, percent);
-    lines.high = std::max(lines.high, percent);
+    line.append(QPointF(at, 100.0 * share));
+}
+
+// What the fitted scales take in: the points from the first whole pass on,
+// where runs differ by a few percent, when a run has any; the first pass's
+// tenths rise from almost nothing in every run.
+void fitTo(CurveLines &lines)
+{
+    const bool passed = lines.last >= 1.0;
+    for (const QList<QPointF> *line : {&lines.taught, &lines.test})
+        for (const QPointF &point : *line)
+            if (!passed || point.x() >= 1.0) {
+                lines.low = std::min(lines.low, point.y());
+                lines.high = std::max(lines.high, point.y());
+            }
+    lines.top = 0.0;
+    for (const QPointF &point : std::as_const(lines.error))
+        if (!passed || point.x() >= 1.0)
+            lines.top = std::max(lines.top, point.y());
 }
 
 CurveLines linesOf(const TLearningCurve &curve)
@@ -73,11 +88,12 @@ CurveLines linesOf(const TLearningCurve &curve)
             lines.top = std::max(lines.top, *error);
         }
         if (const std::optional<double> accuracy = figures.AccuracyFigure())
-            addShare(lines, lines.taught, point.at, *accuracy);
+            addShare(lines.taught, point.at, *accuracy);
         if (figures.testAccuracy)
-            addShare(lines, lines.test, point.at, *figures.testAccuracy);
+            addShare(lines.test, point.at, *figures.testAccuracy);
         lines.last = std::max(lines.last, point.at);
     }
+    fitTo(lines);
     return lines;
 }
 
@@ -148,6 +164,9 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     shareAxis_->setRange(0.0, 100.0);
     shareAxis_->setTitleText(QCoreApplication::translate("TLearningCurvesView", "верно, %"));
     shareAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    shareAxis_->setTickType(QValueAxis::TicksDynamic);
+    shareAxis_->setTickAnchor(0.0);
+    shareAxis_->setTickInterval(20.0);
     chart->addAxis(passAxis_, Qt::AlignBottom);
     chart->addAxis(shareAxis_, Qt::AlignLeft);
     chart->addAxis(errorAxis_, Qt::AlignRight);
@@ -357,6 +376,7 @@ void TLearningCurvesView::showRuns()
     if (fullScale_->isChecked() || seen.low > seen.high) {
         errorAxis_->setRange(0.0, std::max(1.0, seen.top));
         shareAxis_->setRange(0.0, 100.0);
+        shareAxis_->setTickInterval(20.0);
         shareAxis_->setLabelFormat(QStringLiteral("%.0f"));
         return;
     }
@@ -372,7 +392,11 @@ void TLearningCurvesView::showRuns()
         low = std::max(0.0, high - step);
     }
     shareAxis_->setRange(low, high);
-    shareAxis_->setLabelFormat(step < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    // Ticks at round figures, so that each label is its tick's value.
+    const double span = high - low;
+    const double interval = span <= 2.0 ? 0.5 : span <= 10.0 ? 2.0 : span <= 30.0 ? 5.0 : span <= 60.0 ? 10.0 : 20.0;
+    shareAxis_->setTickInterval(interval);
+    shareAxis_->setLabelFormat(interval < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 
 QString TLearningCurvesView::FiguresHeader()

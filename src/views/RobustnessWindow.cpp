@@ -161,7 +161,8 @@ void TRobustnessWindow::buildChart()
     legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
     chart->legend()->setFont(legendFont);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(360, 300);
+    // Narrow enough, with the table, for the room beside the main window.
+    chartView_->setMinimumSize(280, 300);
 }
 
 void TRobustnessWindow::layOut()
@@ -180,7 +181,7 @@ void TRobustnessWindow::layOut()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setDefaultSectionSize(18);
     table_->horizontalHeader()->setDefaultSectionSize(36);
-    table_->setMinimumWidth(200);
+    table_->setMinimumWidth(120);
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(chartView_);
@@ -284,7 +285,7 @@ void TRobustnessWindow::Start()
     const bool folder = source_->currentIndex() == 0;
     // The held-out folder's Russian name is said in the interface's words.
     const QString folderName = QDir(where).dirName() == QDir(HeldOutFolder(QStringLiteral("/"))).dirName()
-                                   ? tr("папка проверки")
+                                   ? tr("папке проверки")
                                    : QDir(where).dirName();
     trySource_ = tr("%1 (%2)").arg(folder ? folderName : where).arg(glyphs.size());
     const int total = int(strengths.size() * glyphs.size());
@@ -386,6 +387,9 @@ void TRobustnessWindow::fitAxes()
                 high = any ? std::max(high, point.strength) : point.strength;
                 any = true;
             }
+    // An empty plot shows a scale of whole figures.
+    if (!any)
+        high = 10;
     if (high == low)
         ++high;
     strengthAxis_->setRange(low, high);

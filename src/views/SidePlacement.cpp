@@ -117,21 +117,32 @@ TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, 
     // Fresh, to the main window's right, or against the screen's right edge.
     QRect place = onScreen(screen, remembered.isValid() ? remembered : QRect(main.right() + 1 + Gap, main.top(), size.width(), size.height()));
     QPoint mainAt = main.topLeft();
-    if (place.intersects(main)) {
-        if (place.left() - Gap - main.width() >= screen.left()) {
-            mainAt.setX(place.left() - Gap - main.width());
-        } else if (place.right() + 1 + Gap + main.width() <= screen.right() + 1) {
-            mainAt.setX(place.right() + 1 + Gap);
-        } else if (remembered.isValid()) {
-            // A remembered place no arrangement side by side keeps gives way
-            // to a fresh one.
-            return SidePlace(screen, main, size, narrowest, QRect(), open);
-        } else {
-            const int room = screen.width() - main.width() - Gap;
-            const int width = std::min(place.width(), std::max(room, std::max(1, narrowest)));
-            place = onScreen(screen, QRect(screen.left(), place.top(), width, place.height()));
-            mainAt.setX(std::max(screen.left(), screen.right() + 1 - main.width()));
-        }
+    if (!place.intersects(main))
+        return {apart(screen, main, place, open), mainAt};
+    if (remembered.isValid() && !open.isEmpty())
+        return SidePlace(screen, main, size, narrowest, QRect(), open);
+    const int least = std::max(1, narrowest);
+    if (!open.isEmpty()) {
+        // The main window stays where the windows already open left it: the
+        // new one goes to the side with more room, as narrow as it may be.
+        const int right = screen.right() - main.right() - Gap;
+        const int left = main.left() - Gap - screen.left();
+        const int width = std::min(place.width(), std::max(std::max(left, right), least));
+        const int x = right >= left ? main.right() + 1 + Gap : main.left() - Gap - width;
+        place = onScreen(screen, QRect(x, place.top(), width, place.height()));
+    } else if (place.left() - Gap - main.width() >= screen.left()) {
+        mainAt.setX(place.left() - Gap - main.width());
+    } else if (place.right() + 1 + Gap + main.width() <= screen.right() + 1) {
+        mainAt.setX(place.right() + 1 + Gap);
+    } else if (remembered.isValid()) {
+        // A remembered place no arrangement side by side keeps gives way
+        // to a fresh one.
+        return SidePlace(screen, main, size, narrowest, QRect(), open);
+    } else {
+        const int room = screen.width() - main.width() - Gap;
+        const int width = std::min(place.width(), std::max(room, least));
+        place = onScreen(screen, QRect(screen.left(), place.top(), width, place.height()));
+        mainAt.setX(std::max(screen.left(), screen.right() + 1 - main.width()));
     }
     return {apart(screen, QRect(mainAt, main.size()), place, open), mainAt};
 }

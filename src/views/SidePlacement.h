@@ -24,7 +24,9 @@ struct TSidePlace {
 // arrangement gives way to a fresh one); when they cannot, the side window narrows
 // towards narrowest at the screen's left edge and the main window goes to
 // the right edge, so that the side window covers only the main window's left
-// part, never its "Действия" column. A place all but that of a window in
+// part, never its "Действия" column. While other side windows are open the
+// main window stays where they left it, and the new one takes the side with
+// more room, narrowed towards narrowest. A place all but that of a window in
 // open (their top left corners less than 24 pixels apart) is moved on, so
 // that no window hides another.
 TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
