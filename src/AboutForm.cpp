@@ -25,6 +25,11 @@ TAboutForm::TAboutForm(QWidget *parent) : QWidget(parent)
     // The layout's size is the client area; the frame takes the rest of the
     // outer size, which the window manager decides.
     move(InitialLeft, InitialTop);
+    // The classic layout starts the first line of its second sentence four
+    // pixels left of the others, a step its Russian lines hide; translated,
+    // the sentence's lines start at one edge.
+    if (QCoreApplication::translate("TAboutForm", "Программа используется") != QStringLiteral("Программа используется"))
+        Label9->move(Label10->x(), Label9->y());
 
     OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Guard([this] { BitBtn1Click(); }); });

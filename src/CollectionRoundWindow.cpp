@@ -9,6 +9,7 @@
 #include "views/ViewsController.h"
 
 #include <QAction>
+#include <QSizePolicy>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,12 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     prompt_->setWordWrap(true);
     progress_->setAlignment(Qt::AlignCenter);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The note wraps within the window rather than widen it: a long folder
+    // path is cut at the edge, whole in its tooltip.
+    note_->setWordWrap(true);
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    note_->setMinimumHeight(4 * note_->fontMetrics().lineSpacing());
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     next_->setObjectName(QStringLiteral("RoundNextButton"));
     skip_->setObjectName(QStringLiteral("RoundSkipButton"));
     back_->setObjectName(QStringLiteral("RoundBackButton"));
@@ -135,6 +144,12 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     }
 
     showState();
+    // One size for the whole round, whatever it says: its buttons never move
+    // under the pupil's mouse. Room for the widest prompt and the buttons.
+    prompt_->setText(tr("Нарисуйте букву %1").arg(LetterText(LetterToClass(U'Ж'))));
+    const int width = std::max({sizeHint().width(), layout->sizeHint().width(), 400});
+    showState();
+    setFixedSize(width, sizeHint().height());
 }
 
 TCollectionRoundWindow *TCollectionRoundWindow::Open(const TRoundStart &start, const QString &folder,
@@ -228,6 +243,5 @@ void TCollectionRoundWindow::showState()
     next_->setEnabled(!ended_);
     skip_->setEnabled(!ended_);
     back_->setEnabled(round_->Position() > 0);
-    // The folder's path at the end may need more room than the letters did.
-    adjustSize();
+    note_->setToolTip(note_->text());
 }

@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "views/SidePlacement.h"
+
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -41,7 +43,5 @@ void THelpWindow::ShowGuide(const QString &language, const QString &anchor)
         url.setFragment(anchor);
     browser_->setSource(url);
     setWindowTitle(browser_->documentTitle());
-    show();
-    raise();
-    activateWindow();
+    BringForward(*this);
 }

@@ -302,3 +302,36 @@ TEST(OwnSamplesTaughtText, CountsWithTheNounsForm)
 }
 
 } // namespace
+
+namespace {
+
+// The window keeps its size whatever it says, so that its buttons stay
+// under the pupil's mouse: a letter, an empty drawing's note, a saved
+// sample, the end with a long folder.
+TEST_F(RoundWindowTest, TheWindowKeepsItsSize)
+{
+    form->Session().SampleFolder = dir.filePath("own/a folder with a rather long name for the class's own samples") + "/";
+    TCollectionRoundWindow *round = open();
+    ASSERT_NE(round, nullptr);
+    QApplication::processEvents();
+    const QSize size = round->size();
+    const QPoint next = round->NextButton()->pos();
+    auto same = [&](const char *what) {
+        QApplication::processEvents();
+        EXPECT_EQ(round->size(), size) << what;
+        EXPECT_EQ(round->NextButton()->pos(), next) << what;
+    };
+    round->NextButton()->click();
+    same("empty drawing");
+    draw();
+    round->NextButton()->click();
+    same("saved");
+    round->SkipButton()->click();
+    same("skipped");
+    round->FinishButton()->click();
+    ASSERT_TRUE(round->Ended());
+    same("ended");
+    EXPECT_EQ(round->Note()->toolTip(), round->Note()->text());
+}
+
+} // namespace

@@ -37,6 +37,9 @@ TEST_P(HelpWindowTest, GuideOpensWhole)
     for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(source)) {
         const QUrl url = browser->source().resolved(QUrl(m.captured(1)));
         EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, url).isNull()) << url.toString().toStdString();
+        // The English guide shows the English window.
+        if (QByteArray(GetParam().language) == "en")
+            EXPECT_TRUE(url.path().startsWith("/help/en/")) << url.toString().toStdString();
         ++pictures;
     }
     EXPECT_GE(pictures, 2);

@@ -5,9 +5,13 @@
 #include "app/QtTranslations.h"
 #include "platform/NumberText.h"
 #include "teaching/TeachingStatus.h"
+#include "views/NetworkView.h"
+#include "views/ViewsController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -134,6 +138,27 @@ TEST_F(EnglishInterfaceTest, EveryLabelsTextFitsItsPlace)
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 2)
                 << label->objectName().toStdString() << ": " << label->text().toStdString();
         }
+}
+
+// The About window's sentences read as blocks: the lines of each start at
+// one edge.
+TEST_F(EnglishInterfaceTest, AboutLinesStartAtOneEdge)
+{
+    EXPECT_EQ(about->Label9->x(), about->Label10->x());
+    EXPECT_EQ(about->Label10->x(), about->Label11->x());
+    EXPECT_EQ(about->Label1->x(), about->Label2->x());
+    EXPECT_EQ(about->Label2->x(), about->Label3->x());
+}
+
+// The charts and the colour bars write numbers as the interface does.
+TEST_F(EnglishInterfaceTest, ChartsWriteADecimalPoint)
+{
+    EXPECT_EQ(NumberLocale().decimalPoint(), ".");
+    form->NetworkViewItem->trigger();
+    const QList<QChartView *> charts = form->Views().NetworkView()->findChildren<QChartView *>();
+    ASSERT_FALSE(charts.isEmpty());
+    for (QChartView *chart : charts)
+        EXPECT_EQ(chart->chart()->locale().decimalPoint(), ".");
 }
 
 // What the program writes as it runs, numbers included.

@@ -8,7 +8,13 @@
 #include "views/SamplesWindow.h"
 #include "views/ViewsController.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QComboBox>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -404,6 +410,84 @@ TEST_F(LessonWindowsTest, ClickingASampleReadWorstOpensIt)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_EQ(form->Image->picture().Bitmap(), bar(4));
     EXPECT_EQ(form->RightAnswerEdit->text(), "Б");
+}
+
+} // namespace
+
+namespace {
+
+// The held-out folder of samples to test with is no file left out; outputs
+// read as percentages, never as "8,2E-218".
+TEST_F(LessonWindowsTest, SamplesWindowReadsPlainly)
+{
+    const QDir folder(samples.path());
+    writeBmp(folder.filePath("А_1.bmp"), DrawnTe());
+    writeBmp(folder.filePath("Б_1.bmp"), bar(4));
+    ASSERT_TRUE(folder.mkdir("проверка"));
+    ASSERT_TRUE(folder.mkdir("другая"));
+    writeBmp(folder.filePath("проверка/Б_2.bmp"), bar(6));
+    ASSERT_NO_FATAL_FAILURE(zeroWholeNetwork());
+    for (int i = 1; i <= 1024; ++i)
+        form->Session().WholeNetwork().Net().SetWeight(LetterToClass(U'Б'), i, -1.0);
+
+    TSamplesWindow &window = samplesWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Reading(), 10000);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_EQ(window.NotTaught()->rowCount(), 1);
+    EXPECT_EQ(window.NotTaught()->item(0, 0)->text(), "другая");
+    ASSERT_EQ(window.WorstTable()->rowCount(), 2);
+    EXPECT_GT(window.Worst()[0].ownOutput, 0.0);
+    EXPECT_LT(window.Worst()[0].ownOutput, 1e-10);
+    EXPECT_EQ(window.WorstTable()->item(0, 3)->text(), "<0,1%");
+    EXPECT_EQ(window.WorstTable()->item(0, 4)->text(), "−50,0%");
+    EXPECT_EQ(window.WorstTable()->item(1, 3)->text(), "50,0%");
+    EXPECT_EQ(window.WorstTable()->item(1, 4)->text(), "0,0%");
+}
+
+} // namespace
+
+namespace {
+
+// Lines of different distortions never share an axis: each distortion has
+// its plot; "Убрать линии" takes the lines and every word about them away.
+TEST_F(LessonWindowsTest, EachDistortionHasAPlotOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(zeroWholeNetwork());
+    tinyTestFolder();
+    TRobustnessWindow &window = robustness();
+    const int noise = window.DistortionBox()->findData(int(TDistortion::Noise));
+    const int shift = window.DistortionBox()->findData(int(TDistortion::Shift));
+    for (const int box : {noise, shift, noise}) {
+        window.DistortionBox()->setCurrentIndex(box);
+        window.StrengthsEdit()->setText("0 2");
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        window.WaitForTry();
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_EQ(window.Tries().size(), 3u);
+    const auto axisTitle = [&] {
+        const QList<QAbstractAxis *> axes = window.Chart()->axes(Qt::Horizontal);
+        return axes.isEmpty() ? QString() : axes[0]->titleText();
+    };
+    EXPECT_EQ(window.ShownLines().size(), 2);
+    EXPECT_EQ(axisTitle(), DistortionUnit(TDistortion::Noise));
+    window.DistortionBox()->setCurrentIndex(shift);
+    ASSERT_EQ(window.ShownLines().size(), 1);
+    EXPECT_TRUE(window.ShownLines()[0]->name().contains(DistortionTitle(TDistortion::Shift)));
+    EXPECT_EQ(axisTitle(), DistortionUnit(TDistortion::Shift));
+    window.DistortionBox()->setCurrentIndex(window.DistortionBox()->findData(int(TDistortion::Rotation)));
+    EXPECT_TRUE(window.ShownLines().isEmpty());
+    window.DistortionBox()->setCurrentIndex(noise);
+    EXPECT_EQ(window.ShownLines().size(), 2);
+
+    EXPECT_FALSE(window.Status()->text().isEmpty());
+    QTest::mouseClick(window.ClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.Tries().empty());
+    EXPECT_TRUE(window.ShownLines().isEmpty());
+    EXPECT_TRUE(window.Chart()->legend()->markers().isEmpty());
+    EXPECT_TRUE(window.Status()->text().isEmpty());
+    EXPECT_EQ(window.Table()->columnCount(), 0);
 }
 
 } // namespace

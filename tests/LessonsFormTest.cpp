@@ -228,3 +228,32 @@ TEST_F(LessonsFormTest, WhyPageFollowsTheGlyph)
 }
 
 } // namespace
+
+namespace {
+
+// A step that leaves some letters' weights as they were keeps every letter
+// at its place in the alphabet: 33 maps, the unchanged ones empty.
+TEST_F(LessonsFormTest, StepPageKeepsEveryAlphabetPlace)
+{
+    createZeroWholeNetwork();
+    const int te = LetterToClass(U'Т');
+    // "Т" already gives its target, 1, exactly: the step leaves its weights.
+    std::vector<double> weights(33 * 1024, 0.0);
+    std::fill(weights.begin() + (te - 1) * 1024, weights.begin() + te * 1024, 2.0);
+    form->Session().Network().SetAllWeights(weights);
+    form->Session().Network().Recognize(DrawnTe());
+    form->RightAnswerEdit->setText("Т");
+    lessons->StepItem()->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const TStepView *page = lessons->StepView();
+    ASSERT_EQ(page->Tiles().size(), 33u);
+    for (int k = 1; k <= 33; ++k) {
+        SCOPED_TRACE(k);
+        const TValueMap &map = page->Tiles()[std::size_t(k - 1)]->Map();
+        EXPECT_EQ(map.title, LetterText(k) + (k == te ? " =" : " ↓"));
+        const bool still = std::all_of(map.values.begin(), map.values.end(), [](double v) { return v == 0.0; });
+        EXPECT_EQ(still, k == te);
+    }
+}
+
+} // namespace

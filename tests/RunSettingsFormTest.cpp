@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+#include <QImage>
 
 namespace {
 
@@ -174,6 +176,64 @@ TEST_F(RunSettingsFormTest, TheCurveKeepsHidesAndRemovesEarlierRuns)
     EXPECT_TRUE(csv.contains("\n1,\"нейроны букв, 2 пр., скорость 1/8, зерно 1, 4 обр.\",2,"));
     EXPECT_TRUE(csv.contains("\n3,\"нейроны букв, 1 пр., скорость 1/8, зерно 2, 4 обр.\",1,"));
     EXPECT_FALSE(csv.contains("скорость 1/2"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Which rate learns faster must be seen: the share right has a scale fitted
+// to the lines shown, with the whole 0–100 % a click away; a run keeps its
+// colour when another is added; the export is a picture wide enough to
+// read, with a line for each run.
+TEST_F(RunSettingsFormTest, TheChartFitsItsLinesAndARunKeepsItsColour)
+{
+    form->SelectKind(TNetKind::Whole);
+    form->NetworkViewItem->trigger();
+    TLearningCurvesView *curves = form->Views().NetworkView()->Curves();
+    run(seeded(1, 0.5), 3);
+    form->Views().Flush();
+    const QList<QLineSeries *> first = curves->RunSeries();
+    ASSERT_EQ(first.size(), 3);
+    const QColor colour = first[0]->pen().color();
+    // Fitted to the passes after the first, whose tenths rise from nothing.
+    double low = 100.0;
+    for (QLineSeries *series : first.mid(1))
+        for (const QPointF &point : series->points())
+            if (point.x() >= 1.0)
+                low = std::min(low, point.y());
+    ASSERT_GT(low, 20.0) << "the shares are in percent";
+    EXPECT_GT(curves->ShareAxis()->min(), 0.0);
+    EXPECT_LE(curves->ShareAxis()->min(), low);
+    EXPECT_LT(curves->ShareAxis()->max() - curves->ShareAxis()->min(), 100.0);
+    curves->FullScale()->setChecked(true);
+    EXPECT_EQ(curves->ShareAxis()->min(), 0.0);
+    EXPECT_EQ(curves->ShareAxis()->max(), 100.0);
+    curves->FullScale()->setChecked(false);
+    EXPECT_GT(curves->ShareAxis()->min(), 0.0);
+
+    run(seeded(1, 0.125), 2);
+    form->Views().Flush();
+    const QList<QLineSeries *> both = curves->RunSeries();
+    ASSERT_EQ(both.size(), 6);
+    EXPECT_NE(both[0]->pen().color(), colour) << "the new run has a colour of its own";
+    for (QLineSeries *earlier : both.mid(3))
+        EXPECT_EQ(earlier->pen().color(), colour) << "the first run keeps its colour";
+
+    const QImage one = [&] {
+        curves->SetRunShown(0, false);
+        return curves->ExportPicture();
+    }();
+    curves->SetRunShown(0, true);
+    const QImage two = curves->ExportPicture();
+    EXPECT_GE(two.width(), 1200);
+    EXPECT_GT(two.height(), one.height()) << "a line for each run shown";
+    // The first run's colour is in its line under the chart.
+    bool found = false;
+    for (int y = 720; y < two.height() && !found; ++y)
+        found = two.pixelColor(20, y) == colour;
+    EXPECT_TRUE(found);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

@@ -26,6 +26,26 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>веса</source>
+        <translation>weights</translation>
+    </message>
+    <message>
+        <source>карты-33-букв</source>
+        <translation>maps-33-letters</translation>
+    </message>
+    <message>
+        <source>карта-%1</source>
+        <translation>map-%1</translation>
+    </message>
+    <message>
+        <source>Записаны файлы: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>Записан файл %1</source>
+        <translation>Written %1</translation>
+    </message>
+    <message>
         <source>Шаг отменён; отменить можно ещё шагов: %1.</source>
         <translation>Step undone; steps that can still be undone: %1.</translation>
     </message>
@@ -481,6 +501,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Текущий прогон</source>
+        <translation>The current run</translation>
+    </message>
+    <message>
         <source>буквы целиком</source>
         <translation>whole glyph</translation>
     </message>
@@ -801,6 +825,26 @@
 </context>
 <context>
     <name>TLearningCurvesView</name>
+    <message>
+        <source>кривые-обучения</source>
+        <translation>learning-curves</translation>
+    </message>
+    <message>
+        <source>Показать всю шкалу: верно от 0 до 100 %, ошибку от 0 до 1</source>
+        <translation>Show the whole scale: right from 0 to 100 %, the error from 0 to 1</translation>
+    </message>
+    <message>
+        <source>верно, %</source>
+        <translation>right, %</translation>
+    </message>
+    <message>
+        <source>Шкала 0–100 %</source>
+        <translation>Scale 0–100 %</translation>
+    </message>
+    <message>
+        <source>━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)</source>
+        <translation>━━ error (scale on the right)   ╌╌ right in the pass   ┈┈ right in the test (scale on the left, %)</translation>
+    </message>
     <message>
         <source>Экспорт…</source>
         <translation>Export…</translation>
@@ -1340,6 +1384,14 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TRobustnessWindow</name>
+    <message>
+        <source>Доля прочитанных верно: %1</source>
+        <translation>Share read right: %1</translation>
+    </message>
+    <message>
+        <source>папке проверки</source>
+        <translation>the test folder</translation>
+    </message>
     <message>
         <source>по точкам</source>
         <translation>pixel network</translation>

@@ -1,6 +1,7 @@
 #include "lessons/MapExport.h"
 
 #include "letters/Alphabet.h"
+#include "platform/NumberText.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -23,11 +24,11 @@ void paintLegend(QPainter &painter, const QRect &box, double scale)
         painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
     }
     painter.setPen(Qt::black);
-    const QLocale russian(QLocale::Russian);
+    const QLocale numbers = NumberLocale();
     const QRect text(box.left(), bar.bottom() + 2, box.width(), box.bottom() - bar.bottom() - 2);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("−") + russian.toString(scale, 'g', 3));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("−") + numbers.toString(scale, 'g', 3));
     painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QCoreApplication::translate("Lessons", "0 (вес; синее — против, оранжевое — за)"));
-    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, u'+' + russian.toString(scale, 'g', 3));
+    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, u'+' + numbers.toString(scale, 'g', 3));
 }
 
 } // namespace

@@ -13,6 +13,13 @@ void SetNumberLanguage(QLocale::Language language)
     numberLanguage = language;
 }
 
+QLocale NumberLocale()
+{
+    QLocale locale(numberLanguage);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString DecimalText(double value, int decimals)
 {
     // A value that rounds to zero is written without a sign.

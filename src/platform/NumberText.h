@@ -13,6 +13,9 @@
 // this is called.
 void SetNumberLanguage(QLocale::Language language);
 
+// The locale numbers are written in, for what formats them itself (a chart's axes).
+QLocale NumberLocale();
+
 // value with decimals digits after the decimal comma: "98,6", "-0,25".
 QString DecimalText(double value, int decimals);
 

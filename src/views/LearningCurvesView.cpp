@@ -3,6 +3,10 @@
 #include "lessons/ExportFile.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
+#include "views/ExportPlace.h"
+
+#include <QCheckBox>
+#include <QHash>
 
 #include <QChartView>
 #include <QCoreApplication>
@@ -40,11 +44,37 @@ QColor runColour(int number)
     return RunColours[(number - 1) % std::size(RunColours)];
 }
 
-// Where a curve's points lie on the chart, each of its three lines.
+// Where a curve's points lie on the chart, each of its three lines: the
+// error on its own axis, the shares right in percent.
 struct CurveLines {
     QList<QPointF> error, taught, test;
     double top = 0.0, last = 0.0;
+    // The least and greatest share right, in percent; low > high for none.
+    double low = 100.0, high = 0.0;
 };
+
+void addShare(QList<QPointF> &line, double at, double share)
+{
+    line.append(QPointF(at, 100.0 * share));
+}
+
+// What the fitted scales take in: the points from the first whole pass on,
+// where runs differ by a few percent, when a run has any; the first pass's
+// tenths rise from almost nothing in every run.
+void fitTo(CurveLines &lines)
+{
+    const bool passed = lines.last >= 1.0;
+    for (const QList<QPointF> *line : {&lines.taught, &lines.test})
+        for (const QPointF &point : *line)
+            if (!passed || point.x() >= 1.0) {
+                lines.low = std::min(lines.low, point.y());
+                lines.high = std::max(lines.high, point.y());
+            }
+    lines.top = 0.0;
+    for (const QPointF &point : std::as_const(lines.error))
+        if (!passed || point.x() >= 1.0)
+            lines.top = std::max(lines.top, point.y());
+}
 
 CurveLines linesOf(const TLearningCurve &curve)
 {
@@ -58,11 +88,12 @@ CurveLines linesOf(const TLearningCurve &curve)
             lines.top = std::max(lines.top, *error);
         }
         if (const std::optional<double> accuracy = figures.AccuracyFigure())
-            lines.taught.append(QPointF(point.at, *accuracy));
+            addShare(lines.taught, point.at, *accuracy);
         if (figures.testAccuracy)
-            lines.test.append(QPointF(point.at, *figures.testAccuracy));
+            addShare(lines.test, point.at, *figures.testAccuracy);
         lines.last = std::max(lines.last, point.at);
     }
+    fitTo(lines);
     return lines;
 }
 
@@ -75,6 +106,28 @@ QString runText(const TKeptRun &run, bool current)
     return QStringLiteral("%1. %2").arg(run.number).arg(name);
 }
 
+const Qt::PenStyle LineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+
+// An axis end that is a round figure at or beyond value: 1, 2 or 5 times a
+// power of ten.
+double roundUp(double value)
+{
+    if (!(value > 0.0))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double step : {1.0, 2.0, 5.0, 10.0})
+        if (step * power >= value * (1.0 - 1e-12))
+            return step * power;
+    return 10.0 * power;
+}
+
+// The legend's words: which line is which, on which axis.
+QString legendText()
+{
+    return QCoreApplication::translate("TLearningCurvesView",
+                                       "━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)");
+}
+
 } // namespace
 
 TLearningCurvesView::TLearningCurvesView(QWidget *parent)
@@ -85,8 +138,11 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       testSeries_(new QLineSeries),
       passAxis_(new QValueAxis),
       errorAxis_(new QValueAxis),
+      shareAxis_(new QValueAxis),
       runList_(new QListWidget(this)),
       removeButton_(new QPushButton(QObject::tr("Убрать"), this)),
+      fullScale_(new QCheckBox(QCoreApplication::translate("TLearningCurvesView", "Шкала 0–100 %"), this)),
+      legend_(new QLabel(legendText(), this)),
       figures_(new QLabel),
       figuresArea_(new QScrollArea(this)),
       exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this))
@@ -96,7 +152,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     testSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно на проверке"));
     QChart *chart = chartView_->chart();
     chart->setTitle(QCoreApplication::translate("TLearningCurvesView", "Обучение по проходам"));
-    chart->setLocale(QLocale(QLocale::Russian));
+    chart->setLocale(NumberLocale());
     chart->setLocalizeNumbers(true);
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_})
         chart->addSeries(series);
@@ -104,14 +160,30 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     passAxis_->setTickType(QValueAxis::TicksDynamic);
     passAxis_->setTickAnchor(0.0);
     errorAxis_->setRange(0.0, 1.0);
+    errorAxis_->setTitleText(QCoreApplication::translate("TLearningCurvesView", "ошибка"));
+    shareAxis_->setRange(0.0, 100.0);
+    shareAxis_->setTitleText(QCoreApplication::translate("TLearningCurvesView", "верно, %"));
+    shareAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    shareAxis_->setTickType(QValueAxis::TicksDynamic);
+    shareAxis_->setTickAnchor(0.0);
+    shareAxis_->setTickInterval(20.0);
     chart->addAxis(passAxis_, Qt::AlignBottom);
-    chart->addAxis(errorAxis_, Qt::AlignLeft);
+    chart->addAxis(shareAxis_, Qt::AlignLeft);
+    chart->addAxis(errorAxis_, Qt::AlignRight);
+    errorSeries_->attachAxis(errorAxis_);
+    taughtSeries_->attachAxis(shareAxis_);
+    testSeries_->attachAxis(shareAxis_);
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_}) {
         series->attachAxis(passAxis_);
-        series->attachAxis(errorAxis_);
         series->setPointsVisible(true);
     }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // The legend under the chart, a label that wraps rather than cuts its
+    // words; the run list gives each run's colour.
+    chart->legend()->hide();
+    legend_->setObjectName(QStringLiteral("CurveLegend"));
+    legend_->setWordWrap(true);
+    fullScale_->setObjectName(QStringLiteral("FullScaleBox"));
+    fullScale_->setToolTip(QCoreApplication::translate("TLearningCurvesView", "Показать всю шкалу: верно от 0 до 100 %, ошибку от 0 до 1"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumSize(320, 260);
 
@@ -141,29 +213,39 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     figuresArea_->setMinimumWidth(figures_->minimumWidth() + figuresArea_->verticalScrollBar()->sizeHint().width());
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     runList_->setObjectName(QStringLiteral("CurveRuns"));
-    runList_->setWordWrap(true);
+    // Each run on a line of its own, whole; a name wider than the list scrolls.
+    runList_->setWordWrap(false);
+    runList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    runList_->setTextElideMode(Qt::ElideNone);
     runList_->setToolTip(QObject::tr("Прогоны этого сеанса: галочка показывает прогон на графике."));
     removeButton_->setObjectName(QStringLiteral("RemoveRunButton"));
     removeButton_->setToolTip(QObject::tr("Убрать выбранный прежний прогон"));
-    auto *runsColumn = new QVBoxLayout;
-    runsColumn->addWidget(new QLabel(QObject::tr("Прогоны:"), this));
-    runsColumn->addWidget(runList_, 1);
-    runsColumn->addWidget(removeButton_);
-    auto *chartRow = new QHBoxLayout;
-    chartRow->addWidget(chartView_, 3);
-    chartRow->addLayout(runsColumn, 1);
+    // The runs under the chart, as wide as it, so that their names read whole.
+    runList_->setMinimumHeight(4 * runList_->fontMetrics().height() + 8);
+    auto *runTools = new QVBoxLayout;
+    runTools->addWidget(fullScale_);
+    runTools->addWidget(removeButton_);
+    runTools->addStretch(1);
+    auto *runsRow = new QHBoxLayout;
+    runsRow->addWidget(runList_, 1);
+    runsRow->addLayout(runTools);
     // The figures under the plot: side by side they would not fit a window
     // as narrow as the room beside the main window.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(chartRow, 3);
+    layout->addWidget(chartView_, 3);
+    layout->addWidget(legend_);
+    layout->addWidget(new QLabel(QObject::tr("Прогоны:"), this));
+    layout->addLayout(runsRow, 1);
     layout->addWidget(figuresArea_, 2);
     layout->addWidget(exportButton_, 0, Qt::AlignRight);
 
     AskExportFile = [this] {
-        return QFileDialog::getSaveFileName(this, QCoreApplication::translate("TLearningCurvesView", "Экспорт кривых обучения"), QString(),
+        return QFileDialog::getSaveFileName(this, QCoreApplication::translate("TLearningCurvesView", "Экспорт кривых обучения"),
+                                            ProposedExport(QCoreApplication::translate("TLearningCurvesView", "кривые-обучения"), QStringLiteral("csv")),
                                             QCoreApplication::translate("TLearningCurvesView", "Таблица CSV и рисунок PNG (*.csv)"));
     };
+    connect(fullScale_, &QCheckBox::toggled, this, [this] { showRuns(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] { Guard([this] { ExportClick(); }); });
     connect(runList_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         const int index = runList_->row(item);
@@ -232,10 +314,12 @@ void TLearningCurvesView::fillList()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(run.shown ? Qt::Checked : Qt::Unchecked);
         QPixmap swatch(12, 12);
-        swatch.fill(current ? QColor(Qt::black) : runColour(run.number));
+        swatch.fill(runColour(run.number));
         item->setIcon(QIcon(swatch));
         if (current)
-            item->setToolTip(QObject::tr("Текущий прогон: его линии — в цветах легенды"));
+            item->setToolTip(QObject::tr("Текущий прогон"));
+        else
+            item->setToolTip(runText(run, false));
     }
     removeButton_->setEnabled(false);
 }
@@ -249,45 +333,70 @@ void TLearningCurvesView::showRuns()
     }
     earlierSeries_.clear();
     const QList<TKeptRun> &runs = runs_.Runs();
-    double top = 0.0, last = 0.0;
+    CurveLines seen;
+    auto see = [&seen](const CurveLines &lines) {
+        seen.top = std::max(seen.top, lines.top);
+        seen.last = std::max(seen.last, lines.last);
+        seen.low = std::min(seen.low, lines.low);
+        seen.high = std::max(seen.high, lines.high);
+    };
     for (qsizetype i = 0; i + 1 < runs.size(); ++i) {
         if (!runs[i].shown)
             continue;
         const CurveLines lines = linesOf(runs[i].curve);
-        top = std::max(top, lines.top);
-        last = std::max(last, lines.last);
-        const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+        see(lines);
         const QList<QPointF> *points[] = {&lines.error, &lines.taught, &lines.test};
         for (int line = 0; line < 3; ++line) {
             auto *series = new QLineSeries;
             series->replace(*points[line]);
-            series->setPen(QPen(runColour(runs[i].number), 1.5, styles[line]));
+            series->setPen(QPen(runColour(runs[i].number), 1.5, LineStyles[line]));
             series->setName(QObject::tr("прогон %1").arg(runs[i].number));
             chart->addSeries(series);
             series->attachAxis(passAxis_);
-            series->attachAxis(errorAxis_);
-            // The list beside the chart names the earlier runs by their
-            // colours; the legend keeps to the current run's three lines.
-            for (QLegendMarker *marker : chart->legend()->markers(series))
-                marker->setVisible(false);
+            series->attachAxis(line == 0 ? errorAxis_ : shareAxis_);
             earlierSeries_.append(series);
         }
     }
+    // The current run in the colour it keeps once it is an earlier one.
     const CurveLines current = linesOf(curve_);
     const bool shown = runs.last().shown;
-    errorSeries_->replace(shown ? current.error : QList<QPointF>());
-    taughtSeries_->replace(shown ? current.taught : QList<QPointF>());
-    testSeries_->replace(shown ? current.test : QList<QPointF>());
-    if (shown) {
-        top = std::max(top, current.top);
-        last = std::max(last, current.last);
+    QLineSeries *const own[] = {errorSeries_, taughtSeries_, testSeries_};
+    const QList<QPointF> *points[] = {&current.error, &current.taught, &current.test};
+    for (int line = 0; line < 3; ++line) {
+        own[line]->replace(shown ? *points[line] : QList<QPointF>());
+        own[line]->setPen(QPen(runColour(runs.last().number), 2.5, LineStyles[line]));
     }
+    if (shown)
+        see(current);
     // Tenths while the run is in its first pass, whole passes after it.
-    const double end = std::max(1.0, std::ceil(last));
+    const double end = std::max(1.0, std::ceil(seen.last));
     passAxis_->setRange(0.0, end);
     passAxis_->setTickInterval(end <= 1.0 ? 0.1 : std::ceil(end / 10.0));
     passAxis_->setLabelFormat(end <= 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
-    errorAxis_->setRange(0.0, std::max(1.0, top));
+    if (fullScale_->isChecked() || seen.low > seen.high) {
+        errorAxis_->setRange(0.0, std::max(1.0, seen.top));
+        shareAxis_->setRange(0.0, 100.0);
+        shareAxis_->setTickInterval(20.0);
+        shareAxis_->setLabelFormat(QStringLiteral("%.0f"));
+        return;
+    }
+    // Fitted to the lines shown, so that runs that differ by a few percent
+    // stand apart: shares in whole fives (tenths when they span less), the
+    // error from 0 to a round figure above its greatest.
+    errorAxis_->setRange(0.0, roundUp(seen.top));
+    const double step = seen.high - seen.low < 2.0 ? 0.5 : 5.0;
+    double low = std::max(0.0, std::floor(seen.low / step) * step);
+    double high = std::min(100.0, std::ceil(seen.high / step) * step);
+    if (high - low < step) {
+        high = std::min(100.0, low + step);
+        low = std::max(0.0, high - step);
+    }
+    shareAxis_->setRange(low, high);
+    // Ticks at round figures, so that each label is its tick's value.
+    const double span = high - low;
+    const double interval = span <= 2.0 ? 0.5 : span <= 10.0 ? 2.0 : span <= 30.0 ? 5.0 : span <= 60.0 ? 10.0 : 20.0;
+    shareAxis_->setTickInterval(interval);
+    shareAxis_->setLabelFormat(interval < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 
 QString TLearningCurvesView::FiguresHeader()
@@ -326,17 +435,89 @@ QString TLearningCurvesView::FiguresText() const
 void TLearningCurvesView::ExportClick()
 {
     const QString fileName = AskExportFile ? AskExportFile() : QString();
-    if (!fileName.isEmpty())
-        Export(fileName);
+    if (fileName.isEmpty())
+        return;
+    const QStringList written = Export(fileName);
+    KeepExportFolder(fileName);
+    TellWritten(this, written);
 }
 
-void TLearningCurvesView::Export(const QString &fileName) const
+QImage TLearningCurvesView::ExportPicture() const
+{
+    // The chart drawn afresh at the picture's width, its words as large as
+    // on the screen, then a line for each run shown: its colour and name.
+    constexpr int Width = 1280, ChartHeight = 720, Margin = 16, RowHeight = 24;
+    const QList<TKeptRun> &runs = runs_.Runs();
+    QList<const TKeptRun *> shown;
+    for (const TKeptRun &run : runs)
+        if (run.shown)
+            shown << &run;
+    QImage picture(Width, ChartHeight + Margin + RowHeight * (int(shown.size()) + 1) + Margin, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    {
+        // A copy of the chart at the picture's size: the lines, pens and
+        // axes as shown, drawn by a view of its own.
+        QChart *chart = chartView_->chart();
+        auto *copy = new QChart;
+        copy->setTitle(chart->title());
+        copy->setLocale(chart->locale());
+        copy->setLocalizeNumbers(true);
+        copy->legend()->hide();
+        QHash<QAbstractAxis *, QValueAxis *> axes;
+        for (QAbstractAxis *axis : chart->axes()) {
+            auto *from = static_cast<QValueAxis *>(axis);
+            auto *to = new QValueAxis;
+            to->setRange(from->min(), from->max());
+            to->setTitleText(from->titleText());
+            to->setLabelFormat(from->labelFormat());
+            to->setTickType(from->tickType());
+            to->setTickAnchor(from->tickAnchor());
+            to->setTickInterval(from->tickInterval());
+            copy->addAxis(to, from->alignment());
+            axes.insert(axis, to);
+        }
+        for (QAbstractSeries *series : chart->series()) {
+            auto *from = static_cast<QLineSeries *>(series);
+            auto *to = new QLineSeries;
+            to->replace(from->points());
+            to->setPen(from->pen());
+            to->setPointsVisible(from->pointsVisible());
+            copy->addSeries(to);
+            for (QAbstractAxis *axis : from->attachedAxes())
+                to->attachAxis(axes.value(axis));
+        }
+        QChartView view(copy);
+        view.setRenderHint(QPainter::Antialiasing);
+        view.resize(Width, ChartHeight);
+        painter.drawPixmap(0, 0, view.grab());
+    }
+
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int y = ChartHeight + Margin;
+    painter.drawText(QRect(Margin, y, Width - 2 * Margin, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, legendText());
+    for (const TKeptRun *run : std::as_const(shown)) {
+        y += RowHeight;
+        painter.fillRect(QRect(Margin, y + 6, 28, RowHeight - 12), runColour(run->number));
+        painter.drawText(QRect(Margin + 40, y, Width - 2 * Margin - 40, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         runText(*run, run == &runs.last()));
+    }
+    return picture;
+}
+
+QStringList TLearningCurvesView::Export(const QString &fileName) const
 {
     QString base = fileName;
     if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) || base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
-    const QByteArray png = PngBytes(chartView_->grab().toImage());
-    WriteWholeFile(base + QStringLiteral(".csv"), curve_.Csv().toUtf8());
-    WriteWholeFile(base + QStringLiteral("-runs.csv"), runs_.Csv().toUtf8());
-    WriteWholeFile(base + QStringLiteral(".png"), png);
+    const QByteArray png = PngBytes(ExportPicture());
+    const QStringList files{base + QStringLiteral(".csv"), base + QStringLiteral("-runs.csv"), base + QStringLiteral(".png")};
+    WriteWholeFile(files[0], curve_.Csv().toUtf8());
+    WriteWholeFile(files[1], runs_.Csv().toUtf8());
+    WriteWholeFile(files[2], png);
+    return files;
 }

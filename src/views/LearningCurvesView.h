@@ -3,11 +3,14 @@
 #include "lessons/LearningCurve.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 class QChartView;
+class QCheckBox;
+class QImage;
 class QLabel;
 class QLineSeries;
 class QListWidget;
@@ -17,8 +20,9 @@ class QValueAxis;
 
 // A teaching run's curves, pass by pass: mean squared error, share right in
 // teaching and on the test folder, plotted and as figures beside. The curves
-// of this session's earlier runs stay on the chart, each in a colour of its
-// own, listed beside it by their settings, to be hidden or removed.
+// of this session's runs stay on the chart, each in a colour of its own that
+// it keeps, listed under it by their settings, to be hidden or removed. The
+// shares right have a scale fitted to the lines shown, or the whole 0–100 %.
 class TLearningCurvesView : public QWidget {
 public:
     explicit TLearningCurvesView(QWidget *parent = nullptr);
@@ -41,8 +45,15 @@ public:
     std::function<QString()> AskExportFile;
     // Writes the curve to base.csv, every kept run to base-runs.csv and the
     // plot to base.png, base being fileName without a ".csv" or ".png"
-    // ending; each file replaced only once it is whole.
-    void Export(const QString &fileName) const;
+    // ending; each file replaced only once it is whole. Gives the files.
+    QStringList Export(const QString &fileName) const;
+    // The plot as exported: 1280 pixels wide, the legend and each run shown
+    // by its colour and name under it.
+    QImage ExportPicture() const;
+    // "Шкала 0–100 %": the whole scale rather than one fitted to the lines.
+    QCheckBox *FullScale() const { return fullScale_; }
+    QValueAxis *ShareAxis() const { return shareAxis_; }
+    QValueAxis *ErrorAxis() const { return errorAxis_; }
 
 private:
     void ExportClick();
@@ -59,8 +70,12 @@ private:
     QList<QLineSeries *> earlierSeries_;
     QValueAxis *passAxis_;
     QValueAxis *errorAxis_;
+    // The shares right, in percent.
+    QValueAxis *shareAxis_;
     QListWidget *runList_;
     QPushButton *removeButton_;
+    QCheckBox *fullScale_;
+    QLabel *legend_;
     QLabel *figures_;
     QScrollArea *figuresArea_;
     QPushButton *exportButton_;

@@ -1,6 +1,7 @@
 #include "views/LessonViews.h"
 
 #include "letters/Alphabet.h"
+#include "platform/NumberText.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -89,8 +90,8 @@ void TScaleLegend::SetScale(double scale, const QString &name)
 {
     scale_ = scale;
     name_ = name;
-    const QString low = QStringLiteral("−") + QLocale(QLocale::Russian).toString(scale, 'g', 3);
-    const QString high = u'+' + QLocale(QLocale::Russian).toString(scale, 'g', 3);
+    const QString low = QStringLiteral("−") + NumberLocale().toString(scale, 'g', 3);
+    const QString high = u'+' + NumberLocale().toString(scale, 'g', 3);
     const QString description = QCoreApplication::translate("Lessons", "Шкала: от %1 (синее) через 0 (белое) до %2 (оранжевое); %3.").arg(low, high, name);
     setToolTip(description);
     setAccessibleDescription(description);
@@ -100,9 +101,9 @@ void TScaleLegend::SetScale(double scale, const QString &name)
 void TScaleLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QLocale russian(QLocale::Russian);
-    const QString low = QStringLiteral("−") + russian.toString(scale_, 'g', 3);
-    const QString high = u'+' + russian.toString(scale_, 'g', 3);
+    const QLocale numbers = NumberLocale();
+    const QString low = QStringLiteral("−") + numbers.toString(scale_, 'g', 3);
+    const QString high = u'+' + numbers.toString(scale_, 'g', 3);
     const QFontMetrics metrics(font());
     const int side = std::max(metrics.horizontalAdvance(low), metrics.horizontalAdvance(high)) + 6;
     const QRect bar(side, 2, std::max(10, width() - 2 * side), 12);
@@ -311,11 +312,25 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         outputs_->hide();
         return;
     }
-    const TStepMaps maps = StepMaps(*step);
+    TStepMaps maps = StepMaps(*step);
     const bool whole = step->kind == TNetKind::Whole;
-    const int columns = whole && maps.maps.size() <= 12 ? 4 : 6;
+    if (whole && maps.maps.size() < 33) {
+        // Every letter keeps its place in the alphabet: one whose weights
+        // the step left as they were shows an empty map.
+        std::vector<TValueMap> placed(33);
+        for (int k = 1; k <= 33; ++k) {
+            placed[std::size_t(k - 1)].title = LetterText(k) + QStringLiteral(" =");
+            placed[std::size_t(k - 1)].values.assign(std::size_t(TValueMap::Side * TValueMap::Side), 0.0);
+            placed[std::size_t(k - 1)].scale = maps.scale;
+        }
+        for (std::size_t i = 0; i < maps.maps.size() && i < step->moved.size(); ++i)
+            if (step->moved[i] >= 1 && step->moved[i] <= 33)
+                placed[std::size_t(step->moved[i] - 1)] = maps.maps[i];
+        maps.maps = std::move(placed);
+    }
+    const int columns = 6;
     for (std::size_t i = 0; i < maps.maps.size(); ++i) {
-        auto *tile = new TMapTile(!whole ? 6 : maps.maps.size() <= 12 ? 3 : 2);
+        auto *tile = new TMapTile(whole ? 2 : 6);
         tile->setObjectName(QStringLiteral("StepMap%1").arg(i));
         tile->SetMap(maps.maps[i], true);
         grid_->addWidget(tile, int(i) / columns, int(i) % columns);

@@ -2,6 +2,7 @@
 
 #include "lessons/Explanation.h"
 #include "lessons/LessonMaps.h"
+#include "lessons/NetworkMaps.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/LessonViews.h"
@@ -81,6 +82,13 @@ void TLessonsController::Attach(TNetworkView &view)
         TLetterNetwork &network = host_.Session().Network();
         return std::pair(network.Kind(), network.Exists() ? network.AllWeights() : std::vector<double>());
     });
+    export_->Highlighted = [this] {
+        TLetterNetwork &network = host_.Session().Network();
+        if (!network.Exists())
+            return 0;
+        const std::vector<std::pair<int, double>> ranked = RankedOutputs(network.State().letterOutputs);
+        return ranked.empty() ? 0 : ranked.front().first;
+    };
     view.AddMapsTool(export_->Button());
     connect(stepView_->StepButton(), &QPushButton::clicked, this, [this] { Guard([this] { TakeStep(); }); });
     connect(stepView_->UndoButton(), &QPushButton::clicked, this, [this] { Guard([this] { UndoStep(); }); });

@@ -43,7 +43,7 @@ const QColor OutlineColour(255, 170, 0);
 // A scale's end in the legend, with three significant digits.
 QString scaleText(double value)
 {
-    return QLocale(QLocale::Russian).toString(value, 'g', 3);
+    return NumberLocale().toString(value, 'g', 3);
 }
 
 QString letter(int letterClass)

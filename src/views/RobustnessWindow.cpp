@@ -1,8 +1,10 @@
 #include "views/RobustnessWindow.h"
 
+#include "lessons/TestFolder.h"
 #include "letters/Alphabet.h"
 #include "network/NetworkCopy.h"
 #include "platform/Exception.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ViewsHost.h"
@@ -33,12 +35,6 @@
 #include <memory>
 
 namespace {
-
-const QLocale &russian()
-{
-    static const QLocale locale(QLocale::Russian);
-    return locale;
-}
 
 QString kindTitle(TNetKind kind)
 {
@@ -129,6 +125,8 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     };
     defaults();
     connect(distortion_, &QComboBox::currentIndexChanged, this, defaults);
+    connect(distortion_, &QComboBox::currentIndexChanged, this,
+            [this] { showDistortion(TDistortion(distortion_->currentData().toInt())); });
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
     connect(clear_, &QPushButton::clicked, this, [this] { clearLines(); });
@@ -142,13 +140,14 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
         tryEnded(result.value<TRobustness>(), error);
     });
     updateSources();
+    showDistortion(TDistortion(distortion_->currentData().toInt()));
 }
 
 void TRobustnessWindow::buildChart()
 {
     QChart *chart = chartView_->chart();
     chart->setTitle(tr("Доля прочитанных верно"));
-    chart->setLocale(russian());
+    chart->setLocale(NumberLocale());
     chart->setLocalizeNumbers(true);
     chart->addAxis(strengthAxis_, Qt::AlignBottom);
     chart->addAxis(accuracyAxis_, Qt::AlignLeft);
@@ -162,7 +161,8 @@ void TRobustnessWindow::buildChart()
     legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
     chart->legend()->setFont(legendFont);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(360, 300);
+    // Narrow enough, with the table, for the room beside the main window.
+    chartView_->setMinimumSize(280, 300);
 }
 
 void TRobustnessWindow::layOut()
@@ -181,7 +181,7 @@ void TRobustnessWindow::layOut()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setDefaultSectionSize(18);
     table_->horizontalHeader()->setDefaultSectionSize(36);
-    table_->setMinimumWidth(200);
+    table_->setMinimumWidth(120);
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(chartView_);
@@ -283,7 +283,11 @@ void TRobustnessWindow::Start()
                    .arg(kindTitle(network.Kind()), DistortionTitle(kind))
                    .arg(seed);
     const bool folder = source_->currentIndex() == 0;
-    trySource_ = tr("%1 (%2)").arg(folder ? QDir(where).dirName() : where).arg(glyphs.size());
+    // The held-out folder's Russian name is said in the interface's words.
+    const QString folderName = QDir(where).dirName() == QDir(HeldOutFolder(QStringLiteral("/"))).dirName()
+                                   ? tr("папке проверки")
+                                   : QDir(where).dirName();
+    trySource_ = tr("%1 (%2)").arg(folder ? folderName : where).arg(glyphs.size());
     const int total = int(strengths.size() * glyphs.size());
 
     // The try reads a copy of the network and glyphs of its own.
@@ -341,11 +345,35 @@ void TRobustnessWindow::addLine(const TRobustness &result, const QString &name)
     for (const TRobustnessPoint &point : result.points)
         series->append(point.strength, 100.0 * point.Accuracy());
     series->setPointsVisible(true);
-    Chart()->addSeries(series);
-    series->attachAxis(strengthAxis_);
-    series->attachAxis(accuracyAxis_);
-    strengthAxis_->setTitleText(DistortionUnit(result.kind));
+    lines_.push_back(series);
+    showDistortion(result.kind);
+}
+
+void TRobustnessWindow::showDistortion(TDistortion kind)
+{
+    // Strengths of different distortions have different units: each has
+    // its plot, the lines of its own tries only.
+    shown_ = kind;
+    QChart *chart = Chart();
+    for (QAbstractSeries *series : chart->series())
+        chart->removeSeries(series);
+    for (std::size_t i = 0; i < tries_.size(); ++i)
+        if (tries_[i].kind == kind) {
+            chart->addSeries(lines_[i]);
+            lines_[i]->attachAxis(strengthAxis_);
+            lines_[i]->attachAxis(accuracyAxis_);
+        }
+    chart->setTitle(tr("Доля прочитанных верно: %1").arg(DistortionTitle(kind)));
+    strengthAxis_->setTitleText(DistortionUnit(kind));
     fitAxes();
+}
+
+QList<QLineSeries *> TRobustnessWindow::ShownLines() const
+{
+    QList<QLineSeries *> shown;
+    for (QAbstractSeries *series : Chart()->series())
+        shown << static_cast<QLineSeries *>(series);
+    return shown;
 }
 
 void TRobustnessWindow::fitAxes()
@@ -353,11 +381,15 @@ void TRobustnessWindow::fitAxes()
     int low = 0, high = 1;
     bool any = false;
     for (const TRobustness &result : tries_)
-        for (const TRobustnessPoint &point : result.points) {
-            low = any ? std::min(low, point.strength) : point.strength;
-            high = any ? std::max(high, point.strength) : point.strength;
-            any = true;
-        }
+        if (result.kind == shown_)
+            for (const TRobustnessPoint &point : result.points) {
+                low = any ? std::min(low, point.strength) : point.strength;
+                high = any ? std::max(high, point.strength) : point.strength;
+                any = true;
+            }
+    // An empty plot shows a scale of whole figures.
+    if (!any)
+        high = 10;
     if (high == low)
         ++high;
     strengthAxis_->setRange(low, high);
@@ -366,12 +398,21 @@ void TRobustnessWindow::fitAxes()
 
 void TRobustnessWindow::clearLines()
 {
-    Chart()->removeAllSeries();
+    // The lines go with everything that named them: the table, the words
+    // under the buttons.
+    QChart *chart = Chart();
+    for (QAbstractSeries *series : chart->series())
+        chart->removeSeries(series);
+    for (QLineSeries *series : lines_)
+        delete series;
+    lines_.clear();
     tries_.clear();
     names_.clear();
     table_->clear();
     table_->setRowCount(0);
     table_->setColumnCount(0);
+    status_->clear();
+    showDistortion(TDistortion(distortion_->currentData().toInt()));
 }
 
 void TRobustnessWindow::showLetters(const TRobustness &result)

@@ -5,6 +5,7 @@
 #include "lessons/Robustness.h"
 #include "teaching/Evaluation.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,7 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QLineSeries;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -31,7 +33,8 @@ QString DistortionUnit(TDistortion kind);
 // samples spoilt by one distortion over a range of strengths and read by a
 // copy of the network on a thread of their own, the share read right
 // plotted against strength. The lines of earlier tries stay, named, to
-// compare; the table gives the last try letter by letter.
+// compare, each on the plot of its distortion (the one chosen in the box);
+// the table gives the last try letter by letter.
 class TRobustnessWindow : public QWidget {
     Q_OBJECT
 
@@ -64,6 +67,10 @@ public:
     QProgressBar *Progress() const { return progress_; }
     QTableWidget *Table() const { return table_; }
     QChart *Chart() const;
+    // The lines on the plot: the tries of the distortion shown.
+    QList<QLineSeries *> ShownLines() const;
+    QLabel *Status() const { return status_; }
+    QPushButton *ClearButton() const { return clear_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +84,8 @@ private:
     void tryEnded(const TRobustness &result, const QString &error);
     void addLine(const TRobustness &result, const QString &name);
     void showLetters(const TRobustness &result);
+    // Plots the tries of kind, its strength's unit on the axis.
+    void showDistortion(TDistortion kind);
     void fitAxes();
     void clearLines();
     void updateSources();
@@ -98,6 +107,9 @@ private:
     QValueAxis *accuracyAxis_;
     QTableWidget *table_;
     std::vector<TRobustness> tries_;
+    // Each try's line, kept while another distortion is plotted.
+    std::vector<QLineSeries *> lines_;
+    TDistortion shown_ = TDistortion::Noise;
     QStringList names_;
     // The running try's name and the glyphs it reads, as the window tells them.
     QString tryName_;

@@ -1,12 +1,14 @@
 #include "views/SamplesWindow.h"
 
 #include "letters/Alphabet.h"
+#include "lessons/TestFolder.h"
 #include "network/NetworkCopy.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/ViewsHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -36,12 +39,25 @@ QTableWidgetItem *cell(const QString &text, const QString &path = {})
     return item;
 }
 
-// An output with three significant digits: a taught network's outputs are
-// often far below a thousandth.
+// An output as a percentage with a tenth, as the views give outputs; one
+// above zero that rounds to nothing is "<0,1%", so that it is not taken for
+// an exact zero. A taught network's outputs are often far below that.
 QString outputText(double value)
 {
-    static const QLocale russian(QLocale::Russian);
-    return russian.toString(value, 'g', 3);
+    if (std::isnan(value))
+        return QStringLiteral("—");
+    if (value > 0.0 && value < 0.0005)
+        return u'<' + PercentText(0.001);
+    return PercentText(value);
+}
+
+// A lead of one output over another, in percent, with its sign.
+QString marginText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("—");
+    const QString text = PercentText(value);
+    return text.startsWith(u'-') ? QStringLiteral("−") + text.mid(1) : text == PercentText(0.0) ? text : u'+' + text;
 }
 
 QString fileName(const QString &path)
@@ -193,6 +209,14 @@ void TSamplesWindow::Refresh()
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         survey_ = SurveySamples(folders);
     }
+    // The held-out folder of samples to test with is kept out of teaching
+    // on purpose: no file left out by mistake.
+    QStringList heldOut;
+    for (const QString &folder : folders)
+        heldOut << QDir::cleanPath(HeldOutFolder(FolderWithSlash(folder)));
+    survey_.notTaught.removeIf([&heldOut](const TNotTaught &file) {
+        return file.reason == TNotTaughtReason::Folder && heldOut.contains(QDir::cleanPath(file.path));
+    });
     folders_->setText(tr("Папки обучения: %1").arg(folders.join(QStringLiteral(", "))));
     showSurvey();
     worst_.clear();
@@ -272,7 +296,7 @@ void TSamplesWindow::showWorst()
                              cell(doubtful.answerClass == 0 ? QStringLiteral("—") : LetterText(doubtful.answerClass),
                                   sample.path));
         worstTable_->setItem(row, 3, cell(outputText(doubtful.ownOutput), sample.path));
-        worstTable_->setItem(row, 4, cell(outputText(doubtful.margin), sample.path));
+        worstTable_->setItem(row, 4, cell(marginText(doubtful.margin), sample.path));
         if (doubtful.answerClass != sample.letterClass)
             for (int column = 0; column < 5; ++column)
                 worstTable_->item(row, column)->setForeground(QColor(0xc0, 0x30, 0x30));

@@ -11,6 +11,7 @@
 #include "views/NetworkView.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
+#include "views/SidePlacement.h"
 #include "views/ViewsHost.h"
 
 #include <QApplication>
@@ -200,13 +201,12 @@ void TViewsController::ShowNetworkView()
     // Made when first asked for: a window that is never opened costs nothing.
     if (!networkView_) {
         networkView_ = new TNetworkView(&host_.Window());
-        networkView_->installEventFilter(this);
         for (const TLearningCurve &ended : std::as_const(endedRuns_))
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
     }
-    placeBeside(networkView_, QStringLiteral("networkView"));
+    placeBeside(networkView_);
     networkView_->SetCurve(measure_.Curve());
     curveChanged_ = false;
     refresh();
@@ -227,12 +227,11 @@ void TViewsController::TestOnFolder(const QString &folder)
     presentWindowGlyph();
     if (!confusionView_) {
         confusionView_ = new TConfusionView(&host_.Window());
-        confusionView_->installEventFilter(this);
         connect(confusionView_, &TConfusionView::sampleChosen, this,
                 [this](const QString &path) { Guard([this, &path] { host_.OpenSample(path); }); });
     }
     confusionView_->SetEvaluation(FolderWithSlash(folder), evaluation);
-    placeBeside(confusionView_, QStringLiteral("confusionView"));
+    placeBeside(confusionView_);
     NetworkChanged();
 }
 
@@ -251,60 +250,34 @@ void TViewsController::ShowRobustnessWindow()
 {
     if (!robustnessWindow_) {
         robustnessWindow_ = new TRobustnessWindow(host_, [this] { return TestFolder(); }, &host_.Window());
-        robustnessWindow_->installEventFilter(this);
     }
-    placeBeside(robustnessWindow_, viewName(robustnessWindow_), &TRobustnessWindow::OpeningSize);
+    placeBeside(robustnessWindow_, &TRobustnessWindow::OpeningSize);
 }
 
 void TViewsController::ShowSamplesWindow()
 {
     if (!samplesWindow_) {
         samplesWindow_ = new TSamplesWindow(host_, &host_.Window());
-        samplesWindow_->installEventFilter(this);
     }
-    placeBeside(samplesWindow_, viewName(samplesWindow_), &TSamplesWindow::OpeningSize);
+    placeBeside(samplesWindow_, &TSamplesWindow::OpeningSize);
     samplesWindow_->Refresh();
 }
 
-QString TViewsController::viewName(const QObject *view) const
-{
-    if (view == networkView_)
-        return QStringLiteral("networkView");
-    if (view == robustnessWindow_)
-        return QStringLiteral("robustnessWindow");
-    if (view == samplesWindow_)
-        return QStringLiteral("samplesWindow");
-    return QStringLiteral("confusionView");
-}
-
-void TViewsController::placeBeside(QWidget *view, const QString &name, std::function<QSize(const QSize &)> openingSize)
+void TViewsController::placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize)
 {
     if (!openingSize)
         openingSize = &TNetworkView::OpeningSize;
     if (!view->isVisible()) {
-        const QByteArray geometry = settings_.ViewGeometry(name);
-        if (geometry.isEmpty() || !view->restoreGeometry(geometry)) {
-            QWidget &window = host_.Window();
-            const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-            PlaceBeside(window, *view, openingSize(screen.size()));
-        }
+        QWidget &window = host_.Window();
+        const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+        PlaceSideWindow(window, *view, openingSize(screen.size()));
     }
-    view->show();
-    view->raise();
-    view->activateWindow();
+    BringForward(*view);
 }
 
 void TViewsController::PlaceBeside(QWidget &window, QWidget &view, const QSize &size)
 {
-    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    const QRect place = BesidePlace(screen, window.frameGeometry(), size);
-    view.resize(place.size());
-    view.move(place.topLeft());
-    // The main window makes room when the view fits beside it only so.
-    const QRect main = window.frameGeometry();
-    const int mainLeft = place.left() - Gap - main.width();
-    if (main.right() >= place.left() && mainLeft >= screen.left())
-        window.move(mainLeft, main.top());
+    PlaceSideWindow(window, view, size);
 }
 
 QRect TViewsController::BesidePlace(const QRect &screen, const QRect &main, const QSize &size)
@@ -315,14 +288,4 @@ QRect TViewsController::BesidePlace(const QRect &screen, const QRect &main, cons
     const int x = std::min(main.right() + 1 + Gap, screen.right() + 1 - fitted.width());
     const int y = std::clamp(main.top(), screen.top(), screen.bottom() + 1 - fitted.height());
     return QRect(QPoint(std::max(screen.left(), x), y), fitted);
-}
-
-bool TViewsController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        auto *view = static_cast<QWidget *>(watched);
-        if (view->isVisible() || event->type() == QEvent::Hide)
-            settings_.SetViewGeometry(viewName(watched), view->saveGeometry());
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -67,8 +67,8 @@ public:
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
 
-    // Opens view at size beside window, the main window moving aside when
-    // only so both fit on its screen.
+    // Opens view at size beside window by the rule of every side window
+    // (SidePlace), the main window moving aside when the rule says so.
     static void PlaceBeside(QWidget &window, QWidget &view, const QSize &size);
     // Where a view of size opens beside the main window (frame main) on a
     // screen's free area: to its right, or else at the screen's right edge;
@@ -93,17 +93,12 @@ public:
     // Opens the samples window, looking at the taught folders afresh.
     void ShowSamplesWindow();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
     void presentWindowGlyph();
-    // A view opened the first time comes at its opening size, the network
-    // view's unless told.
-    void placeBeside(QWidget *view, const QString &name, std::function<QSize(const QSize &)> openingSize = {});
-    // The name a view's place is kept under.
-    QString viewName(const QObject *view) const;
+    // Shows view, restored when minimised; one not in sight opens by the
+    // side windows' rule at its opening size, the network view's unless told.
+    void placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize = {});
     // The run that ends goes to the curves view's earlier runs.
     void keepRun();
 

@@ -5,6 +5,7 @@
 #include "lessons/MapExport.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
+#include "views/ExportPlace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,9 +34,10 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
         QStringList letters;
         for (int k = 1; k <= 33; ++k)
             letters << LetterText(k);
+        const int proposed = Highlighted ? Highlighted() : 0;
         bool ok = false;
-        const QString letter = QInputDialog::getItem(parent_, QCoreApplication::translate("Lessons", "Карта буквы"), QCoreApplication::translate("Lessons", "Буква:"), letters, 0,
-                                                     false, &ok);
+        const QString letter = QInputDialog::getItem(parent_, QCoreApplication::translate("Lessons", "Карта буквы"), QCoreApplication::translate("Lessons", "Буква:"), letters,
+                                                     proposed >= 1 && proposed <= 33 ? proposed - 1 : 0, false, &ok);
         return ok ? std::optional<int>(ClassOfText(letter)) : std::nullopt;
     };
     button_->setObjectName(QStringLiteral("WeightsExportButton"));
@@ -63,20 +65,40 @@ std::vector<TValueMap> TWeightsExport::maps() const
     return result;
 }
 
+QString TWeightsExport::askFile(TFileDialog &dialog, const QString &what, const QString &suffix)
+{
+    const QString proposed = ProposedExport(what, suffix);
+    dialog.InitialDir = QFileInfo(proposed).absolutePath();
+    dialog.FileName = proposed;
+    if (!dialog.Execute())
+        return QString();
+    KeepExportFolder(dialog.FileName);
+    return withSuffix(dialog.FileName, suffix);
+}
+
+void TWeightsExport::write(const QString &file, const QByteArray &bytes)
+{
+    WriteWholeFile(file, bytes);
+    TellWritten(parent_, {file});
+}
+
 void TWeightsExport::ExportLetterMap()
 {
     const std::vector<TValueMap> letters = maps();
     const std::optional<int> letter = AskLetter();
-    if (!letter || *letter < 1 || *letter > 33 || !PngDialog.Execute())
+    if (!letter || *letter < 1 || *letter > 33)
         return;
-    WriteWholeFile(withSuffix(PngDialog.FileName, QStringLiteral("png")), PngBytes(MapPicture(letters[std::size_t(*letter - 1)])));
+    const QString file = askFile(PngDialog, QCoreApplication::translate("Lessons", "карта-%1").arg(LetterText(*letter)), QStringLiteral("png"));
+    if (!file.isEmpty())
+        write(file, PngBytes(MapPicture(letters[std::size_t(*letter - 1)])));
 }
 
 void TWeightsExport::ExportSheet()
 {
     const std::vector<TValueMap> letters = maps();
-    if (PngDialog.Execute())
-        WriteWholeFile(withSuffix(PngDialog.FileName, QStringLiteral("png")), PngBytes(MapSheet(letters)));
+    const QString file = askFile(PngDialog, QCoreApplication::translate("Lessons", "карты-33-букв"), QStringLiteral("png"));
+    if (!file.isEmpty())
+        write(file, PngBytes(MapSheet(letters)));
 }
 
 void TWeightsExport::ExportCsv()
@@ -84,6 +106,7 @@ void TWeightsExport::ExportCsv()
     const std::vector<double> weights = source_().second;
     if (weights.empty())
         throw Exception(QCoreApplication::translate("MapExport", "Сеть не создана.").toStdString());
-    if (CsvDialog.Execute())
-        WriteWholeFile(withSuffix(CsvDialog.FileName, QStringLiteral("csv")), WeightsCsv(weights).toUtf8());
+    const QString file = askFile(CsvDialog, QCoreApplication::translate("Lessons", "веса"), QStringLiteral("csv"));
+    if (!file.isEmpty())
+        write(file, WeightsCsv(weights).toUtf8());
 }

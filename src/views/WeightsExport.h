@@ -15,7 +15,8 @@ class QToolButton;
 class QWidget;
 
 // The views window's "Экспорт" button: a letter's map or all 33 as PNG, and
-// the weights as CSV, each through a save dialog.
+// the weights as CSV, each through a save dialog that proposes a name that
+// says what the file holds, in the folder of the last export.
 class TWeightsExport : public QObject {
 public:
     // What is exported: the kind and every weight of the network held; the
@@ -27,7 +28,11 @@ public:
     QToolButton *Button() const { return button_; }
     TFileDialog PngDialog;
     TFileDialog CsvDialog;
-    // Asks which letter's map to export; nothing when cancelled. Tests replace it.
+    // The letter the maps highlight (the network's answer), 0 for none: the
+    // letter the choice of a map proposes.
+    std::function<int()> Highlighted;
+    // Asks which letter's map to export, proposing the highlighted one;
+    // nothing when cancelled. Tests replace it.
     std::function<std::optional<int>()> AskLetter;
 
     // The menu's three commands; each refuses when there is no network.
@@ -37,6 +42,11 @@ public:
 
 private:
     std::vector<TValueMap> maps() const;
+    // Runs dialog in the export folder proposing what's name; keeps the
+    // folder chosen and gives the path with suffix, empty when cancelled.
+    QString askFile(TFileDialog &dialog, const QString &what, const QString &suffix);
+    // Writes bytes to file and says where.
+    void write(const QString &file, const QByteArray &bytes);
     QWidget *parent_;
     Source source_;
     QToolButton *button_;

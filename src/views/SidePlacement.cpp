@@ -1,0 +1,180 @@
+#include "views/SidePlacement.h"
+
+#include "app/Settings.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Pixels between the main window and a side window, and the step by which a
+// window is moved off another's place.
+constexpr int Gap = 8;
+constexpr int Step = 24;
+
+QRect onScreen(const QRect &screen, const QRect &place)
+{
+    const QSize size = place.size().boundedTo(screen.size());
+    const int x = std::clamp(place.left(), screen.left(), screen.right() + 1 - size.width());
+    const int y = std::clamp(place.top(), screen.top(), screen.bottom() + 1 - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+// Whether place would all but hide a window of open: their corners closer than a step.
+bool taken(const QList<QRect> &open, const QRect &place)
+{
+    return std::any_of(open.begin(), open.end(), [&place](const QRect &other) {
+        const QPoint apart = other.topLeft() - place.topLeft();
+        return std::abs(apart.x()) < Step && std::abs(apart.y()) < Step;
+    });
+}
+
+// place moved on from every window of open, off the main window when it can be.
+QRect apart(const QRect &screen, const QRect &main, const QRect &place, const QList<QRect> &open)
+{
+    if (!taken(open, place))
+        return place;
+    QRect first;
+    for (int k = 1; k <= 20; ++k)
+        for (const QPoint direction : {QPoint(0, 1), QPoint(0, -1), QPoint(-1, 0), QPoint(1, 0), QPoint(-1, 1), QPoint(1, 1)}) {
+            const QRect moved = onScreen(screen, place.translated(direction * (k * Step)));
+            if (taken(open, moved))
+                continue;
+            if (!moved.intersects(main))
+                return moved;
+            if (first.isNull())
+                first = moved;
+        }
+    return first.isNull() ? place : first;
+}
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QRect rectOfText(const QByteArray &text)
+{
+    const QList<QByteArray> parts = text.split(',');
+    if (parts.size() != 4)
+        return {};
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    const QRect rect(values[0], values[1], values[2], values[3]);
+    return rect.width() > 0 && rect.height() > 0 ? rect : QRect();
+}
+
+QRect freeArea(const QWidget &main)
+{
+    return main.screen() ? main.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+QString windowName(const QWidget &side)
+{
+    return side.objectName().isEmpty() ? QString::fromLatin1(side.metaObject()->className()) : side.objectName();
+}
+
+// Keeps a side window's place, moved or resized while shown, for the main
+// window's screen size at that moment.
+class TPlaceKeeper : public QObject {
+public:
+    TPlaceKeeper(QWidget &main, QWidget &side) : QObject(&side), main_(&main)
+    {
+        setObjectName(QStringLiteral("SidePlaceKeeper"));
+        side.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *side = static_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && side->isVisible() && main_
+            && !side->isMinimized() && !side->isMaximized())
+            TSettings().SetViewGeometry(SidePlaceKey(windowName(*side), freeArea(*main_).size()),
+                                        rectText(QRect(side->pos(), side->size())).toLatin1());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> main_;
+};
+
+} // namespace
+
+TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
+                     const QList<QRect> &open)
+{
+    // Fresh, to the main window's right, or against the screen's right edge.
+    QRect place = onScreen(screen, remembered.isValid() ? remembered : QRect(main.right() + 1 + Gap, main.top(), size.width(), size.height()));
+    QPoint mainAt = main.topLeft();
+    if (!place.intersects(main))
+        return {apart(screen, main, place, open), mainAt};
+    if (remembered.isValid() && !open.isEmpty())
+        return SidePlace(screen, main, size, narrowest, QRect(), open);
+    const int least = std::max(1, narrowest);
+    if (!open.isEmpty()) {
+        // The main window stays where the windows already open left it: the
+        // new one goes to the side with more room, as narrow as it may be.
+        const int right = screen.right() - main.right() - Gap;
+        const int left = main.left() - Gap - screen.left();
+        const int width = std::min(place.width(), std::max(std::max(left, right), least));
+        const int x = right >= left ? main.right() + 1 + Gap : main.left() - Gap - width;
+        place = onScreen(screen, QRect(x, place.top(), width, place.height()));
+    } else if (place.left() - Gap - main.width() >= screen.left()) {
+        mainAt.setX(place.left() - Gap - main.width());
+    } else if (place.right() + 1 + Gap + main.width() <= screen.right() + 1) {
+        mainAt.setX(place.right() + 1 + Gap);
+    } else if (remembered.isValid()) {
+        // A remembered place no arrangement side by side keeps gives way
+        // to a fresh one.
+        return SidePlace(screen, main, size, narrowest, QRect(), open);
+    } else {
+        const int room = screen.width() - main.width() - Gap;
+        const int width = std::min(place.width(), std::max(room, least));
+        place = onScreen(screen, QRect(screen.left(), place.top(), width, place.height()));
+        mainAt.setX(std::max(screen.left(), screen.right() + 1 - main.width()));
+    }
+    return {apart(screen, QRect(mainAt, main.size()), place, open), mainAt};
+}
+
+QString SidePlaceKey(const QString &window, const QSize &screen)
+{
+    return QStringLiteral("%1@%2x%3").arg(window).arg(screen.width()).arg(screen.height());
+}
+
+void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size)
+{
+    const QRect screen = freeArea(main);
+    const QRect remembered = rectOfText(TSettings().ViewGeometry(SidePlaceKey(windowName(side), screen.size())));
+    QList<QRect> open;
+    for (QWidget *other : main.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != &side && other->isWindow() && other->isVisible())
+            open << QRect(other->pos(), other->size());
+    const int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
+    const TSidePlace place = SidePlace(screen, main.frameGeometry(), size, narrowest, remembered, open);
+    side.resize(place.view.size());
+    side.move(place.view.topLeft());
+    if (place.main != main.pos())
+        main.move(place.main);
+    if (!side.findChild<TPlaceKeeper *>(QStringLiteral("SidePlaceKeeper"), Qt::FindDirectChildrenOnly))
+        new TPlaceKeeper(main, side);
+}
+
+void BringForward(QWidget &window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

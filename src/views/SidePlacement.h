@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// Where a side window opens, and where the main window goes to make room.
+struct TSidePlace {
+    QRect view;
+    // The main window frame's top left, its old one when it stays.
+    QPoint main;
+};
+
+// The one rule every side window (the views, the folder check, robustness,
+// samples, the guide, a collection round) opens by, on a screen's free area
+// beside the main window's frame main. It opens at the place remembered for
+// this screen size, else at size to the main window's right; always wholly
+// on the screen. A place over the main window moves the main window aside
+// when both fit side by side (a remembered place that allows no such
+// arrangement gives way to a fresh one); when they cannot, the side window narrows
+// towards narrowest at the screen's left edge and the main window goes to
+// the right edge, so that the side window covers only the main window's left
+// part, never its "Действия" column. While other side windows are open the
+// main window stays where they left it, and the new one takes the side with
+// more room, narrowed towards narrowest. A place all but that of a window in
+// open (their top left corners less than 24 pixels apart) is moved on, so
+// that no window hides another.
+TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
+                     const QList<QRect> &open);
+
+// The settings key a side window's place is remembered under on a screen of
+// that size: a place chosen on a large monitor is not the one for a projector.
+QString SidePlaceKey(const QString &window, const QSize &screen);
+
+// Places side (not yet shown) by SidePlace beside main at size, the main
+// window moving when the rule says so, and from then on remembers where side
+// is moved or resized to, under its object name and the screen's size.
+void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size);
+
+// Shows window, restored when minimised, raised and active.
+void BringForward(QWidget &window);
