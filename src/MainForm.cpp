@@ -77,9 +77,15 @@ TMainForm::TMainForm(QWidget *parent)
 
     PixelKindItem->setText(NetKindLongName(TNetKind::Pixel));
     WholeKindItem->setText(NetKindLongName(TNetKind::Whole));
+    // The deep network, the third kind, beside the two of the layout.
+    DeepKindItem = new QAction(NetKindLongName(TNetKind::Deep), this);
+    DeepKindItem->setObjectName(QStringLiteral("DeepKindItem"));
+    DeepKindItem->setCheckable(true);
+    NetMenu->insertAction(NetMenuSeparator, DeepKindItem);
     auto *kinds = new QActionGroup(this);
     kinds->addAction(PixelKindItem);
     kinds->addAction(WholeKindItem);
+    kinds->addAction(DeepKindItem);
     static_cast<TLessonQuestions &>(*this) = Dialogs(this, MaxVariations);
     RunSettingsItem = new QAction(tr("Настройки обучения…"), this);
     RunSettingsItem->setObjectName(QStringLiteral("RunSettingsItem"));
@@ -88,8 +94,8 @@ TMainForm::TMainForm(QWidget *parent)
     CollectSamplesItem->setObjectName(QStringLiteral("CollectSamplesItem"));
     A1->insertAction(DrawingSeparator, CollectSamplesItem);
     session_->WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
-    if (settings_.NetworkKind() == TNetKind::Whole)
-        session_->SelectKind(TNetKind::Whole);
+    if (settings_.NetworkKind() != TNetKind::Pixel)
+        session_->SelectKind(settings_.NetworkKind());
     ShowKind();
 
     auto *pens = new QActionGroup(this);
@@ -171,6 +177,7 @@ void TMainForm::ConnectHandlers()
     connect(RecognizeWhileDrawingItem, &QAction::toggled, this, [this](bool on) { settings_.SetRecognizeWhileDrawing(on); });
     connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
     connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
+    connect(DeepKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Deep); }); });
     connect(Image, &TImage::mouseDown, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool, int x, int y) {
         Guard([&] { ImageMouseDown(buttons, x, y); });
     });
@@ -329,7 +336,7 @@ void TMainForm::EnableNetworkControls(bool enabled)
 void TMainForm::ShowKind()
 {
     const TNetKind kind = session_->Kind();
-    (kind == TNetKind::Whole ? WholeKindItem : PixelKindItem)->setChecked(true);
+    (kind == TNetKind::Whole ? WholeKindItem : kind == TNetKind::Deep ? DeepKindItem : PixelKindItem)->setChecked(true);
     settings_.SetNetworkKind(kind);
 }
 

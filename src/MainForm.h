@@ -84,6 +84,8 @@ public:
     QLabel *StatusText() const { return status_; }
     // The status bar's permanent field naming the network held.
     QLabel *NetworkText() const { return networkText_; }
+    // "Сеть" → "Глубокая сеть", the third kind.
+    QAction *DeepKindItem = nullptr;
     // "Сеть" → "Настройки обучения…".
     QAction *RunSettingsItem = nullptr;
     // "Файл" → "Собрать образцы…", and the round's window while one is open.

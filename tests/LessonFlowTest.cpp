@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,42 @@ TEST_F(LessonFlowTest, TheLessonsKeysWorkFromASideWindow)
     ASSERT_NE(robustness, nullptr);
     QTest::keyClick(robustness->StrengthsEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(form->Image->picture().Canvas().Pixel(9, 9), clWhite);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A deep network held by the window (loaded from its file) is read,
+// taught and shown without a failure, on every page of the views.
+TEST_F(LessonFlowTest, TheWindowHoldsADeepNetwork)
+{
+    form->Session().SelectKind(TNetKind::Deep);
+    form->Session().CreateNetwork();
+    const QString file = form->Session().SaveNetwork(pictures.filePath("deep.net"));
+    form->Session().SelectKind(TNetKind::Pixel);
+    form->NetworkDialog.setRunner([&](QFileDialog &dialog) {
+        dialog.selectFile(file);
+        return true;
+    });
+    form->LoadNetItem->trigger();
+    ASSERT_EQ(form->Session().Kind(), TNetKind::Deep);
+    EXPECT_TRUE(form->DeepKindItem->isChecked());
+    EXPECT_EQ(form->DeepKindItem->text(), QStringLiteral("Глубокая сеть"));
+    form->show();
+    press(10, 10);
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    EXPECT_FALSE(form->ResultEdit->text().isEmpty());
+    form->NetworkViewItem->trigger();
+    TNetworkView *views = form->Views().NetworkView();
+    ASSERT_NE(views, nullptr);
+    for (int page = 0; page < views->Pages()->count(); ++page) {
+        views->Pages()->setCurrentIndex(page);
+        form->Views().Flush();
+        QApplication::processEvents();
+    }
+    form->RightAnswerEdit->setText(QStringLiteral("Т"));
+    form->Views().Lessons().ShowWhy();
+    Guard([this] { form->Views().Lessons().TakeStep(); });
+    form->Views().Flush();
+    QApplication::processEvents();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>Глубокая сеть: её ответ нельзя разложить по точкам точно, как у одного слоя; эта страница его не объясняет.</source>
+        <translation>Deep network: its answer cannot be split over the pixels exactly as a single layer's can; this page does not explain it.</translation>
+    </message>
+    <message>
         <source>веса</source>
         <translation>weights</translation>
     </message>
@@ -1285,6 +1289,10 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TNetworkView</name>
+    <message>
+        <source>%1: её слои здесь не показаны, только 33 выхода; ответ — буква с наибольшим выходом.</source>
+        <translation>%1: its layers are not shown here, only the 33 outputs; the answer is the letter with the largest output.</translation>
+    </message>
     <message>
         <source>%1: веса каждой буквы (оранжевое — за, синее — против).</source>
         <translation>%1: the weights of each letter (orange for, blue against).</translation>

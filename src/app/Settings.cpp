@@ -25,7 +25,11 @@ QSettings TSettings::store()
 
 TNetKind TSettings::NetworkKind() const
 {
-    return store().value(KindKey).toString() == NetKindName(TNetKind::Whole) ? TNetKind::Whole : TNetKind::Pixel;
+    const QString kept = store().value(KindKey).toString();
+    for (const TNetKind kind : {TNetKind::Whole, TNetKind::Deep})
+        if (kept == NetKindName(kind))
+            return kind;
+    return TNetKind::Pixel;
 }
 
 void TSettings::SetNetworkKind(TNetKind kind)

@@ -127,6 +127,9 @@ TNetworkMaps NetworkMaps(const TNetworkState &state, TMapScale letterScale)
     TNetworkMaps result;
     if (!state.exists)
         return result;
+    // The deep network's layers have maps of another kind, not these.
+    if (state.kind == TNetKind::Deep)
+        return result;
     if (state.kind == TNetKind::Whole)
         addWholeMaps(state, result);
     else

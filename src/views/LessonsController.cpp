@@ -124,6 +124,13 @@ void TLessonsController::explain()
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "В окне нет точечного рисунка: объяснять нечего."));
         return;
     }
+    // The single layer's answer is explained exactly, pixel by pixel; the
+    // deep network's is not, and another kind's figures would mislead.
+    if (network.Kind() == TNetKind::Deep) {
+        whyView_->SetMessage(QCoreApplication::translate(
+            "Lessons", "Глубокая сеть: её ответ нельзя разложить по точкам точно, как у одного слоя; эта страница его не объясняет."));
+        return;
+    }
     try {
         network.Recognize(*glyph);
     } catch (const Exception &error) {

@@ -358,6 +358,8 @@ void TNetworkView::SetState(const TNetworkState &state)
     bars_->SetOutputs(state.letterOutputs, LetterSums(state));
     // Set only when it changes: a new text lays the whole window out again.
     const QString heading = !state.exists ? QCoreApplication::translate("TNetworkView", "Сети нет.")
+                            : state.kind == TNetKind::Deep
+                                ? QCoreApplication::translate("TNetworkView", "%1: её слои здесь не показаны, только 33 выхода; ответ — буква с наибольшим выходом.").arg(NetKindLongName(state.kind))
                             : state.kind == TNetKind::Whole
                                 ? QCoreApplication::translate("TNetworkView", "%1: веса каждой буквы (оранжевое — за, синее — против).").arg(NetKindLongName(state.kind))
                                 : QCoreApplication::translate("TNetworkView", "%1: точка n — нейрон n; ответ — нейрон с наибольшим выходом.").arg(NetKindLongName(state.kind));

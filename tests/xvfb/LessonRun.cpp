@@ -90,6 +90,22 @@ TEST_F(XvfbLessonTest, Screenshots)
         return std::optional<QString>();
     };
     form->SaveSampleItem->trigger();
+
+    // A deep network loaded from its file, beside the views.
+    form->Session().SelectKind(TNetKind::Deep);
+    form->Session().CreateNetwork();
+    const QString deep = form->Session().SaveNetwork(dir.filePath("глубокая.net"));
+    form->Session().SelectKind(TNetKind::Whole);
+    form->NetworkDialog.setRunner([&](QFileDialog &shown) {
+        shown.selectFile(deep);
+        return true;
+    });
+    form->LoadNetItem->trigger();
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    form->NetworkViewItem->trigger();
+    form->Views().Flush();
+    shoot("lesson-deep-network-views");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace
