@@ -14,7 +14,7 @@
 TCollectionRound::TCollectionRound(const QString &folder, const QString &pupil, TOrder order, quint32 seed)
     : folder_(folder)
     , pupil_(CleanSampleAuthor(pupil))
-    , order_(33)
+    , order_(LetterCount)
 {
     if (pupil_.isEmpty())
         throw Exception(QCoreApplication::translate("CollectionRound", "Напишите имя: буквами или цифрами.").toStdString());

@@ -1,4 +1,5 @@
 #include "lessons/LearningCurve.h"
+#include "letters/Alphabet.h"
 
 #include <atomic>
 
@@ -76,7 +77,7 @@ bool TLearningCurve::SampleTaught(const TTaught &taught, int rightClass)
     if (taught.known) {
         ++figures.known;
         errorSum_ += taught.squaredError;
-        figures.meanSquaredError = errorSum_ / (33.0 * figures.known);
+        figures.meanSquaredError = errorSum_ / (double(LetterCount) * figures.known);
         if (taught.answerBefore == rightClass && rightClass != 0)
             ++figures.right;
     }

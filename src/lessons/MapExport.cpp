@@ -36,11 +36,11 @@ void paintLegend(QPainter &painter, const QRect &box, double scale)
 std::vector<TValueMap> LetterWeightMaps(TNetKind kind, const std::vector<double> &allWeights)
 {
     std::vector<TValueMap> maps;
-    const std::size_t neurons = kind == TNetKind::Whole ? 33 : Row;
+    const std::size_t neurons = kind == TNetKind::Whole ? LetterCount : Row;
     if (allWeights.size() != neurons * Row)
         return maps;
-    const double scale = SymmetricScale(allWeights.data(), 33 * Row);
-    for (int k = 1; k <= 33; ++k) {
+    const double scale = SymmetricScale(allWeights.data(), LetterCount * Row);
+    for (int k = 1; k <= LetterCount; ++k) {
         TValueMap map;
         map.title = LetterText(k);
         const auto first = allWeights.begin() + std::ptrdiff_t((k - 1) * Row);
@@ -90,7 +90,7 @@ QString WeightsCsv(const std::vector<double> &allWeights)
         csv += QStringLiteral(",w%1").arg(i);
     csv += u'\n';
     for (std::size_t n = 0; n < neurons; ++n) {
-        csv += n < 33 ? LetterText(int(n + 1)) : QString();
+        csv += n < LetterCount ? LetterText(int(n + 1)) : QString();
         for (std::size_t i = 0; i < Row; ++i)
             csv += u',' + QString::number(allWeights[n * Row + i], 'g', 17);
         csv += u'\n';

@@ -85,11 +85,11 @@ bool hasLetterMaps(const TNetworkMaps &maps)
 void addWholeMaps(const TNetworkState &state, TNetworkMaps &result)
 {
     constexpr std::size_t inputs = TValueMap::Side * TValueMap::Side;
-    if (state.letterWeights.size() != 33 * inputs)
+    if (state.letterWeights.size() != LetterCount * inputs)
         return;
     result.scale = SymmetricScale(state.letterWeights.data(), state.letterWeights.size());
     const int winner = firstGreatest(state.letterOutputs);
-    for (int k = 1; k <= 33; ++k) {
+    for (int k = 1; k <= LetterCount; ++k) {
         TValueMap map;
         map.title = LetterText(k);
         const auto first = state.letterWeights.begin() + std::ptrdiff_t((k - 1) * inputs);
@@ -143,7 +143,7 @@ void SetLetterScale(TNetworkMaps &maps, TMapScale letterScale)
     if (!hasLetterMaps(maps))
         return;
     maps.letterScale = letterScale;
-    for (int k = 0; k < 33; ++k) {
+    for (int k = 0; k < LetterCount; ++k) {
         TValueMap &map = maps.maps[std::size_t(k)];
         map.scale = letterScale == TMapScale::PerLetter ? SymmetricScale(map.values.data(), map.values.size())
                                                         : maps.scale;
@@ -153,7 +153,7 @@ void SetLetterScale(TNetworkMaps &maps, TMapScale letterScale)
 std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs)
 {
     std::vector<std::pair<int, double>> ranked;
-    for (int k = 1; k <= int(letterOutputs.size()) && k <= 33; ++k)
+    for (int k = 1; k <= int(letterOutputs.size()) && k <= LetterCount; ++k)
         ranked.emplace_back(k, letterOutputs[std::size_t(k - 1)]);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
         if (std::isnan(a.second) || std::isnan(b.second))

@@ -45,7 +45,7 @@ TRobustness TryDistortion(TLetterNetwork &network, const std::vector<TLabelledGl
             const bool ask = HasInk(spoilt) || !HasInk(glyph.glyph);
             const int answer = ask ? LetterToClass(FirstLetter(network.Recognize(spoilt))) : 0;
             ++point.total;
-            if (glyph.letterClass >= 1 && glyph.letterClass <= 33)
+            if (glyph.letterClass >= 1 && glyph.letterClass <= LetterCount)
                 ++point.totalOf[glyph.letterClass - 1];
             if (answer == glyph.letterClass && answer != 0) {
                 ++point.right;

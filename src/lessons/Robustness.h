@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "glyph/Distortions.h"
 #include "network/LetterNetwork.h"
 #include "platform/Bitmap.h"
@@ -19,8 +20,8 @@ struct TRobustnessPoint {
     int right = 0;
     int total = 0;
     // Per letter class k, at k - 1: glyphs read right, and glyphs tried.
-    std::array<int, 33> rightOf{};
-    std::array<int, 33> totalOf{};
+    std::array<int, LetterCount> rightOf{};
+    std::array<int, LetterCount> totalOf{};
     // The share read right, 0 to 1; 0 when nothing was tried.
     double Accuracy() const { return total == 0 ? 0.0 : double(right) / total; }
 };

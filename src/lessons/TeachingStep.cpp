@@ -1,4 +1,5 @@
 #include "lessons/TeachingStep.h"
+#include "glyph/GlyphInputs.h"
 
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t Row = 1024;
+constexpr std::size_t Row = GlyphPixels;
 
 // Presents glyph; gives the letter outputs, and for the whole-glyph kind
 // the letter sums, summed as TNeuron::Output sums (rounded to a double after
@@ -22,8 +23,8 @@ std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph,
     const TNetworkState state = network.State();
     sums.clear();
     const std::size_t inputs = state.inputs.size();
-    if (state.kind == TNetKind::Whole && inputs > 0 && state.letterWeights.size() == 33 * inputs)
-        for (std::size_t k = 0; k < 33; ++k) {
+    if (state.kind == TNetKind::Whole && inputs > 0 && state.letterWeights.size() == LetterCount * inputs)
+        for (std::size_t k = 0; k < LetterCount; ++k) {
             double sum = +0.0;
             for (std::size_t i = 0; i < inputs; ++i)
                 sum = static_cast<double>(static_cast<long double>(state.inputs[i]) * state.letterWeights[k * inputs + i] + sum);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include <QtGlobal>
 
 #include <array>
@@ -21,7 +22,7 @@ public:
     static constexpr int Pooled1 = Side / 2, Pooled2 = Pooled1 / 2;
     static constexpr int Features = Pooled2 * Pooled2 * Channels2;
     static constexpr int Hidden = 64;
-    static constexpr int Outputs = 33;
+    static constexpr int Outputs = LetterCount;
 
     // Where each layer's weights and biases start among Parameters().
     static constexpr int Conv1Weights = 0;

@@ -3,11 +3,14 @@
 // The shapes of data the fast kernels work on, shared by their interface and
 // by the kernels of each instruction set.
 
+#include "glyph/GlyphInputs.h"
+#include "letters/Alphabet.h"
+
 #include <cstdint>
 
 namespace fastkernels {
 
-constexpr int RowSize = 1024;
+constexpr int RowSize = GlyphPixels;
 
 // A row kept as a palette: weight i is values[index[i]], with every index
 // below size, at most 16; values has 16 entries.
@@ -21,7 +24,7 @@ struct PaletteRow {
 // row i holds weight i + 1 of every neuron, neuron k + 1 at place k; rows are
 // ColumnStride apart, start on 64-byte boundaries, and hold zeros beyond
 // place ColumnLanes - 1. The lanes of the vector kernels run across neurons.
-constexpr int ColumnLanes = 33;
+constexpr int ColumnLanes = LetterCount;
 constexpr int ColumnStride = 40;
 
 // The inputs of a whole-glyph network that are not +0.0, ascending: input

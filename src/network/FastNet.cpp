@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int Size = 1024;
+constexpr int Size = TNeuron::Size;
 constexpr int Group = 32;                // neurons summed and corrected together
 
 // 2^(j/64) for j = 0 to 63, each rounded to the nearest 64-bit value.

@@ -74,41 +74,41 @@ private:
     // Invariants: pending_ implies known_; stale_ implies known_ and a
     // palette; summed_ holds only while the weights are those the sums were
     // taken of.
-    std::array<bool, 1024> known_{};
-    std::array<bool, 1024> pending_{};
+    std::array<bool, TNeuron::Size> known_{};
+    std::array<bool, TNeuron::Size> pending_{};
     // The neuron's own weights lag behind its palette, which holds the
     // weights taught to it: teaching changes only the palette.
-    std::array<bool, 1024> stale_{};
-    std::array<bool, 1024> finite_{};
+    std::array<bool, TNeuron::Size> stale_{};
+    std::array<bool, TNeuron::Size> finite_{};
     // Every weight lies in [low_, high_] while finite_.
-    std::array<double, 1024> low_{};
-    std::array<double, 1024> high_{};
+    std::array<double, TNeuron::Size> low_{};
+    std::array<double, TNeuron::Size> high_{};
     // A bound on the magnitude of every weight of neuron k + 1.
     double LargestWeight(int k) const { return std::max(-low_[k], high_[k]); }
-    std::array<double, 1024> rate_{};
-    std::array<bool, 1024> rateOk_{};
-    std::array<double, 1024> input_{};
+    std::array<double, TNeuron::Size> rate_{};
+    std::array<bool, TNeuron::Size> rateOk_{};
+    std::array<double, TNeuron::Size> input_{};
     // A row of at most PaletteSize distinct weights, as every row of a new
     // or loaded network is and stays while teaching moves equal weights
     // alike, is also kept as a palette and an index per weight: weight i has
     // the bits of values[index[i]]. Only while paletteSize_ is not 0.
     struct Palettes {
-        std::array<std::array<double, PaletteSize>, 1024> values;
-        std::array<std::array<std::uint8_t, 1024>, 1024> index;
+        std::array<std::array<double, PaletteSize>, TNeuron::Size> values;
+        std::array<std::array<std::uint8_t, TNeuron::Size>, TNeuron::Size> index;
     };
     std::unique_ptr<Palettes> palettes_;
-    std::array<std::uint8_t, 1024> paletteSize_{};
+    std::array<std::uint8_t, TNeuron::Size> paletteSize_{};
     // Every value of the palette is a multiple of 2^gridExponent_.
-    std::array<int, 1024> gridExponent_{};
-    std::array<bool, 1024> summed_{};
-    std::array<double, 1024> roughSum_{};
-    std::array<double, 1024> roughAbsSum_{};
+    std::array<int, TNeuron::Size> gridExponent_{};
+    std::array<bool, TNeuron::Size> summed_{};
+    std::array<double, TNeuron::Size> roughSum_{};
+    std::array<double, TNeuron::Size> roughAbsSum_{};
     // The running sum of the weights, TNeuron's sum when the inputs are 1.0,
     // as last formed; only while exact_, which holds as long as not one
     // weight has changed since. A neuron taught near its target often keeps
     // its weights, and then its sum, from one sample to the next.
-    std::array<bool, 1024> exact_{};
-    std::array<double, 1024> exactSum_{};
+    std::array<bool, TNeuron::Size> exact_{};
+    std::array<double, TNeuron::Size> exactSum_{};
 };
 
 // Teaching and recognition over a whole pixel network, bit for bit as TNeuron

@@ -1,11 +1,12 @@
 #pragma once
+#include "glyph/GlyphInputs.h"
 
 // One logistic neuron with 1024 inputs. Indexes run from 1 to 1024.
 // Arithmetic is done in x87 extended precision and rounded to double where a
 // value is stored, so results are fixed to the last bit.
 class TNeuron {
 public:
-    static constexpr int Size = 1024;
+    static constexpr int Size = GlyphPixels;
 
     // Draws the 1024 weights (integers 0 to 9) from the program's generator.
     explicit TNeuron(double rate);

@@ -18,8 +18,8 @@ namespace {
 void letterOutputs(const TNet &net, double *outputs)
 {
     if (FastNet::Enabled())
-        net.Outputs(outputs, 33);
-    for (int k = 1; k <= 33; ++k) {
+        net.Outputs(outputs, LetterCount);
+    for (int k = 1; k <= LetterCount; ++k) {
         if (!FastNet::Enabled())
             outputs[k - 1] = net.Output(k);
         // An ordered comparison with a NaN is an invalid operation.
@@ -67,7 +67,7 @@ void TPixelNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaug
     // exactly as without the look before it.
     SetNetInputs(net_, glyph);
     try {
-        double outputs[33];
+        double outputs[LetterCount];
         letterOutputs(net_, outputs);
         const int letterClass = ClassOfText(answerText);
         NoteTaught(*taught, outputs, LetterToClass(ClassToLetter(FindWinner(net_))), letterClass);
@@ -119,7 +119,7 @@ TNetworkState TPixelNetwork::State()
     try {
         std::vector<double> outputs(TNet::Size);
         net_.Outputs(outputs.data(), TNet::Size);
-        state.letterOutputs.assign(outputs.begin(), outputs.begin() + 33);
+        state.letterOutputs.assign(outputs.begin(), outputs.begin() + LetterCount);
         state.outputs = std::move(outputs);
     } catch (const EMathError &) {
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "glyph/GlyphInputs.h"
 #include "network/FastWholeNet.h"
 #include "network/Neuron.h"
@@ -24,7 +25,7 @@ static_assert(std::tuple_size_v<TGlyphInputs> == TNeuron::Size, "every pixel of 
 // where the neuron-by-neuron way needs them, just before it uses them.
 class TWholeNet {
 public:
-    static constexpr int Size = 33;
+    static constexpr int Size = LetterCount;
     static constexpr int Inputs = TNeuron::Size;
     static_assert(Size == FastWholeNet::Size, "the fast path's lanes are the letter neurons");
 

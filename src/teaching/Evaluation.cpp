@@ -199,8 +199,8 @@ TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix
 QList<TConfusion> TopConfusions(const TEvaluation &evaluation, int count)
 {
     QList<TConfusion> all;
-    for (int right = 1; right <= 33; ++right)
-        for (int answer = 1; answer <= 33; ++answer)
+    for (int right = 1; right <= LetterCount; ++right)
+        for (int answer = 1; answer <= LetterCount; ++answer)
             if (right != answer && evaluation.confusion[right - 1][answer - 1] > 0)
                 all.append({right, answer, evaluation.confusion[right - 1][answer - 1]});
     std::stable_sort(all.begin(), all.end(), [](const TConfusion &a, const TConfusion &b) { return a.count > b.count; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
 #include "platform/Bitmap.h"
 #include "teaching/SampleTeaching.h"
@@ -33,7 +34,7 @@ struct TEvaluation {
     QList<TEvaluatedSample> samples;
     // confusion[right - 1][answer - 1]: samples of letter class right read as
     // class answer; answers that are no letter are not counted here.
-    std::array<std::array<int, 33>, 33> confusion{};
+    std::array<std::array<int, LetterCount>, LetterCount> confusion{};
     int right = 0;
     // The files of the folders that are no samples by the letter rule.
     QList<TLeftOut> leftOut;

@@ -106,11 +106,11 @@ std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSam
         doubtful.sample = n;
         doubtful.answerClass = LetterToClass(FirstLetter(network.Recognize(sample.glyph)));
         const std::vector<double> outputs = network.State().letterOutputs;
-        if (outputs.size() < 33 || std::isnan(outputs[sample.letterClass - 1]))
+        if (outputs.size() < LetterCount || std::isnan(outputs[sample.letterClass - 1]))
             continue;
         doubtful.ownOutput = outputs[sample.letterClass - 1];
         double other = -std::numeric_limits<double>::infinity();
-        for (int k = 1; k <= 33; ++k)
+        for (int k = 1; k <= LetterCount; ++k)
             if (k != sample.letterClass && !std::isnan(outputs[k - 1]))
                 other = std::max(other, outputs[k - 1]);
         doubtful.margin = doubtful.ownOutput - other;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
 #include "platform/Bitmap.h"
 #include "teaching/SampleTeaching.h"
@@ -42,7 +43,7 @@ struct TSampleSurvey {
     // The glyphs taught, in the order of their paths.
     std::vector<TSurveyedSample> samples;
     // Samples of letter class k at k - 1.
-    std::array<int, 33> countOf{};
+    std::array<int, LetterCount> countOf{};
     // Groups of samples with the same pixels, each group's samples in order
     // (indexes into samples), the groups in the order of their first.
     std::vector<std::vector<int>> duplicates;

@@ -60,10 +60,10 @@ TConfusionMap::TConfusionMap(QWidget *parent) : QWidget(parent)
 
 QSize TConfusionMap::sizeHint() const
 {
-    return QSize(Margin + 33 * Cell + 4, Margin + 33 * Cell + 4);
+    return QSize(Margin + LetterCount * Cell + 4, Margin + LetterCount * Cell + 4);
 }
 
-void TConfusionMap::SetCounts(const std::array<std::array<int, 33>, 33> &confusion)
+void TConfusionMap::SetCounts(const std::array<std::array<int, LetterCount>, LetterCount> &confusion)
 {
     counts_ = confusion;
     most_ = 0;
@@ -77,7 +77,7 @@ void TConfusionMap::SetCounts(const std::array<std::array<int, 33>, 33> &confusi
 std::pair<int, int> TConfusionMap::CellAt(QPoint point) const
 {
     const int column = (point.x() - Margin) / Cell, row = (point.y() - Margin) / Cell;
-    if (point.x() < Margin || point.y() < Margin || column >= 33 || row >= 33)
+    if (point.x() < Margin || point.y() < Margin || column >= LetterCount || row >= LetterCount)
         return {0, 0};
     return {row + 1, column + 1};
 }
@@ -93,12 +93,12 @@ void TConfusionMap::paintEvent(QPaintEvent *)
     QFont small = painter.font();
     small.setPixelSize(10);
     painter.setFont(small);
-    for (int k = 1; k <= 33; ++k) {
+    for (int k = 1; k <= LetterCount; ++k) {
         painter.drawText(QRect(Margin + (k - 1) * Cell, 0, Cell, Margin), Qt::AlignCenter, letter(k));
         painter.drawText(QRect(0, Margin + (k - 1) * Cell, Margin, Cell), Qt::AlignCenter, letter(k));
     }
-    for (int right = 1; right <= 33; ++right) {
-        for (int answer = 1; answer <= 33; ++answer) {
+    for (int right = 1; right <= LetterCount; ++right) {
+        for (int answer = 1; answer <= LetterCount; ++answer) {
             const int count = counts_[std::size_t(right - 1)][std::size_t(answer - 1)];
             const QRect cell(Margin + (answer - 1) * Cell, Margin + (right - 1) * Cell, Cell, Cell);
             const QColor colour = cellColour(count, most_, right == answer);

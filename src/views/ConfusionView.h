@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "teaching/Evaluation.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ class TConfusionMap : public QWidget {
 
 public:
     explicit TConfusionMap(QWidget *parent = nullptr);
-    void SetCounts(const std::array<std::array<int, 33>, 33> &confusion);
+    void SetCounts(const std::array<std::array<int, LetterCount>, LetterCount> &confusion);
     QSize sizeHint() const override;
     // The cell (right, answer) at a point of the widget; (0, 0) outside the table.
     std::pair<int, int> CellAt(QPoint point) const;
@@ -34,7 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    std::array<std::array<int, 33>, 33> counts_{};
+    std::array<std::array<int, LetterCount>, LetterCount> counts_{};
     int most_ = 0;
     std::pair<int, int> selected_{0, 0};
 };

@@ -131,7 +131,7 @@ constexpr int HeadHeight = 20;
 
 QSize TOutputsBeforeAfter::sizeHint() const
 {
-    return QSize(360, before_.empty() ? 0 : HeadHeight + 33 * RowHeight + 4);
+    return QSize(360, before_.empty() ? 0 : HeadHeight + LetterCount * RowHeight + 4);
 }
 
 void TOutputsBeforeAfter::SetOutputs(const std::vector<double> &before, const std::vector<double> &after, int taught,
@@ -153,7 +153,7 @@ void TOutputsBeforeAfter::SetOutputs(const std::vector<double> &before, const st
 QString TOutputsBeforeAfter::Text() const
 {
     QStringList lines;
-    for (std::size_t k = 0; k < before_.size() && k < after_.size() && k < 33; ++k) {
+    for (std::size_t k = 0; k < before_.size() && k < after_.size() && k < LetterCount; ++k) {
         QString line = QStringLiteral("%1: %2 → %3").arg(LetterText(int(k + 1)), OutputText(before_[k]), OutputText(after_[k]));
         if (!sumsBefore_.empty())
             line += QCoreApplication::translate("Lessons", " (сумма %1 → %2)").arg(SumText(sumsBefore_[k]), SumText(sumsAfter_[k]));
@@ -185,7 +185,7 @@ void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
     const QFont normal = painter.font();
     QFont bold = normal;
     bold.setBold(true);
-    for (int k = 0; k < int(before_.size()) && k < 33; ++k) {
+    for (int k = 0; k < int(before_.size()) && k < LetterCount; ++k) {
         const int top = HeadHeight + k * RowHeight;
         painter.setFont(k + 1 == taught_ ? bold : normal);
         painter.setPen(palette().color(QPalette::Text));
@@ -209,7 +209,7 @@ TWhyView::TWhyView(QWidget *parent)
     setObjectName(QStringLiteral("WhyView"));
     against_->setObjectName(QStringLiteral("WhyAgainst"));
     against_->addItem(QCoreApplication::translate("Lessons", "вторым ответом"), 0);
-    for (int k = 1; k <= 33; ++k)
+    for (int k = 1; k <= LetterCount; ++k)
         against_->addItem(LetterText(k), k);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
@@ -314,17 +314,17 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
     }
     TStepMaps maps = StepMaps(*step);
     const bool whole = step->kind == TNetKind::Whole;
-    if (whole && maps.maps.size() < 33) {
+    if (whole && maps.maps.size() < LetterCount) {
         // Every letter keeps its place in the alphabet: one whose weights
         // the step left as they were shows an empty map.
-        std::vector<TValueMap> placed(33);
-        for (int k = 1; k <= 33; ++k) {
+        std::vector<TValueMap> placed(LetterCount);
+        for (int k = 1; k <= LetterCount; ++k) {
             placed[std::size_t(k - 1)].title = LetterText(k) + QStringLiteral(" =");
             placed[std::size_t(k - 1)].values.assign(std::size_t(TValueMap::Side * TValueMap::Side), 0.0);
             placed[std::size_t(k - 1)].scale = maps.scale;
         }
         for (std::size_t i = 0; i < maps.maps.size() && i < step->moved.size(); ++i)
-            if (step->moved[i] >= 1 && step->moved[i] <= 33)
+            if (step->moved[i] >= 1 && step->moved[i] <= LetterCount)
                 placed[std::size_t(step->moved[i] - 1)] = maps.maps[i];
         maps.maps = std::move(placed);
     }

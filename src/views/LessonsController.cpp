@@ -1,4 +1,5 @@
 #include "views/LessonsController.h"
+#include "glyph/GlyphInputs.h"
 
 #include "lessons/Explanation.h"
 #include "lessons/LessonMaps.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr std::size_t Row = 1024;
+constexpr std::size_t Row = GlyphPixels;
 
 std::vector<double> neuronWeights(const std::vector<double> &all, int neuron)
 {

@@ -175,7 +175,7 @@ constexpr int RowsTop = 24 + TopLines * TopLineHeight + 8;
 
 QSize TLetterBars::sizeHint() const
 {
-    return QSize(300, RowsTop + 33 * RowHeight + 4);
+    return QSize(300, RowsTop + LetterCount * RowHeight + 4);
 }
 
 void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums)

@@ -424,7 +424,7 @@ void TRobustnessWindow::showLetters(const TRobustness &result)
     QStringList strengths, letters{tr("все")};
     for (const TRobustnessPoint &point : result.points)
         strengths << QString::number(point.strength);
-    for (int k = 1; k <= 33; ++k)
+    for (int k = 1; k <= LetterCount; ++k)
         letters << LetterText(k);
     table_->setHorizontalHeaderLabels(strengths);
     table_->setVerticalHeaderLabels(letters);

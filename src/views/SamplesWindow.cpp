@@ -81,7 +81,7 @@ QTableWidget *table(QWidget *parent, const QStringList &headers, const char *nam
 
 } // namespace
 
-std::array<bool, 33> FewSamples(const std::array<int, 33> &countOf)
+std::array<bool, LetterCount> FewSamples(const std::array<int, LetterCount> &countOf)
 {
     std::vector<int> some;
     for (const int count : countOf)
@@ -89,8 +89,8 @@ std::array<bool, 33> FewSamples(const std::array<int, 33> &countOf)
             some.push_back(count);
     std::sort(some.begin(), some.end());
     const int middle = some.empty() ? 0 : some[some.size() / 2];
-    std::array<bool, 33> few{};
-    for (int k = 0; k < 33; ++k)
+    std::array<bool, LetterCount> few{};
+    for (int k = 0; k < LetterCount; ++k)
         few[k] = countOf[k] == 0 || 2 * countOf[k] < middle;
     return few;
 }
@@ -101,7 +101,7 @@ TSampleBars::TSampleBars(QWidget *parent) : QWidget(parent)
     setMinimumHeight(140);
 }
 
-void TSampleBars::SetCounts(const std::array<int, 33> &countOf)
+void TSampleBars::SetCounts(const std::array<int, LetterCount> &countOf)
 {
     counts_ = countOf;
     few_ = FewSamples(countOf);
@@ -110,7 +110,7 @@ void TSampleBars::SetCounts(const std::array<int, 33> &countOf)
 
 QSize TSampleBars::sizeHint() const
 {
-    return QSize(33 * 18, 160);
+    return QSize(LetterCount * 18, 160);
 }
 
 void TSampleBars::paintEvent(QPaintEvent *)
@@ -121,9 +121,9 @@ void TSampleBars::paintEvent(QPaintEvent *)
     const int labels = metrics.height() + 2;
     const int top = labels;
     const int bottom = height() - labels;
-    const double step = double(width()) / 33;
+    const double step = double(width()) / LetterCount;
     const int most = std::max(1, *std::max_element(counts_.begin(), counts_.end()));
-    for (int k = 0; k < 33; ++k) {
+    for (int k = 0; k < LetterCount; ++k) {
         const int left = int(k * step);
         const int right = int((k + 1) * step);
         const int bar = (bottom - top) * counts_[k] / most;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letters/Alphabet.h"
 #include "jobs/BackgroundJob.h"
 #include "teaching/SampleSurvey.h"
 
@@ -16,22 +17,22 @@ class TViewsHost;
 
 // The letters with few samples: none, or fewer than half as many as the
 // letter in the middle of those that have any.
-std::array<bool, 33> FewSamples(const std::array<int, 33> &countOf);
+std::array<bool, LetterCount> FewSamples(const std::array<int, LetterCount> &countOf);
 
 // The count of samples of each letter as bars, the letters with few of them
 // standing out.
 class TSampleBars : public QWidget {
 public:
     explicit TSampleBars(QWidget *parent = nullptr);
-    void SetCounts(const std::array<int, 33> &countOf);
+    void SetCounts(const std::array<int, LetterCount> &countOf);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::array<int, 33> counts_{};
-    std::array<bool, 33> few_{};
+    std::array<int, LetterCount> counts_{};
+    std::array<bool, LetterCount> few_{};
 };
 
 // "Образцы": what the taught folders hold. The count per letter, the samples

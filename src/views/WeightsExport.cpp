@@ -32,12 +32,12 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
 {
     AskLetter = [this]() -> std::optional<int> {
         QStringList letters;
-        for (int k = 1; k <= 33; ++k)
+        for (int k = 1; k <= LetterCount; ++k)
             letters << LetterText(k);
         const int proposed = Highlighted ? Highlighted() : 0;
         bool ok = false;
         const QString letter = QInputDialog::getItem(parent_, QCoreApplication::translate("Lessons", "Карта буквы"), QCoreApplication::translate("Lessons", "Буква:"), letters,
-                                                     proposed >= 1 && proposed <= 33 ? proposed - 1 : 0, false, &ok);
+                                                     proposed >= 1 && proposed <= LetterCount ? proposed - 1 : 0, false, &ok);
         return ok ? std::optional<int>(ClassOfText(letter)) : std::nullopt;
     };
     button_->setObjectName(QStringLiteral("WeightsExportButton"));
@@ -86,7 +86,7 @@ void TWeightsExport::ExportLetterMap()
 {
     const std::vector<TValueMap> letters = maps();
     const std::optional<int> letter = AskLetter();
-    if (!letter || *letter < 1 || *letter > 33)
+    if (!letter || *letter < 1 || *letter > LetterCount)
         return;
     const QString file = askFile(PngDialog, QCoreApplication::translate("Lessons", "карта-%1").arg(LetterText(*letter)), QStringLiteral("png"));
     if (!file.isEmpty())
