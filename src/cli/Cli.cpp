@@ -8,6 +8,7 @@
 #include "network/MakeNetwork.h"
 #include "network/PixelNet.h"
 #include "network/PixelNetFile.h"
+#include "network/SampleFolders.h"
 #include "network/WholeNetFile.h"
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
@@ -411,7 +412,7 @@ public:
     {
         passes_ = passes;
         if (curve_)
-            curve_->PassStarted(network_, pass, {folderPath(folder_)});
+            curve_->PassStarted(network_, pass, KindSampleFolders(network_.Kind(), folder_));
     }
     // The curve's figures need how the network read each sample.
     bool ReadsAnswers() const override { return curve_ != nullptr; }
@@ -474,7 +475,7 @@ Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32
     QElapsedTimer time;
     time.start();
     network.Create();
-    TSampleSource samples(QStringList{folderPath(folder)}, TSampleNames::Letters, true);
+    TSampleSource samples(KindSampleFolders(network.Kind(), folder), TSampleNames::Letters, true);
     samples.SetSeed(seed);
     CliRun run(err, progress, verbose, folder, samples, network, curve);
     std::atomic<bool> stop = false;
