@@ -788,7 +788,7 @@ int importCommand(const QCommandLineParser &parser, const Options &o, QTextStrea
     const QString author = parser.value(o.author);
     if (parser.isSet(o.author) && CleanSampleAuthor(author).isEmpty())
         usage(QStringLiteral("--author takes a name with a letter or a digit, not '%1'").arg(author));
-    return RunImport(folder, author, pictures, out, err);
+    return RunImport(folder, author, pictures, out, err) ? ExitOk : ExitFailure;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "cli/CliImport.h"
 
-#include "cli/Cli.h"
 #include "cli/CliMessages.h"
 #include "letters/Alphabet.h"
 #include "teaching/OwnSamples.h"
@@ -31,7 +30,7 @@ QString problemReason(TImportProblem problem)
 
 } // namespace
 
-int RunImport(const QString &folder, const QString &author, const QStringList &pictures, QTextStream &out,
+bool RunImport(const QString &folder, const QString &author, const QStringList &pictures, QTextStream &out,
               QTextStream &err)
 {
     const std::vector<TImportItem> items = PlanImport(pictures, author);
@@ -51,7 +50,7 @@ int RunImport(const QString &folder, const QString &author, const QStringList &p
         } catch (const std::exception &e) {
             err << Name << ": " << ShownPath(folder) << ": " << PlainReason(e) << " (" << saved << " of "
                 << items.size() - refused << " samples saved)" << Qt::endl;
-            return ExitFailure;
+            return false;
         }
         out << ShownPath(item.source) << " -> " << ShownPath(written) << '\n';
         ++saved;
@@ -59,11 +58,11 @@ int RunImport(const QString &folder, const QString &author, const QStringList &p
     out.flush();
     if (out.status() != QTextStream::Ok) {
         err << Name << ": write error: " << (out.device() ? out.device()->errorString() : QString()) << Qt::endl;
-        return ExitFailure;
+        return false;
     }
     err << Name << ": " << saved << (saved == 1 ? " sample" : " samples") << " saved in " << ShownPath(folder);
     if (refused > 0)
         err << ", " << refused << (refused == 1 ? " picture" : " pictures") << " not imported";
     err << Qt::endl;
-    return refused > 0 ? ExitFailure : ExitOk;
+    return refused == 0;
 }
