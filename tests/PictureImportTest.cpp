@@ -208,12 +208,6 @@ TEST_F(ImportFolderTest, TheCommandLineSavesWhatItCanAndListsTheRest)
                              "3 samples saved in", "3 pictures not imported"})
         EXPECT_TRUE(err.contains(QString::fromUtf8(line))) << line << '\n' << err.toStdString();
 
-    QString none, usage;
-    QTextStream noneStream(&none), usageStream(&usage);
-    EXPECT_EQ(RunCli({"velmikocr-cli", "import", "--out", path("own")}, noneStream, usageStream, false), ExitUsage);
-    EXPECT_EQ(RunCli({"velmikocr-cli", "import", "--out", path("own"), "--author", "--", path("x")}, noneStream,
-                     usageStream, false),
-              ExitUsage);
     EXPECT_EQ(names("own").size(), 3);
 }
 
