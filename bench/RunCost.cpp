@@ -20,6 +20,7 @@
 #include "letters/Alphabet.h"
 #include "network/PixelNet.h"
 #include "network/MakeNetwork.h"
+#include "network/SampleFolders.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNet.h"
 #include "network/WholeNetFile.h"
@@ -69,7 +70,7 @@ Plan planRun(const QString &folder, int passes, const TLetterNetwork &network)
     // turns them.
     QHash<quint32, int> nextVersion;
     const int versions = network.ShuffledVisits();
-    TSampleSource source(QStringList{folder}, TSampleNames::Letters, true);
+    TSampleSource source(KindSampleFolders(network.Kind(), folder), TSampleNames::Letters, true);
     source.SetSeed(Seed);
     for (int pass = 1; pass <= passes; ++pass) {
         source.StartPass(pass, versions, network.Kind());

@@ -7,6 +7,7 @@
 // Usage: velmikocr-sample-run DIR [PASSES] [pixel|whole] [SEED]
 // VELMIK_ISA=sse2|plain|avx2|avx512 runs the network on that instruction set.
 #include "BenchIsa.h"
+#include "network/SampleFolders.h"
 #include "network/FastKernels.h"
 #include "network/LetterNetwork.h"
 #include "network/PixelNetwork.h"
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
         Clock::duration passTeaching{};
         Clock::time_point passStart, shown;
     } timing;
-    TSampleSource source(QStringList{folder});
+    TSampleSource source(KindSampleFolders(network->Kind(), folder));
     std::atomic<bool> stop = false;
     const auto start = Clock::now();
     TeachSamples(source, passes, [&network]() -> TLetterNetwork & { return *network; }, timing, stop);

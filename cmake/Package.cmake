@@ -25,9 +25,10 @@ inputs, weights, outputs, the target vector and the error.
 The package also holds velmikocr-cli, which teaches, uses and measures
 networks without a window, and a sample set of the 33 letters in many fonts.")
 # The libraries come from dpkg-shlibdeps; Qt loads its window-system plugin
-# at run time, which no linker sees.
+# and the TIFF reader that importing pictures uses at run time, which no
+# linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
 # Without Qt's Russian catalogue the file dialogs speak English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

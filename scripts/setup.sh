@@ -5,7 +5,7 @@ set -euo pipefail
 
 # qt6-charts-dev does not pull in libqt6opengl6-dev, whose CMake package Qt6Charts needs.
 packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libjpeg-dev
-          libgtest-dev fonts-dejavu-core fonts-liberation qt6-translations-l10n qt6-l10n-tools)
+          libgtest-dev fonts-dejavu-core fonts-liberation qt6-translations-l10n qt6-l10n-tools qt6-image-formats-plugins)
 for task in "$@"; do
   case "$task" in
     build|run) ;;

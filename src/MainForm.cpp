@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "HelpWindow.h"
+#include "ImportDialog.h"
 #include "LessonKeys.h"
 #include "RunView.h"
 #include "WindowLook.h"
@@ -93,6 +94,8 @@ TMainForm::TMainForm(QWidget *parent)
     CollectSamplesItem = new QAction(tr("Собрать образцы…"), this);
     CollectSamplesItem->setObjectName(QStringLiteral("CollectSamplesItem"));
     A1->insertAction(DrawingSeparator, CollectSamplesItem);
+    InstallImportItem(*A1, DrawingSeparator, *this, [this] { return session_->SampleFolder; },
+                      [this](const QString &text) { ShowStatus(text); });
     session_->WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() != TNetKind::Pixel)
         session_->SelectKind(settings_.NetworkKind());

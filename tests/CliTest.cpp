@@ -168,8 +168,8 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
         QStringList args;
         const char *message;
     } rows[] = {
-        {"no command", {}, "no command: teach, recognise, evaluate or robustness"},
-        {"unknown command", {"learn"}, "unknown command 'learn': teach, recognise, evaluate or robustness"},
+        {"no command", {}, "no command: teach, recognise, evaluate, robustness or import"},
+        {"unknown command", {"learn"}, "unknown command 'learn': teach, recognise, evaluate, robustness or import"},
         {"unknown option", {"teach", "--fast"}, "Unknown option 'fast'."},
         {"missing kind", {"teach", "--passes", "1"}, "teach needs --kind"},
         {"bad kind", {"evaluate", "--kind", "net"}, "--kind takes pixel, whole or deep, not 'net'"},
@@ -199,6 +199,12 @@ TEST_F(CliTest, WrongUsageIsOneLineAndExitCodeTwo)
          "--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not 'fast'"},
         {"robustness has no rate", {"robustness", "--net", "a.net", "--rate", "1/2", "t"},
          "robustness takes no --rate"},
+        {"import without a folder", {"import", "p.png"}, "import needs --out"},
+        {"import without pictures", {"import", "--out", "own"}, "import needs at least one picture or folder of pictures"},
+        {"import teaches nothing", {"import", "--out", "own", "--kind", "whole", "p.png"}, "import takes no --kind"},
+        {"author of marks only", {"import", "--out", "own", "--author", "--", "p.png"},
+         "--author takes a name with a letter or a digit, not '--'"},
+        {"author without import", {"teach", "--kind", "whole", "--author", "Маша"}, "teach takes no --author"},
         {"test without a curve", {"teach", "--kind", "whole", "--passes", "1", "--samples", "s", "--out", "a.net",
                                   "--test", "t"},
          "--test is for --curve: it names the folder the curve tests after each pass"},

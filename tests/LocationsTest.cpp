@@ -59,6 +59,27 @@ TEST_F(LocationsTest, BuildFolderKeepsEverythingBesideTheProgram)
     EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("net")));
 }
 
+// The whole-glyph and deep networks also teach the handwriting folder, when
+// there is one, before the class's own; the pixel network's run lists the
+// shipped folder alone, as it always has.
+TEST_F(LocationsTest, OnlyTheWholeGlyphAndDeepNetworksTeachTheHandwriting)
+{
+    makeDir(QStringLiteral("prefix/bin/Images"));
+    const TLocations where = locations();
+    const QString bin = path(QStringLiteral("prefix/bin/"));
+    const QString own = where.OwnSampleFolder(), shipped = bin + QStringLiteral("Images/");
+    EXPECT_EQ(where.TaughtFolders(own, TNetKind::Whole), (QStringList{shipped, own}));
+    makeDir(QStringLiteral("prefix/bin/Images/рукопись"));
+    EXPECT_EQ(where.TaughtFolders(own, TNetKind::Whole),
+              (QStringList{shipped, shipped + QStringLiteral("рукопись/"), own}));
+    EXPECT_EQ(where.TaughtFolders(own, TNetKind::Deep),
+              (QStringList{shipped, shipped + QStringLiteral("рукопись/"), own}));
+    EXPECT_EQ(where.TaughtFolders(own, TNetKind::Pixel), (QStringList{shipped, own}));
+    EXPECT_EQ(where.TaughtFolders(shipped, TNetKind::Whole), (QStringList{shipped, shipped + QStringLiteral("рукопись/")}));
+    EXPECT_TRUE(where.OwnFolderTaught(own));
+    EXPECT_FALSE(where.OwnFolderTaught(bin + QStringLiteral("./Images")));
+}
+
 TEST_F(LocationsTest, NoSamplesAnywhereIsStillABuildFolder)
 {
     makeDir(QStringLiteral("prefix/bin"));

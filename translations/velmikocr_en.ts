@@ -2003,4 +2003,98 @@ earlier runs: solid is the error,
         <translation>No network has been created.</translation>
     </message>
 </context>
+<context>
+    <name>PictureImport</name>
+    <message>
+        <source>Не видно, какая это буква: назовите буквой файл или его папку.</source>
+        <translation>Its letter cannot be told: name the file or its folder by the letter.</translation>
+    </message>
+    <message>
+        <source>Картинка повреждена.</source>
+        <translation>The picture is damaged.</translation>
+    </message>
+    <message>
+        <source>Картинка слишком велика: %1 × %2 точек.</source>
+        <translation>The picture is too large: %1 × %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Это не картинка.</source>
+        <translation>This is not a picture.</translation>
+    </message>
+    <message>
+        <source>На картинке нет рисунка: она вся одного цвета.</source>
+        <translation>The picture holds no drawing: it is one colour all over.</translation>
+    </message>
+</context>
+<context>
+    <name>TImportDialog</name>
+    <message>
+        <source>Взяты из картинок: %1 в %2</source>
+        <translation>Taken from pictures: %1 in %2</translation>
+    </message>
+    <message>
+        <source>Взять образцы из картинок…</source>
+        <translation>Take samples from pictures…</translation>
+    </message>
+    <message>
+        <source>образцов</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>образца</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>образец</source>
+        <translation>sample</translation>
+    </message>
+    <message>
+        <source>Будет сохранено: %1 в %2</source>
+        <translation>To be saved: %1 in %2</translation>
+    </message>
+    <message>
+        <source>Папка с картинками букв</source>
+        <translation>Folder of pictures of letters</translation>
+    </message>
+    <message>
+        <source>Картинки (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff);;Все файлы (*)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Картинки с буквами</source>
+        <translation>Pictures of letters</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Снимите отметку с картинки, которую не нужно брать:</source>
+        <translation>Clear the box of a picture not to be taken:</translation>
+    </message>
+    <message>
+        <source>Картинки, которые нельзя взять, будут перечислены здесь.</source>
+        <translation>Pictures that cannot be taken are listed here.</translation>
+    </message>
+    <message>
+        <source>Автор:</source>
+        <translation>Author:</translation>
+    </message>
+    <message>
+        <source>по имени папки</source>
+        <translation>named after the folder</translation>
+    </message>
+    <message>
+        <source>Папка…</source>
+        <translation>Folder…</translation>
+    </message>
+    <message>
+        <source>Картинки…</source>
+        <translation>Pictures…</translation>
+    </message>
+    <message>
+        <source>Взять образцы из картинок</source>
+        <translation>Take samples from pictures</translation>
+    </message>
+</context>
 </TS>

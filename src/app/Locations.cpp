@@ -1,5 +1,7 @@
 #include "app/Locations.h"
 
+#include "network/SampleFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,12 +52,17 @@ QString TLocations::OwnSampleFolder() const
     return installed_ ? userDataDir_ + QStringLiteral("Images/") : appDir_ + QStringLiteral("OwnImages/");
 }
 
-QStringList TLocations::TaughtFolders(const QString &ownFolder) const
+QStringList TLocations::TaughtFolders(const QString &ownFolder, TNetKind kind) const
 {
-    const QString shipped = ShippedSampleFolder();
-    if (withSlash(QDir::cleanPath(ownFolder)) == shipped)
-        return {shipped};
-    return {shipped, ownFolder};
+    QStringList folders = KindSampleFolders(kind, ShippedSampleFolder());
+    if (OwnFolderTaught(ownFolder))
+        folders << ownFolder;
+    return folders;
+}
+
+bool TLocations::OwnFolderTaught(const QString &ownFolder) const
+{
+    return withSlash(QDir::cleanPath(ownFolder)) != ShippedSampleFolder();
 }
 
 QString TLocations::TranslationFolder() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/LetterNetwork.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,11 +33,15 @@ public:
     QString ShippedSampleFolder() const;
     // Where the samples a class saves go: AppDir + "OwnImages/", or, installed, the user data folder + "Images/".
     QString OwnSampleFolder() const;
-    // The folders a teaching run teaches over, in order: the shipped samples,
-    // then ownFolder (the class's own), which is left out when it is the
-    // shipped folder itself. With ownFolder empty or missing a run teaches
-    // what it taught from the shipped samples alone, in the same order.
-    QStringList TaughtFolders(const QString &ownFolder) const;
+    // The folders a teaching run of kind teaches over, in order: the shipped
+    // samples (for the whole-glyph network with their handwriting folder,
+    // see KindSampleFolders), then ownFolder (the class's own), which is
+    // left out when it is the shipped folder itself. With ownFolder empty or
+    // missing a run teaches what it taught from the shipped samples alone,
+    // in the same order.
+    QStringList TaughtFolders(const QString &ownFolder, TNetKind kind = TNetKind::Pixel) const;
+    // Whether TaughtFolders ends with ownFolder: it is not the shipped folder.
+    bool OwnFolderTaught(const QString &ownFolder) const;
     // The interface's translations: AppDir + "translations/", or, installed, share/velmikocr/translations/.
     QString TranslationFolder() const;
     // Where the network file dialogs start: AppDir + "net/", or, installed, the user data folder + "net/".

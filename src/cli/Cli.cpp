@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/CliImport.h"
 #include "cli/CliMessages.h"
 #include "lessons/CurveMeasure.h"
 #include "lessons/Robustness.h"
@@ -8,6 +9,7 @@
 #include "network/MakeNetwork.h"
 #include "network/PixelNet.h"
 #include "network/PixelNetFile.h"
+#include "network/SampleFolders.h"
 #include "network/WholeNetFile.h"
 #include "network/DeepNetwork.h"
 #include "network/WholeNetwork.h"
@@ -17,6 +19,7 @@
 #include "platform/PathText.h"
 #include "platform/Random.h"
 #include "teaching/Evaluation.h"
+#include "teaching/OwnSamples.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 
@@ -59,11 +62,25 @@ const QString Description = QStringLiteral(
     "      reads the samples of every TESTDIR spoilt on purpose at growing strengths\n"
     "      (every distortion unless one is named) and prints the share read right\n"
     "      at each; --seed chooses which pixels flip and which way glyphs move.\n"
+    "  import --out DIR [--author NAME] PICTURE|PICTUREDIR...\n"
+    "      saves pictures of any size (PNG, JPEG, BMP, GIF, TIFF; a folder's files\n"
+    "      and its folders') as 32x32 samples in DIR, named LETTER_AUTHOR_N.bmp:\n"
+    "      the ink, dark on light or light on dark, cut out, scaled keeping its\n"
+    "      aspect to 30 pixels on its longer side, centred and thresholded. The\n"
+    "      letter is the name of the picture's folder when that is one letter,\n"
+    "      else the first character of the picture's name, either case; the\n"
+    "      author is NAME, or the picture's folder's name (its parent's when the\n"
+    "      folder is named by the letter). A picture whose letter cannot be told,\n"
+    "      which is no picture, is empty or is too large is listed, not saved.\n"
+    "      No file is ever replaced."
     "\n"
     "A sample is a file whose name begins with one of the 33 letters, either\n"
     "case, which is the letter it teaches, and contains \"bmp\". Other files of\n"
     "a sample folder are left out and counted on standard error; --verbose\n"
-    "lists each with the reason. The kind of a network file is read from the file.\n"
+    "lists each with the reason. Subfolders are not taught, but for one: a\n"
+    "whole-glyph network also teaches the handwriting samples of DIR/рукопись/\n"
+    "when it is there; the pixel network is taught DIR alone.\n"
+    "The kind of a network file is read from the file.\n"
     "evaluate and robustness read a sample as its network does: the pixel\n"
     "network reads an empty (0-byte) file, as its teaching takes one, while a\n"
     "whole-glyph network refuses it, or a picture without ink, naming the file,\n"
@@ -125,8 +142,9 @@ struct Options {
                               QStringLiteral("N")};
     QCommandLineOption samples{QStringLiteral("samples"), QStringLiteral("The folder of samples to teach."),
                                QStringLiteral("DIR")};
-    QCommandLineOption out{QStringLiteral("out"), QStringLiteral("The network file to write."),
-                           QStringLiteral("FILE.net")};
+    QCommandLineOption out{QStringLiteral("out"),
+                           QStringLiteral("The network file to write; with import, the folder the samples go to."),
+                           QStringLiteral("FILE.net|DIR")};
     QCommandLineOption net{QStringLiteral("net"), QStringLiteral("The network file to read."),
                            QStringLiteral("FILE.net")};
     QCommandLineOption variations{
@@ -159,6 +177,10 @@ struct Options {
                             QStringLiteral("With teach --curve, the folder whose share read right the curve gives "
                                            "before teaching, at each tenth of the first pass and after every pass."),
                             QStringLiteral("TESTDIR")};
+    QCommandLineOption author{QStringLiteral("author"),
+                              QStringLiteral("With import, the author the samples are named after (letters, digits "
+                                             "and dashes are kept)."),
+                              QStringLiteral("NAME")};
     QCommandLineOption force{QStringLiteral("force"),
                              QStringLiteral("Let teach replace an --out that is no network file or is a sample.")};
 };
@@ -168,7 +190,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
 {
     for (const QCommandLineOption *option :
          {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
-          &o.verbose, &o.curve, &o.test, &o.force}) {
+          &o.verbose, &o.curve, &o.test, &o.force, &o.author}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -419,7 +441,7 @@ public:
     {
         passes_ = passes;
         if (curve_)
-            curve_->PassStarted(network_, pass, {folderPath(folder_)});
+            curve_->PassStarted(network_, pass, KindSampleFolders(network_.Kind(), folder_));
     }
     // The curve's figures need how the network read each sample.
     bool ReadsAnswers() const override { return curve_ != nullptr; }
@@ -482,7 +504,7 @@ Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32
     QElapsedTimer time;
     time.start();
     network.Create();
-    TSampleSource samples(QStringList{folderPath(folder)}, TSampleNames::Letters, true);
+    TSampleSource samples(KindSampleFolders(network.Kind(), folder), TSampleNames::Letters, true);
     samples.SetSeed(seed);
     CliRun run(err, progress, verbose, folder, samples, network, curve);
     std::atomic<bool> stop = false;
@@ -766,6 +788,20 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
     return ExitOk;
 }
 
+int importCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("import");
+    requireOnly(parser, o, command, {&o.out, &o.author});
+    const QString folder = required(parser, o.out, command);
+    const QStringList pictures = parser.positionalArguments().mid(1);
+    if (pictures.isEmpty())
+        usage(QStringLiteral("import needs at least one picture or folder of pictures"));
+    const QString author = parser.value(o.author);
+    if (parser.isSet(o.author) && CleanSampleAuthor(author).isEmpty())
+        usage(QStringLiteral("--author takes a name with a letter or a digit, not '%1'").arg(author));
+    return RunImport(folder, author, pictures, out, err) ? ExitOk : ExitFailure;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool progress)
@@ -773,13 +809,13 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(Description);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("teach, recognise, evaluate or robustness."));
-    parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Pictures or test folders."),
-                                 QStringLiteral("[PICTURE|TESTDIR...]"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("teach, recognise, evaluate, robustness or import."));
+    parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Pictures, test folders or folders of pictures."),
+                                 QStringLiteral("[PICTURE|TESTDIR|PICTUREDIR...]"));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions(
         {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose, o.curve,
-         o.test, o.force});
+         o.test, o.force, o.author});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());
@@ -790,7 +826,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
         }
         const QStringList positional = parser.positionalArguments();
         if (positional.isEmpty())
-            usage(QStringLiteral("no command: teach, recognise, evaluate or robustness"));
+            usage(QStringLiteral("no command: teach, recognise, evaluate, robustness or import"));
         const QString command = positional.first();
         if (command == u"teach")
             return teachCommand(parser, o, out, err, progress);
@@ -800,7 +836,9 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
             return evaluateCommand(parser, o, out, err, progress);
         if (command == u"robustness")
             return robustnessCommand(parser, o, out, err);
-        usage(QStringLiteral("unknown command '%1': teach, recognise, evaluate or robustness").arg(command));
+        if (command == u"import")
+            return importCommand(parser, o, out, err);
+        usage(QStringLiteral("unknown command '%1': teach, recognise, evaluate, robustness or import").arg(command));
     } catch (const UsageError &e) {
         err << Name << ": " << QString::fromUtf8(e.what()) << " (see --help)" << Qt::endl;
         return ExitUsage;

@@ -1,5 +1,7 @@
 #include "glyph/Prepare.h"
 
+#include "glyph/Specks.h"
+
 #include "platform/Exception.h"
 #include "platform/Refusals.h"
 
@@ -362,8 +364,9 @@ TCovers coverByCorners(const TVariation &variation, const TInkBox &box, const TI
 
 } // namespace
 
-TGlyphInputs BoxGlyph(const TBitmap &glyph, const TVariation &variation)
+TGlyphInputs BoxGlyph(const TBitmap &drawn, const TVariation &variation)
 {
+    const TBitmap glyph = WithoutSpecks(drawn);
     TInkBox box;
     if (!findInk(glyph, box))
         throw EBlankPicture(

@@ -284,7 +284,7 @@ TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<b
     const auto ended = qScopeGuard([this] { --runs_; });
     runPasses_ = passes;
     const QStringList folders = TaughtFolders();
-    Run run(*this, view, folders, folders.size() > 1 ? folders.last() : QString());
+    Run run(*this, view, folders, Locations.OwnFolderTaught(SampleFolder) ? folders.last() : QString());
     TSampleSource samples(folders);
     samples.SetSeed(OrderSeed(runSettings_));
     const TNetKind kind = Kind();

@@ -66,9 +66,10 @@ public:
     // The folder of the class's own samples, written by a saved sample and
     // a collection round, taught after the shipped samples.
     QString SampleFolder;
-    // The folders a teaching run teaches, in order: the shipped samples,
+    // The folders a teaching run of the chosen kind teaches, in order: the
+    // shipped samples (and their handwriting for the whole-glyph network),
     // then SampleFolder.
-    QStringList TaughtFolders() const { return Locations.TaughtFolders(SampleFolder); }
+    QStringList TaughtFolders() const { return Locations.TaughtFolders(SampleFolder, Kind()); }
 
     // Whether discarding the network held would lose teaching: it exists and
     // was taught since it was created, saved or loaded.
