@@ -29,6 +29,9 @@ struct TLessonQuestions {
         AskSampleLetter;
     // The pupil's name and the order before a collection round.
     std::function<std::optional<TRoundStart>()> AskRoundStart;
+    // Whether a picture of width by height pixels, opened from the menu, is
+    // fitted to the glyph (true) or opened as it is (false).
+    std::function<std::optional<bool>(int width, int height)> AskFitPicture;
 
     // The dialogs themselves, over parent; variations go up to mostVariations.
     static TLessonQuestions Dialogs(QWidget *parent, int mostVariations);

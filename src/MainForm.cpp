@@ -16,6 +16,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
+#include "teaching/PictureImport.h"
 #include "views/LessonsController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
@@ -293,8 +294,37 @@ void TMainForm::OpenPictureItemClick()
         PictureDialog.InitialDir = session_->Locations.ShippedSampleFolder();
     if (!PictureDialog.Execute())
         return;
-    PictureDialog.InitialDir = QFileInfo(PictureDialog.FileName).absolutePath();
-    OpenGlyph(PictureDialog.FileName);
+    const QString path = PictureDialog.FileName;
+    PictureDialog.InitialDir = QFileInfo(path).absolutePath();
+    // A 32×32 picture the classic loader knows opens as "Открыть" opens it;
+    // another size, or a kind only Qt reads (PNG, GIF, TIFF), is fitted to
+    // the glyph or opened as it is, as the user chooses.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool classic = QStringList{"bmp", "jpg", "jpeg", "ico", "wmf", "emf"}.contains(suffix);
+    QImage picture;
+    try {
+        picture = ReadImportPicture(path);
+    } catch (const Exception &) {
+        // The classic loader then says what is wrong, in its own words.
+        if (!classic)
+            throw;
+    }
+    if (!picture.isNull() && (!classic || picture.size() != QSize(32, 32))) {
+        const std::optional<bool> fit = AskFitPicture(picture.width(), picture.height());
+        if (!fit)
+            return;
+        if (*fit || !classic) {
+            session_->GlyphReplaced();
+            editor_->Show(*fit ? GlyphFromPicture(picture) : BitmapFromQImage(picture));
+            answerSource_ = TRightAnswerSource::OpenedFile;
+            RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
+            answerSource_ = TRightAnswerSource::Typed;
+            GlyphHistory().Record(tr("открытие рисунка"));
+            ShowBigImage(Image, BigImage);
+            return;
+        }
+    }
+    OpenGlyph(path);
     GlyphHistory().Record(tr("открытие рисунка"));
     ShowBigImage(Image, BigImage);
 }

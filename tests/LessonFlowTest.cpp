@@ -1,6 +1,7 @@
 #include "FileTestSupport.h"
 #include "MainFormFixture.h"
 
+#include "glyph/Glyph.h"
 #include "platform/BmpCodec.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
@@ -8,6 +9,8 @@
 #include "views/ViewsController.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QFileDialog>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -241,6 +244,61 @@ TEST_F(LessonFlowTest, TheWindowHoldsADeepNetwork)
     form->Views().Flush();
     QApplication::processEvents();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The menu's "Открыть рисунок…" opens PNG too, and offers a picture of
+// another size fitted to the glyph (its ink cut out, 30 pixels on its longer
+// side, centred) or opened as it is; a 32×32 BMP opens as "Открыть" opens it.
+TEST_F(LessonFlowTest, TheMenusOpenTakesAPngAndFitsAPictureOfAnotherSize)
+{
+    QImage wide(64, 48, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    for (int y = 8; y < 40; ++y)
+        for (int x = 20; x < 28; ++x)
+            wide.setPixel(x, y, qRgb(0, 0, 0));
+    const QString png = pictures.filePath("Т.png"), bmp = pictures.filePath("Г.bmp");
+    ASSERT_TRUE(wide.save(png));
+    ASSERT_TRUE(wide.save(bmp));
+    QString chosen;
+    form->PictureDialog.setRunner([&](QFileDialog &dialog) {
+        dialog.selectFile(chosen);
+        return true;
+    });
+    struct Case {
+        QString file;
+        std::optional<bool> fit;
+        QSize size;
+    };
+    const Case cases[] = {
+        {png, true, {32, 32}}, {bmp, true, {32, 32}}, {png, false, {64, 48}}, {bmp, false, {64, 48}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.file + (c.fit.value_or(false) ? " fitted" : " as it is")).toStdString());
+        chosen = c.file;
+        fitPicture = c.fit;
+        form->N2->trigger();
+        form->OpenItem->trigger();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const TBitmap &glyph = form->Image->picture().Canvas();
+        EXPECT_EQ(QSize(glyph.Width(), glyph.Height()), c.size);
+        EXPECT_EQ(form->RightAnswerEdit->text(), QFileInfo(c.file).fileName().left(1));
+        if (c.fit.value_or(false)) {
+            // The bar, 8 by 32, fitted: 30 pixels tall, centred.
+            int top = 32, bottom = -1;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (glyph.Pixel(x, y) != clWhite)
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+            EXPECT_EQ(bottom - top + 1, 30);
+            EXPECT_EQ(top, 1);
+        }
+    }
+    // Cancelled, the glyph stays as it was.
+    form->N2->trigger();
+    fitPicture.reset();
+    chosen = png;
+    form->OpenItem->trigger();
+    EXPECT_FALSE(HasInk(form->Image->picture().Canvas()));
 }
 
 } // namespace

@@ -44,6 +44,7 @@ protected:
             ++saveQuestions;
             return saveAnswer;
         };
+        window.AskFitPicture = [this](int, int) -> std::optional<bool> { return fitPicture; };
         window.AskSampleLetter = [](const TBitmap &, const QString &letter, const QString &) -> std::optional<QString> {
             const QString capital = SampleLetterOf(letter.left(1));
             return capital.isEmpty() ? std::nullopt : std::optional<QString>(capital);
@@ -64,4 +65,6 @@ protected:
     QList<QUrl> openedUrls;
     int saveQuestions = 0;
     TSaveAnswer saveAnswer = TSaveAnswer::DontSave;
+    // The answer to "fit this picture to the glyph?": fit, as it is, or cancel.
+    std::optional<bool> fitPicture = true;
 };

@@ -907,6 +907,22 @@ earlier runs: solid is the error,
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Открыть как есть</source>
+        <translation>Open as it is</translation>
+    </message>
+    <message>
+        <source>Вписать в 32×32</source>
+        <translation>Fit into 32×32</translation>
+    </message>
+    <message>
+        <source>Рисунок %1×%2 точек, а не 32×32. Вписать его букву в рисунок?</source>
+        <translation>The picture is %1×%2 pixels, not 32×32. Fit its letter into the glyph?</translation>
+    </message>
+    <message>
         <source>Предложен ответ сети: проверьте его.</source>
         <translation>The network's answer is offered: check it.</translation>
     </message>
