@@ -4,6 +4,7 @@
 #include "HelpWindow.h"
 #include "ImportDialog.h"
 #include "LessonKeys.h"
+#include "NetworkCommands.h"
 #include "RunView.h"
 #include "WindowLook.h"
 #include "app/QtTranslations.h"
@@ -100,7 +101,17 @@ TMainForm::TMainForm(QWidget *parent)
     session_->WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() != TNetKind::Pixel)
         session_->SelectKind(settings_.NetworkKind());
-    ShowKind();
+    network_ = std::make_unique<TNetworkCommands>(
+        *session_, *this, settings_, OpenDialog, SaveDialog, NetworkDialog,
+        TNetworkCommands::Controls{CreateNetLabel,
+                                   {RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton,
+                                    ResultEdit, Label1, Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel,
+                                    TeachProgressBar},
+                                   {RecognizeItem, TeachItem, StopItem, SaveNetItem},
+                                   PixelKindItem,
+                                   WholeKindItem,
+                                   DeepKindItem});
+    network_->ShowKind();
 
     auto *pens = new QActionGroup(this);
     for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
@@ -201,7 +212,7 @@ void TMainForm::ConnectSession()
     connect(editor_, &TGlyphEditor::changed, &session, &TLessonSession::GlyphChanged);
     connect(&session, &TLessonSession::statusChanged, this, &TMainForm::ShowStatus);
     connect(&session, &TLessonSession::recordChanged, this, &TMainForm::ShowNetworkText);
-    connect(&session, &TLessonSession::networkReplaced, this, &TMainForm::ShowKind);
+    connect(&session, &TLessonSession::networkReplaced, this, [this] { network_->ShowKind(); });
     connect(&session, &TLessonSession::answerChanged, this, &TMainForm::ShowAnswerState);
     // A run shows its progress no more often than a screen shows a text.
     connect(&session, &TLessonSession::sampleTaught, this, [this](const TTaught &, const QString &, const TRunProgress &progress) {
@@ -217,7 +228,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     bool leave = false;
     if (!CloseWaitsForHandlers(*this))
-        Guard([&] { leave = MayDiscardNetwork(); });
+        Guard([&] { leave = network_->MayDiscard(); });
     event->setAccepted(leave);
 }
 
@@ -343,34 +354,7 @@ const TBitmap *TMainForm::Glyph() const
 
 void TMainForm::CreateNetButtonClick()
 {
-    if (!MayDiscardNetwork())
-        return;
-    SetNetCaption(session_->CreateNetwork());
-    EnableNetworkControls(true);
-}
-
-void TMainForm::SetNetCaption(const QString &caption)
-{
-    CreateNetLabel->setText(caption);
-    // Labels size themselves to their text; this is the one whose text changes.
-    CreateNetLabel->resize(CreateNetLabel->sizeHint().width(), CreateNetLabel->height());
-}
-
-void TMainForm::EnableNetworkControls(bool enabled)
-{
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             RecognizeButton, ArrayTeachButton, StopButton, SaveNetButton, LoadNetButton, ResultEdit, Label1,
-             Label3, BitBtn1, BitBtn2, ArrTeachEdit, TeachLabel, TeachProgressBar})
-        control->setEnabled(enabled);
-    for (QAction *item : {RecognizeItem, TeachItem, StopItem, SaveNetItem})
-        item->setEnabled(enabled);
-}
-
-void TMainForm::ShowKind()
-{
-    const TNetKind kind = session_->Kind();
-    (kind == TNetKind::Whole ? WholeKindItem : kind == TNetKind::Deep ? DeepKindItem : PixelKindItem)->setChecked(true);
-    settings_.SetNetworkKind(kind);
+    network_->Create();
 }
 
 void TMainForm::ShowAnswerState()
@@ -389,14 +373,7 @@ void TMainForm::ShowAnswerState()
 
 void TMainForm::SelectKind(TNetKind kind)
 {
-    // Cancelled, the menu goes back to the kind held.
-    if (kind == session_->Kind() || !MayDiscardNetwork()) {
-        ShowKind();
-        return;
-    }
-    session_->SelectKind(kind);
-    SetNetCaption(tr("Размер сети = 0 байт."));
-    EnableNetworkControls(false);
+    network_->SelectKind(kind);
 }
 
 void TMainForm::StrokeEnded()
@@ -469,21 +446,6 @@ void TMainForm::ShowNetworkText()
     networkText_->resize(networkText_->sizeHint().width(), networkText_->height());
 }
 
-bool TMainForm::MayDiscardNetwork()
-{
-    if (!session_->NetworkUnsaved())
-        return true;
-    switch (AskSaveNetwork()) {
-    case TSaveAnswer::Save:
-        return SaveNetwork();
-    case TSaveAnswer::DontSave:
-        return true;
-    case TSaveAnswer::Cancel:
-        break;
-    }
-    return false;
-}
-
 void TMainForm::VariationsItemClick()
 {
     if (const std::optional<int> count = AskVariations(session_->WholeNetwork().Variations())) {
@@ -548,44 +510,15 @@ void TMainForm::StopButtonClick()
 
 void TMainForm::SaveNetButtonClick()
 {
-    SaveNetwork();
-}
-
-bool TMainForm::SaveNetwork()
-{
-    SaveDialog.InitialDir = session_->Locations.NetFolder();
-    session_->Locations.MakeUserFolder(SaveDialog.InitialDir);
-    if (!SaveDialog.Execute())
-        return false;
-    session_->SaveNetwork(SaveDialog.FileName);
-    return true;
+    network_->Save();
 }
 
 void TMainForm::LoadNetworkItemClick()
 {
-    if (!MayDiscardNetwork())
-        return;
-    NetworkDialog.InitialDir = session_->Locations.NetFolder();
-    if (!NetworkDialog.Execute())
-        return;
-    const bool held = session_->Network().Exists();
-    const TNetKind before = session_->Kind();
-    // With no network yet, a load does what "Создать сеть" does for the
-    // controls and the caption.
-    if (session_->LoadNetwork(NetworkDialog.FileName) != before || !held)
-        SetNetCaption(session_->Network().Caption());
-    EnableNetworkControls(true);
+    network_->LoadFromMenu();
 }
 
 void TMainForm::LoadNetButtonClick()
 {
-    if (!MayDiscardNetwork())
-        return;
-    OpenDialog.InitialDir = session_->Locations.NetFolder();
-    if (!OpenDialog.Execute())
-        return;
-    const TNetKind before = session_->Kind();
-    // The file tells its kind; loading one of the other kind switches to it.
-    if (session_->LoadNetwork(OpenDialog.FileName) != before)
-        SetNetCaption(session_->Network().Caption());
+    network_->LoadClassic();
 }

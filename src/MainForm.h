@@ -20,6 +20,7 @@
 class QLabel;
 class TAboutForm;
 class TGlyphEditor;
+class TNetworkCommands;
 class TGlyphHistory;
 class THelpWindow;
 class TViewsController;
@@ -140,23 +141,10 @@ private:
     void ConnectHandlers();
     void ConnectSession();
     void AddEditMenu();
-    // Whether the network held may be discarded: true when teaching has not
-    // changed it since it was created, saved or loaded, or when the user
-    // says so or saves it; false when the user cancels either.
-    bool MayDiscardNetwork();
-    // Asks for a file name and saves the network there; false when the
-    // dialog is cancelled.
-    bool SaveNetwork();
     // Names the network held in the status bar's permanent field.
     void ShowNetworkText();
-    // Enables or disables the thirteen controls that need a network.
-    void EnableNetworkControls(bool enabled);
     // Shows text in the status bar's own field.
     void ShowStatus(const QString &text);
-    // Shows caption in CreateNetLabel.
-    void SetNetCaption(const QString &caption);
-    // Checks the kind's menu item and keeps the kind for the next start.
-    void ShowKind();
     // Says under "Результат" whether its answer still stands.
     void ShowAnswerState();
 
@@ -166,6 +154,7 @@ private:
     // The source a change of "Правильный ответ" is told to the session with.
     TRightAnswerSource answerSource_ = TRightAnswerSource::Typed;
     TGlyphEditor *editor_ = nullptr;
+    std::unique_ptr<TNetworkCommands> network_;
     QLabel *status_ = nullptr;
     QLabel *networkText_ = nullptr;
     QLabel *answerNote_ = nullptr;
