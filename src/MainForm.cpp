@@ -17,7 +17,6 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
-#include "teaching/PictureImport.h"
 #include "views/LessonsController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
@@ -307,35 +306,12 @@ void TMainForm::OpenPictureItemClick()
         return;
     const QString path = PictureDialog.FileName;
     PictureDialog.InitialDir = QFileInfo(path).absolutePath();
-    // A 32×32 picture the classic loader knows opens as "Открыть" opens it;
-    // another size, or a kind only Qt reads (PNG, GIF, TIFF), is fitted to
-    // the glyph or opened as it is, as the user chooses.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool classic = QStringList{"bmp", "jpg", "jpeg", "ico", "wmf", "emf"}.contains(suffix);
-    QImage picture;
-    try {
-        picture = ReadImportPicture(path);
-    } catch (const Exception &) {
-        // The classic loader then says what is wrong, in its own words.
-        if (!classic)
-            throw;
-    }
-    if (!picture.isNull() && (!classic || picture.size() != QSize(32, 32))) {
-        const std::optional<bool> fit = AskFitPicture(picture.width(), picture.height());
-        if (!fit)
-            return;
-        if (*fit || !classic) {
-            session_->GlyphReplaced();
-            editor_->Show(*fit ? GlyphFromPicture(picture) : BitmapFromQImage(picture));
-            answerSource_ = TRightAnswerSource::OpenedFile;
-            RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
-            answerSource_ = TRightAnswerSource::Typed;
-            GlyphHistory().Record(tr("открытие рисунка"));
-            ShowBigImage(Image, BigImage);
-            return;
-        }
-    }
-    OpenGlyph(path);
+    if (!editor_->OpenAnyPicture(path, AskFitPicture))
+        return;
+    session_->GlyphReplaced();
+    answerSource_ = TRightAnswerSource::OpenedFile;
+    RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
+    answerSource_ = TRightAnswerSource::Typed;
     GlyphHistory().Record(tr("открытие рисунка"));
     ShowBigImage(Image, BigImage);
 }

@@ -5,6 +5,11 @@
 #include "glyph/Glyph.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/Image.h"
+#include "teaching/PictureImport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QStringList>
 
 TGlyphEditor::TGlyphEditor(TImage *glyph, TImage *magnified, QObject *parent)
     : QObject(parent), glyph_(glyph), magnified_(magnified),
@@ -64,6 +69,31 @@ void TGlyphEditor::Open(const QString &path)
 void TGlyphEditor::Show(const TPicture &picture)
 {
     glyph_->setPicture(picture);
+}
+
+bool TGlyphEditor::OpenAnyPicture(const QString &path, const std::function<std::optional<bool>(int, int)> &askFit)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool classic = QStringList{"bmp", "jpg", "jpeg", "ico", "wmf", "emf"}.contains(suffix);
+    QImage picture;
+    try {
+        picture = ReadImportPicture(path);
+    } catch (const Exception &) {
+        // The classic loader then says what is wrong, in its own words.
+        if (!classic)
+            throw;
+    }
+    if (!picture.isNull() && (!classic || picture.size() != QSize(32, 32))) {
+        const std::optional<bool> fit = askFit(picture.width(), picture.height());
+        if (!fit)
+            return false;
+        if (*fit || !classic) {
+            Show(*fit ? GlyphFromPicture(picture) : BitmapFromQImage(picture));
+            return true;
+        }
+    }
+    Open(path);
+    return true;
 }
 
 void TGlyphEditor::glyphChanged()

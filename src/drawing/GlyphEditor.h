@@ -4,6 +4,10 @@
 #include "platform/Picture.h"
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class TGlyphHistory;
@@ -39,6 +43,12 @@ public:
     void Open(const QString &path);
     // Puts picture into the glyph, as a teaching run shows its samples.
     void Show(const TPicture &picture);
+    // Opens the picture at path from anywhere: a 32×32 picture of a kind the
+    // classic loader knows opens as Open does; another size, or a kind only
+    // Qt's readers know (PNG, GIF, TIFF), is fitted to the glyph or taken as
+    // it is, as askFit(width, height) answers (true to fit). False when
+    // askFit cancels.
+    bool OpenAnyPicture(const QString &path, const std::function<std::optional<bool>(int, int)> &askFit);
 
 signals:
     // The glyph changed, however: drawn on, opened, cleared, undone.
