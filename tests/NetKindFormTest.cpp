@@ -59,7 +59,7 @@ TEST_F(NetKindFormTest, ChoosingTheOtherKindDiscardsTheNetworkAndCreateMakesOneO
     expectControlsEnabled(true);
     EXPECT_TRUE(form->Session().WholeNetwork().Exists());
     EXPECT_FALSE(form->Net.Exists());
-    const QString caption = QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron));
+    const QString caption = QStringLiteral("Размер сети = %1 байт.").arg(33 * sizeof(TNeuron));
     EXPECT_EQ(form->CreateNetLabel->text(), caption);
     const QLabel *label = form->CreateNetLabel;
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(caption));
@@ -184,7 +184,7 @@ TEST_F(NetKindFileTest, LoadingAFileOfTheOtherKindSwitchesToIt)
     EXPECT_EQ(form->Session().WholeNetwork().Net().Weight(7, 300), -1.75);
     EXPECT_FALSE(form->Net.Exists());
     expectControlsEnabled(true);
-    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron)));
+    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Размер сети = %1 байт.").arg(33 * sizeof(TNeuron)));
 
     answer(form->OpenDialog, path("pixels.net"));
     QTest::mouseClick(form->LoadNetButton, Qt::LeftButton);
@@ -265,7 +265,7 @@ TEST_F(NetKindFileTest, TheMenuLoadsANetworkBeforeAnyIsCreated)
     EXPECT_TRUE(form->WholeKindItem->isChecked());
     EXPECT_TRUE(form->Session().Network().Exists());
     expectControlsEnabled(true);
-    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Нейроны букв: %1 байт.").arg(33 * sizeof(TNeuron)));
+    EXPECT_EQ(form->CreateNetLabel->text(), QStringLiteral("Размер сети = %1 байт.").arg(33 * sizeof(TNeuron)));
 }
 
 } // namespace

@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>На картах все 1024 веса нейрона, но все его входы — одна и та же его точка: каждый вес умножается на неё, и значит только сумма весов.</source>
+        <translation>The maps show all 1024 weights of the neuron, but all its inputs are one and the same pixel, its own: each weight is multiplied by it, so only the sum of the weights counts.</translation>
+    </message>
+    <message>
         <source>Глубокая сеть: её ответ нельзя разложить по точкам точно, как у одного слоя; эта страница его не объясняет.</source>
         <translation>Deep network: its answer cannot be split over the pixels exactly as a single layer's can; this page does not explain it.</translation>
     </message>
@@ -1868,6 +1872,14 @@ earlier runs: solid is the error,
 <context>
     <name>WholeNetwork</name>
     <message>
+        <source>Размер сети = %1 байт.</source>
+        <translation>Network size = %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Размер сети = %1 байт (нейроны букв).</source>
+        <translation>Network size = %1 bytes (letter neurons).</translation>
+    </message>
+    <message>
         <source>Сеть не создана.</source>
         <translation>No network has been created.</translation>
     </message>
@@ -1998,6 +2010,14 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>DeepNetwork</name>
+    <message>
+        <source>Размер сети = %1 байт.</source>
+        <translation>Network size = %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Размер сети = %1 байт (глубокая сеть).</source>
+        <translation>Network size = %1 bytes (deep network).</translation>
+    </message>
     <message>
         <source>Веса не подходят к сети.</source>
         <translation>The weights do not fit the network.</translation>

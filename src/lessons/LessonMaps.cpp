@@ -107,6 +107,11 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
         why.lines << QCoreApplication::translate("Lessons", "Ни один нейрон закрашенной точки не дал больше 50%, поэтому побеждает нейрон пустой "
                                  "точки, из равных — с меньшим номером.");
     why.lines << PixelAnswerSentence();
+    // The maps show 1024 weights although one input differs: every input of
+    // a pixel's neuron is that one pixel.
+    why.lines << QCoreApplication::translate(
+        "Lessons", "На картах все 1024 веса нейрона, но все его входы — одна и та же его точка: каждый вес "
+                   "умножается на неё, и значит только сумма весов.");
     return why;
 }
 

@@ -91,7 +91,7 @@ QString TDeepNetwork::Create()
 
 QString TDeepNetwork::Caption() const
 {
-    return QCoreApplication::translate("DeepNetwork", "Глубокая сеть: %1 байт.").arg(TDeepNet::Bytes());
+    return QCoreApplication::translate("DeepNetwork", "Размер сети = %1 байт.").arg(TDeepNet::Bytes());
 }
 
 void TDeepNetwork::Versions::Decode(int version, TDeepNet::TInputs &inputs) const

@@ -66,7 +66,8 @@ QString TWholeNetwork::Create()
 
 QString TWholeNetwork::Caption() const
 {
-    return QCoreApplication::translate("WholeNetwork", "Нейроны букв: %1 байт.").arg(TWholeNet::Bytes());
+    // The classic label's own words, which state the size of every kind.
+    return QCoreApplication::translate("WholeNetwork", "Размер сети = %1 байт.").arg(TWholeNet::Bytes());
 }
 
 void TWholeNetwork::Teach(const TBitmap &glyph, const QString &answerText, TTaught *taught)
