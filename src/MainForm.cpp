@@ -112,14 +112,10 @@ TMainForm::TMainForm(QWidget *parent)
                                    DeepKindItem});
     network_->ShowKind();
 
-    auto *pens = new QActionGroup(this);
-    for (QAction *pen : {Pen1Item, Pen2Item, Pen3Item})
-        pens->addAction(pen);
-    const int pen = std::clamp(settings_.PenWidth(), 1, 3);
-    editor_->Drawing().SetPenWidth(pen);
-    QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[pen - 1]->setChecked(true);
+    editor_->InstallPenItems({Pen1Item, Pen2Item, Pen3Item}, std::clamp(settings_.PenWidth(), 1, 3),
+                             [this](int width) { settings_.SetPenWidth(width); });
     RecognizeWhileDrawingItem->setChecked(settings_.RecognizeWhileDrawing());
-    AddEditMenu();
+    std::tie(UndoItem, RedoItem) = editor_->AddEditMenu(*MainMenu1, NetMenu->menuAction(), this);
 
     views_ = new TViewsController(*this);
     views_->Lessons().InstallItems(*ViewMenu, ScaleMenu->menuAction(), *NetMenu, NetFileSeparator);
@@ -183,11 +179,6 @@ void TMainForm::ConnectHandlers()
     connect(editor_, &TGlyphEditor::restored, this, [this] { Guard([this] { RecognizeWhileDrawing(); }); },
             Qt::QueuedConnection);
     connect(editor_, &TGlyphEditor::strokeEnded, this, [this] { Guard([this] { StrokeEnded(); }); });
-    for (int width = 1; width <= 3; ++width)
-        connect(QList<QAction *>{Pen1Item, Pen2Item, Pen3Item}[width - 1], &QAction::triggered, this, [this, width] {
-            editor_->Drawing().SetPenWidth(width);
-            settings_.SetPenWidth(width);
-        });
     connect(RecognizeWhileDrawingItem, &QAction::toggled, this, [this](bool on) { settings_.SetRecognizeWhileDrawing(on); });
     connect(PixelKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Pixel); }); });
     connect(WholeKindItem, &QAction::triggered, this, [this] { Guard([this] { SelectKind(TNetKind::Whole); }); });
@@ -240,21 +231,6 @@ void TMainForm::FormCreate()
 void TMainForm::ShowBigImage(TImage *source, TImage *target)
 {
     editor_->ShowBigImage(source, target);
-}
-
-void TMainForm::AddEditMenu()
-{
-    auto *menu = new QMenu(tr("Правка"), MainMenu1);
-    menu->setObjectName(QStringLiteral("EditMenu"));
-    UndoItem = GlyphHistory().CreateUndoAction(this);
-    UndoItem->setObjectName(QStringLiteral("UndoItem"));
-    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoItem = GlyphHistory().CreateRedoAction(this);
-    RedoItem->setObjectName(QStringLiteral("RedoItem"));
-    RedoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    menu->addAction(UndoItem);
-    menu->addAction(RedoItem);
-    MainMenu1->insertMenu(NetMenu->menuAction(), menu);
 }
 
 void TMainForm::ImageMouseDown(Qt::MouseButtons shift, int x, int y)

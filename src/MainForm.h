@@ -140,7 +140,6 @@ private:
     void OpenGlyph(const QString &path);
     void ConnectHandlers();
     void ConnectSession();
-    void AddEditMenu();
     // Names the network held in the status bar's permanent field.
     void ShowNetworkText();
     // Shows text in the status bar's own field.

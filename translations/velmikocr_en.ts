@@ -1907,6 +1907,10 @@ earlier runs: solid is the error,
 <context>
     <name>TGlyphEditor</name>
     <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
         <source>точку</source>
         <translation>press</translation>
     </message>

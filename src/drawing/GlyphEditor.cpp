@@ -7,7 +7,11 @@
 #include "platform/widgets/Image.h"
 #include "teaching/PictureImport.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QImage>
 #include <QStringList>
 
@@ -69,6 +73,36 @@ void TGlyphEditor::Open(const QString &path)
 void TGlyphEditor::Show(const TPicture &picture)
 {
     glyph_->setPicture(picture);
+}
+
+std::pair<QAction *, QAction *> TGlyphEditor::AddEditMenu(QMenuBar &bar, QAction *before, QObject *owner)
+{
+    auto *menu = new QMenu(tr("Правка"), &bar);
+    menu->setObjectName(QStringLiteral("EditMenu"));
+    QAction *undo = history_->CreateUndoAction(owner);
+    undo->setObjectName(QStringLiteral("UndoItem"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = history_->CreateRedoAction(owner);
+    redo->setObjectName(QStringLiteral("RedoItem"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu->addAction(undo);
+    menu->addAction(redo);
+    bar.insertMenu(before, menu);
+    return {undo, redo};
+}
+
+void TGlyphEditor::InstallPenItems(const QList<QAction *> &items, int width, std::function<void(int)> chosen)
+{
+    auto *pens = new QActionGroup(this);
+    for (int n = 1; n <= int(items.size()); ++n) {
+        pens->addAction(items[n - 1]);
+        connect(items[n - 1], &QAction::triggered, this, [this, n, chosen] {
+            drawing_->SetPenWidth(n);
+            chosen(n);
+        });
+    }
+    drawing_->SetPenWidth(width);
+    items[width - 1]->setChecked(true);
 }
 
 bool TGlyphEditor::OpenAnyPicture(const QString &path, const std::function<std::optional<bool>(int, int)> &askFit)

@@ -6,10 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAction;
+class QMenuBar;
 class TGlyphHistory;
 class TImage;
 class TMagnifiedDrawing;
@@ -26,6 +30,12 @@ public:
     TImage *Glyph() const { return glyph_; }
     TImage *Magnified() const { return magnified_; }
     TGlyphHistory &History() { return *history_; }
+    // The menu "Правка" with the glyph's undo and redo (Ctrl+Z,
+    // Ctrl+Shift+Z), put into bar before before; gives the two items.
+    std::pair<QAction *, QAction *> AddEditMenu(QMenuBar &bar, QAction *before, QObject *owner);
+    // The pen items, one for each width from 1: checked one at a time, the
+    // one of width checked now; each sets the pen and tells chosen its width.
+    void InstallPenItems(const QList<QAction *> &items, int width, std::function<void(int)> chosen);
     TMagnifiedDrawing &Drawing() { return *drawing_; }
     // The glyph as a bitmap, or null while it holds a picture of another kind.
     const TBitmap *Bitmap() const;
