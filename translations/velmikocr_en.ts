@@ -911,6 +911,10 @@ earlier runs: solid is the error,
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Сохранить рисунок как образец…</source>
+        <translation>Save the glyph as a sample…</translation>
+    </message>
+    <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
