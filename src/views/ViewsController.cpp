@@ -1,6 +1,8 @@
 #include "views/ViewsController.h"
 
+#include "lessons/DeepMaps.h"
 #include "lessons/TestFolder.h"
+#include "network/DeepNetwork.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
@@ -106,7 +108,11 @@ void TViewsController::Flush()
 
 void TViewsController::GlyphChanged()
 {
-    if (lessons_->ExplainsGlyph())
+    // The deep network's feature maps follow the drawing as the page that
+    // explains the glyph does.
+    if (networkView_ && networkView_->ShowsDeepLayers())
+        glyphDue_ = true;
+    if (lessons_->ExplainsGlyph() || glyphDue_)
         NetworkChanged();
 }
 
@@ -118,7 +124,16 @@ void TViewsController::refresh()
     cost.start();
     // First, so that the pages all show the glyph it presents.
     lessons_->Refresh();
-    networkView_->SetState(host_.Session().Network().State());
+    if (glyphDue_) {
+        glyphDue_ = false;
+        presentWindowGlyph();
+    }
+    TLetterNetwork &network = host_.Session().Network();
+    networkView_->SetState(network.State());
+    // State has just given the deep network the glyph it shows: its layers
+    // hold what that glyph made of them.
+    if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network); deep && deep->Exists())
+        networkView_->SetDeepMaps(DeepLayerMaps(deep->Net(), deep->Net().Last()));
     if (curveChanged_) {
         networkView_->SetCurve(measure_.Curve());
         curveChanged_ = false;

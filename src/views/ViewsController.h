@@ -121,4 +121,7 @@ private:
     // Microseconds the last refresh took.
     qint64 refreshCost_ = 0;
     bool curveChanged_ = false;
+    // The window's glyph changed while the deep network's layers are in
+    // sight: the next refresh gives it to the network.
+    bool glyphDue_ = false;
 };
