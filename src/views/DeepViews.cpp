@@ -48,7 +48,7 @@ void setTiles(const std::vector<TMapTile *> &tiles, const std::vector<TValueMap>
 } // namespace
 
 TDeepMapsWidget::TDeepMapsWidget(QWidget *parent)
-    : QWidget(parent), filterLegend_(new TScaleLegend), input_(new TMapTile(3)), hidden_(new TMapTile(8)),
+    : QWidget(parent), filterLegend_(new TScaleLegend), input_(new TMapTile(3)), hidden_(new TMapTile(12)),
       layersNote_(new QLabel)
 {
     setObjectName(QStringLiteral("DeepMaps"));
@@ -69,7 +69,7 @@ TDeepMapsWidget::TDeepMapsWidget(QWidget *parent)
     layout->addWidget(new QLabel(QCoreApplication::translate("DeepMaps", "Слой 1: 8 карт признаков 32 × 32 (после ReLU)")));
     layer1_ = tileGrid(layout, TDeepNet::Channels1, 2, 4, QStringLiteral("DeepLayer1Map%1"));
     layout->addWidget(new QLabel(QCoreApplication::translate("DeepMaps", "Слой 2: 16 карт признаков 16 × 16 (после ReLU)")));
-    layer2_ = tileGrid(layout, TDeepNet::Channels2, 3, 8, QStringLiteral("DeepLayer2Map%1"));
+    layer2_ = tileGrid(layout, TDeepNet::Channels2, 2, 8, QStringLiteral("DeepLayer2Map%1"));
     layersNote_->setWordWrap(true);
     layersNote_->setText(QCoreApplication::translate(
         "DeepMaps", "Чем темнее точка карты, тем сильнее там откликнулся канал; у каждого слоя своя шкала — от 0 до его "

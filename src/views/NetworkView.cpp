@@ -390,9 +390,9 @@ void TNetworkView::SetDeepMaps(const TDeepLayerMaps &maps)
     deepMaps_->SetMaps(maps);
 }
 
-bool TNetworkView::ShowsDeepLayers() const
+bool TNetworkView::ShowsMaps() const
 {
-    return isVisible() && pages_->currentIndex() == 0 && !deepMaps_->isHidden();
+    return isVisible() && pages_->currentIndex() == 0;
 }
 
 void TNetworkView::RepaintState()

@@ -87,8 +87,8 @@ public:
     // The deep network's filters and layers for the glyph it was given last,
     // shown on the maps page while SetState's network is of that kind.
     void SetDeepMaps(const TDeepLayerMaps &maps);
-    // Whether the page in sight shows the deep network's layers.
-    bool ShowsDeepLayers() const;
+    // Whether the window is open at the maps page.
+    bool ShowsMaps() const;
 
     TMapsWidget *MapsWidget() const { return maps_; }
     TDeepMapsWidget *DeepMaps() const { return deepMaps_; }

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 
 TViewsController::TViewsController(TViewsHost &host)
     : QObject(&host.Window()), host_(host),
@@ -110,9 +111,7 @@ void TViewsController::GlyphChanged()
 {
     // The deep network's feature maps follow the drawing as the page that
     // explains the glyph does.
-    if (networkView_ && networkView_->ShowsDeepLayers())
-        glyphDue_ = true;
-    if (lessons_->ExplainsGlyph() || glyphDue_)
+    if (lessons_->ExplainsGlyph() || showsDeepLayers())
         NetworkChanged();
 }
 
@@ -124,10 +123,10 @@ void TViewsController::refresh()
     cost.start();
     // First, so that the pages all show the glyph it presents.
     lessons_->Refresh();
-    if (glyphDue_) {
-        glyphDue_ = false;
+    // The deep network's layers show what it makes of the window's glyph,
+    // which is given to it again for them; no weight changes.
+    if (showsDeepLayers())
         presentWindowGlyph();
-    }
     TLetterNetwork &network = host_.Session().Network();
     networkView_->SetState(network.State());
     // State has just given the deep network the glyph it shows: its layers
@@ -142,6 +141,12 @@ void TViewsController::refresh()
     networkView_->RepaintState();
     refreshCost_ = cost.nsecsElapsed() / 1000;
     sinceRefresh_.start();
+}
+
+bool TViewsController::showsDeepLayers() const
+{
+    return networkView_ && networkView_->ShowsMaps() && host_.Session().Network().Kind() == TNetKind::Deep
+           && host_.Session().Network().Exists();
 }
 
 void TViewsController::NetworkReplaced()
@@ -220,6 +225,10 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
+            if (showsDeepLayers())
+                NetworkChanged();
+        });
     }
     placeBeside(networkView_);
     networkView_->SetCurve(measure_.Curve());

@@ -95,6 +95,9 @@ public:
 
 private:
     void refresh();
+    // Whether the deep network's layers are in sight, which follow the
+    // window's glyph.
+    bool showsDeepLayers() const;
     void presentWindowGlyph();
     // Shows view, restored when minimised; one not in sight opens by the
     // side windows' rule at its opening size, the network view's unless told.
@@ -121,7 +124,4 @@ private:
     // Microseconds the last refresh took.
     qint64 refreshCost_ = 0;
     bool curveChanged_ = false;
-    // The window's glyph changed while the deep network's layers are in
-    // sight: the next refresh gives it to the network.
-    bool glyphDue_ = false;
 };
