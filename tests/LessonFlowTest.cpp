@@ -3,6 +3,9 @@
 
 #include "glyph/Glyph.h"
 #include "platform/BmpCodec.h"
+#include "network/DeepNetwork.h"
+#include "views/DeepViews.h"
+#include "views/LessonViews.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
 #include "views/RobustnessWindow.h"
@@ -243,6 +246,60 @@ TEST_F(LessonFlowTest, TheWindowHoldsADeepNetwork)
     Guard([this] { form->Views().Lessons().TakeStep(); });
     form->Views().Flush();
     QApplication::processEvents();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Inside the deep network: the first layer's filters as the network holds
+// them, feature maps that follow the drawing, the why labelled as an
+// estimate, and a step that shows the last layer and is taken back.
+TEST_F(LessonFlowTest, TheViewsShowInsideTheDeepNetwork)
+{
+    form->Session().SelectKind(TNetKind::Deep);
+    form->Session().CreateNetwork();
+    const auto &deep = dynamic_cast<const TDeepNetwork &>(form->Session().Network());
+    form->show();
+    press(10, 10);
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    form->NetworkViewItem->trigger();
+    TNetworkView *views = form->Views().NetworkView();
+    ASSERT_NE(views, nullptr);
+    views->ShowPage(0);
+    form->Views().Flush();
+    TDeepMapsWidget *maps = views->DeepMaps();
+    EXPECT_TRUE(maps->isVisible());
+    EXPECT_FALSE(views->MapsWidget()->isVisible());
+    ASSERT_EQ(maps->Filters().size(), 8u);
+    for (int c = 0; c < 8; ++c)
+        for (int k = 0; k < 9; ++k)
+            ASSERT_EQ(maps->Filters()[std::size_t(c)]->Map().values[std::size_t(k)],
+                      deep.Net().Parameters()[std::size_t(TDeepNet::Conv1Weights + k * 8 + c)]);
+    ASSERT_EQ(maps->Layer2().size(), 16u);
+    const std::vector<double> before = maps->Layer1()[0]->Map().values;
+    EXPECT_EQ(before.size(), 1024u);
+
+    for (int x = 2; x < 30; ++x)
+        press(x, 22);
+    form->Views().Flush();
+    EXPECT_NE(maps->Layer1()[0]->Map().values, before) << "the feature maps follow the drawing";
+    const TDeepNet::TInputs drawn = deep.InputsOf(*form->Glyph());
+    EXPECT_EQ(maps->Maps().input.values, std::vector<double>(drawn.begin(), drawn.end()));
+
+    form->Views().Lessons().ShowWhy();
+    TWhyView *why = form->Views().Lessons().WhyView();
+    EXPECT_TRUE(why->findChild<QLabel *>("WhyHeading")->text().contains(QStringLiteral("приближённо")));
+    EXPECT_TRUE(why->Tiles()[2]->isVisible());
+    EXPECT_FALSE(why->Tiles()[3]->isVisible());
+    EXPECT_TRUE(why->Text().contains(QStringLiteral("градиент × вход")));
+
+    const std::vector<float> start = deep.Net().Parameters();
+    form->RightAnswerEdit->setText(QStringLiteral("Д"));
+    Guard([this] { form->Views().Lessons().TakeStep(); });
+    TStepView *step = form->Views().Lessons().StepView();
+    ASSERT_EQ(step->Tiles().size(), 1u);
+    EXPECT_EQ(step->Tiles()[0]->Map().width, TDeepNet::Hidden);
+    EXPECT_NE(deep.Net().Parameters(), start);
+    Guard([this] { form->Views().Lessons().UndoStep(); });
+    EXPECT_EQ(deep.Net().Parameters(), start);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

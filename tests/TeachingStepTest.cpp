@@ -1,8 +1,10 @@
 #include "lessons/TeachingStep.h"
+#include "lessons/LessonMaps.h"
 #include "NetSnapshot.h"
 
 #include "GlyphSupport.h"
 #include "letters/Alphabet.h"
+#include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/Exception.h"
@@ -133,6 +135,51 @@ TEST(TeachingStep, UndoIsRefusedOnceTheNetworkChanged)
     network.Discard();
     EXPECT_THROW(UndoTeachingStep(network, step), Exception);
     EXPECT_FALSE(network.Exists());
+}
+
+// The deep network's step shows its last layer: letter k's weight from
+// hidden unit h moved by exactly what the step changed there, every letter
+// (softmax moves them all), the taught letter's score and output up; its undo
+// gives back every parameter, of every layer, bit for bit.
+TEST(TeachingStep, DeepStepShowsTheLastLayerAndUndoesEveryParameter)
+{
+    TDeepNetwork network;
+    network.SetVariations(0);
+    network.Net().Create(5);
+    const TBitmap glyph = DrawnTe();
+    network.TeachOnce(glyph, QStringLiteral("Г")); // momentum no longer at rest
+    const std::vector<float> start = network.Net().Parameters();
+
+    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
+    const int te = LetterToClass(U'Т');
+    EXPECT_EQ(step.kind, TNetKind::Deep);
+    ASSERT_EQ(step.weightsBefore.size(), std::size_t(TDeepNet::ParameterCount));
+    ASSERT_EQ(step.changes.size(), 1u);
+    ASSERT_EQ(step.changes[0].size(), std::size_t(33 * TDeepNet::Hidden));
+    for (int k = 0; k < 33; ++k)
+        for (int h = 0; h < TDeepNet::Hidden; ++h) {
+            const std::size_t at = std::size_t(TDeepNet::OutputWeights + h * 33 + k);
+            ASSERT_EQ(step.changes[0][std::size_t(k * TDeepNet::Hidden + h)], step.weightsAfter[at] - step.weightsBefore[at])
+                << "letter " << k + 1 << " unit " << h;
+        }
+    EXPECT_EQ(step.moved.size(), 33u);
+    ASSERT_EQ(step.layerShifts.size(), 4u);
+    for (double shift : step.layerShifts)
+        EXPECT_GT(shift, 0.0);
+    ASSERT_EQ(step.sumsBefore.size(), 33u);
+    ASSERT_EQ(step.outputsAfter.size(), 33u);
+    EXPECT_GT(step.sumsAfter[std::size_t(te - 1)], step.sumsBefore[std::size_t(te - 1)]);
+    EXPECT_GT(step.outputsAfter[std::size_t(te - 1)], step.outputsBefore[std::size_t(te - 1)]);
+    const TStepMaps maps = StepMaps(step);
+    ASSERT_EQ(maps.maps.size(), 1u);
+    EXPECT_EQ(maps.maps[0].width, TDeepNet::Hidden);
+    EXPECT_EQ(maps.maps[0].height, 33);
+
+    UndoTeachingStep(network, step);
+    const std::vector<float> &undone = network.Net().Parameters();
+    ASSERT_EQ(undone.size(), start.size());
+    EXPECT_EQ(std::memcmp(undone.data(), start.data(), start.size() * sizeof(float)), 0);
+    EXPECT_FALSE(StepIsLastChange(network, step));
 }
 
 } // namespace

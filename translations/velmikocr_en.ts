@@ -26,6 +26,34 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>приближённый вклад (градиент × вход)</source>
+        <translation>approximate contribution (gradient × input)</translation>
+    </message>
+    <message>
+        <source>Почему эта буква? Только приближённо: как каждая точка сдвигает победителя против второго (градиент × вход). У одного слоя эта страница точна, у глубокой сети — нет.</source>
+        <translation>Why this letter? Only approximately: how each pixel moves the winner against the second (gradient × input). For a single layer this page is exact, for the deep network it is not.</translation>
+    </message>
+    <message>
+        <source>Счёт %1 до softmax: был %2, стал %3.</source>
+        <translation>Score of %1 before softmax: was %2, now %3.</translation>
+    </message>
+    <message>
+        <source>Наибольший сдвиг в слоях: свёртка 1 — %1, свёртка 2 — %2, скрытый слой — %3, последний слой — %4.</source>
+        <translation>Greatest change per layer: convolution 1 — %1, convolution 2 — %2, hidden layer — %3, last layer — %4.</translation>
+    </message>
+    <message>
+        <source>Сдвиг = −скорость × (выход − цель) × выход скрытого нейрона, с долей прошлых сдвигов (инерцией); изменились веса букв: %1.</source>
+        <translation>Change = −rate × (output − target) × hidden neuron's output, with a share of earlier changes (momentum); letters whose weights changed: %1.</translation>
+    </message>
+    <message>
+        <source>Карта — веса последнего слоя: строка — буква (сверху А, снизу Я), столбец — один из %1 нейронов скрытого слоя. Оранжевое — вес вырос, синее — уменьшился.</source>
+        <translation>The map is the last layer's weights: a row per letter (А at the top, Я at the bottom), a column per one of the %1 hidden neurons. Orange — the weight grew, blue — it shrank.</translation>
+    </message>
+    <message>
+        <source>сдвиг весов последнего слоя</source>
+        <translation>change of the last layer's weights</translation>
+    </message>
+    <message>
         <source>На картах все 1024 веса нейрона, но все его входы — одна и та же его точка: каждый вес умножается на неё, и значит только сумма весов.</source>
         <translation>The maps show all 1024 weights of the neuron, but all its inputs are one and the same pixel, its own: each weight is multiplied by it, so only the sum of the weights counts.</translation>
     </message>
@@ -1314,6 +1342,10 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>%1: фильтры первого слоя и что видит каждый слой в рисунке; ответ — буква с наибольшим выходом.</source>
+        <translation>%1: the first layer's filters and what each layer sees in the drawing; the answer is the letter with the greatest output.</translation>
+    </message>
+    <message>
         <source>%1: её слои здесь не показаны, только 33 выхода; ответ — буква с наибольшим выходом.</source>
         <translation>%1: its layers are not shown here, only the 33 outputs; the answer is the letter with the largest output.</translation>
     </message>
@@ -2139,6 +2171,73 @@ earlier runs: solid is the error,
     <message>
         <source>Взять образцы из картинок</source>
         <translation>Take samples from pictures</translation>
+    </message>
+</context>
+<context>
+    <name>DeepMaps</name>
+    <message>
+        <source>вес фильтра; оранжевое — за чернила, синее — против</source>
+        <translation>filter weight; orange favours ink, blue opposes it</translation>
+    </message>
+    <message>
+        <source>Чем темнее точка карты, тем сильнее там откликнулся канал; у каждого слоя своя шкала — от 0 до его наибольшего отклика. Каждый слой видит уменьшенную вдвое карту предыдущего (выбор максимума из 2 × 2), поэтому второй слой замечает уже части буквы, а не штрихи.</source>
+        <translation>The darker a map's pixel, the stronger the channel responded there; each layer has its own scale, from 0 to its strongest response. Each layer sees the previous one's map halved (the maximum of each 2 × 2), so the second layer notices parts of the letter rather than strokes.</translation>
+    </message>
+    <message>
+        <source>Слой 2: 16 карт признаков 16 × 16 (после ReLU)</source>
+        <translation>Layer 2: 16 feature maps 16 × 16 (after ReLU)</translation>
+    </message>
+    <message>
+        <source>Слой 1: 8 карт признаков 32 × 32 (после ReLU)</source>
+        <translation>Layer 1: 8 feature maps 32 × 32 (after ReLU)</translation>
+    </message>
+    <message>
+        <source>Что видит каждый слой в этом рисунке</source>
+        <translation>What each layer sees in this drawing</translation>
+    </message>
+    <message>
+        <source>Фильтры первого слоя (3 × 3): что ищет каждый из 8 каналов</source>
+        <translation>First-layer filters (3 × 3): what each of the 8 channels looks for</translation>
+    </message>
+    <message>
+        <source>Это приближение: градиент говорит, как сдвинется разница при малом изменении точки, а слои с ReLU и выбором максимума ломают эту прямую уже рядом. У одного слоя эта страница точна: там вклады складываются в счёт буквы без остатка.</source>
+        <translation>This is an approximation: the gradient tells how the difference moves for a small change of a pixel, and the ReLU and max-pooling layers bend that straight line close by. For a single layer this page is exact: there the contributions add up to the letter's score with nothing left over.</translation>
+    </message>
+    <message>
+        <source>Оранжевые точки тянут к %1, синие — к %2.</source>
+        <translation>Orange pixels pull toward %1, blue ones toward %2.</translation>
+    </message>
+    <message>
+        <source>Разница счетов %1 − %2: %3; сумма вкладов (градиент × вход): %4.</source>
+        <translation>Score difference %1 − %2: %3; sum of contributions (gradient × input): %4.</translation>
+    </message>
+    <message>
+        <source>Второй — %1: счёт %2 → выход %3.</source>
+        <translation>Second — %1: score %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>Для сравнения — %1: счёт %2 → выход %3.</source>
+        <translation>For comparison — %1: score %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>Ответ — %1: счёт до softmax %2 → выход %3.</source>
+        <translation>Answer — %1: score before softmax %2 → output %3.</translation>
+    </message>
+    <message>
+        <source>градиент × вход</source>
+        <translation>gradient × input</translation>
+    </message>
+    <message>
+        <source>градиент %1 − %2</source>
+        <translation>gradient %1 − %2</translation>
+    </message>
+    <message>
+        <source>скрытый слой</source>
+        <translation>hidden layer</translation>
+    </message>
+    <message>
+        <source>вход сети</source>
+        <translation>network input</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "lessons/LessonMaps.h"
 
 #include "letters/Alphabet.h"
+#include "network/DeepNet.h"
 #include "platform/NumberText.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,11 @@
 namespace {
 
 constexpr std::size_t Inputs = TValueMap::Side * TValueMap::Side;
+constexpr int DeepHidden = TDeepNet::Hidden;
 
-QString at(int n)
+QString at(int n, int width = TValueMap::Side)
 {
-    return QCoreApplication::translate("Lessons", "x=%1, y=%2").arg(n % TValueMap::Side).arg(n / TValueMap::Side);
+    return QCoreApplication::translate("Lessons", "x=%1, y=%2").arg(n % width).arg(n / width);
 }
 
 TValueMap diverging(const QString &title, std::vector<double> values)
@@ -115,6 +117,27 @@ TWhyMaps pixelMaps(const TReasons &reasons, const std::vector<double> &inputs, c
     return why;
 }
 
+void deepStepLines(const TTeachingStep &step, TStepMaps &result)
+{
+    if (!step.changes.empty()) {
+        TValueMap map = diverging(QCoreApplication::translate("Lessons", "сдвиг весов последнего слоя"), step.changes[0]);
+        map.width = DeepHidden;
+        map.height = LetterCount;
+        result.maps.push_back(std::move(map));
+    }
+    result.lines << QCoreApplication::translate("Lessons", "Карта — веса последнего слоя: строка — буква (сверху А, снизу Я), "
+                                "столбец — один из %1 нейронов скрытого слоя. Оранжевое — вес вырос, синее — уменьшился.")
+                        .arg(DeepHidden)
+                 << QCoreApplication::translate("Lessons", "Сдвиг = −скорость × (выход − цель) × выход скрытого нейрона, "
+                                "с долей прошлых сдвигов (инерцией); изменились веса букв: %1.")
+                        .arg(step.moved.size());
+    if (step.layerShifts.size() == 4)
+        result.lines << QCoreApplication::translate("Lessons", "Наибольший сдвиг в слоях: свёртка 1 — %1, свёртка 2 — %2, "
+                                    "скрытый слой — %3, последний слой — %4.")
+                            .arg(NumberLocale().toString(step.layerShifts[0], 'g', 3), NumberLocale().toString(step.layerShifts[1], 'g', 3),
+                                 NumberLocale().toString(step.layerShifts[2], 'g', 3), NumberLocale().toString(step.layerShifts[3], 'g', 3));
+}
+
 } // namespace
 
 QString MapDescription(const TValueMap &map, bool withSum)
@@ -137,7 +160,8 @@ QString MapDescription(const TValueMap &map, bool withSum)
     if (withSum)
         text += QCoreApplication::translate("Lessons", "Сумма %1. ").arg(SumText(total(map.values)));
     text += QCoreApplication::translate("Lessons", "Наибольшее %1 в точке %2, наименьшее %3 в точке %4. ")
-                .arg(DecimalText(map.values[std::size_t(most)], 3), at(most), DecimalText(map.values[std::size_t(least)], 3), at(least));
+                .arg(DecimalText(map.values[std::size_t(most)], 3), at(most, std::max(1, map.width)),
+                     DecimalText(map.values[std::size_t(least)], 3), at(least, std::max(1, map.width)));
     text += QCoreApplication::translate("Lessons", "Больше нуля %1, меньше нуля %2 из %3.").arg(above).arg(below).arg(map.values.size());
     return text;
 }
@@ -180,6 +204,8 @@ TStepMaps StepMaps(const TTeachingStep &step)
                             .arg(int(step.moved.size()) - stronger)
                      << QCoreApplication::translate("Lessons", "Сдвиг веса = скорость × (цель − выход) × вход: "
                                     "там, где вход 0, вес не меняется.");
+    } else if (step.kind == TNetKind::Deep) {
+        deepStepLines(step, result);
     } else {
         if (!step.changes.empty())
             result.maps.push_back(diverging(QCoreApplication::translate("Lessons", "сдвиг весов нейрона точки"), step.changes[0]));
@@ -198,7 +224,8 @@ TStepMaps StepMaps(const TTeachingStep &step)
         result.lines << QCoreApplication::translate("Lessons", "Выход %1: был %2, стал %3.")
                             .arg(taught, OutputText(step.outputsBefore[k]), OutputText(step.outputsAfter[k]));
     if (k < step.sumsBefore.size() && k < step.sumsAfter.size())
-        result.lines << QCoreApplication::translate("Lessons", "Сумма %1 до сигмоиды: была %2, стала %3.")
+        result.lines << (step.kind == TNetKind::Deep ? QCoreApplication::translate("Lessons", "Счёт %1 до softmax: был %2, стал %3.")
+                                                     : QCoreApplication::translate("Lessons", "Сумма %1 до сигмоиды: была %2, стала %3."))
                             .arg(taught, SumText(step.sumsBefore[k]), SumText(step.sumsAfter[k]));
     return result;
 }

@@ -56,10 +56,11 @@ double SymmetricScale(const double *values, std::size_t count)
 
 QImage TValueMap::Image() const
 {
-    QImage image(Side, Side, QImage::Format_RGB32);
-    for (int n = 0; n < Side * Side; ++n) {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    for (int n = 0; n < image.width() * image.height(); ++n) {
         const double value = n < int(values.size()) ? values[std::size_t(n)] : std::nan("");
-        image.setPixel(n % Side, n / Side, diverging ? DivergingColour(value, scale) : InkColour(value));
+        image.setPixel(n % image.width(), n / image.width(),
+                       diverging ? DivergingColour(value, scale) : InkColour(scale > 0 ? value / scale : value));
     }
     return image;
 }

@@ -24,17 +24,21 @@ QRgb InkColour(double value);
 // about 0; 1 when there is none (every value 0 or no number).
 double SymmetricScale(const double *values, std::size_t count);
 
-// One 32 by 32 map of a network view: value n lies at (n % 32, n / 32), as
-// pixel n + 1 feeds neuron n + 1.
+// One map of a network view, 32 by 32 unless it shows a deep network's
+// filter or layer: value n lies at (n % width, n / width), as pixel n + 1
+// feeds neuron n + 1.
 struct TValueMap {
     static constexpr int Side = 32;
     QString title;
     std::vector<double> values;
-    // Diverging maps run from -scale to +scale; the others from 0 to 1.
+    int width = Side;
+    int height = Side;
+    // Diverging maps run from -scale to +scale; the others from 0 (white) to
+    // scale (black).
     bool diverging = true;
     double scale = 1.0;
     bool outlined = false;
-    // Pixel (x, y) of the image shows value y * 32 + x.
+    // Pixel (x, y) of the image shows value y * width + x.
     QImage Image() const;
 };
 

@@ -2,10 +2,14 @@
 #include "glyph/GlyphInputs.h"
 
 #include "letters/Alphabet.h"
+#include "network/DeepNetwork.h"
 #include "platform/Exception.h"
 #include "platform/Refusals.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +18,12 @@ namespace {
 
 constexpr std::size_t Row = GlyphPixels;
 
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
 // Presents glyph; gives the letter outputs, and for the whole-glyph kind
 // the letter sums, summed as TNeuron::Output sums (rounded to a double after
-// every step, in extended precision).
+// every step, in extended precision), for the deep network its scores
+// before softmax.
 std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph, std::vector<double> &sums)
 {
     network.Recognize(glyph);
@@ -30,10 +37,38 @@ std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph,
                 sum = static_cast<double>(static_cast<long double>(state.inputs[i]) * state.letterWeights[k * inputs + i] + sum);
             sums.push_back(sum);
         }
+    if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network); deep && !state.letterOutputs.empty())
+        sums.assign(deep->Net().Last().logits.begin(), deep->Net().Last().logits.end());
     return state.letterOutputs;
 }
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+// The deep network's step: what its last layer and each layer moved.
+void describeDeepStep(TTeachingStep &step)
+{
+    using Net = TDeepNet;
+    const std::vector<double> &before = step.weightsBefore, &after = step.weightsAfter;
+    if (before.size() != std::size_t(Net::ParameterCount) || after.size() != before.size())
+        return;
+    std::vector<double> change(std::size_t(Net::Outputs * Net::Hidden));
+    for (int k = 0; k < Net::Outputs; ++k) {
+        bool moved = !sameBits(before[std::size_t(Net::OutputBiases + k)], after[std::size_t(Net::OutputBiases + k)]);
+        for (int h = 0; h < Net::Hidden; ++h) {
+            const std::size_t at = std::size_t(Net::OutputWeights + h * Net::Outputs + k);
+            moved = moved || !sameBits(before[at], after[at]);
+            change[std::size_t(k * Net::Hidden + h)] = after[at] - before[at];
+        }
+        if (moved)
+            step.moved.push_back(k + 1);
+    }
+    step.changes.push_back(std::move(change));
+    const int layers[] = {Net::Conv1Weights, Net::Conv2Weights, Net::HiddenWeights, Net::OutputWeights, Net::ParameterCount};
+    for (int l = 0; l + 1 < int(std::size(layers)); ++l) {
+        double most = 0.0;
+        for (int n = layers[l]; n < layers[l + 1]; ++n)
+            most = std::max(most, std::abs(after[std::size_t(n)] - before[std::size_t(n)]));
+        step.layerShifts.push_back(most);
+    }
+}
 
 } // namespace
 
@@ -55,6 +90,10 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     step.weightsAfter = network.AllWeights();
     const std::vector<double> &after = step.weightsAfter;
     step.outputsAfter = letterOutputs(network, glyph, step.sumsAfter);
+    if (step.kind == TNetKind::Deep) {
+        describeDeepStep(step);
+        return step;
+    }
 
     const std::size_t neurons = after.size() / Row;
     if (step.kind == TNetKind::Pixel)

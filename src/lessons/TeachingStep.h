@@ -17,17 +17,23 @@ struct TTeachingStep {
     std::vector<double> outputsBefore;
     std::vector<double> outputsAfter;
     // Whole-glyph kind: the 33 letter sums before the sigmoid, before the
-    // step and after it, which still move where the outputs show 0 or 1;
-    // empty for the pixel network.
+    // step and after it, which still move where the outputs show 0 or 1 (the
+    // deep network: its scores before softmax); empty for the pixel network.
     std::vector<double> sumsBefore;
     std::vector<double> sumsAfter;
     // The neurons the step changed, ascending: letter classes for the
-    // whole-glyph kind, neurons 1..1024 for the pixel network.
+    // whole-glyph kind and the deep network's outputs, neurons 1..1024 for
+    // the pixel network.
     std::vector<int> moved;
     // Whole-glyph kind: for each moved letter, weight after - weight before,
     // input by input (1024). Pixel network: one map of 1024, neuron n's mean
     // change of weight at place n - 1 (a neuron's weights all move alike).
+    // Deep network: one map of the last layer's changes, letter k's weight
+    // from hidden unit h at (k - 1) * 64 + h.
     std::vector<std::vector<double>> changes;
+    // Deep network: the greatest change of a weight or bias in each layer,
+    // the first convolution first.
+    std::vector<double> layerShifts;
     // Every weight before the step, for Undo, and after it, to know that
     // nothing has changed the network since.
     std::vector<double> weightsBefore;

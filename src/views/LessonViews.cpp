@@ -42,13 +42,16 @@ TMapTile::TMapTile(int cell, QWidget *parent) : QWidget(parent), cell_(cell)
 
 QSize TMapTile::sizeHint() const
 {
-    return QSize(TValueMap::Side * cell_ + 8, TitleHeight + TValueMap::Side * cell_ + 2);
+    return QSize(map_.width * cell_ + 8, TitleHeight + map_.height * cell_ + 2);
 }
 
 void TMapTile::SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<int, QColor>> marks)
 {
+    const bool resized = map.width != map_.width || map.height != map_.height;
     map_ = map;
     image_ = map_.Image();
+    if (resized)
+        updateGeometry();
     marks_ = std::move(marks);
     const QString description = MapDescription(map_, withSum);
     setToolTip(description);
@@ -60,8 +63,7 @@ void TMapTile::SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<
 void TMapTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int side = TValueMap::Side * cell_;
-    const QRect box(4, TitleHeight, side, side);
+    const QRect box(4, TitleHeight, map_.width * cell_, map_.height * cell_);
     painter.drawText(QRect(0, 0, width(), TitleHeight), Qt::AlignHCenter | Qt::AlignBottom,
                      QFontMetrics(font()).elidedText(map_.title, Qt::ElideRight, width()));
     if (image_.isNull())
@@ -71,7 +73,7 @@ void TMapTile::paintEvent(QPaintEvent *)
     painter.drawRect(box.adjusted(-1, -1, 0, 0));
     for (const auto &[pixel, colour] : marks_) {
         painter.setPen(QPen(colour, 2));
-        painter.drawRect(box.left() + (pixel % TValueMap::Side) * cell_ - 2, box.top() + (pixel / TValueMap::Side) * cell_ - 2,
+        painter.drawRect(box.left() + (pixel % map_.width) * cell_ - 2, box.top() + (pixel / map_.width) * cell_ - 2,
                          cell_ + 3, cell_ + 3);
     }
 }
@@ -239,6 +241,10 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
     heading_->setText(kind == TNetKind::Whole
                           ? QCoreApplication::translate("Lessons", "Почему эта буква? Счёт буквы — сумма по всем точкам: вес × вход. "
                                         "Карты показывают эти вклады.")
+                      : kind == TNetKind::Deep
+                          ? QCoreApplication::translate("Lessons", "Почему эта буква? Только приближённо: как каждая точка "
+                                        "сдвигает победителя против второго (градиент × вход). У одного слоя эта страница "
+                                        "точна, у глубокой сети — нет.")
                           : QCoreApplication::translate("Lessons", "Почему этот ответ? В этой сети каждый нейрон видит свою точку."));
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         tiles_[i]->setVisible(i < why.maps.size());
@@ -251,10 +257,12 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
             if (why.runnerUpPixel >= 0)
                 marks.emplace_back(why.runnerUpPixel, RunnerUpColour);
         }
-        tiles_[i]->SetMap(why.maps[i], kind == TNetKind::Whole && i > 0, std::move(marks));
+        tiles_[i]->SetMap(why.maps[i], kind != TNetKind::Pixel && i > 0, std::move(marks));
     }
     legend_->setVisible(true);
-    legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)") : QCoreApplication::translate("Lessons", "вес"));
+    legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)")
+                                 : kind == TNetKind::Deep ? QCoreApplication::translate("Lessons", "приближённый вклад (градиент × вход)")
+                                                          : QCoreApplication::translate("Lessons", "вес"));
     lines_->setText(why.lines.join(u'\n'));
 }
 
@@ -330,7 +338,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
     }
     const int columns = 6;
     for (std::size_t i = 0; i < maps.maps.size(); ++i) {
-        auto *tile = new TMapTile(whole ? 2 : 6);
+        auto *tile = new TMapTile(whole ? 2 : step->kind == TNetKind::Deep ? 4 : 6);
         tile->setObjectName(QStringLiteral("StepMap%1").arg(i));
         tile->SetMap(maps.maps[i], true);
         grid_->addWidget(tile, int(i) / columns, int(i) % columns);

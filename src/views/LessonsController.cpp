@@ -1,9 +1,11 @@
 #include "views/LessonsController.h"
 #include "glyph/GlyphInputs.h"
 
+#include "lessons/DeepMaps.h"
 #include "lessons/Explanation.h"
 #include "lessons/LessonMaps.h"
 #include "lessons/NetworkMaps.h"
+#include "network/DeepNetwork.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/LessonViews.h"
@@ -125,13 +127,6 @@ void TLessonsController::explain()
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "В окне нет точечного рисунка: объяснять нечего."));
         return;
     }
-    // The single layer's answer is explained exactly, pixel by pixel; the
-    // deep network's is not, and another kind's figures would mislead.
-    if (network.Kind() == TNetKind::Deep) {
-        whyView_->SetMessage(QCoreApplication::translate(
-            "Lessons", "Глубокая сеть: её ответ нельзя разложить по точкам точно, как у одного слоя; эта страница его не объясняет."));
-        return;
-    }
     try {
         network.Recognize(*glyph);
     } catch (const Exception &error) {
@@ -139,6 +134,16 @@ void TLessonsController::explain()
         return;
     }
     const TNetworkState state = network.State();
+    // The single layer's answer is explained exactly, pixel by pixel; the
+    // deep network's only estimated.
+    if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network)) {
+        const TDeepReasons reasons = ExplainDeepAnswer(deep->Net(), deep->Net().Last(), whyView_->Against()->currentData().toInt());
+        if (!reasons.known)
+            whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));
+        else
+            whyView_->SetWhy(DeepWhyMaps(reasons, state.inputs), TNetKind::Deep);
+        return;
+    }
     const TReasons reasons = ExplainAnswer(state, *glyph, whyView_->Against()->currentData().toInt());
     if (!reasons.known) {
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));

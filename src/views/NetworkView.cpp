@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
+#include "views/DeepViews.h"
 
 #include <QBuffer>
 #include <QChartView>
@@ -282,6 +283,7 @@ void TLetterBars::paintEvent(QPaintEvent *)
 TNetworkView::TNetworkView(QWidget *parent)
     : QWidget(parent, Qt::Window),
       maps_(new TMapsWidget),
+      deepMaps_(new TDeepMapsWidget),
       letterScales_(new QCheckBox(QCoreApplication::translate("TNetworkView", "Своя шкала у каждой буквы"))),
       bars_(new TLetterBars),
       curves_(new TLearningCurvesView),
@@ -309,7 +311,14 @@ TNetworkView::TNetworkView(QWidget *parent)
     mapsLayout->setContentsMargins(0, 0, 0, 0);
     mapsTools_->addWidget(letterScales_, 1);
     mapsLayout->addLayout(mapsTools_);
-    mapsLayout->addWidget(scrolled(maps_, QStringLiteral("MapsArea")), 1);
+    // One of the two shows, as the network's kind asks.
+    auto *mapsBox = new QWidget;
+    auto *mapsBoxLayout = new QVBoxLayout(mapsBox);
+    mapsBoxLayout->setContentsMargins(0, 0, 0, 0);
+    mapsBoxLayout->addWidget(maps_);
+    mapsBoxLayout->addWidget(deepMaps_);
+    deepMaps_->hide();
+    mapsLayout->addWidget(scrolled(mapsBox, QStringLiteral("MapsArea")), 1);
     pages_->addTab(mapsPage, QCoreApplication::translate("TNetworkView", "Веса"));
     pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QCoreApplication::translate("TNetworkView", "Выходы"));
     pages_->addTab(curves_, QCoreApplication::translate("TNetworkView", "Обучение"));
@@ -355,11 +364,20 @@ QSize TNetworkView::OpeningSize(const QSize &available)
 void TNetworkView::SetState(const TNetworkState &state)
 {
     maps_->SetMaps(NetworkMaps(state), state.kind);
+    const bool deep = state.exists && state.kind == TNetKind::Deep;
+    if (deep == deepMaps_->isHidden()) {
+        maps_->setVisible(!deep);
+        deepMaps_->setVisible(deep);
+        // The scale of letters means nothing to a network without letter maps.
+        letterScales_->setEnabled(!deep);
+    }
+    if (!deep)
+        deepMaps_->SetMaps(TDeepLayerMaps());
     bars_->SetOutputs(state.letterOutputs, LetterSums(state));
     // Set only when it changes: a new text lays the whole window out again.
     const QString heading = !state.exists ? QCoreApplication::translate("TNetworkView", "Сети нет.")
                             : state.kind == TNetKind::Deep
-                                ? QCoreApplication::translate("TNetworkView", "%1: её слои здесь не показаны, только 33 выхода; ответ — буква с наибольшим выходом.").arg(NetKindLongName(state.kind))
+                                ? QCoreApplication::translate("TNetworkView", "%1: фильтры первого слоя и что видит каждый слой в рисунке; ответ — буква с наибольшим выходом.").arg(NetKindLongName(state.kind))
                             : state.kind == TNetKind::Whole
                                 ? QCoreApplication::translate("TNetworkView", "%1: веса каждой буквы (оранжевое — за, синее — против).").arg(NetKindLongName(state.kind))
                                 : QCoreApplication::translate("TNetworkView", "%1: точка n — нейрон n; ответ — нейрон с наибольшим выходом.").arg(NetKindLongName(state.kind));
@@ -367,8 +385,20 @@ void TNetworkView::SetState(const TNetworkState &state)
         heading_->setText(heading);
 }
 
+void TNetworkView::SetDeepMaps(const TDeepLayerMaps &maps)
+{
+    deepMaps_->SetMaps(maps);
+}
+
+bool TNetworkView::ShowsMaps() const
+{
+    return isVisible() && pages_->currentIndex() == 0;
+}
+
 void TNetworkView::RepaintState()
 {
+    if (!deepMaps_->isHidden())
+        deepMaps_->repaint();
     maps_->repaint();
     bars_->repaint();
 }

@@ -18,6 +18,8 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QValueAxis;
+class TDeepMapsWidget;
+struct TDeepLayerMaps;
 
 // The maps of a network: the 33 letter neurons' weights and the prepared
 // glyph, or the pixel network's weight sums and outputs, with a legend of the
@@ -82,7 +84,14 @@ public:
     // Paints what SetState changed now rather than when events next run.
     void RepaintState();
 
+    // The deep network's filters and layers for the glyph it was given last,
+    // shown on the maps page while SetState's network is of that kind.
+    void SetDeepMaps(const TDeepLayerMaps &maps);
+    // Whether the window is open at the maps page.
+    bool ShowsMaps() const;
+
     TMapsWidget *MapsWidget() const { return maps_; }
+    TDeepMapsWidget *DeepMaps() const { return deepMaps_; }
     TLetterBars *Bars() const { return bars_; }
     TLearningCurvesView *Curves() const { return curves_; }
     // The pages: 0 the maps, 1 the outputs, 2 the curves.
@@ -100,6 +109,7 @@ public:
 
 private:
     TMapsWidget *maps_;
+    TDeepMapsWidget *deepMaps_;
     QCheckBox *letterScales_;
     TLetterBars *bars_;
     TLearningCurvesView *curves_;

@@ -1,6 +1,8 @@
 #include "views/ViewsController.h"
 
+#include "lessons/DeepMaps.h"
 #include "lessons/TestFolder.h"
+#include "network/DeepNetwork.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
@@ -20,6 +22,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 
 TViewsController::TViewsController(TViewsHost &host)
     : QObject(&host.Window()), host_(host),
@@ -106,7 +109,9 @@ void TViewsController::Flush()
 
 void TViewsController::GlyphChanged()
 {
-    if (lessons_->ExplainsGlyph())
+    // The deep network's feature maps follow the drawing as the page that
+    // explains the glyph does.
+    if (lessons_->ExplainsGlyph() || showsDeepLayers())
         NetworkChanged();
 }
 
@@ -118,7 +123,16 @@ void TViewsController::refresh()
     cost.start();
     // First, so that the pages all show the glyph it presents.
     lessons_->Refresh();
-    networkView_->SetState(host_.Session().Network().State());
+    // The deep network's layers show what it makes of the window's glyph,
+    // which is given to it again for them; no weight changes.
+    if (showsDeepLayers())
+        presentWindowGlyph();
+    TLetterNetwork &network = host_.Session().Network();
+    networkView_->SetState(network.State());
+    // State has just given the deep network the glyph it shows: its layers
+    // hold what that glyph made of them.
+    if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network); deep && deep->Exists())
+        networkView_->SetDeepMaps(DeepLayerMaps(deep->Net(), deep->Net().Last()));
     if (curveChanged_) {
         networkView_->SetCurve(measure_.Curve());
         curveChanged_ = false;
@@ -127,6 +141,12 @@ void TViewsController::refresh()
     networkView_->RepaintState();
     refreshCost_ = cost.nsecsElapsed() / 1000;
     sinceRefresh_.start();
+}
+
+bool TViewsController::showsDeepLayers() const
+{
+    return networkView_ && networkView_->ShowsMaps() && host_.Session().Network().Kind() == TNetKind::Deep
+           && host_.Session().Network().Exists();
 }
 
 void TViewsController::NetworkReplaced()
@@ -205,6 +225,10 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
+            if (showsDeepLayers())
+                NetworkChanged();
+        });
     }
     placeBeside(networkView_);
     networkView_->SetCurve(measure_.Curve());

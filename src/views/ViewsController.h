@@ -95,6 +95,9 @@ public:
 
 private:
     void refresh();
+    // Whether the deep network's layers are in sight, which follow the
+    // window's glyph.
+    bool showsDeepLayers() const;
     void presentWindowGlyph();
     // Shows view, restored when minimised; one not in sight opens by the
     // side windows' rule at its opening size, the network view's unless told.
