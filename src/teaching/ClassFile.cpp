@@ -4,6 +4,7 @@
 #include "network/NetFileMagic.h"
 #include "platform/BmpCodec.h"
 #include "platform/FileIO.h"
+#include "platform/NumberText.h"
 #include "platform/PictureErrors.h"
 #include "teaching/OwnSamples.h"
 
@@ -164,10 +165,20 @@ void checkEntry(const Entry &entry, TClassFileContent &content, QSet<QString> &n
     }
 }
 
-// The size cap in whole megabytes, for messages.
-QString megabytes(qint64 bytes)
+// The size cap for messages: in megabytes when it is a whole number of them.
+QString sizeText(qint64 bytes)
 {
-    return QString::number(bytes / (1024 * 1024));
+    constexpr qint64 Megabyte = 1024 * 1024;
+    if (bytes % Megabyte == 0)
+        return QCoreApplication::translate("ClassFile", "%1 МБ").arg(bytes / Megabyte);
+    return CountText(bytes, QCoreApplication::translate("ClassFile", "байт"), QCoreApplication::translate("ClassFile", "байта"),
+                     QCoreApplication::translate("ClassFile", "байт"));
+}
+
+QString entriesText(qint64 count)
+{
+    return CountText(count, QCoreApplication::translate("ClassFile", "запись"), QCoreApplication::translate("ClassFile", "записи"),
+                     QCoreApplication::translate("ClassFile", "записей"));
 }
 
 } // namespace
@@ -234,13 +245,15 @@ QByteArray EncodeClassFile(const TClassFileContent &content, const TClassFileLim
     if (content.runSettings)
         entries.push_back({SettingsEntry, QByteArray("settings"), settingsBytes(*content.runSettings), 0});
     if (qsizetype(entries.size()) > limits.maxEntries)
-        refuse(QCoreApplication::translate("ClassFile", "в нём было бы %1 записей, а больше %2 не берётся.").arg(entries.size()).arg(limits.maxEntries));
+        refuse(QCoreApplication::translate("ClassFile", "в нём было бы %1, а больше %2 не берётся.")
+                   .arg(entriesText(qint64(entries.size())))
+                   .arg(limits.maxEntries));
 
     qint64 total = HeaderSize + HashSize;
     for (const Entry &entry : entries)
         total += EntryHeadSize + entry.name.size() + entry.data.size();
     if (total > limits.maxFileBytes)
-        refuse(QCoreApplication::translate("ClassFile", "он вышел бы больше %1 МБ.").arg(megabytes(limits.maxFileBytes)));
+        refuse(QCoreApplication::translate("ClassFile", "он вышел бы больше %1.").arg(sizeText(limits.maxFileBytes)));
 
     QByteArray out;
     out.reserve(total);
@@ -263,20 +276,24 @@ QByteArray EncodeClassFile(const TClassFileContent &content, const TClassFileLim
 
 TClassFileContent DecodeClassFile(const QByteArray &data, const TClassFileLimits &limits)
 {
-    if (data.size() < HeaderSize + HashSize || !data.startsWith(QByteArrayView(Magic, MagicSize)))
+    if (!data.startsWith(QByteArrayView(Magic, MagicSize)))
         refuse(QCoreApplication::translate("ClassFile", "это не файл образцов класса."));
     if (data.size() > limits.maxFileBytes)
-        refuse(QCoreApplication::translate("ClassFile", "он больше %1 МБ.").arg(megabytes(limits.maxFileBytes)));
+        refuse(QCoreApplication::translate("ClassFile", "он больше %1.").arg(sizeText(limits.maxFileBytes)));
+    // Every length is checked against the bytes there before it is used, so
+    // a cut file is told from a damaged one before the checksum is taken.
+    const QString cut = QCoreApplication::translate("ClassFile", "файл обрывается: он записан не до конца.");
+    if (data.size() < HeaderSize)
+        refuse(cut);
     const quint64 version = getLe(data, MagicSize, 4);
     if (version != Version)
         refuse(QCoreApplication::translate("ClassFile", "его версия %1 этой программе не знакома.").arg(version));
     const quint64 count = getLe(data, MagicSize + 4, 4);
     if (count > quint64(limits.maxEntries))
-        refuse(QCoreApplication::translate("ClassFile", "в нём %1 записей, а больше %2 не берётся.").arg(count).arg(limits.maxEntries));
+        refuse(QCoreApplication::translate("ClassFile", "в нём %1, а больше %2 не берётся.")
+                   .arg(entriesText(qint64(count)))
+                   .arg(limits.maxEntries));
 
-    // Every length is checked against the bytes there before it is used, so
-    // a cut file is told from a damaged one before the checksum is taken.
-    const QString cut = QCoreApplication::translate("ClassFile", "файл обрывается: он записан не до конца.");
     std::vector<Entry> entries(count);
     qsizetype at = HeaderSize;
     quint64 dataBytes = 0;
@@ -322,7 +339,7 @@ TClassFileContent ReadClassFile(const QString &path, const TClassFileLimits &lim
 {
     const QByteArray data = ReadFileAtMost(path, limits.maxFileBytes + 1);
     if (data.size() > limits.maxFileBytes && data.startsWith(QByteArrayView(Magic, MagicSize)))
-        refuse(QCoreApplication::translate("ClassFile", "он больше %1 МБ.").arg(megabytes(limits.maxFileBytes)));
+        refuse(QCoreApplication::translate("ClassFile", "он больше %1.").arg(sizeText(limits.maxFileBytes)));
     return DecodeClassFile(data, limits);
 }
 
@@ -376,15 +393,16 @@ bool writeNew(const QString &folder, const QString &name, const QByteArray &data
 }
 
 // Writes data into folder as name or, when that is taken, as stem + "_" +
-// the first free number + suffix; gives the name written.
+// the first free number + suffix; gives the name written. A new name is
+// never one of reserved, the names the class file brings itself.
 QString writeUnderFreeName(const QString &folder, const QString &name, const QString &stem, const QString &suffix,
-                           const QByteArray &data)
+                           const QByteArray &data, const QSet<QString> &reserved = {})
 {
     if (writeNew(folder, name, data))
         return name;
     for (int number = 1;; ++number) {
         const QString other = stem + u'_' + QString::number(number) + suffix;
-        if (other != name && writeNew(folder, other, data))
+        if (other != name && !reserved.contains(other) && writeNew(folder, other, data))
             return other;
     }
 }
@@ -411,13 +429,16 @@ TClassMerge MergeClassFile(const TClassFileContent &content, const QString &fold
     if (!content.samples.empty()) {
         makeFolder(folder);
         TFolderBytes there(folder);
+        QSet<QString> reserved;
+        for (const TClassSample &sample : content.samples)
+            reserved.insert(sample.name);
         for (const TClassSample &sample : content.samples) {
             if (there.Holds(sample.data)) {
                 merge.alreadyThere << sample.name;
                 continue;
             }
             const QString written = writeUnderFreeName(folder, sample.name, sampleStem(sample.name), QStringLiteral(".bmp"),
-                                                       sample.data);
+                                                       sample.data, reserved);
             there.Add(QDir(folder).filePath(written), sample.data.size());
             if (written == sample.name)
                 merge.added << written;
