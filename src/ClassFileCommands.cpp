@@ -31,10 +31,15 @@ void PackNetwork(const TLetterNetwork &network, const QString &classFile, TClass
     content.networkName = (stem.isEmpty() ? QStringLiteral("сеть") : stem) + QStringLiteral(".net");
 }
 
-QString SettingsText(const TRunSettings &settings)
+// The run settings carried with a network; the pixel network's file says
+// no rate, as that network keeps its own.
+QString SettingsText(const TClassFileContent &content)
 {
+    const TRunSettings &settings = *content.runSettings;
     const QString seed = settings.seed ? TClassFileCommands::tr("зерно %1").arg(*settings.seed)
                                        : TClassFileCommands::tr("без зерна");
+    if (CarriesPixelNetwork(content))
+        return seed;
     return TClassFileCommands::tr("%1, скорость %2").arg(seed, RateText(settings.rate));
 }
 
@@ -93,7 +98,7 @@ void TClassFileCommands::Save()
     QString text = tr("Образцы класса сохранены: %1 в «%2»")
                        .arg(CountText(int(content.samples.size()), tr("образец"), tr("образца"), tr("образцов")), path);
     if (withNetwork)
-        text += tr(", с сетью (%1)").arg(SettingsText(*content.runSettings));
+        text += tr(", с сетью (%1)").arg(SettingsText(content));
     if (!skipped.isEmpty())
         text += tr("; не вошли: %1").arg(skipped.join(QStringLiteral(", ")));
     status_(text);
@@ -112,7 +117,7 @@ void TClassFileCommands::Add()
     const TClassMerge merge = MergeClassFile(content, session_.SampleFolder, session_.Locations.NetFolder());
     QString text = ClassMergeText(merge);
     if (!merge.networkPath.isEmpty() && content.runSettings)
-        text += QStringLiteral(" (%1)").arg(SettingsText(*content.runSettings));
+        text += QStringLiteral(" (%1)").arg(SettingsText(content));
     status_(text);
 }
 

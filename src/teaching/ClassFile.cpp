@@ -183,6 +183,11 @@ QString entriesText(qint64 count)
 
 } // namespace
 
+bool CarriesPixelNetwork(const TClassFileContent &content)
+{
+    return content.network.size() == ClassicNetSize && !content.network.startsWith(NetFileMagic::Magic);
+}
+
 QString ClassSampleNameProblem(const QString &name)
 {
     if (name.isEmpty())

@@ -56,6 +56,10 @@ struct TClassFileContent {
     std::optional<TRunSettings> runSettings;
 };
 
+// Whether content carries a network in the classic 8192-byte file of the
+// pixel network, which takes no learning rate.
+bool CarriesPixelNetwork(const TClassFileContent &content);
+
 // Why name cannot be the name of a class's sample; empty when it can. A
 // sample's name is a capital of the 33 letters, then optionally "_" and an
 // author as CleanSampleAuthor leaves one, then optionally "_" and a number
