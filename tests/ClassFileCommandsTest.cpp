@@ -97,8 +97,7 @@ TEST_F(ClassFileCommandsTest, SavesAndAddsAClassFile)
     commands->AddItem->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const QString net = form->Session().Locations.NetFolder() + "5А.net";
-    EXPECT_EQ(status(), "Добавлено образцов класса: 2 (1 под новыми именами); сеть: «" + QDir::cleanPath(net)
-                            + "» (без зерна)");
+    EXPECT_EQ(status(), "Добавлено образцов класса: 2 (1 под новыми именами); сеть: «5А.net» (без зерна)");
     const auto other = filesOf(root.filePath("other"));
     ASSERT_EQ(other.size(), 3u);
     EXPECT_EQ(other.at("Ж_Маша_1.bmp"), sampleBytes(20));

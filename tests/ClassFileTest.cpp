@@ -217,8 +217,7 @@ TEST(ClassFileTest, MergesWithoutReplacingAnyFile)
     EXPECT_EQ(merge.renamed, QStringList({"Ж_Маша_1.bmp → Ж_Маша_3.bmp"}));
     EXPECT_EQ(merge.alreadyThere, QStringList({"Я_Ahmed-Ли.bmp"}));
     EXPECT_EQ(merge.networkPath, net + "/5А_1.net");
-    EXPECT_EQ(ClassMergeText(merge), "Добавлено образцов класса: 3 (1 под новыми именами), уже были: 1; сеть: «"
-                                         + net + "/5А_1.net»");
+    EXPECT_EQ(ClassMergeText(merge), "Добавлено образцов класса: 3 (1 под новыми именами), уже были: 1; сеть: «5А_1.net»");
 
     const auto after = filesOf(own);
     for (const auto &[name, bytes] : before)

@@ -470,6 +470,6 @@ QString ClassMergeText(const TClassMerge &merge)
     if (!merge.alreadyThere.isEmpty())
         text += QCoreApplication::translate("ClassFile", ", уже были: %1").arg(merge.alreadyThere.size());
     if (!merge.networkPath.isEmpty())
-        text += QCoreApplication::translate("ClassFile", "; сеть: «%1»").arg(merge.networkPath);
+        text += QCoreApplication::translate("ClassFile", "; сеть: «%1»").arg(QFileInfo(merge.networkPath).fileName());
     return text;
 }

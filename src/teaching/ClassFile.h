@@ -106,5 +106,6 @@ struct TClassMerge {
 TClassMerge MergeClassFile(const TClassFileContent &content, const QString &folder, const QString &netFolder);
 
 // The status bar's account of merge: "Добавлено образцов класса: 12 (2 под
-// новыми именами), уже были: 3; сеть: «…»".
+// новыми именами), уже были: 3; сеть: «5А.net»", the network named by its
+// file's name.
 QString ClassMergeText(const TClassMerge &merge);
