@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "ClassFileCommands.h"
 #include "HelpWindow.h"
 #include "ImportDialog.h"
 #include "LessonKeys.h"
@@ -97,6 +98,7 @@ TMainForm::TMainForm(QWidget *parent)
     A1->insertAction(DrawingSeparator, CollectSamplesItem);
     InstallImportItem(*A1, DrawingSeparator, *this, [this] { return session_->SampleFolder; },
                       [this](const QString &text) { ShowStatus(text); });
+    InstallClassFileItems(*A1, DrawingSeparator, *this, *session_, [this](const QString &text) { ShowStatus(text); });
     session_->WholeNetwork().SetVariations(std::clamp(settings_.Variations(), 0, MaxVariations));
     if (settings_.NetworkKind() != TNetKind::Pixel)
         session_->SelectKind(settings_.NetworkKind());

@@ -141,7 +141,7 @@ TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
     EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction *>{form->UndoItem, form->RedoItem}));
     // The classic items, with the drawing's own between them.
     const auto file = form->A1->actions();
-    ASSERT_EQ(file.size(), 10);
+    ASSERT_EQ(file.size(), 12);
     EXPECT_EQ(file[0], form->N2);
     EXPECT_EQ(file[1], form->OpenItem);
     EXPECT_EQ(file[2], form->SaveSampleItem);
@@ -149,11 +149,13 @@ TEST_F(MainFormTest, MenuHasItsItemsWithStandardShortcutsAndNoAccelerators)
     EXPECT_EQ(form->CollectSamplesItem->text(), "Собрать образцы…");
     EXPECT_EQ(file[4]->objectName(), "ImportSamplesItem");
     EXPECT_EQ(file[4]->text(), "Взять образцы из картинок…");
-    EXPECT_EQ(file[6], form->PenMenu->menuAction());
-    EXPECT_EQ(file[7], form->RecognizeWhileDrawingItem);
-    EXPECT_EQ(file[8], form->N5);
+    EXPECT_EQ(file[5]->objectName(), "SaveClassSamplesItem");
+    EXPECT_EQ(file[6]->objectName(), "AddClassSamplesItem");
+    EXPECT_EQ(file[8], form->PenMenu->menuAction());
+    EXPECT_EQ(file[9], form->RecognizeWhileDrawingItem);
+    EXPECT_EQ(file[10], form->N5);
     EXPECT_TRUE(form->N5->isSeparator());
-    EXPECT_EQ(file[9], form->N1);
+    EXPECT_EQ(file[11], form->N1);
     EXPECT_EQ(form->N2->text(), "Новый рисунок");
     EXPECT_EQ(form->N1->text(), "Выход");
     EXPECT_EQ(form->N3->actions(), (QList<QAction *>{form->GuideItem, form->N4}));

@@ -2240,4 +2240,250 @@ earlier runs: solid is the error,
         <translation>network input</translation>
     </message>
 </context>
+<context>
+    <name>ClassFile</name>
+    <message>
+        <source>; сеть: «%1»</source>
+        <translation>; network: “%1”</translation>
+    </message>
+    <message>
+        <source>, уже были: %1</source>
+        <translation>, already there: %1</translation>
+    </message>
+    <message>
+        <source> (%1 под новыми именами)</source>
+        <translation> (%1 under new names)</translation>
+    </message>
+    <message>
+        <source>Добавлено образцов класса: %1</source>
+        <translation>Class samples added: %1</translation>
+    </message>
+    <message>
+        <source>Образцы класса не добавлены: папку «%1» не создать.</source>
+        <translation>The class samples were not added: the folder “%1” cannot be created.</translation>
+    </message>
+    <message>
+        <source>Образцы класса добавлены не все: файл «%1» не записать: %2.</source>
+        <translation>Not all class samples were added: the file “%1” cannot be written: %2.</translation>
+    </message>
+    <message>
+        <source>Образцы класса добавлены не все: файл «%1» не создать: %2.</source>
+        <translation>Not all class samples were added: the file “%1” cannot be created: %2.</translation>
+    </message>
+    <message>
+        <source>файл повреждён: его контрольная сумма SHA-256 не сходится.</source>
+        <translation>the file is damaged: its SHA-256 checksum does not match.</translation>
+    </message>
+    <message>
+        <source>файл повреждён: после его конца есть лишние байты.</source>
+        <translation>the file is damaged: there are extra bytes after its end.</translation>
+    </message>
+    <message>
+        <source>в нём %1, а больше %2 не берётся.</source>
+        <translation>it holds %1, and no more than %2 are taken.</translation>
+    </message>
+    <message>
+        <source>его версия %1 этой программе не знакома.</source>
+        <translation>its version %1 is unknown to this program.</translation>
+    </message>
+    <message>
+        <source>файл обрывается: он записан не до конца.</source>
+        <translation>the file is cut short: it was not written to the end.</translation>
+    </message>
+    <message>
+        <source>он больше %1.</source>
+        <translation>it is larger than %1.</translation>
+    </message>
+    <message>
+        <source>это не файл образцов класса.</source>
+        <translation>this is not a class samples file.</translation>
+    </message>
+    <message>
+        <source>он вышел бы больше %1.</source>
+        <translation>it would be larger than %1.</translation>
+    </message>
+    <message>
+        <source>в нём было бы %1, а больше %2 не берётся.</source>
+        <translation>it would hold %1, and no more than %2 are taken.</translation>
+    </message>
+    <message>
+        <source>номер должен быть числом до девяти цифр</source>
+        <translation>the number must have at most nine digits</translation>
+    </message>
+    <message>
+        <source>автор может содержать только буквы, цифры и дефисы</source>
+        <translation>the author may hold only letters, digits and dashes</translation>
+    </message>
+    <message>
+        <source>после буквы могут идти только автор и номер</source>
+        <translation>only an author and a number may follow the letter</translation>
+    </message>
+    <message>
+        <source>после буквы должно идти «_» или «.bmp»</source>
+        <translation>the letter must be followed by “_” or “.bmp”</translation>
+    </message>
+    <message>
+        <source>оно должно кончаться на «.bmp»</source>
+        <translation>it must end in “.bmp”</translation>
+    </message>
+    <message>
+        <source>оно должно начинаться с одной из 33 заглавных русских букв</source>
+        <translation>it must begin with one of the 33 capital Russian letters</translation>
+    </message>
+    <message>
+        <source>в нём есть управляющий знак</source>
+        <translation>it contains a control character</translation>
+    </message>
+    <message>
+        <source>в нём есть «..»</source>
+        <translation>it contains “..”</translation>
+    </message>
+    <message>
+        <source>в нём есть «/»</source>
+        <translation>it contains “/”</translation>
+    </message>
+    <message>
+        <source>имя пусто</source>
+        <translation>the name is empty</translation>
+    </message>
+    <message>
+        <source>записей</source>
+        <translation>entries</translation>
+    </message>
+    <message>
+        <source>записи</source>
+        <translation>entries</translation>
+    </message>
+    <message>
+        <source>запись</source>
+        <translation>entry</translation>
+    </message>
+    <message>
+        <source>байта</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>байт</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>%1 МБ</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>в нём запись неизвестного вида %1.</source>
+        <translation>it holds an entry of unknown kind %1.</translation>
+    </message>
+    <message>
+        <source>в нём больше одних настроек обучения.</source>
+        <translation>it holds more than one set of run settings.</translation>
+    </message>
+    <message>
+        <source>сеть «%1» — не файл сети.</source>
+        <translation>the network “%1” is not a network file.</translation>
+    </message>
+    <message>
+        <source>в нём больше одной сети.</source>
+        <translation>it holds more than one network.</translation>
+    </message>
+    <message>
+        <source>образец «%1» — не рисунок BMP 32×32 точки.</source>
+        <translation>the sample “%1” is not a 32×32 BMP picture.</translation>
+    </message>
+    <message>
+        <source>оно встречается дважды</source>
+        <translation>it occurs twice</translation>
+    </message>
+    <message>
+        <source>длиннее %1 байт</source>
+        <translation>it is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>в нём есть имя не в UTF-8.</source>
+        <translation>it holds a name that is not UTF-8.</translation>
+    </message>
+    <message>
+        <source>его настройки обучения повреждены.</source>
+        <translation>its run settings are damaged.</translation>
+    </message>
+    <message>
+        <source>сеть должна называться чистым именем с «.net»</source>
+        <translation>a network must be named by a clean name with “.net”</translation>
+    </message>
+    <message>
+        <source>имя «%1» не годится: %2</source>
+        <translation>the name “%1” is not allowed: %2</translation>
+    </message>
+    <message>
+        <source>Файл образцов класса не принят: %1</source>
+        <translation>The class samples file was refused: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TClassFileCommands</name>
+    <message>
+        <source>Добавить образцы класса…</source>
+        <translation>Add class samples…</translation>
+    </message>
+    <message>
+        <source>Сохранить образцы класса…</source>
+        <translation>Save class samples…</translation>
+    </message>
+    <message>
+        <source>; не вошли: %1</source>
+        <translation>; left out: %1</translation>
+    </message>
+    <message>
+        <source>, с сетью (%1)</source>
+        <translation>, with the network (%1)</translation>
+    </message>
+    <message>
+        <source>образцов</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>образца</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>образец</source>
+        <translation>sample</translation>
+    </message>
+    <message>
+        <source>Образцы класса сохранены: %1 в «%2»</source>
+        <translation>Class samples saved: %1 in “%2”</translation>
+    </message>
+    <message>
+        <source>Своих образцов класса нет: в папке «%1» нет ни одного.</source>
+        <translation>The class has no samples of its own: the folder “%1” holds none.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Заменить его?</source>
+        <translation>The file “%1” exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Положить в файл и текущую сеть с её настройками обучения?</source>
+        <translation>Put the current network and its run settings into the file too?</translation>
+    </message>
+    <message>
+        <source>Образцы класса</source>
+        <translation>Class samples</translation>
+    </message>
+    <message>
+        <source>%1, скорость %2</source>
+        <translation>%1, rate %2</translation>
+    </message>
+    <message>
+        <source>без зерна</source>
+        <translation>no seed</translation>
+    </message>
+    <message>
+        <source>зерно %1</source>
+        <translation>seed %1</translation>
+    </message>
+    <message>
+        <source>Образцы класса (*.vclass)|*.vclass|Все файлы (*.*)|*.*</source>
+        <translation>Class samples (*.vclass)|*.vclass|All files (*.*)|*.*</translation>
+    </message>
+</context>
 </TS>
