@@ -699,9 +699,9 @@ QString shareText(const TEvaluation &evaluation)
 void printPupil(QTextStream &out, const TPupilShare &pupil)
 {
     const QString name = pupil.author.isEmpty() ? QStringLiteral("(no author)") : ShownPath(pupil.author);
-    printLine(out, QStringLiteral("%1\t%2 samples\tleft out %3\twith all %4")
-                       .arg(name)
-                       .arg(pupil.without.Total())
+    printLine(out, QStringLiteral("%1\t%2\tleft out %3\twith all %4")
+                       .arg(name, pupil.without.Total() == 1 ? QStringLiteral("1 sample")
+                                                             : QStringLiteral("%1 samples").arg(pupil.without.Total()))
                        .arg(shareText(pupil.without), shareText(pupil.with)));
     QStringList hardest;
     for (const THardLetter &hard : HardestLetters(pupil.without, 5)) {

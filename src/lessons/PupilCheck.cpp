@@ -191,7 +191,10 @@ TPupilCheck CheckByPupil(const TLetterNetwork &start, const QStringList &shipped
     check.passes = passes;
     check.seed = seed;
     check.pupilCount = int(pupils.size());
+    // The own folder among the shipped ones would teach every pupil to
+    // every network.
     QStringList folders = shippedFolders;
+    folders.removeAll(withSlash(ownFolder));
     folders.append(withSlash(ownFolder));
     const int total = (check.pupilCount + 1) * passes;
     int done = 0;
