@@ -84,7 +84,7 @@ TEST_F(PupilsWindowTest, EachPupilsShareInTheTableAndTheBars)
 
     EXPECT_EQ(pupils.Progress()->value(), 100);
     EXPECT_TRUE(pupils.StartButton()->isEnabled());
-    EXPECT_EQ(pupils.Status()->text(), "Проверено: 4 из 4 учеников, сеть вида «нейроны букв», 20 проходов, зерно 1.");
+    EXPECT_EQ(pupils.Status()->text(), "Проверено учеников: 4 из 4, сеть вида «нейроны букв», 20 проходов, зерно 1.");
     // The check taught networks of its own: the lesson's was never made.
     EXPECT_FALSE(form->Session().Network().Exists());
 }

@@ -253,10 +253,10 @@ void TPupilsWindow::checkEnded(const TPupilCheck &check, const QString &error)
     shown_ = check;
     showTable(check);
     showChart(check);
-    QString text = tr("Проверено: %1 из %2, сеть вида «%3», %4, зерно %5.")
+    QString text = tr("Проверено учеников: %1 из %2, сеть вида «%3», %4, зерно %5.")
                        .arg(check.pupils.size())
-                       .arg(CountText(check.pupilCount, tr("ученика"), tr("учеников"), tr("учеников")),
-                            NetKindShortName(check.kind),
+                       .arg(check.pupilCount)
+                       .arg(NetKindShortName(check.kind),
                             CountText(check.passes, tr("проход"), tr("прохода"), tr("проходов")))
                        .arg(check.seed);
     if (check.stopped)
@@ -298,8 +298,8 @@ void TPupilsWindow::showTable(const TPupilCheck &check)
 void TPupilsWindow::showChart(const TPupilCheck &check)
 {
     bars_->clear();
-    auto *without = new QBarSet(tr("сеть обучена без его образцов"));
-    auto *with = new QBarSet(tr("сеть обучена на образцах всех"));
+    auto *without = new QBarSet(tr("обучена без его образцов"));
+    auto *with = new QBarSet(tr("обучена со всеми"));
     QStringList names;
     for (const TPupilShare &pupil : check.pupils) {
         names << PupilName(pupil.author);
