@@ -12,7 +12,8 @@
 # scale-menu-*.png), and the program started at a scale of 200 % chosen in its
 # settings (program-at-200-percent-2560x1600.png); and a lesson on a projector's 1280x800
 # screen: a network loaded before any is created, the answer for an earlier glyph, the
-# letter offered for a sample (lesson-*.png).
+# letter offered for a sample (lesson-*.png); and the check by pupil of three pupils
+# (pupils-ru.png, pupils-window-ru.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,8 @@ VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbDarkDesktopTest.Screenshots
 VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbLessonTest.Screenshots
+VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=PupilShots.ThreePupils
 for screen in 1280x800:1 2560x1600:2; do
     VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR="${screen#*:}" xvfb-run -a -s "-screen 0 ${screen%:*}x24" \

@@ -194,6 +194,7 @@ void TMainForm::ConnectHandlers()
     TestFolderItem->setVisible(false);
     connect(TestOnFolderItem, &QAction::triggered, this, [this] { Guard([this] { views_->ChooseAndTestOnFolder(); }); });
     views_->AddSampleItems(*NetMenu);
+    views_->AddPupilsItem(*NetMenu);
     // "Выход" has no handler of its own; closing the window is what it means.
     connect(N1, &QAction::triggered, this, &QWidget::close);
 }

@@ -8,6 +8,7 @@
 #include "teaching/RunSettings.h"
 
 #include "FileTestSupport.h"
+#include "PupilSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -576,6 +577,80 @@ TEST_F(CliTest, EvaluateCountsEveryTestFolderAndItsConfusions)
                                          "accuracy: 100.0% %2 (2/2)\n")
                               .arg(path("test"), path("samples")));
 }
+
+// Each pupil of a folder of the class's own samples, left out in turn, through
+// the program's own process: Вера's "Ж" is read only by the network taught
+// with her samples.
+TEST_F(CliTest, EvaluateByAuthorPrintsEachPupilsShares)
+{
+    const QString shipped = path("shipped"), own = path("own");
+    ASSERT_TRUE(QDir().mkdir(shipped) && QDir().mkdir(own));
+    ASSERT_TRUE(pupil_support::writeClass(shipped, own));
+    const ProcessResult result =
+        runCliBytes({"evaluate", "--kind", "whole", "--passes", "20", "--samples", QFile::encodeName(shipped),
+                     "--by-author", QFile::encodeName(own)});
+    ASSERT_EQ(result.code, ExitOk) << result.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out),
+              QStringLiteral("pupils of %1: 4; left out: taught on %2 and the other pupils' samples; with all: "
+                             "taught with every pupil's; whole, 20 passes, seed 1\n"
+                             "Аня\t2 samples\tleft out 100.0% (2/2)\twith all 100.0% (2/2)\n"
+                             "Вера\t1 sample\tleft out 0.0% (0/1)\twith all 100.0% (1/1)\n"
+                             "  hardest for Вера: Ж 0/1 (read as Д)\n"
+                             "Пётр\t1 sample\tleft out 100.0% (1/1)\twith all 100.0% (1/1)\n"
+                             "свой\t1 sample\tleft out 100.0% (1/1)\twith all 100.0% (1/1)\n")
+                  .arg(own, shipped));
+    // No progress bar but on a terminal.
+    EXPECT_EQ(result.err, QByteArray());
+}
+
+struct ByAuthorRefusal {
+    const char *name;
+    QStringList extra;   // beside --kind whole --passes 1 --samples shipped
+    QStringList samples; // in own
+    int code;
+    const char *message; // %1 the own folder, %2 the shipped one
+};
+
+class CliByAuthorTest : public CliTest, public testing::WithParamInterface<ByAuthorRefusal> {};
+
+TEST_P(CliByAuthorTest, IsRefusedBeforeTeachingAndWritesNothing)
+{
+    const ByAuthorRefusal &kase = GetParam();
+    const QString shipped = path("shipped"), own = path("own");
+    ASSERT_TRUE(QDir().mkdir(shipped) && QDir().mkdir(own));
+    ASSERT_TRUE(pupil_support::writeGlyph(shipped + "/Г_bar.bmp", pupil_support::bar()));
+    for (const QString &name : kase.samples)
+        ASSERT_TRUE(pupil_support::writeGlyph(own + "/" + name, pupil_support::bar()));
+    QStringList args{"evaluate", "--kind", "whole", "--passes", "1", "--samples", shipped};
+    for (const QString &arg : kase.extra)
+        args << QString(arg).replace("OWN", own).replace("SHIPPED", shipped);
+    const CliResult result = cli(args);
+    EXPECT_EQ(result.code, kase.code);
+    EXPECT_EQ(result.out, QString());
+    EXPECT_EQ(result.err, QString::fromUtf8(kase.message).replace("%1", own).replace("%2", shipped));
+    EXPECT_EQ(QDir(own).entryList(QDir::Files).size(), kase.samples.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CliByAuthorTest,
+    testing::Values(
+        ByAuthorRefusal{"NoPupil", {"--by-author", "OWN"}, {"notes.bmp"}, ExitFailure,
+                        "velmikocr-cli: %1: no samples of pupils (files whose names begin with one of the 33 letters "
+                        "and contain \"bmp\", named LETTER_AUTHOR_N.bmp)\n"},
+        ByAuthorRefusal{"OnePupil", {"--by-author", "OWN"}, {"А_Маша_1.bmp", "Б_маша_2.bmp"}, ExitFailure,
+                        "velmikocr-cli: %1: all its samples are one pupil's (Маша): leaving one pupil out needs two "
+                        "at least\n"},
+        ByAuthorRefusal{"TestFolders", {"--by-author", "OWN", "OWN"}, {"А_Маша_1.bmp", "Б_Коля_1.bmp"}, ExitUsage,
+                        "velmikocr-cli: evaluate --by-author takes no test folders: it tests each pupil on their own "
+                        "samples (see --help)\n"},
+        ByAuthorRefusal{"SameFolder", {"--by-author", "SHIPPED/"}, {"А_Маша_1.bmp", "Б_Коля_1.bmp"}, ExitUsage,
+                        "velmikocr-cli: --by-author and --samples name the same folder '%2/': the pupils' samples are "
+                        "to be kept apart from the samples every network is taught (see --help)\n"},
+        ByAuthorRefusal{"Missing", {"--by-author", "OWN/none"}, {}, ExitFailure,
+                        "velmikocr-cli: %1/none: No such file or directory\n"},
+        ByAuthorRefusal{"Out", {"--by-author", "OWN", "--out", "OWN/x.net"}, {}, ExitUsage,
+                        "velmikocr-cli: evaluate --by-author takes no --out (see --help)\n"}),
+    [](const testing::TestParamInfo<ByAuthorRefusal> &info) { return std::string(info.param.name); });
 
 // The command line takes as samples the names that begin with one of the 33
 // letters, either case, whatever the kind; the rest are left out, counted in

@@ -1777,6 +1777,10 @@ earlier runs: solid is the error,
 <context>
     <name>TViewsController</name>
     <message>
+        <source>Проверить по ученикам…</source>
+        <translation>Check by pupil…</translation>
+    </message>
+    <message>
         <source>Проверить на папке (и проверять на ней после каждого прохода)</source>
         <translation>Test on a folder (and test on it after every pass)</translation>
     </message>
@@ -2484,6 +2488,144 @@ earlier runs: solid is the error,
     <message>
         <source>Образцы класса (*.vclass)|*.vclass|Все файлы (*.*)|*.*</source>
         <translation>Class samples (*.vclass)|*.vclass|All files (*.*)|*.*</translation>
+    </message>
+</context>
+<context>
+    <name>PupilCheck</name>
+    <message>
+        <source>Все свои образцы — одного ученика («%1»): для проверки по ученикам нужны образцы хотя бы двух.</source>
+        <translation>All the class's own samples are one pupil's (“%1”): a check by pupil needs the samples of two at least.</translation>
+    </message>
+    <message>
+        <source>В папке своих образцов «%1» нет образцов букв: сохраните рисунки учеников как образцы или соберите их.</source>
+        <translation>The folder of the class's own samples “%1” holds no letter samples: save the pupils' drawings as samples, or collect them.</translation>
+    </message>
+    <message>
+        <source>без имени</source>
+        <translation>no name</translation>
+    </message>
+</context>
+<context>
+    <name>TPupilsWindow</name>
+    <message>
+        <source>обучена со всеми</source>
+        <translation>taught with all</translation>
+    </message>
+    <message>
+        <source>обучена без его образцов</source>
+        <translation>taught without their samples</translation>
+    </message>
+    <message>
+        <source>все прочитаны верно</source>
+        <translation>all read right</translation>
+    </message>
+    <message>
+        <source> (как %1)</source>
+        <translation> (as %1)</translation>
+    </message>
+    <message>
+        <source>%1 %2 из %3</source>
+        <translation>%1 %2 of %3</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source> Остановлено.</source>
+        <translation> Stopped.</translation>
+    </message>
+    <message>
+        <source>Проверено учеников: %1 из %2, сеть вида «%3», %4, зерно %5.</source>
+        <translation>Pupils checked: %1 of %2, network of the kind “%3”, %4, seed %5.</translation>
+    </message>
+    <message>
+        <source>Не удалось: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>проходов</source>
+        <translation>passes</translation>
+    </message>
+    <message>
+        <source>прохода</source>
+        <translation>passes</translation>
+    </message>
+    <message>
+        <source>проход</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>учеников</source>
+        <translation>pupils</translation>
+    </message>
+    <message>
+        <source>ученика</source>
+        <translation>pupils</translation>
+    </message>
+    <message>
+        <source>ученик</source>
+        <translation>pupil</translation>
+    </message>
+    <message>
+        <source>Проверяется: %1, сеть вида «%2», %3, зерно %4.</source>
+        <translation>Checking: %1, network of the kind “%2”, %3, seed %4.</translation>
+    </message>
+    <message>
+        <source>Не удалось на образце %1: %2</source>
+        <translation>Failed at the sample %1: %2</translation>
+    </message>
+    <message>
+        <source>Не читается %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Каждый ученик по очереди не участвует в обучении новой сети вида «%1»; она читает его образцы. Для сравнения — сеть, обученная на образцах всех. Образцы учеников: %2</source>
+        <translation>Each pupil in turn is left out of teaching a new network of the kind “%1”, which then reads that pupil's samples; beside it, a network taught with everyone's samples. The pupils' samples: %2</translation>
+    </message>
+    <message>
+        <source>Труднее всего</source>
+        <translation>Hardest</translation>
+    </message>
+    <message>
+        <source>Со всеми, %</source>
+        <translation>With all, %</translation>
+    </message>
+    <message>
+        <source>Без его образцов, %</source>
+        <translation>Without their samples, %</translation>
+    </message>
+    <message>
+        <source>Образцов</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Ученик</source>
+        <translation>Pupil</translation>
+    </message>
+    <message>
+        <source>Проходов обучения:</source>
+        <translation>Teaching passes:</translation>
+    </message>
+    <message>
+        <source>верно, %</source>
+        <translation>right, %</translation>
+    </message>
+    <message>
+        <source>Доля образцов ученика, прочитанных верно</source>
+        <translation>Share of the pupil's samples read right</translation>
+    </message>
+    <message>
+        <source>Проверка по ученикам</source>
+        <translation>Check by pupil</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
     </message>
 </context>
 </TS>

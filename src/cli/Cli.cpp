@@ -3,6 +3,7 @@
 #include "cli/CliImport.h"
 #include "cli/CliMessages.h"
 #include "lessons/CurveMeasure.h"
+#include "lessons/PupilCheck.h"
 #include "lessons/Robustness.h"
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
@@ -58,6 +59,12 @@ const QString Description = QStringLiteral(
     "  evaluate --kind pixel|whole|deep --passes N --samples DIR TESTDIR...\n"
     "      teaches a new network from DIR, then prints for every TESTDIR the share\n"
     "      of its samples read right and its ten most frequent confusions.\n"
+    "  evaluate --kind pixel|whole|deep --passes N --samples DIR --by-author OWN_DIR\n"
+    "      for each pupil whose samples OWN_DIR holds (LETTER_AUTHOR_N.bmp; the\n"
+    "      samples of no author are one group), the share of them read right by a\n"
+    "      network taught on DIR and every other pupil's samples (left out), and\n"
+    "      by one taught with all of them (with all), and the letters that pupil's\n"
+    "      hand makes hardest: those read wrong most, as right/samples.\n"
     "  robustness --net FILE.net [--distortion noise|shift|rotation|pen] TESTDIR...\n"
     "      reads the samples of every TESTDIR spoilt on purpose at growing strengths\n"
     "      (every distortion unless one is named) and prints the share read right\n"
@@ -181,6 +188,10 @@ struct Options {
                               QStringLiteral("With import, the author the samples are named after (letters, digits "
                                              "and dashes are kept)."),
                               QStringLiteral("NAME")};
+    QCommandLineOption byAuthor{QStringLiteral("by-author"),
+                                QStringLiteral("With evaluate, in place of test folders: the class's own samples, "
+                                               "checked pupil by pupil, each left out in turn."),
+                                QStringLiteral("OWN_DIR")};
     QCommandLineOption force{QStringLiteral("force"),
                              QStringLiteral("Let teach replace an --out that is no network file or is a sample.")};
 };
@@ -190,7 +201,7 @@ void requireOnly(const QCommandLineParser &parser, const Options &o, const QStri
 {
     for (const QCommandLineOption *option :
          {&o.kind, &o.passes, &o.samples, &o.out, &o.net, &o.variations, &o.seed, &o.rate, &o.distortion,
-          &o.verbose, &o.curve, &o.test, &o.force, &o.author}) {
+          &o.verbose, &o.curve, &o.test, &o.force, &o.author, &o.byAuthor}) {
         if (parser.isSet(*option) && !allowed.contains(option))
             usage(QStringLiteral("%1 takes no --%2").arg(command, option->names().first()));
     }
@@ -676,10 +687,107 @@ void printEvaluation(QTextStream &out, const TEvaluation &result, const QString 
         printLine(out, QStringLiteral("  %1 read as %2: %3").arg(letter(c.rightClass), letter(c.answerClass)).arg(c.count));
 }
 
+// One share of a pupil's samples read right.
+QString shareText(const TEvaluation &evaluation)
+{
+    return QStringLiteral("%1% (%2/%3)")
+        .arg(100.0 * evaluation.Accuracy(), 0, 'f', 1)
+        .arg(evaluation.right)
+        .arg(evaluation.Total());
+}
+
+void printPupil(QTextStream &out, const TPupilShare &pupil)
+{
+    const QString name = pupil.author.isEmpty() ? QStringLiteral("(no author)") : ShownPath(pupil.author);
+    printLine(out, QStringLiteral("%1\t%2\tleft out %3\twith all %4")
+                       .arg(name, pupil.without.Total() == 1 ? QStringLiteral("1 sample")
+                                                             : QStringLiteral("%1 samples").arg(pupil.without.Total()))
+                       .arg(shareText(pupil.without), shareText(pupil.with)));
+    QStringList hardest;
+    for (const THardLetter &hard : HardestLetters(pupil.without, 5)) {
+        QString text = QStringLiteral("%1 %2/%3").arg(letter(hard.letterClass)).arg(hard.right).arg(hard.total);
+        if (hard.commonAnswer != 0)
+            text += QStringLiteral(" (read as %1)").arg(letter(hard.commonAnswer));
+        hardest << text;
+    }
+    if (!hardest.isEmpty())
+        printLine(out, QStringLiteral("  hardest for %1: %2").arg(name, hardest.join(QStringLiteral(", "))));
+}
+
+// evaluate --by-author: each pupil of the own folder left out in turn.
+int evaluateByAuthor(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
+                     bool progress)
+{
+    const QString command = QStringLiteral("evaluate --by-author");
+    requireOnly(parser, o, command,
+                {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.rate, &o.verbose, &o.byAuthor});
+    if (!parser.positionalArguments().mid(1).isEmpty())
+        usage(QStringLiteral("evaluate --by-author takes no test folders: it tests each pupil on their own samples"));
+    auto network = newNetwork(parser, o, command);
+    const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
+    const QString samples = required(parser, o.samples, command);
+    const QString own = parser.value(o.byAuthor);
+    requireFolder(samples);
+    requireFolder(own);
+    if (sameFile(samples, own))
+        usage(QStringLiteral("--by-author and --samples name the same folder '%1': the pupils' samples are to be "
+                             "kept apart from the samples every network is taught")
+                  .arg(own));
+    std::vector<TPupilSamples> pupils;
+    QString reading;
+    try {
+        pupils = PupilSamples(own, &reading);
+    } catch (const ENoPupilSamples &e) {
+        fail(own, PlainReason(e));
+    } catch (const EOnePupilOnly &e) {
+        fail(own, PlainReason(e));
+    } catch (const std::exception &e) {
+        failOn(reading.isEmpty() ? own : reading, e);
+    }
+    network->Create();
+    const quint32 seed = seedOf(parser, o);
+    int drawn = -1;
+    const auto shown = [&](int done, int total) {
+        if (!progress)
+            return;
+        constexpr int Width = 30;
+        const int filled = Width * done / std::max(1, total);
+        if (filled == drawn)
+            return;
+        drawn = filled;
+        err << "\rteaching [" << QString(filled, u'#') << QString(Width - filled, u'.') << "] " << done << " of "
+            << total << " passes" << Qt::flush;
+    };
+    TPupilCheck check;
+    reading.clear();
+    try {
+        check = CheckByPupil(*network, KindSampleFolders(network->Kind(), samples), folderPath(own), pupils, passes,
+                             seed, shown, nullptr, &reading);
+    } catch (const std::exception &e) {
+        if (drawn >= 0)
+            err << "\r" << QString(60, u' ') << "\r" << Qt::flush;
+        failOn(reading.isEmpty() ? own : reading, e);
+    }
+    if (drawn >= 0)
+        err << "\r" << QString(60, u' ') << "\r" << Qt::flush;
+    printLine(out, QStringLiteral("pupils of %1: %2; left out: taught on %3 and the other pupils' samples; "
+                                  "with all: taught with every pupil's; %4, %5 passes, seed %6")
+                       .arg(ShownPath(own))
+                       .arg(check.pupilCount)
+                       .arg(ShownPath(samples), NetKindName(check.kind))
+                       .arg(passes)
+                       .arg(seed));
+    for (const TPupilShare &pupil : check.pupils)
+        printPupil(out, pupil);
+    return ExitOk;
+}
+
 int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
                     bool progress)
 {
     const QString command = QStringLiteral("evaluate");
+    if (parser.isSet(o.byAuthor))
+        return evaluateByAuthor(parser, o, out, err, progress);
     requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.rate, &o.verbose});
     const QStringList tests = parser.positionalArguments().mid(1);
     auto network = newNetwork(parser, o, command);
@@ -815,7 +923,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions(
         {o.kind, o.passes, o.samples, o.out, o.net, o.variations, o.seed, o.rate, o.distortion, o.verbose, o.curve,
-         o.test, o.force, o.author});
+         o.test, o.force, o.author, o.byAuthor});
     try {
         if (!parser.parse(args))
             usage(parser.errorText());

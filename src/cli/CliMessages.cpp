@@ -1,5 +1,6 @@
 #include "cli/CliMessages.h"
 
+#include "lessons/PupilCheck.h"
 #include "network/NetFileError.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
@@ -124,6 +125,12 @@ QString refusalReason(const std::exception &error)
             .arg(large->Width())
             .arg(large->Height())
             .arg(large->Neurons());
+    if (dynamic_cast<const ENoPupilSamples *>(&error))
+        return QStringLiteral("no samples of pupils (files whose names begin with one of the 33 letters and contain "
+                              "\"bmp\", named LETTER_AUTHOR_N.bmp)");
+    if (const auto *one = dynamic_cast<const EOnePupilOnly *>(&error))
+        return QStringLiteral("all its samples are one pupil's (%1): leaving one pupil out needs two at least")
+            .arg(one->Author().isEmpty() ? QStringLiteral("no author") : ShownPath(one->Author()));
     if (dynamic_cast<const ETeachingFault *>(&error))
         return QStringLiteral("the network's arithmetic failed while it was taught");
     if (dynamic_cast<const EInvalidOp *>(&error))

@@ -40,8 +40,11 @@ std::unique_ptr<TLetterNetwork> CopyOfNetwork(const TLetterNetwork &network)
         copy->Net() = deep.Net();
         return copy;
     }
+    // Its rate and variations too: the copy teaches as the network would.
+    const auto &whole = static_cast<const TWholeNetwork &>(network);
     auto copy = std::make_unique<TWholeNetwork>();
-    copy->Create();
+    copy->SetVariations(whole.Variations());
+    copy->Net().Create(whole.Net().Rate());
     copy->SetAllWeights(weights);
     return copy;
 }

@@ -122,6 +122,7 @@ bool isFolder(const QString &folder, const QByteArray &name, unsigned char type)
 struct Picking {
     bool letters = false;
     bool unlistedFails = false;
+    const QSet<QString> *excluded = nullptr;
     QList<TLeftOut> leftOut;
     int samples = 0;
 
@@ -131,6 +132,8 @@ struct Picking {
     bool take(const QString &folder, const QByteArray &name, const QString &text, unsigned char type)
     {
         if (name == "." || name == "..")
+            return false;
+        if (excluded && !excluded->isEmpty() && excluded->contains(folder + text))
             return false;
         if (const std::optional<TLeftOutReason> reason = leftOutReason(folder, name, text, type)) {
             leftOut.append({folder + text, *reason});
@@ -243,6 +246,7 @@ void TSampleSource::StartPass(int pass, int visits, TNetKind kind)
     Picking &picking = listing_->picking;
     picking.letters = names_ == TSampleNames::Letters || kind != TNetKind::Pixel;
     picking.unlistedFails = unlistedFails_;
+    picking.excluded = &excluded_;
     if (visits > 0) {
         listing_->shuffled = true;
         listing_->visits = shuffledEntries(folders_, pass, visits, seed_, picking);

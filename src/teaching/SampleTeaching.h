@@ -7,6 +7,7 @@
 #include "teaching/TeachingStatus.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -120,6 +121,9 @@ public:
     // the folders' passes is the folders' own.
     void SetSeed(quint32 seed) { seed_ = seed; }
     quint32 Seed() const { return seed_; }
+    // Sample paths (folder + name as text) that the passes started from now
+    // on pass over as if they were not there: neither taught nor left out.
+    void SetExcluded(QSet<QString> paths) { excluded_ = std::move(paths); }
 
     // Begins pass (1..): visits 0 in the folders' order, n > 0 each sample n
     // times in the pass's shuffled order; kind is the network taught, for
@@ -155,6 +159,7 @@ private:
     TSampleNames names_;
     bool unlistedFails_;
     quint32 seed_ = 1;
+    QSet<QString> excluded_;
     TPictureCache pictures_{DefaultCachedBytes};
     std::int64_t heldBytes_ = DefaultHeldBytes;
     std::unique_ptr<Listing> listing_;

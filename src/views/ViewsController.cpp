@@ -11,6 +11,7 @@
 #include "views/ConfusionView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
+#include "views/PupilsWindow.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
 #include "views/SidePlacement.h"
@@ -285,6 +286,20 @@ void TViewsController::ShowSamplesWindow()
     }
     placeBeside(samplesWindow_, &TSamplesWindow::OpeningSize);
     samplesWindow_->Refresh();
+}
+
+void TViewsController::AddPupilsItem(QMenu &menu)
+{
+    QAction *pupils = menu.addAction(QCoreApplication::translate("TViewsController", "Проверить по ученикам…"));
+    pupils->setObjectName(QStringLiteral("PupilsItem"));
+    connect(pupils, &QAction::triggered, this, [this] { Guard([this] { ShowPupilsWindow(); }); });
+}
+
+void TViewsController::ShowPupilsWindow()
+{
+    if (!pupilsWindow_)
+        pupilsWindow_ = new TPupilsWindow(host_, &host_.Window());
+    placeBeside(pupilsWindow_, &TPupilsWindow::OpeningSize);
 }
 
 void TViewsController::placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize)

@@ -17,6 +17,7 @@ class QMenu;
 class TConfusionView;
 class TLessonsController;
 class TNetworkView;
+class TPupilsWindow;
 class TRobustnessWindow;
 class TSamplesWindow;
 class TViewsHost;
@@ -64,6 +65,7 @@ public:
     TConfusionView *ConfusionView() const { return confusionView_; }
     TRobustnessWindow *RobustnessWindow() const { return robustnessWindow_; }
     TSamplesWindow *SamplesWindow() const { return samplesWindow_; }
+    TPupilsWindow *PupilsWindow() const { return pupilsWindow_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
 
@@ -92,6 +94,9 @@ public:
     void ShowRobustnessWindow();
     // Opens the samples window, looking at the taught folders afresh.
     void ShowSamplesWindow();
+    // Adds "Проверить по ученикам…" to menu, the window's "Сеть".
+    void AddPupilsItem(QMenu &menu);
+    void ShowPupilsWindow();
 
 private:
     void refresh();
@@ -112,6 +117,7 @@ private:
     TConfusionView *confusionView_ = nullptr;
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
+    TPupilsWindow *pupilsWindow_ = nullptr;
     TLessonsController *lessons_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
