@@ -2,8 +2,9 @@
 
 // What Qt's threads guarantee, told to ThreadSanitizer. Qt's libraries are not
 // built with it, and their locks are futexes it cannot see: that a pool's
-// worker runs a task after it was handed over, or that QThread::wait returns
-// after the thread's work, would be unknown to it, and what one thread wrote
+// worker runs a task after it was handed over, that a function posted to an
+// event queue runs after it was posted, or that QThread::wait returns after
+// the thread's work, would be unknown to it, and what one thread wrote
 // and another read after would be reported as a race. Built without
 // ThreadSanitizer, each of these is the plain Qt call or nothing.
 
@@ -48,10 +49,9 @@ inline void Acquired([[maybe_unused]] const void *token)
 #ifdef VELMIK_TSAN
 // QtConcurrent's map kernel, telling each hand-over of itself: the caller's
 // thread hands it to the pool, and each worker its part of the work to the
-// others and to the one that finishes it. The pool calls the kernel only
-// through these virtual functions, and reads it before nothing else, so
-// that each acquires before any of Qt's code in our headers or the map's
-// function reads what an other thread wrote.
+// others and to the one that finishes it. The pool's threads enter the
+// kernel only through these virtual functions, so each acquires before Qt's
+// template code or the map's function reads what another thread wrote.
 template <typename Iterator, typename Function>
 class SeenMapKernel final : public QtConcurrent::MapKernel<Iterator, Function> {
     using Base = QtConcurrent::MapKernel<Iterator, Function>;
@@ -116,7 +116,7 @@ public:
     }
 };
 
-// A function posted to an other thread's event queue. Each move releases
+// A function posted to another thread's event queue. Each move releases
 // what the posting thread did at the function's new place, and the last is
 // into the queued call; there the receiving thread acquires it before the
 // function runs or is dropped unrun.
@@ -158,9 +158,9 @@ void BlockingMap(Sequence &sequence, Function function)
 }
 
 // QtConcurrent::run(function) on the global pool: what the caller did before
-// happens before function runs. What function did comes with its result:
-// the future's result store is locked by code in Qt's headers, which
-// ThreadSanitizer sees.
+// happens before function runs. What a function with a result did comes
+// with it: the future's result store is locked by code in Qt's headers,
+// which ThreadSanitizer sees.
 template <typename Function>
 auto Run(Function function)
 {
