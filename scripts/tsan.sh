@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the tests with ThreadSanitizer in build-tsan/ and runs those that
-# start threads: the whole-glyph network readying a pass's glyphs on Qt's
-# thread pool (teaching runs of the window and of the command line), the
-# robustness and samples windows' workers, network copies at work on another
-# thread, and the file dialogs' own threads. Any report fails the run.
+# start threads: the whole-glyph and deep networks readying a pass's glyphs
+# on Qt's thread pool and the whole-glyph network's versions prepared ahead
+# of the visits (teaching runs of the window, the session and the command
+# line), background jobs and the windows' workers, network copies at work on
+# another thread, and the file dialogs' own threads. Any report fails the run.
 # Qt's libraries are not built with ThreadSanitizer: what their locks
 # guarantee is told to it in src/platform/TsanAnnotations.h, and
 # scripts/tsan.supp names the reports inside Qt's own code.
@@ -13,7 +14,8 @@ cd "$(dirname "$0")/.."
 suites=(WholeNetworkTest NetworkCopyTest SampleTeachingTest CliTest TeachingFormTest LessonsFormTest
         LessonWindowsTest RobustnessAsTheCommandLineTest ViewsFormTest RunSettingsFormTest NetworkKeptTest
         DiscardTest NetKindFileTest NetFileFormTest MainFormTest InstalledFormTest RoundWindowTest MapExport
-        GlyphOpenTest GlyphOpenFailureTest FileDialogTest XvfbWindow)
+        GlyphOpenTest GlyphOpenFailureTest FileDialogTest XvfbWindow BackgroundJobTest PassBudgetTest
+        DeepNetworkTest LessonSessionTest LessonFlowTest CurveMeasureTest WeightsExport TsanAnnotationsTest)
 regex="${1:-$(IFS='|'; echo "(^|/)(${suites[*]})\\.")}"
 bash scripts/setup.sh test
 BUILD_DIR=build-tsan bash scripts/build.sh -DVELMIK_TSAN=ON

@@ -1,5 +1,7 @@
 #include "jobs/BackgroundJob.h"
 
+#include "platform/TsanAnnotations.h"
+
 #include <QMetaObject>
 
 #include <exception>
@@ -61,7 +63,7 @@ void TJobControl::Progress(int done, int total)
     if (!run_->reportPosted.exchange(true)) {
         run_->postedAt.store(now);
         QMetaObject::invokeMethod(
-            &job_, [job = &job_, run = run_] { job->deliverProgress(run); }, Qt::QueuedConnection);
+            &job_, tsan::Posted([job = &job_, run = run_] { job->deliverProgress(run); }), Qt::QueuedConnection);
     }
 }
 
@@ -101,7 +103,7 @@ bool TBackgroundJob::Start(TWork work)
         } catch (...) {
             run->error = failureText("");
         }
-        QMetaObject::invokeMethod(this, [this, run] { deliverEnd(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, tsan::Posted([this, run] { deliverEnd(run); }), Qt::QueuedConnection);
     });
     run_ = std::move(run);
     shown_ = NoReport;

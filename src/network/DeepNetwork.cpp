@@ -9,9 +9,9 @@
 #include "platform/FileIO.h"
 #include "platform/Random.h"
 #include "platform/Refusals.h"
+#include "platform/TsanAnnotations.h"
 
 #include <QCoreApplication>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -306,7 +306,7 @@ void TDeepNetwork::ReadyGlyphs(const std::vector<const TBitmap *> &glyphs, const
     std::vector<int> batches;
     for (int b = 0; b < total; b += ReadyBatch)
         batches.push_back(b);
-    QtConcurrent::blockingMap(batches, [&](int first) {
+    tsan::BlockingMap(batches, [&](int first) {
         for (int j = first; j < std::min(total, first + ReadyBatch); ++j)
             versions[j] = prepare(*unready[j], seeds[j]);
     });

@@ -8,10 +8,7 @@
 #include "platform/TsanAnnotations.h"
 
 #include <QFuture>
-#include <QScopeGuard>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -71,13 +68,7 @@ struct TWholeNetwork::Ahead {
             Job job;
             job.first = launched;
             job.last = launched = std::min(plan->visits.size(), launched + AheadJob);
-            // The plan is written before the job runs, and the job's result
-            // read after it ended: what Qt's pool guarantees, told to
-            // ThreadSanitizer (nothing in other builds).
-            tsan::Released(plan.get());
-            job.future = QtConcurrent::run([plan = plan, first = job.first, last = job.last] {
-                tsan::Acquired(plan.get());
-                const auto ended = qScopeGuard([&] { tsan::Released(&plan->visits[first]); });
+            job.future = tsan::Run([plan = plan, first = job.first, last = job.last] {
                 std::vector<Versions> done;
                 if (plan->dropped)
                     return done;
@@ -185,7 +176,6 @@ const TWholeNetwork::Versions *TWholeNetwork::aheadFor(int visit, const Pixels &
     if (!job.taken) {
         // Runs the job here when no thread has taken it up yet.
         job.future.waitForFinished();
-        tsan::Acquired(&visits[job.first]);
         job.done = job.future.takeResult();
         job.taken = true;
         prepared_.ahead += std::int64_t(job.done.size());
