@@ -15,7 +15,8 @@ suites=(WholeNetworkTest NetworkCopyTest SampleTeachingTest CliTest TeachingForm
         LessonWindowsTest RobustnessAsTheCommandLineTest ViewsFormTest RunSettingsFormTest NetworkKeptTest
         DiscardTest NetKindFileTest NetFileFormTest MainFormTest InstalledFormTest RoundWindowTest MapExport
         GlyphOpenTest GlyphOpenFailureTest FileDialogTest XvfbWindow BackgroundJobTest PassBudgetTest
-        DeepNetworkTest LessonSessionTest LessonFlowTest CurveMeasureTest WeightsExport TsanAnnotationsTest)
+        DeepNetworkTest LessonSessionTest LessonFlowTest CurveMeasureTest WeightsExport TsanAnnotationsTest
+        PupilCheckTest PupilsWindowTest PupilsWindowRefusalTest SpecksTest ClassFileCommandsTest)
 regex="${1:-$(IFS='|'; echo "(^|/)(${suites[*]})\\.")}"
 bash scripts/setup.sh test
 BUILD_DIR=build-tsan bash scripts/build.sh -DVELMIK_TSAN=ON
