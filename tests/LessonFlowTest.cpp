@@ -255,6 +255,11 @@ TEST_F(LessonFlowTest, TheWindowHoldsADeepNetwork)
 TEST_F(LessonFlowTest, TheViewsShowInsideTheDeepNetwork)
 {
     form->Session().SelectKind(TNetKind::Deep);
+    // A seed of its own: drawn from the clock, a start could leave a channel
+    // dead to every glyph.
+    TRunSettings settings = form->Session().RunSettings();
+    settings.seed = 7;
+    form->Session().SetRunSettings(settings);
     form->Session().CreateNetwork();
     const auto &deep = dynamic_cast<const TDeepNetwork &>(form->Session().Network());
     form->show();
@@ -274,13 +279,19 @@ TEST_F(LessonFlowTest, TheViewsShowInsideTheDeepNetwork)
             ASSERT_EQ(maps->Filters()[std::size_t(c)]->Map().values[std::size_t(k)],
                       deep.Net().Parameters()[std::size_t(TDeepNet::Conv1Weights + k * 8 + c)]);
     ASSERT_EQ(maps->Layer2().size(), 16u);
-    const std::vector<double> before = maps->Layer1()[0]->Map().values;
-    EXPECT_EQ(before.size(), 1024u);
+    auto layer1 = [maps] {
+        std::vector<double> values;
+        for (const auto *tile : maps->Layer1())
+            values.insert(values.end(), tile->Map().values.begin(), tile->Map().values.end());
+        return values;
+    };
+    const std::vector<double> before = layer1();
+    EXPECT_EQ(before.size(), 8u * 1024u);
 
     for (int x = 2; x < 30; ++x)
         press(x, 22);
     form->Views().Flush();
-    EXPECT_NE(maps->Layer1()[0]->Map().values, before) << "the feature maps follow the drawing";
+    EXPECT_NE(layer1(), before) << "the feature maps follow the drawing";
     const TDeepNet::TInputs drawn = deep.InputsOf(*form->Glyph());
     EXPECT_EQ(maps->Maps().input.values, std::vector<double>(drawn.begin(), drawn.end()));
 
