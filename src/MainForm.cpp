@@ -314,14 +314,8 @@ void TMainForm::CreateNetButtonClick()
 
 void TMainForm::ShowAnswerState()
 {
-    QString note;
-    switch (session_->AnswerState()) {
-    case TAnswerState::EarlierGlyph: note = tr("Этот ответ — для прежнего рисунка. Нажмите «Распознать»."); break;
-    case TAnswerState::EarlierNetwork: note = tr("Этот ответ дала прежняя сеть. Нажмите «Распознать»."); break;
-    case TAnswerState::None:
-    case TAnswerState::Current: break;
-    }
     // The classic field keeps its answer as it stands.
+    const QString note = session_->AnswerNote();
     answerNote_->setText(note);
     answerNote_->setVisible(!note.isEmpty() && !ResultEdit->text().isEmpty());
 }

@@ -87,11 +87,17 @@ TEST_F(LessonFlowTest, AnAnswerForAnEarlierGlyphOrNetworkIsSaidToBeSo)
     EXPECT_EQ(form->ResultEdit->text(), answer);
     EXPECT_TRUE(!form->AnswerNote()->isHidden());
     EXPECT_TRUE(form->AnswerNote()->text().contains(QStringLiteral("прежняя сеть")));
+    // The views say the same.
+    form->NetworkViewItem->trigger();
+    ASSERT_NE(form->Views().NetworkView(), nullptr);
+    EXPECT_EQ(form->Views().NetworkView()->AnswerNote()->text(), form->AnswerNote()->text());
+    EXPECT_FALSE(form->Views().NetworkView()->AnswerNote()->isHidden());
 
     form->RecognizeWhileDrawingItem->setChecked(true);
     QTest::mousePress(form->BigImage, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseRelease(form->BigImage, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(form->AnswerNote()->isHidden());
+    EXPECT_TRUE(form->Views().NetworkView()->AnswerNote()->isHidden());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -1958,6 +1958,14 @@ earlier runs: solid is the error,
 <context>
     <name>TLessonSession</name>
     <message>
+        <source>Этот ответ дала прежняя сеть. Нажмите «Распознать».</source>
+        <translation>An earlier network gave this answer. Press “Recognise”.</translation>
+    </message>
+    <message>
+        <source>Этот ответ — для прежнего рисунка. Нажмите «Распознать».</source>
+        <translation>This answer is for an earlier glyph. Press “Recognise”.</translation>
+    </message>
+    <message>
         <source>Образец %1 не читается: %2</source>
         <translation>The sample %1 cannot be read: %2</translation>
     </message>

@@ -115,6 +115,17 @@ TAnswerState TLessonSession::AnswerState() const
     return TAnswerState::Current;
 }
 
+QString TLessonSession::AnswerNote() const
+{
+    switch (AnswerState()) {
+    case TAnswerState::EarlierGlyph: return tr("Этот ответ — для прежнего рисунка. Нажмите «Распознать».");
+    case TAnswerState::EarlierNetwork: return tr("Этот ответ дала прежняя сеть. Нажмите «Распознать».");
+    case TAnswerState::None:
+    case TAnswerState::Current: break;
+    }
+    return {};
+}
+
 void TLessonSession::GlyphChanged()
 {
     const bool wasCurrent = AnswerIsCurrent();

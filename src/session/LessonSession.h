@@ -100,6 +100,9 @@ public:
     // stand now.
     bool AnswerIsCurrent() const { return AnswerState() == TAnswerState::Current; }
     TAnswerState AnswerState() const;
+    // What to say beside the answer shown when it no longer stands; empty
+    // while it does, or when none was given.
+    QString AnswerNote() const;
     // The glyph changed (drawn on, opened, shown by a run, cleared).
     void GlyphChanged();
     // Another glyph took the place of the one drawn: a new drawing, a

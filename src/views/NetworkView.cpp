@@ -15,7 +15,9 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
@@ -289,6 +291,7 @@ TNetworkView::TNetworkView(QWidget *parent)
       curves_(new TLearningCurvesView),
       pages_(new QTabWidget(this)),
       heading_(new QLabel(this)),
+      answerNote_(new QLabel(this)),
       mapsTools_(new QHBoxLayout)
 {
     setWindowTitle(QCoreApplication::translate("TNetworkView", "Что видит сеть"));
@@ -324,6 +327,13 @@ TNetworkView::TNetworkView(QWidget *parent)
     pages_->addTab(curves_, QCoreApplication::translate("TNetworkView", "Обучение"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
+    answerNote_->setObjectName(QStringLiteral("NetworkViewAnswerNote"));
+    answerNote_->setWordWrap(true);
+    QPalette palette = answerNote_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0x30, 0x00));
+    answerNote_->setPalette(palette);
+    answerNote_->hide();
+    layout->addWidget(answerNote_);
     layout->addWidget(pages_, 1);
     letterScales_->setObjectName(QStringLiteral("LetterScales"));
     letterScales_->setChecked(TSettings().LetterScales());
@@ -359,6 +369,12 @@ QSize TNetworkView::OpeningSize(const QSize &available)
     // Room for the maps of the whole-glyph network across, within the
     // 503 pixels beside the main window on a screen 1280 wide.
     return QSize(std::min(490, available.width()), std::min(720, available.height()));
+}
+
+void TNetworkView::SetAnswerNote(const QString &note)
+{
+    answerNote_->setText(note);
+    answerNote_->setVisible(!note.isEmpty());
 }
 
 void TNetworkView::SetState(const TNetworkState &state)

@@ -80,6 +80,10 @@ class TNetworkView : public QWidget {
 public:
     explicit TNetworkView(QWidget *parent = nullptr);
     void SetState(const TNetworkState &state);
+    // Says under the heading that the answer the window shows is for an
+    // earlier glyph or network; nothing when note is empty.
+    void SetAnswerNote(const QString &note);
+    QLabel *AnswerNote() const { return answerNote_; }
     void SetCurve(const TLearningCurve &curve) { curves_->SetCurve(curve); }
     // Paints what SetState changed now rather than when events next run.
     void RepaintState();
@@ -115,5 +119,6 @@ private:
     TLearningCurvesView *curves_;
     QTabWidget *pages_;
     QLabel *heading_;
+    QLabel *answerNote_;
     QHBoxLayout *mapsTools_;
 };

@@ -53,6 +53,11 @@ TViewsController::TViewsController(TViewsHost &host)
     connect(&session, &TLessonSession::sampleTaught, this,
             [this](const TTaught &taught, const QString &letter, const TRunProgress &) { SampleTaught(taught, letter); });
     connect(&session, &TLessonSession::passEnded, this, &TViewsController::PassEnded);
+    // The views say what the window says of the answer it shows.
+    connect(&session, &TLessonSession::answerChanged, this, [this] {
+        if (networkView_)
+            networkView_->SetAnswerNote(host_.Session().AnswerNote());
+    });
 }
 
 TViewsController::~TViewsController() = default;
@@ -222,6 +227,7 @@ void TViewsController::ShowNetworkView()
     // Made when first asked for: a window that is never opened costs nothing.
     if (!networkView_) {
         networkView_ = new TNetworkView(&host_.Window());
+        networkView_->SetAnswerNote(host_.Session().AnswerNote());
         for (const TLearningCurve &ended : std::as_const(endedRuns_))
             networkView_->SetCurve(ended);
         endedRuns_.clear();
