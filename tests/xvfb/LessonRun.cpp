@@ -78,6 +78,9 @@ TEST_F(XvfbLessonTest, Screenshots)
     for (int x = 8; x < 24; ++x)
         press(x, 26);
     shoot("lesson-answer-for-an-earlier-glyph");
+    form->NetworkViewItem->trigger();
+    form->Views().Flush();
+    shoot("lesson-views-say-the-same");
 
     // The sample dialog offers the network's answer, said as such.
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
