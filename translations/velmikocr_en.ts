@@ -1342,6 +1342,22 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>Отпечаток весов: %1 · %2</source>
+        <translation>Weights' print: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют.</source>
+        <translation>A print of all the network's weights: recognising never changes it, teaching and a step do.</translation>
+    </message>
+    <message>
+        <source>Отпечаток весов: %1 · %2</source>
+        <translation>Weights' print: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют.</source>
+        <translation>A print of all the network's weights: recognising never changes it, teaching and a step do.</translation>
+    </message>
+    <message>
         <source>%1: фильтры первого слоя и что видит каждый слой в рисунке; ответ — буква с наибольшим выходом.</source>
         <translation>%1: the first layer's filters and what each layer sees in the drawing; the answer is the letter with the greatest output.</translation>
     </message>

@@ -292,6 +292,7 @@ TNetworkView::TNetworkView(QWidget *parent)
       pages_(new QTabWidget(this)),
       heading_(new QLabel(this)),
       answerNote_(new QLabel(this)),
+      print_(new QLabel(this)),
       mapsTools_(new QHBoxLayout)
 {
     setWindowTitle(QCoreApplication::translate("TNetworkView", "Что видит сеть"));
@@ -334,6 +335,10 @@ TNetworkView::TNetworkView(QWidget *parent)
     answerNote_->setPalette(palette);
     answerNote_->hide();
     layout->addWidget(answerNote_);
+    print_->setObjectName(QStringLiteral("NetworkViewWeightsPrint"));
+    print_->setToolTip(QCoreApplication::translate(
+        "TNetworkView", "Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют."));
+    layout->addWidget(print_);
     layout->addWidget(pages_, 1);
     letterScales_->setObjectName(QStringLiteral("LetterScales"));
     letterScales_->setChecked(TSettings().LetterScales());
@@ -369,6 +374,14 @@ QSize TNetworkView::OpeningSize(const QSize &available)
     // Room for the maps of the whole-glyph network across, within the
     // 503 pixels beside the main window on a screen 1280 wide.
     return QSize(std::min(490, available.width()), std::min(720, available.height()));
+}
+
+void TNetworkView::SetWeightsPrint(const QString &print, const QString &size)
+{
+    const QString text = print.isEmpty() ? QString()
+                                         : QCoreApplication::translate("TNetworkView", "Отпечаток весов: %1 · %2").arg(print, size);
+    if (print_->text() != text)
+        print_->setText(text);
 }
 
 void TNetworkView::SetAnswerNote(const QString &note)

@@ -84,6 +84,9 @@ public:
     // earlier glyph or network; nothing when note is empty.
     void SetAnswerNote(const QString &note);
     QLabel *AnswerNote() const { return answerNote_; }
+    // The print of the weights held and the network's size, beside the heading.
+    void SetWeightsPrint(const QString &print, const QString &size);
+    QLabel *WeightsPrintLabel() const { return print_; }
     void SetCurve(const TLearningCurve &curve) { curves_->SetCurve(curve); }
     // Paints what SetState changed now rather than when events next run.
     void RepaintState();
@@ -120,5 +123,6 @@ private:
     QTabWidget *pages_;
     QLabel *heading_;
     QLabel *answerNote_;
+    QLabel *print_;
     QHBoxLayout *mapsTools_;
 };

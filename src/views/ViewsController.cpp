@@ -2,6 +2,7 @@
 
 #include "lessons/DeepMaps.h"
 #include "lessons/TestFolder.h"
+#include "lessons/WeightsPrint.h"
 #include "network/DeepNetwork.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
@@ -135,6 +136,10 @@ void TViewsController::refresh()
         presentWindowGlyph();
     TLetterNetwork &network = host_.Session().Network();
     networkView_->SetState(network.State());
+    // During a run the weights change with every sample: the print waits
+    // for its end, when the last refresh comes.
+    if (!host_.Session().Teaching())
+        networkView_->SetWeightsPrint(WeightsPrint(network), network.Exists() ? network.Caption() : QString());
     // State has just given the deep network the glyph it shows: its layers
     // hold what that glyph made of them.
     if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network); deep && deep->Exists())
