@@ -391,7 +391,7 @@ TEST_F(LessonFlowTest, TheWeightsPrintChangesWithTeachingNotWithReading)
     form->Views().Flush();
     const QString first = views->WeightsPrintLabel()->text();
     EXPECT_TRUE(first.contains(WeightsPrint(form->Session().Network()))) << first.toStdString();
-    EXPECT_TRUE(first.contains(QStringLiteral("Размер сети = "))) << first.toStdString();
+    EXPECT_TRUE(views->WeightsPrintLabel()->toolTip().contains(QStringLiteral("Размер сети = ")));
     EXPECT_EQ(WeightsPrint(*CopyOfNetwork(form->Session().Network())), WeightsPrint(form->Session().Network()));
 
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);

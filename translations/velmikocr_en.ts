@@ -1342,6 +1342,10 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>веса: %1</source>
+        <translation>weights: %1</translation>
+    </message>
+    <message>
         <source>Отпечаток весов: %1 · %2</source>
         <translation>Weights' print: %1 · %2</translation>
     </message>

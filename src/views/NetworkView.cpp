@@ -313,7 +313,14 @@ TNetworkView::TNetworkView(QWidget *parent)
     auto *mapsPage = new QWidget;
     auto *mapsLayout = new QVBoxLayout(mapsPage);
     mapsLayout->setContentsMargins(0, 0, 0, 0);
-    mapsTools_->addWidget(letterScales_, 1);
+    mapsTools_->addWidget(letterScales_);
+    // The print of the weights, on the weights' own page, in the row its
+    // tools leave free: no line is taken from the maps.
+    print_->setObjectName(QStringLiteral("NetworkViewWeightsPrint"));
+    print_->setToolTip(QCoreApplication::translate(
+        "TNetworkView", "Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют."));
+    print_->setAlignment(Qt::AlignCenter);
+    mapsTools_->addWidget(print_, 1);
     mapsLayout->addLayout(mapsTools_);
     // One of the two shows, as the network's kind asks.
     auto *mapsBox = new QWidget;
@@ -335,10 +342,6 @@ TNetworkView::TNetworkView(QWidget *parent)
     answerNote_->setPalette(palette);
     answerNote_->hide();
     layout->addWidget(answerNote_);
-    print_->setObjectName(QStringLiteral("NetworkViewWeightsPrint"));
-    print_->setToolTip(QCoreApplication::translate(
-        "TNetworkView", "Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют."));
-    layout->addWidget(print_);
     layout->addWidget(pages_, 1);
     letterScales_->setObjectName(QStringLiteral("LetterScales"));
     letterScales_->setChecked(TSettings().LetterScales());
@@ -378,10 +381,12 @@ QSize TNetworkView::OpeningSize(const QSize &available)
 
 void TNetworkView::SetWeightsPrint(const QString &print, const QString &size)
 {
-    const QString text = print.isEmpty() ? QString()
-                                         : QCoreApplication::translate("TNetworkView", "Отпечаток весов: %1 · %2").arg(print, size);
+    const QString text = print.isEmpty() ? QString() : QCoreApplication::translate("TNetworkView", "веса: %1").arg(print);
     if (print_->text() != text)
         print_->setText(text);
+    print_->setToolTip(QCoreApplication::translate(
+                           "TNetworkView", "Отпечаток всех весов сети: распознавание его не меняет, обучение и шаг меняют.")
+                       + (size.isEmpty() ? QString() : QStringLiteral("\n") + size));
 }
 
 void TNetworkView::SetAnswerNote(const QString &note)

@@ -84,7 +84,8 @@ public:
     // earlier glyph or network; nothing when note is empty.
     void SetAnswerNote(const QString &note);
     QLabel *AnswerNote() const { return answerNote_; }
-    // The print of the weights held and the network's size, beside the heading.
+    // The print of the weights held, on the weights' page; size, the
+    // network's size, under the mouse.
     void SetWeightsPrint(const QString &print, const QString &size);
     QLabel *WeightsPrintLabel() const { return print_; }
     void SetCurve(const TLearningCurve &curve) { curves_->SetCurve(curve); }
