@@ -16,7 +16,7 @@ suites=(WholeNetworkTest NetworkCopyTest SampleTeachingTest CliTest TeachingForm
         DiscardTest NetKindFileTest NetFileFormTest MainFormTest InstalledFormTest RoundWindowTest MapExport
         GlyphOpenTest GlyphOpenFailureTest FileDialogTest XvfbWindow BackgroundJobTest PassBudgetTest
         DeepNetworkTest LessonSessionTest LessonFlowTest CurveMeasureTest WeightsExport TsanAnnotationsTest
-        PupilCheckTest PupilsWindowTest PupilsWindowRefusalTest SpecksTest ClassFileCommandsTest)
+        PupilCheckTest PupilsWindowTest PupilsWindowRefusalTest StrayInkTest ClassFileCommandsTest)
 regex="${1:-$(IFS='|'; echo "(^|/)(${suites[*]})\\.")}"
 bash scripts/setup.sh test
 BUILD_DIR=build-tsan bash scripts/build.sh -DVELMIK_TSAN=ON

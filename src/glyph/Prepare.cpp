@@ -1,6 +1,6 @@
 #include "glyph/Prepare.h"
 
-#include "glyph/Specks.h"
+#include "glyph/StrayInk.h"
 
 #include "platform/Exception.h"
 #include "platform/Refusals.h"
@@ -366,7 +366,7 @@ TCovers coverByCorners(const TVariation &variation, const TInkBox &box, const TI
 
 TGlyphInputs BoxGlyph(const TBitmap &drawn, const TVariation &variation)
 {
-    const TBitmap glyph = WithoutSpecks(drawn);
+    const TBitmap glyph = WithoutStrayInk(drawn);
     TInkBox box;
     if (!findInk(glyph, box))
         throw EBlankPicture(

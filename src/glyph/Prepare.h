@@ -15,8 +15,8 @@ constexpr int PreparedFit = 28;
 // Half the width, in pixels, to which the thinned strokes are widened again.
 constexpr int PreparedStrokeRadius = 1;
 
-// The glyph's ink (any pixel not exactly white) but its specks (see
-// WithoutSpecks) through variation: its box
+// The glyph's ink (any pixel not exactly white) but its stray spots (see
+// WithoutStrayInk) through variation: its box
 // scaled, aspect kept, to fit PreparedFit and centred; a grid pixel is ink
 // (1.0) when at least half of its 4×4 sample points fall on ink. Throws
 // Exception("Рисунок пуст: нарисуйте букву.") when the glyph has no ink.

@@ -1,4 +1,4 @@
-#include "glyph/Specks.h"
+#include "glyph/StrayInk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,13 +89,13 @@ int strokeWidthOf(const TBitmap &glyph, const TPieces &pieces)
     return *middle;
 }
 
-std::vector<bool> specksOf(const TPieces &pieces, int strokeWidth)
+std::vector<bool> StraysOf(const TPieces &pieces, int strokeWidth)
 {
     const int largest = largestPiece(pieces);
-    std::vector<bool> specks(pieces.sizes.size());
-    for (std::size_t n = 0; n < specks.size(); ++n)
-        specks[n] = int(n) + 1 != largest && 4 * std::int64_t(pieces.sizes[n]) < std::int64_t(strokeWidth) * strokeWidth;
-    return specks;
+    std::vector<bool> strays(pieces.sizes.size());
+    for (std::size_t n = 0; n < strays.size(); ++n)
+        strays[n] = int(n) + 1 != largest && 4 * std::int64_t(pieces.sizes[n]) < std::int64_t(strokeWidth) * strokeWidth;
+    return strays;
 }
 
 } // namespace
@@ -105,25 +105,25 @@ int StrokeWidth(const TBitmap &glyph)
     return strokeWidthOf(glyph, piecesOf(glyph));
 }
 
-std::vector<bool> SpeckPieces(const TBitmap &glyph)
+std::vector<bool> StrayPieces(const TBitmap &glyph)
 {
     const TPieces pieces = piecesOf(glyph);
-    return specksOf(pieces, strokeWidthOf(glyph, pieces));
+    return StraysOf(pieces, strokeWidthOf(glyph, pieces));
 }
 
-TBitmap WithoutSpecks(const TBitmap &glyph)
+TBitmap WithoutStrayInk(const TBitmap &glyph)
 {
     const TPieces pieces = piecesOf(glyph);
     if (pieces.sizes.size() < 2)
         return glyph;
-    const std::vector<bool> specks = specksOf(pieces, strokeWidthOf(glyph, pieces));
-    if (std::none_of(specks.begin(), specks.end(), [](bool speck) { return speck; }))
+    const std::vector<bool> strays = StraysOf(pieces, strokeWidthOf(glyph, pieces));
+    if (std::none_of(strays.begin(), strays.end(), [](bool stray) { return stray; }))
         return glyph;
     TBitmap strokes = glyph;
     for (int y = 0; y < glyph.Height(); ++y)
         for (int x = 0; x < glyph.Width(); ++x) {
             const int label = pieces.label[std::size_t(y) * glyph.Width() + x];
-            if (label != 0 && specks[std::size_t(label) - 1])
+            if (label != 0 && strays[std::size_t(label) - 1])
                 strokes.ScanLine(y)[x] = clWhite;
         }
     return strokes;

@@ -1,5 +1,5 @@
 #include "glyph/Prepare.h"
-#include "glyph/Specks.h"
+#include "glyph/StrayInk.h"
 #include "letters/Alphabet.h"
 #include "network/MakeNetwork.h"
 #include "network/SampleFolders.h"
@@ -29,62 +29,62 @@ TBitmap glyphOf(const std::vector<std::string> &rows)
     return glyph;
 }
 
-struct SpeckCase {
+struct StrayCase {
     const char *name;
     std::vector<std::string> rows;
     int strokeWidth;
-    std::vector<bool> specks; // each piece, in the order of its first pixel
+    std::vector<bool> strays; // each piece, in the order of its first pixel
 };
 
-class SpeckPiecesTest : public testing::TestWithParam<SpeckCase> {};
+class StrayPiecesTest : public testing::TestWithParam<StrayCase> {};
 
-TEST_P(SpeckPiecesTest, AreToldBySizeAgainstTheStrokeWidth)
+TEST_P(StrayPiecesTest, AreToldBySizeAgainstTheStrokeWidth)
 {
     const TBitmap glyph = glyphOf(GetParam().rows);
     EXPECT_EQ(StrokeWidth(glyph), GetParam().strokeWidth);
-    EXPECT_EQ(SpeckPieces(glyph), GetParam().specks);
+    EXPECT_EQ(StrayPieces(glyph), GetParam().strays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Glyphs, SpeckPiecesTest,
+    Glyphs, StrayPiecesTest,
     testing::Values(
-        SpeckCase{"NoInk", {"....", "...."}, 0, {}},
-        // A pen of four: three pixels together are a speck, four are not.
-        SpeckCase{"UnderAQuarterOfTheWidthSquared",
+        StrayCase{"NoInk", {"....", "...."}, 0, {}},
+        // A pen of four: three pixels together are a stray spot, four are not.
+        StrayCase{"UnderAQuarterOfTheWidthSquared",
                   {"##.....##", "#......##", "..####...", "..####...", "..####...", "..####...", "..####...",
                    "..####...", "........#", ".......##"},
                   4,
                   {true, false, false, true}},
         // Ё's dots of two pixels over strokes two pixels wide.
-        SpeckCase{"DotsOfEAsWideAsItsStrokes",
+        StrayCase{"DotsOfEAsWideAsItsStrokes",
                   {"##..##", "......", "######", "######", "##....", "######", "######"},
                   2,
                   {false, false, false}},
         // Strokes of one pixel: no piece is too small.
-        SpeckCase{"OnePixelStrokes", {"#...#", ".....", "#####", "#....", "#####"}, 1, {false, false, false}},
+        StrayCase{"OnePixelStrokes", {"#...#", ".....", "#####", "#....", "#####"}, 1, {false, false, false}},
         // The largest piece is the glyph's, however small.
-        SpeckCase{"TheLargestPieceStays", {"#..", "...", "..#"}, 1, {false, false}}),
+        StrayCase{"TheLargestPieceStays", {"#..", "...", "..#"}, 1, {false, false}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A glyph with its specks is prepared as the glyph without them: the box is
+// A glyph with its stray spots is prepared as the glyph without them: the box is
 // the strokes'.
-TEST(SpecksTest, PreparationLeavesSpecksOutOfTheBoxAndTheInk)
+TEST(StrayInkTest, PreparationLeavesStraysOutOfTheBoxAndTheInk)
 {
     TBitmap bar(32, 32);
     bar.FillRect(12, 4, 17, 28, clBlack);
-    TBitmap speckled = bar;
-    speckled.SetPixel(0, 0, clBlack);
-    speckled.FillRect(30, 30, 32, 31, clBlack);
-    speckled.SetPixel(3, 20, 0x808080);
-    EXPECT_EQ(WithoutSpecks(speckled), bar);
-    EXPECT_EQ(PrepareGlyph(speckled), PrepareGlyph(bar));
-    EXPECT_EQ(BoxGlyph(speckled), BoxGlyph(bar));
+    TBitmap Strayled = bar;
+    Strayled.SetPixel(0, 0, clBlack);
+    Strayled.FillRect(30, 30, 32, 31, clBlack);
+    Strayled.SetPixel(3, 20, 0x808080);
+    EXPECT_EQ(WithoutStrayInk(Strayled), bar);
+    EXPECT_EQ(PrepareGlyph(Strayled), PrepareGlyph(bar));
+    EXPECT_EQ(BoxGlyph(Strayled), BoxGlyph(bar));
 }
 
 // Every sample that comes with the program, and every held-out glyph, has
-// no speck: each is prepared bit for bit as before specks were told, which
+// no stray spot: each is prepared bit for bit as before stray spots were told, which
 // the digest of all their prepared inputs pins.
-TEST(SpecksTest, ShippedAndHeldOutGlyphsHaveNone)
+TEST(StrayInkTest, ShippedAndHeldOutGlyphsHaveNone)
 {
     quint64 digest = 14695981039346656037u;
     int glyphs = 0;
@@ -99,7 +99,7 @@ TEST(SpecksTest, ShippedAndHeldOutGlyphsHaveNone)
         for (const QString &path : paths) {
             const TBitmap glyph = BitmapFromQImage(QImage(path));
             ASSERT_FALSE(glyph.Empty()) << path.toStdString();
-            ASSERT_EQ(WithoutSpecks(glyph), glyph) << path.toStdString();
+            ASSERT_EQ(WithoutStrayInk(glyph), glyph) << path.toStdString();
             if (folder == Images + HandwritingFolderName())
                 continue;
             const TGlyphInputs inputs = PrepareGlyph(glyph);
@@ -115,8 +115,8 @@ TEST(SpecksTest, ShippedAndHeldOutGlyphsHaveNone)
 
 // The letters with ink of their own apart from their strokes, or below
 // them, are read on the held-out fonts at least as well as by the network
-// taught before specks were told (its figures of 12 glyphs each).
-TEST(SpecksTest, LettersWithMarksAndDescendersReadAsWellAsBefore)
+// taught before stray spots were told (its figures of 12 glyphs each).
+TEST(StrayInkTest, LettersWithMarksAndDescendersReadAsWellAsBefore)
 {
     auto network = MakeNetwork(TNetKind::Whole);
     network->Create();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// Specks: pieces of ink too small to be strokes of the glyph they lie on,
+// Stray ink: pieces of ink too small to be strokes of the glyph they lie on,
 // such as a spot of dirt or pixels flipped by noise. A piece is told by its
 // size against the glyph's stroke width, never by being apart: the dots of
 // Ё, the breve of Й and a descender are pieces of their own, as large as a
@@ -16,10 +16,10 @@
 int StrokeWidth(const TBitmap &glyph);
 
 // For each piece of the glyph's ink, in the order of its first pixel row by
-// row, whether it is a speck: fewer than a quarter of StrokeWidth² pixels.
+// row, whether it is a stray spot: fewer than a quarter of StrokeWidth² pixels.
 // The largest piece is never one, so a glyph with ink keeps some.
-std::vector<bool> SpeckPieces(const TBitmap &glyph);
+std::vector<bool> StrayPieces(const TBitmap &glyph);
 
-// The glyph with every speck painted white; the glyph itself when it has
+// The glyph with every stray spot painted white; the glyph itself when it has
 // none.
-TBitmap WithoutSpecks(const TBitmap &glyph);
+TBitmap WithoutStrayInk(const TBitmap &glyph);
