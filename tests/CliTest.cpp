@@ -124,17 +124,6 @@ ProcessResult runCliBytes(const std::vector<QByteArray> &args)
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
 }
 
-// A 32×32 black-on-white 24-bit BMP with a filled box, through Qt's writer.
-void writeGlyph(const QString &path, int left, int top, int right, int bottom)
-{
-    QImage image(32, 32, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            image.setPixel(x, y, qRgb(0, 0, 0));
-    ASSERT_TRUE(image.save(path, "BMP"));
-}
-
 // Two letters that a whole-glyph network soon tells apart: a bar and a slab.
 class CliTest : public testing::Test {
 protected:

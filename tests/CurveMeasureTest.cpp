@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "lessons/CurveMeasure.h"
 
 #include "network/WholeNetwork.h"
@@ -13,17 +14,6 @@
 #include <atomic>
 
 namespace {
-
-// A 32×32 black-on-white BMP with a filled box.
-void writeGlyph(const QString &path, int left, int top, int right, int bottom)
-{
-    QImage image(32, 32, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            image.setPixel(x, y, qRgb(0, 0, 0));
-    ASSERT_TRUE(image.save(path, "BMP"));
-}
 
 // A run followed as the command line follows one.
 class Following : public TTeachingObserver {

@@ -55,9 +55,8 @@ protected:
     {
         TBitmap glyph(32, 32);
         glyph.FillRect(10, 4, 14, 28, clBlack);
-        const std::vector<std::uint8_t> bytes = EncodeBmp24(glyph);
         const QString path = pictures.filePath(name);
-        writeBytes(path, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+        writeBmp(path, glyph);
         return path;
     }
 

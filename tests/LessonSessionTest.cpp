@@ -31,8 +31,7 @@ protected:
 
     void sample(const QString &name, const TBitmap &glyph)
     {
-        const std::vector<std::uint8_t> bytes = EncodeBmp24(glyph);
-        writeBytes(shipped() + name, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+        writeBmp(shipped() + name, glyph);
     }
 
     // A network of kind created and saved to name in net/.

@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "MainFormFixture.h"
 
 #include "GlyphSupport.h"
@@ -29,14 +30,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void writeBmp(const QString &path, const TBitmap &bitmap)
-{
-    const std::vector<std::uint8_t> bytes = EncodeBmp24(bitmap);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-}
 
 TBitmap white(int width = 32, int height = 32)
 {

@@ -1,5 +1,5 @@
 #include "ClassFileCommands.h"
-#include "MainFormFixture.h"
+#include "ShotsSupport.h"
 
 #include "app/QtTranslations.h"
 
@@ -24,26 +24,7 @@
 
 namespace {
 
-QString env(const char *name)
-{
-    return QString::fromLocal8Bit(std::getenv(name));
-}
-
-class ClassFileShots : public MainFormTest {
-protected:
-    void SetUp() override
-    {
-        if (!env("VELMIK_TRANSLATIONS").isEmpty())
-            english = InstallTranslations(QCoreApplication::instance(), QStringLiteral("en"), env("VELMIK_TRANSLATIONS"));
-        MainFormTest::SetUp();
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        qDeleteAll(english);
-    }
-    QList<QTranslator *> english;
-};
+using ClassFileShots = TranslatedShots;
 
 void choose(TFileDialog &dialog, const QString &path)
 {
@@ -98,10 +79,10 @@ TEST_F(ClassFileShots, MergedClassFile)
     file->popup(form->mapToGlobal(QPoint(4, form->MainMenu1->height())));
     file->setActiveAction(commands->AddItem);
     QTest::qWait(500);
-    const QString folder = env("VELMIK_SHOTS");
+    const QString folder = ShotsEnv("VELMIK_SHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
-        const QString lang = english.isEmpty() ? QStringLiteral("ru") : QStringLiteral("en");
+        const QString lang = Language();
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/class-file-merged-") + lang
                                                              + QStringLiteral(".png"));
     }

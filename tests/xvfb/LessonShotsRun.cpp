@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "ShotsSupport.h"
 
 #include "CollectionRoundWindow.h"
 #include "app/QtTranslations.h"
@@ -36,15 +36,10 @@
 
 namespace {
 
-QString env(const char *name)
-{
-    return QString::fromLocal8Bit(std::getenv(name));
-}
-
 void shoot(const QString &name)
 {
     QTest::qWait(400);
-    const QString folder = env("VELMIK_SHOTS");
+    const QString folder = ShotsEnv("VELMIK_SHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
@@ -61,21 +56,14 @@ void whenModal(std::function<void(QWidget &)> act)
     });
 }
 
-class LessonShots : public MainFormTest {
+class LessonShots : public TranslatedShots {
 protected:
     void SetUp() override
     {
-        if (!env("VELMIK_TRANSLATIONS").isEmpty())
-            english = InstallTranslations(QCoreApplication::instance(), QStringLiteral("en"), env("VELMIK_TRANSLATIONS"));
-        MainFormTest::SetUp();
+        TranslatedShots::SetUp();
         form->Session().SampleFolder = QStringLiteral(VELMIK_SOURCE_DIR "/Images/");
         form->Views().SetTestFolder(QStringLiteral(VELMIK_SOURCE_DIR "/Images/проверка/"));
         showCentred(*form);
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        qDeleteAll(english);
     }
     static void showCentred(TMainForm &window)
     {
@@ -93,7 +81,6 @@ protected:
         form->ArrTeachEdit->setText(QString::number(passes));
         QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
     }
-    QList<QTranslator *> english;
 };
 
 TEST_F(LessonShots, ViewsAndSideWindows)
@@ -131,8 +118,8 @@ TEST_F(LessonShots, ViewsAndSideWindows)
     view->Curves()->FullScale()->setChecked(true);
     shoot("10-curves-full-scale");
     view->Curves()->FullScale()->setChecked(false);
-    if (!env("VELMIK_SHOTS").isEmpty())
-        view->Curves()->ExportPicture().save(QStringLiteral("%1/10-curves-export-%2.png").arg(env("VELMIK_SHOTS")).arg(form->screen()->geometry().width()));
+    if (!ShotsEnv("VELMIK_SHOTS").isEmpty())
+        view->Curves()->ExportPicture().save(QStringLiteral("%1/10-curves-export-%2.png").arg(ShotsEnv("VELMIK_SHOTS")).arg(form->screen()->geometry().width()));
 
     // "Карта буквы в PNG…" proposes the letter the maps highlight; its save
     // dialog a named file in the documents folder.

@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "ShotsSupport.h"
 
 #include "app/QtTranslations.h"
 #include "views/PupilsWindow.h"
@@ -22,24 +22,8 @@
 
 namespace {
 
-QString env(const char *name)
-{
-    return QString::fromLocal8Bit(std::getenv(name));
-}
-
-class PupilShots : public MainFormTest {
+class PupilShots : public TranslatedShots {
 protected:
-    void SetUp() override
-    {
-        if (!env("VELMIK_TRANSLATIONS").isEmpty())
-            english = InstallTranslations(QCoreApplication::instance(), QStringLiteral("en"), env("VELMIK_TRANSLATIONS"));
-        MainFormTest::SetUp();
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        qDeleteAll(english);
-    }
     // Each of the 33 letters of font, from the held-out folder's part, as
     // pupil's samples of one round.
     void round(const QString &part, const QString &font, const QString &pupil)
@@ -51,7 +35,6 @@ protected:
             ASSERT_TRUE(QFile::copy(from.filePath(file), own.filePath(file.left(1) + "_" + pupil + "_1.bmp")));
     }
     QTemporaryDir own;
-    QList<QTranslator *> english;
 };
 
 TEST_F(PupilShots, ThreePupils)
@@ -78,9 +61,9 @@ TEST_F(PupilShots, ThreePupils)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_EQ(window.Check().pupils.size(), 3);
     QTest::qWait(600);
-    if (const QString folder = env("VELMIK_SHOTS"); !folder.isEmpty()) {
+    if (const QString folder = ShotsEnv("VELMIK_SHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);
-        const QString language = english.isEmpty() ? QStringLiteral("ru") : QStringLiteral("en");
+        const QString language = Language();
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/pupils-" + language + ".png");
         window.grab().save(folder + "/pupils-window-" + language + ".png");
     }

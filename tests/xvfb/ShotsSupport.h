@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MainFormFixture.h"
+
+#include "app/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QTranslator>
+
+#include <cstdlib>
+
+// An environment variable's value; empty when it is not set.
+inline QString ShotsEnv(const char *name)
+{
+    return QString::fromLocal8Bit(std::getenv(name));
+}
+
+// The main window for screenshots on a real X server, speaking English when
+// VELMIK_TRANSLATIONS names the folder of the English catalogue.
+class TranslatedShots : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        if (!ShotsEnv("VELMIK_TRANSLATIONS").isEmpty())
+            english = InstallTranslations(QCoreApplication::instance(), QStringLiteral("en"),
+                                          ShotsEnv("VELMIK_TRANSLATIONS"));
+        MainFormTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        qDeleteAll(english);
+    }
+    // "en" or "ru", as the run speaks.
+    QString Language() const { return english.isEmpty() ? QStringLiteral("ru") : QStringLiteral("en"); }
+
+    QList<QTranslator *> english;
+};
