@@ -260,8 +260,13 @@ void TMainForm::N2Click()
 
 void TMainForm::OpenGlyph(const QString &path)
 {
-    session_->GlyphReplaced();
     editor_->Open(path);
+    GlyphOpened(path);
+}
+
+void TMainForm::GlyphOpened(const QString &path)
+{
+    session_->GlyphReplaced();
     answerSource_ = TRightAnswerSource::OpenedFile;
     RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
     answerSource_ = TRightAnswerSource::Typed;
@@ -287,10 +292,7 @@ void TMainForm::OpenPictureItemClick()
     PictureDialog.InitialDir = QFileInfo(path).absolutePath();
     if (!editor_->OpenAnyPicture(path, AskFitPicture))
         return;
-    session_->GlyphReplaced();
-    answerSource_ = TRightAnswerSource::OpenedFile;
-    RightAnswerEdit->setText(QFileInfo(path).fileName().left(1));
-    answerSource_ = TRightAnswerSource::Typed;
+    GlyphOpened(path);
     GlyphHistory().Record(tr("открытие рисунка"));
     ShowBigImage(Image, BigImage);
 }

@@ -138,6 +138,9 @@ private:
     // Loads the picture at path into the glyph, its name's first character
     // into the right-answer field.
     void OpenGlyph(const QString &path);
+    // A picture from path took the glyph's place: its name's first
+    // character goes into the right-answer field, said to be the file's.
+    void GlyphOpened(const QString &path);
     void ConnectHandlers();
     void ConnectSession();
     // Names the network held in the status bar's permanent field.

@@ -14,19 +14,32 @@ namespace {
 
 class NetworkCopyTest : public testing::TestWithParam<TNetKind> {};
 
+// A bar on a white glyph, a second letter beside the Т.
+TBitmap Bar()
+{
+    TBitmap bar(32, 32);
+    bar.FillRect(0, 0, 32, 32, clWhite);
+    bar.FillRect(10, 2, 13, 30, clBlack);
+    return bar;
+}
+
+// A network of kind made from seed and taught the Т once.
+std::unique_ptr<TLetterNetwork> TaughtTe(TNetKind kind, quint32 seed)
+{
+    RandSeed(seed);
+    auto network = MakeNetwork(kind);
+    network->Create();
+    network->TeachOnce(DrawnTe(), QStringLiteral("Т"));
+    return network;
+}
+
 // The copy holds the weights bit for bit and answers as the network does,
 // outputs included; making it draws nothing from the program's generator,
 // and teaching the copy leaves the network as it was.
 TEST_P(NetworkCopyTest, ReadsAsTheNetworkAndSharesNothing)
 {
-    RandSeed(3);
-    const auto network = MakeNetwork(GetParam());
-    network->Create();
-    const TBitmap te = DrawnTe();
-    network->TeachOnce(te, QStringLiteral("Т"));
-    TBitmap bar(32, 32);
-    bar.FillRect(0, 0, 32, 32, clWhite);
-    bar.FillRect(10, 2, 13, 30, clBlack);
+    const auto network = TaughtTe(GetParam(), 3);
+    const TBitmap te = DrawnTe(), bar = Bar();
     network->TeachOnce(bar, QStringLiteral("Г"));
 
     RandSeed(11);
@@ -55,14 +68,8 @@ TEST_P(NetworkCopyTest, ReadsAsTheNetworkAndSharesNothing)
 // (scripts/tsan.sh), this also shows that the two share no data.
 TEST_P(NetworkCopyTest, WorksOnAnotherThreadWhileTheNetworkGoesOn)
 {
-    RandSeed(5);
-    const auto network = MakeNetwork(GetParam());
-    network->Create();
-    const TBitmap te = DrawnTe();
-    network->TeachOnce(te, QStringLiteral("Т"));
-    TBitmap bar(32, 32);
-    bar.FillRect(0, 0, 32, 32, clWhite);
-    bar.FillRect(10, 2, 13, 30, clBlack);
+    const auto network = TaughtTe(GetParam(), 5);
+    const TBitmap te = DrawnTe(), bar = Bar();
     const auto copy = CopyOfNetwork(*network);
     const auto alone = CopyOfNetwork(*network);
 
