@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/ExportPlace.h"
+#include "views/GuessField.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -103,7 +105,8 @@ QString runText(const TKeptRun &run, bool current)
     const QString name = !run.curve.Name().isEmpty() ? run.curve.Name()
                          : current                   ? QObject::tr("текущий прогон")
                                                      : QObject::tr("прогон без имени");
-    return QStringLiteral("%1. %2").arg(run.number).arg(name);
+    const QString text = QStringLiteral("%1. %2").arg(run.number).arg(name);
+    return run.curve.Guess().isEmpty() ? text : text + QStringLiteral(" — ") + ShortGuessCaption(run.curve.Guess());
 }
 
 const Qt::PenStyle LineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
@@ -145,7 +148,8 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       legend_(new QLabel(legendText(), this)),
       figures_(new QLabel),
       figuresArea_(new QScrollArea(this)),
-      exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this))
+      exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this)),
+      guessField_(new TGuessField(QCoreApplication::translate("TLearningCurvesView", "к следующему обучению, например: к 5-му проходу верно больше 90 %"), this))
 {
     errorSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "ошибка"));
     taughtSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно в проходе"));
@@ -236,6 +240,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     layout->addWidget(chartView_, 3);
     layout->addWidget(legend_);
     layout->addWidget(new QLabel(QObject::tr("Прогоны:"), this));
+    layout->addWidget(guessField_);
     layout->addLayout(runsRow, 1);
     layout->addWidget(figuresArea_, 2);
     layout->addWidget(exportButton_, 0, Qt::AlignRight);
@@ -316,10 +321,13 @@ void TLearningCurvesView::fillList()
         QPixmap swatch(12, 12);
         swatch.fill(runColour(run.number));
         item->setIcon(QIcon(swatch));
+        // The whole guess under the mouse, as typed even where it looks like markup.
+        const QString guess = GuessCaption(run.curve.Guess());
         if (current)
-            item->setToolTip(QObject::tr("Текущий прогон"));
+            item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? QObject::tr("Текущий прогон")
+                                                                      : QObject::tr("Текущий прогон") + u'\n' + guess));
         else
-            item->setToolTip(runText(run, false));
+            item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? runText(run, false) : runText(run, false) + u'\n' + guess));
     }
     removeButton_->setEnabled(false);
 }
