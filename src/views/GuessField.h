@@ -31,6 +31,7 @@ public:
     explicit TElidedLine(QWidget *parent = nullptr);
     void SetText(const QString &text, const QColor &swatch = QColor());
     const QString &Text() const { return text_; }
+    const QColor &Swatch() const { return swatch_; }
     // The text as drawn at the line's width now.
     QString ShownText() const;
     QSize sizeHint() const override;
