@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -186,8 +187,11 @@ TEST_F(GuessViewsTest, AStepKeepsItsGuessBesideTheOutputs)
     EXPECT_TRUE(page->GuessField()->Edit()->text().isEmpty());
     ASSERT_TRUE(page->GuessLine()->isVisible());
     EXPECT_EQ(page->GuessLine()->Text(), "Прогноз класса: «выход Т вырастет»");
-    // Beside the outputs: right above them, as wide as they are.
-    EXPECT_LT(page->GuessLine()->geometry().bottom(), page->Outputs()->geometry().top() + 1);
+    // Beside the taught letter's output before and after, at the top of the page.
+    const QLabel *lines = page->findChild<QLabel *>("StepLines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->text().contains("Выход Т: был")) << lines->text().toStdString();
+    EXPECT_LT(page->GuessLine()->geometry().bottom(), lines->geometry().top());
 
     page->GuessField()->Edit()->setText(OddGuesses[0].typed);
     lessons.TakeStep();
@@ -232,7 +236,7 @@ TEST_F(GuessViewsTest, ARunKeepsItsGuessInTheListAndTheExport)
 
     QListWidget *list = view.RunList();
     ASSERT_EQ(list->count(), 3);
-    EXPECT_TRUE(list->item(0)->text().endsWith(" — прогноз: «больше половины к концу прохода»"))
+    EXPECT_TRUE(list->item(0)->text().endsWith("\n    прогноз: «больше половины к концу прохода»"))
         << list->item(0)->text().toStdString();
     EXPECT_FALSE(list->item(1)->text().contains("прогноз"));
     const QString shortened = list->item(2)->text();

@@ -99,14 +99,24 @@ CurveLines linesOf(const TLearningCurve &curve)
     return lines;
 }
 
-// A run as the list beside the chart names it.
-QString runText(const TKeptRun &run, bool current)
+// A run's number and settings.
+QString runTitle(const TKeptRun &run, bool current)
 {
     const QString name = !run.curve.Name().isEmpty() ? run.curve.Name()
                          : current                   ? QObject::tr("текущий прогон")
                                                      : QObject::tr("прогон без имени");
-    const QString text = QStringLiteral("%1. %2").arg(run.number).arg(name);
-    return run.curve.Guess().isEmpty() ? text : text + QStringLiteral(" — ") + ShortGuessCaption(run.curve.Guess());
+    return QStringLiteral("%1. %2").arg(run.number).arg(name);
+}
+
+// A run as the list beside the chart names it: its guess, when it has one,
+// on a line of its own under the name, where a long name does not push it
+// out of sight; after a dash where the run has one line.
+QString runText(const TKeptRun &run, bool current, bool oneLine = false)
+{
+    const QString text = runTitle(run, current);
+    if (run.curve.Guess().isEmpty())
+        return text;
+    return text + (oneLine ? QStringLiteral(" — ") : QStringLiteral("\n    ")) + ShortGuessCaption(run.curve.Guess());
 }
 
 const Qt::PenStyle LineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
@@ -322,12 +332,9 @@ void TLearningCurvesView::fillList()
         swatch.fill(runColour(run.number));
         item->setIcon(QIcon(swatch));
         // The whole guess under the mouse, as typed even where it looks like markup.
+        const QString title = current ? QObject::tr("Текущий прогон") : runTitle(run, false);
         const QString guess = GuessCaption(run.curve.Guess());
-        if (current)
-            item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? QObject::tr("Текущий прогон")
-                                                                      : QObject::tr("Текущий прогон") + u'\n' + guess));
-        else
-            item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? runText(run, false) : runText(run, false) + u'\n' + guess));
+        item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? title : title + u'\n' + guess));
     }
     removeButton_->setEnabled(false);
 }
@@ -512,7 +519,7 @@ QImage TLearningCurvesView::ExportPicture() const
         y += RowHeight;
         painter.fillRect(QRect(Margin, y + 6, 28, RowHeight - 12), runColour(run->number));
         painter.drawText(QRect(Margin + 40, y, Width - 2 * Margin - 40, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         runText(*run, run == &runs.last()));
+                         runText(*run, run == &runs.last(), true));
     }
     return picture;
 }

@@ -303,10 +303,12 @@ TStepView::TStepView(QWidget *parent)
     buttons->addStretch(1);
     layout->addWidget(guessField_);
     layout->addLayout(buttons);
+    // Over the lines that give the taught letter's output before and after,
+    // in sight however many maps follow.
+    layout->addWidget(guessLine_);
     layout->addWidget(lines_);
     layout->addWidget(tilesBox_);
     layout->addWidget(legend_);
-    layout->addWidget(guessLine_);
     layout->addWidget(outputs_);
     layout->addStretch(1);
     SetStep(nullptr);

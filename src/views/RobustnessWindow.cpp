@@ -104,7 +104,7 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     table_->setObjectName(QStringLiteral("RobustnessTable"));
     guessField_->setObjectName(QStringLiteral("RobustnessGuessField"));
     guesses_->setObjectName(QStringLiteral("RobustnessGuesses"));
-    guessRows_->setContentsMargins(8, 0, 8, 4);
+    guessRows_->setContentsMargins(0, 0, 0, 0);
     guessRows_->setSpacing(2);
     for (const TDistortion kind : AllDistortions())
         distortion_->addItem(DistortionTitle(kind), int(kind));
@@ -190,15 +190,8 @@ void TRobustnessWindow::layOut()
     table_->horizontalHeader()->setDefaultSectionSize(36);
     table_->setMinimumWidth(120);
 
-    // The guesses under the plot, in sight with the lines they speak of.
-    auto *plot = new QWidget(this);
-    auto *plotLayout = new QVBoxLayout(plot);
-    plotLayout->setContentsMargins(0, 0, 0, 0);
-    plotLayout->setSpacing(0);
-    plotLayout->addWidget(chartView_, 1);
-    plotLayout->addWidget(guesses_);
     auto *splitter = new QSplitter(this);
-    splitter->addWidget(plot);
+    splitter->addWidget(chartView_);
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({500, 300});
@@ -209,6 +202,9 @@ void TRobustnessWindow::layOut()
     layout->addWidget(progress_);
     layout->addWidget(status_);
     layout->addWidget(splitter, 1);
+    // Under the plot and the table, as wide as the window: the plot alone
+    // leaves a guess too little room beside a projector's main window.
+    layout->addWidget(guesses_);
 }
 
 QSize TRobustnessWindow::OpeningSize(const QSize &available)
