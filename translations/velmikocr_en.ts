@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>например: выход Ш вырастет, остальные почти не сдвинутся</source>
+        <translation>for example: Ш's output rises, the others hardly move</translation>
+    </message>
+    <message>
         <source>приближённый вклад (градиент × вход)</source>
         <translation>approximate contribution (gradient × input)</translation>
     </message>
@@ -862,6 +866,10 @@
 <context>
     <name>TLearningCurvesView</name>
     <message>
+        <source>к следующему обучению, например: к 5-му проходу верно больше 90 %</source>
+        <translation>for the next run, for example: above 90 % right by pass 5</translation>
+    </message>
+    <message>
         <source>кривые-обучения</source>
         <translation>learning-curves</translation>
     </message>
@@ -1468,6 +1476,14 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TRobustnessWindow</name>
+    <message>
+        <source>№%1 — прогноз класса: «%2»</source>
+        <translation>#%1 — class's guess: “%2”</translation>
+    </message>
+    <message>
+        <source>например: ниже половины при шуме 15 %</source>
+        <translation>for example: below half at 15 % noise</translation>
+    </message>
     <message>
         <source>Доля прочитанных верно: %1</source>
         <translation>Share read right: %1</translation>
@@ -2654,6 +2670,25 @@ earlier runs: solid is the error,
     <message>
         <source>Проверить</source>
         <translation>Check</translation>
+    </message>
+</context>
+<context>
+    <name>TGuessField</name>
+    <message>
+        <source>прогноз: «%1»</source>
+        <translation>guess: “%1”</translation>
+    </message>
+    <message>
+        <source>Прогноз класса: «%1»</source>
+        <translation>Class's guess: “%1”</translation>
+    </message>
+    <message>
+        <source>Прогноз класса:</source>
+        <translation>Class's guess:</translation>
+    </message>
+    <message>
+        <source>Что, по мнению класса, получится? Прогноз останется рядом с итогом; его можно не писать.</source>
+        <translation>What does the class think will happen? The guess stays beside the result; it may be left empty.</translation>
     </message>
 </context>
 </TS>

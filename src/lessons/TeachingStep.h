@@ -38,6 +38,9 @@ struct TTeachingStep {
     // nothing has changed the network since.
     std::vector<double> weightsBefore;
     std::vector<double> weightsAfter;
+    // The class's guess, typed before the step (as GuessText keeps it);
+    // empty for none.
+    QString guess;
 };
 
 // Teaches glyph once as a sample of the letter answerText begins with, and

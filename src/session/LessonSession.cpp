@@ -4,6 +4,7 @@
 #include "network/WholeNetFile.h"
 #include "network/PixelNetFile.h"
 #include "letters/Alphabet.h"
+#include "lessons/Guess.h"
 #include "platform/FileIO.h"
 #include "platform/PictureErrors.h"
 #include "platform/Random.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <utility>
 
 TLessonSession::TLessonSession(TLocations locations, QObject *parent)
     : QObject(parent), Locations(std::move(locations)), SampleFolder(Locations.OwnSampleFolder())
@@ -166,6 +169,15 @@ QString TLessonSession::RunName(int samples) const
     return ::RunName(Kind(), runPasses_, runSettings_, samples);
 }
 
+void TLessonSession::SetNextRunGuess(const QString &typed)
+{
+    const QString guess = GuessText(typed);
+    if (guess == nextRunGuess_)
+        return;
+    nextRunGuess_ = guess;
+    emit nextRunGuessChanged(nextRunGuess_);
+}
+
 void TLessonSession::NetworkStepped(bool undone)
 {
     if (undone)
@@ -294,6 +306,10 @@ TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<b
     ++runs_;
     const auto ended = qScopeGuard([this] { --runs_; });
     runPasses_ = passes;
+    // Before the first pass, whose curve takes it.
+    runGuess_ = std::exchange(nextRunGuess_, QString());
+    if (!runGuess_.isEmpty())
+        emit nextRunGuessChanged(nextRunGuess_);
     const QStringList folders = TaughtFolders();
     Run run(*this, view, folders, Locations.OwnFolderTaught(SampleFolder) ? folders.last() : QString());
     TSampleSource samples(folders);

@@ -135,6 +135,12 @@ public:
     bool Teaching() const { return runs_ > 0; }
     // What the run under way (or the last one) is called beside its curve.
     QString RunName(int samples) const;
+    // The class's guess for the next teaching run, typed before it; the run
+    // takes it when it begins, which empties it. Kept as GuessText keeps it.
+    const QString &NextRunGuess() const { return nextRunGuess_; }
+    void SetNextRunGuess(const QString &typed);
+    // The guess the run under way (or the last one) took; empty for none.
+    const QString &RunGuess() const { return runGuess_; }
 
     // A teaching step changed the weights (undone false), or its undo put
     // them back bit for bit (undone true).
@@ -160,6 +166,8 @@ signals:
     void sampleTaught(const TTaught &taught, const QString &letter, const TRunProgress &progress);
     // A run's pass is over.
     void passEnded();
+    // The guess for the next run changed: set, or taken by a run.
+    void nextRunGuessChanged(const QString &guess);
 
 private:
     class Run;
@@ -176,6 +184,7 @@ private:
     int runPasses_ = 0;
     // Runs under way, nested ones included.
     int runs_ = 0;
+    QString nextRunGuess_, runGuess_;
     QString answer_;
     // Changes of the glyph and of the network, counted, and the counts the
     // answer was given at.

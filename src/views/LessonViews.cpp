@@ -2,6 +2,7 @@
 
 #include "letters/Alphabet.h"
 #include "platform/NumberText.h"
+#include "views/GuessField.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -281,11 +282,15 @@ QString TWhyView::Text() const
 }
 
 TStepView::TStepView(QWidget *parent)
-    : QWidget(parent), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
+    : QWidget(parent),
+      guessField_(new TGuessField(QCoreApplication::translate("Lessons", "например: выход Ш вырастет, остальные почти не сдвинутся"))),
+      guessLine_(new TElidedLine), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
       undoButton_(new QPushButton(QCoreApplication::translate("Lessons", "Отменить шаг"))), lines_(wrappedLabel(QStringLiteral("StepLines"))),
       tilesBox_(new QWidget), grid_(new QGridLayout(tilesBox_)), legend_(new TScaleLegend), outputs_(new TOutputsBeforeAfter)
 {
     setObjectName(QStringLiteral("StepView"));
+    guessField_->setObjectName(QStringLiteral("StepGuessField"));
+    guessLine_->setObjectName(QStringLiteral("StepGuess"));
     stepButton_->setObjectName(QStringLiteral("StepButton"));
     undoButton_->setObjectName(QStringLiteral("UndoStepButton"));
     stepButton_->setToolTip(QCoreApplication::translate("Lessons", "Выучить рисунок один раз как букву из поля «Правильный ответ»"));
@@ -296,7 +301,11 @@ TStepView::TStepView(QWidget *parent)
     buttons->addWidget(stepButton_);
     buttons->addWidget(undoButton_);
     buttons->addStretch(1);
+    layout->addWidget(guessField_);
     layout->addLayout(buttons);
+    // Over the lines that give the taught letter's output before and after,
+    // in sight however many maps follow.
+    layout->addWidget(guessLine_);
     layout->addWidget(lines_);
     layout->addWidget(tilesBox_);
     layout->addWidget(legend_);
@@ -311,6 +320,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         delete tile;
     tiles_.clear();
     undoButton_->setEnabled(step != nullptr);
+    guessLine_->SetText(step ? GuessCaption(step->guess) : QString());
     if (!step) {
         lines_->setText(note.isEmpty() ? QCoreApplication::translate("Lessons", "Нарисуйте букву, впишите её в поле «Правильный ответ» и нажмите "
                                                      "«Шаг обучения»: здесь появится, как изменились веса.")

@@ -10,6 +10,8 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class TElidedLine;
+class TGuessField;
 
 // One 32 × 32 map under its title, each value a square of cell pixels, with
 // pixels outlined on request. Its tooltip and accessible description give
@@ -103,8 +105,13 @@ public:
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
     TOutputsBeforeAfter *Outputs() const { return outputs_; }
+    // The class's guess for the next step, and the one the step shown took.
+    TGuessField *GuessField() const { return guessField_; }
+    TElidedLine *GuessLine() const { return guessLine_; }
 
 private:
+    TGuessField *guessField_;
+    TElidedLine *guessLine_;
     QPushButton *stepButton_;
     QPushButton *undoButton_;
     QLabel *lines_;

@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/LessonViews.h"
+#include "views/GuessField.h"
 #include "views/NetworkView.h"
 #include "views/ViewsHost.h"
 #include "views/WeightsExport.h"
@@ -191,6 +192,10 @@ void TLessonsController::TakeStep()
             showStep(QString());
         }
         throw;
+    }
+    if (stepView_) {
+        step.guess = stepView_->GuessField()->Guess();
+        stepView_->GuessField()->Clear();
     }
     keep(std::move(step));
     host_.Session().NetworkStepped(false);

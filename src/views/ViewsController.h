@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMenu;
+class TGuessField;
 class TConfusionView;
 class TLessonsController;
 class TNetworkView;
@@ -109,6 +110,7 @@ private:
     void placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize = {});
     // The run that ends goes to the curves view's earlier runs.
     void keepRun();
+    void followRunGuess(TGuessField &field);
 
     // Pixels between the main window and a view.
     static constexpr int Gap = 8;
