@@ -19,6 +19,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
 #include "views/LessonsController.h"
+#include "views/PaintController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
@@ -121,6 +122,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     views_ = new TViewsController(*this);
     views_->Lessons().InstallItems(*ViewMenu, ScaleMenu->menuAction(), *NetMenu, NetFileSeparator);
+    views_->Paint().InstallItems(*ViewMenu, ScaleMenu->menuAction());
     ShowNetworkText();
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();

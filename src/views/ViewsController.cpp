@@ -12,6 +12,7 @@
 #include "views/ConfusionView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
+#include "views/PaintController.h"
 #include "views/PupilsWindow.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
@@ -35,9 +36,21 @@ TViewsController::TViewsController(TViewsHost &host)
               return *networkView_;
           },
           [this] { NetworkChanged(); })),
+      paint_(new TPaintController(
+          host,
+          [this]() -> TNetworkView & {
+              ShowNetworkView();
+              return *networkView_;
+          },
+          [this] { return TestFolder(); },
+          [this] {
+              presentWindowGlyph();
+              NetworkChanged();
+          })),
       measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
+    paint_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
@@ -237,6 +250,7 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        paint_->Attach(*networkView_);
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
             if (showsDeepLayers())
                 NetworkChanged();
