@@ -33,10 +33,12 @@ void TNetworkRecord::StepTaken()
 {
     beforeSteps_.push_back(unsaved_);
     unsaved_ = true;
+    painted_ = false;
 }
 
 void TNetworkRecord::StepUndone()
 {
+    painted_ = false;
     if (beforeSteps_.empty()) {
         unsaved_ = true;
         return;

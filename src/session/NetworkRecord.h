@@ -45,7 +45,8 @@ public:
     void StepUndone();
     // Painting changed the weights: the network is changed until the taught
     // weights come back (PaintTakenBack), when it is as changed as it was
-    // before painting began, unless it was saved or loaded in between.
+    // before painting began, unless it was saved in between. Teaching, a
+    // step or another network ends the painting.
     void Painted();
     void PaintTakenBack();
 
