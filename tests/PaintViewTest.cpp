@@ -141,8 +141,8 @@ TEST_F(PaintViewTest, TemplateCheckedAgainstTheTaughtWeights)
     TTemplateSheet *sheet = paint->Sheet();
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_FALSE(form->Views().NetworkView()->MapsWidget()->isVisible()) << "the sheet stands in for the maps";
-    EXPECT_EQ(sheet->LikenessText(LetterToClass(u'Ш')), "сходство с шаблоном: 1,00; образцов: 2");
-    EXPECT_EQ(sheet->LikenessText(1), "сходство с шаблоном: —; образцов: 0");
+    EXPECT_EQ(sheet->LikenessText(LetterToClass(u'Ш')), "сходство 1,00, образцов 2");
+    EXPECT_EQ(sheet->LikenessText(1), "сходство —, образцов 0");
 }
 
 // The pixel and the deep networks have no letter maps to paint: the tools

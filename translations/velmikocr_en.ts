@@ -2696,7 +2696,7 @@ earlier runs: solid is the error,
     <name>LetterTemplates</name>
     <message>
         <source>%1 разность</source>
-        <translation>%1 difference</translation>
+        <translation>%1 diff.</translation>
     </message>
     <message>
         <source>%1 среднее</source>
@@ -2713,6 +2713,18 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>NeuronPaint</name>
+    <message>
+        <source>Сходство весов с шаблоном: косинус угла между ними, от −1 до 1; 1 — веса и есть шаблон</source>
+        <translation>Likeness of the weights to the template: the cosine of the angle between them, from −1 to 1; 1 means the weights are the template</translation>
+    </message>
+    <message>
+        <source>сходство %1, образцов %2</source>
+        <translation>likeness %1, samples %2</translation>
+    </message>
+    <message>
+        <source>сходство —, образцов %1</source>
+        <translation>likeness —, samples %1</translation>
+    </message>
     <message>
         <source>У буквы «%1» нет обучающих образцов: среднего рисунка нет.</source>
         <translation>The letter "%1" has no taught samples: there is no average glyph.</translation>
@@ -2740,14 +2752,6 @@ earlier runs: solid is the error,
     <message>
         <source>Рисовать нейрон и сравнивать его с шаблоном можно только у сети «%1»: у неё каждая буква — один нейрон, и его веса — карта 32×32.</source>
         <translation>A neuron can be painted and set against a template only in the network "%1": there each letter is one neuron, and its weights are a 32×32 map.</translation>
-    </message>
-    <message>
-        <source>сходство с шаблоном: %1; образцов: %2</source>
-        <translation>likeness to the template: %1; samples: %2</translation>
-    </message>
-    <message>
-        <source>сходство с шаблоном: —; образцов: %1</source>
-        <translation>likeness to the template: —; samples: %1</translation>
     </message>
     <message>
         <source>вес; слева нарисованные, справа обученные</source>

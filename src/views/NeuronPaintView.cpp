@@ -189,22 +189,23 @@ TNeuronPaintView::TNeuronPaintView(QWidget *parent)
     canvas_->setObjectName(QStringLiteral("PaintCanvas"));
     taughtTile_->setObjectName(QStringLiteral("PaintTaught"));
 
-    auto *choice = new QHBoxLayout;
+    // Two rows, so that the tools fit the views window's width.
+    auto *choice = new QGridLayout;
     auto *letterLabel = new QLabel(QCoreApplication::translate("NeuronPaint", "Буква:"));
     letterLabel->setBuddy(letter_);
-    choice->addWidget(letterLabel);
-    choice->addWidget(letter_);
-    choice->addWidget(forBrush_);
-    choice->addWidget(againstBrush_);
+    choice->addWidget(letterLabel, 0, 0);
+    choice->addWidget(letter_, 0, 1);
+    choice->addWidget(forBrush_, 0, 2);
+    choice->addWidget(againstBrush_, 0, 3);
     auto *strengthLabel = new QLabel(QCoreApplication::translate("NeuronPaint", "Сила:"));
     strengthLabel->setBuddy(strength_);
-    choice->addWidget(strengthLabel);
-    choice->addWidget(strength_);
+    choice->addWidget(strengthLabel, 1, 0);
+    choice->addWidget(strength_, 1, 1);
     auto *widthLabel = new QLabel(QCoreApplication::translate("NeuronPaint", "Ширина:"));
     widthLabel->setBuddy(width_);
-    choice->addWidget(widthLabel);
-    choice->addWidget(width_);
-    choice->addStretch(1);
+    choice->addWidget(widthLabel, 1, 2, Qt::AlignRight);
+    choice->addWidget(width_, 1, 3, Qt::AlignLeft);
+    choice->setColumnStretch(4, 1);
     auto *commands = new QGridLayout;
     commands->addWidget(clear_, 0, 0);
     commands->addWidget(average_, 0, 1);
@@ -301,7 +302,7 @@ TTemplateSheet::TTemplateSheet(QWidget *parent) : QWidget(parent), heading_(wrap
     setObjectName(QStringLiteral("TemplateSheet"));
     auto *grid = new QGridLayout(grid_);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     for (int k = 1; k <= LetterCount; ++k) {
         auto *cell = new QWidget;
@@ -318,6 +319,8 @@ TTemplateSheet::TTemplateSheet(QWidget *parent) : QWidget(parent), heading_(wrap
         rows->addLayout(maps);
         likeness_.push_back(new QLabel);
         likeness_.back()->setObjectName(QStringLiteral("TemplateLikeness%1").arg(k));
+        likeness_.back()->setToolTip(QCoreApplication::translate(
+            "NeuronPaint", "Сходство весов с шаблоном: косинус угла между ними, от −1 до 1; 1 — веса и есть шаблон"));
         rows->addWidget(likeness_.back());
         grid->addWidget(cell, (k - 1) / 2, (k - 1) % 2);
     }
@@ -343,8 +346,8 @@ void TTemplateSheet::SetRows(const std::vector<TTemplateRow> &rows, const QStrin
         tiles_[3 * k + 1]->SetMap(row.average, false);
         tiles_[3 * k + 2]->SetMap(row.difference, true);
         likeness_[k]->setText(std::isnan(row.likeness)
-                                  ? QCoreApplication::translate("NeuronPaint", "сходство с шаблоном: —; образцов: %1").arg(row.samples)
-                                  : QCoreApplication::translate("NeuronPaint", "сходство с шаблоном: %1; образцов: %2")
+                                  ? QCoreApplication::translate("NeuronPaint", "сходство —, образцов %1").arg(row.samples)
+                                  : QCoreApplication::translate("NeuronPaint", "сходство %1, образцов %2")
                                         .arg(DecimalText(row.likeness, 2))
                                         .arg(row.samples));
     }
