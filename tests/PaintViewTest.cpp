@@ -153,6 +153,7 @@ TEST_F(PaintViewTest, OtherKindsAreToldThePaintingServesTheWholeGlyphKind)
     for (const TNetKind kind : {TNetKind::Pixel, TNetKind::Deep}) {
         form->SelectKind(kind);
         QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+        form->Views().Flush();
         EXPECT_TRUE(view->Message()->isVisible());
         EXPECT_TRUE(view->Message()->text().startsWith(
             "Рисовать нейрон и сравнивать его с шаблоном можно только у сети «Нейроны букв видят весь рисунок»"))
@@ -160,6 +161,14 @@ TEST_F(PaintViewTest, OtherKindsAreToldThePaintingServesTheWholeGlyphKind)
         EXPECT_FALSE(view->CheckButton()->isVisible());
         EXPECT_FALSE(paint->Sheet()->Tiles().front()->isVisible());
     }
+    // Back from the deep network's maps, the sheet still stands in for the
+    // letter maps.
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    form->Views().Flush();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paint->Sheet()->Tiles().front()->isVisible());
+    EXPECT_FALSE(form->Views().NetworkView()->MapsWidget()->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -99,6 +100,7 @@ void TPaintController::Attach(TNetworkView &view)
     sheet_->hide();
     layout->addWidget(sheet_);
     view.AddMapsPanel(panel);
+    view.MapsWidget()->installEventFilter(this);
 
     connect(paintButton_, &QToolButton::toggled, this, [this](bool on) { Guard([this, on] { ShowPainting(on); }); });
     connect(sheetButton_, &QToolButton::toggled, this, [this](bool on) { Guard([this, on] { ShowTemplates(on); }); });
@@ -151,6 +153,16 @@ void TPaintController::ShowTemplates(bool on)
     view_->MapsWidget()->setVisible(!on && host_.Session().Kind() != TNetKind::Deep);
     if (on)
         showSheet();
+}
+
+bool TPaintController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (view_ && watched == view_->MapsWidget() && event->type() == QEvent::Show && sheet_->isVisible())
+        QMetaObject::invokeMethod(this, [this] {
+            if (sheet_->isVisible())
+                view_->MapsWidget()->hide();
+        }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void TPaintController::follow()
@@ -230,6 +242,8 @@ void TPaintController::Check()
     TLessonSession &session = host_.Session();
     if (session.Kind() != TNetKind::Whole)
         throw Exception(wholeOnly().toStdString());
+    if (!session.Network().Exists())
+        throw Exception(noNetwork().toStdString());
     const int letter = paint_->Letter();
     const TPaintCheck check = waiting([&] {
         const auto back = qScopeGuard([this] { tested_(); });

@@ -52,6 +52,11 @@ public:
     QAction *PaintItem() const { return paintItem_; }
     QAction *SheetItem() const { return sheetItem_; }
 
+protected:
+    // Keeps the maps hidden while the sheet stands in for them, however the
+    // views window shows them again for another kind of network.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The panels follow the network held.
     void follow();
