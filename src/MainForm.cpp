@@ -15,6 +15,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/LessonsController.h"
+#include "views/PaintController.h"
 #include "views/ScaleMenu.h"
 #include "views/ViewsController.h"
 
@@ -97,6 +98,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     views_ = new TViewsController(*this);
     views_->Lessons().InstallItems(*ViewMenu, ScaleMenu->menuAction(), *NetMenu, NetFileSeparator);
+    views_->Paint().InstallItems(*ViewMenu, ScaleMenu->menuAction());
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
     new TLessonKeys(*this, ItemsWithKeys(*this), [this](QWidget *window) { return views_->Lessons().PageUndo(window); });

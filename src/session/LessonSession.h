@@ -7,6 +7,7 @@
 #include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
 #include "session/NetworkRecord.h"
+#include "session/NeuronPainting.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
@@ -146,6 +147,19 @@ public:
     // them back bit for bit (undone true).
     void NetworkStepped(bool undone);
 
+    // The whole-glyph network's letters painted by hand: each change is
+    // undone as one, the taught weights come back with RestoreTaughtWeights,
+    // and a painted network is changed until they do. Refused, changing
+    // nothing, for another kind, without a network, or while a run teaches;
+    // teaching, a step or another network ends the painting, the painted
+    // weights staying as the network's own.
+    const TNeuronPainting &Painting() const { return painting_; }
+    void PaintStroke(const TPaintStroke &stroke);
+    void ClearLetter(int letter);
+    void StartLetterFromAverage(int letter, const TGlyphInputs &average, double strength);
+    void UndoPaint();
+    void RestoreTaughtWeights();
+
 signals:
     // Another network took the place of the last: created, loaded, of
     // another kind, or none.
@@ -173,12 +187,17 @@ private:
     class Run;
     TLetterNetwork &networkOf(TNetKind kind);
     void renewed();
+    // The whole-glyph network to paint, once painting is allowed.
+    TWholeNetwork &paintable();
+    // Painting changed the weights; takenBack when the taught ones are back.
+    void painted(bool takenBack, const QString &status);
 
     TPixelNetwork pixel_{Net};
     TWholeNetwork whole_;
     TDeepNetwork deep_;
     TLetterNetwork *network_ = &pixel_;
     TNetworkRecord record_;
+    TNeuronPainting painting_;
     TRunSettings runSettings_;
     // The passes of the run under way, or of the last one.
     int runPasses_ = 0;

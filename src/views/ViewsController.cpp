@@ -14,6 +14,7 @@
 #include "views/LearningCurvesView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
+#include "views/PaintController.h"
 #include "views/PupilsWindow.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
@@ -38,9 +39,21 @@ TViewsController::TViewsController(TViewsHost &host)
               return *networkView_;
           },
           [this] { NetworkChanged(); })),
+      paint_(new TPaintController(
+          host,
+          [this]() -> TNetworkView & {
+              ShowNetworkView();
+              return *networkView_;
+          },
+          [this] { return TestFolder(); },
+          [this] {
+              presentWindowGlyph();
+              NetworkChanged();
+          })),
       measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
+    paint_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
@@ -243,6 +256,7 @@ void TViewsController::ShowNetworkView()
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
         followRunGuess(*networkView_->Curves()->GuessField());
+        paint_->Attach(*networkView_);
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
             if (showsDeepLayers())
                 NetworkChanged();

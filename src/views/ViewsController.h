@@ -18,6 +18,7 @@ class TGuessField;
 class TConfusionView;
 class TLessonsController;
 class TNetworkView;
+class TPaintController;
 class TPupilsWindow;
 class TRobustnessWindow;
 class TSamplesWindow;
@@ -69,6 +70,8 @@ public:
     TPupilsWindow *PupilsWindow() const { return pupilsWindow_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
+    // Painting a letter neuron and the sheet of templates, on the page "Веса".
+    TPaintController &Paint() const { return *paint_; }
 
     // Opens view at size beside window by the rule of every side window
     // (SidePlace), the main window moving aside when the rule says so.
@@ -121,6 +124,7 @@ private:
     TSamplesWindow *samplesWindow_ = nullptr;
     TPupilsWindow *pupilsWindow_ = nullptr;
     TLessonsController *lessons_;
+    TPaintController *paint_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
     // Runs that ended before the views window was first made.
