@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class THandPanel;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -21,6 +22,10 @@ public:
     void SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<int, QColor>> marks = {});
     const TValueMap &Map() const { return map_; }
     QSize sizeHint() const override;
+    // The value (0..) under point, -1 off the map.
+    int ValueAt(const QPoint &point) const;
+    // Outlines value pointed (-1 for none), the one worked out beside the map.
+    void SetPointed(int pointed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +35,7 @@ private:
     TValueMap map_;
     QImage image_;
     std::vector<std::pair<int, QColor>> marks_;
+    int pointed_ = -1;
 };
 
 // The blue–orange scale from -scale to +scale, named.
@@ -82,6 +88,8 @@ public:
     // The lines under the maps.
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
+    // The pointed pixel's arithmetic, beside the maps.
+    THandPanel *Hand() const { return hand_; }
 
 private:
     QLabel *heading_;
@@ -89,6 +97,7 @@ private:
     std::vector<TMapTile *> tiles_;
     TScaleLegend *legend_;
     QLabel *lines_;
+    THandPanel *hand_;
 };
 
 // The page "Шаг обучения": its two buttons, then the last step's change of
@@ -103,6 +112,7 @@ public:
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
     TOutputsBeforeAfter *Outputs() const { return outputs_; }
+    THandPanel *Hand() const { return hand_; }
 
 private:
     QPushButton *stepButton_;
@@ -113,4 +123,5 @@ private:
     std::vector<TMapTile *> tiles_;
     TScaleLegend *legend_;
     TOutputsBeforeAfter *outputs_;
+    THandPanel *hand_;
 };
