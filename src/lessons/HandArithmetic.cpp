@@ -65,14 +65,13 @@ QString letterName(int neuron)
 
 QString pixelNeuronName(int neuron)
 {
-    return neuron >= 1 && neuron <= LetterCount ? QCoreApplication::translate("HandArithmetic", "нейрон %1, буква %2").arg(neuron).arg(LetterText(neuron))
-                                                : QCoreApplication::translate("HandArithmetic", "нейрон %1, не буква").arg(neuron);
+    return neuron >= 1 && neuron <= LetterCount ? QCoreApplication::translate("HandArithmetic", "Нейрон %1, буква %2").arg(neuron).arg(LetterText(neuron))
+                                                : QCoreApplication::translate("HandArithmetic", "Нейрон %1, не буква").arg(neuron);
 }
 
 // "σ(s) = 1 / (1 + e^(−s)) = 1 / (1 + e^(−2,0000)) = 0,8808 (88,1%)".
-QString sigmoidLine(const QString &who, double sum, double output)
+QString sigmoidLine(const QString &who, double sum, double output, int d)
 {
-    const int d = 4;
     return QCoreApplication::translate("HandArithmetic", "%1выход = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)")
         .arg(who, fig(-sum, d), fig(output, d), OutputText(output));
 }
@@ -101,23 +100,25 @@ THandCalculation wholeWhy(const TWhyArithmetic &a, int pixel)
     c.available = true;
     const double input = at(a.inputs, std::size_t(pixel));
     c.heading = QCoreApplication::translate("HandArithmetic", "Точка %1: вход %2").arg(place(pixel), whole(input, decimalsFor({input})));
-    double products[2];
-    int k = 0;
-    for (int letter : {a.winner, a.runnerUp}) {
-        const double weight = at(a.weights, std::size_t(letter - 1) * Row + std::size_t(pixel));
-        products[k] = weight * input;
-        const int d = decimalsFor({weight, input, products[k]});
-        c.lines << QCoreApplication::translate("HandArithmetic", "%1: вес × вход = %2 × %3 = %4").arg(letterName(letter), fig(weight, d), factor(input, d), fig(products[k], d));
-        ++k;
+    const int letters[2] = {a.winner, a.runnerUp};
+    double weights[2], products[2];
+    for (int k = 0; k < 2; ++k) {
+        weights[k] = at(a.weights, std::size_t(letters[k] - 1) * Row + std::size_t(pixel));
+        products[k] = weights[k] * input;
     }
     const double difference = products[0] - products[1];
-    const int d = decimalsFor({products[0], products[1], difference});
+    // One count of decimals for the three lines, so that the products
+    // subtracted are those printed above.
+    const int d = decimalsFor({weights[0], weights[1], input, products[0], products[1], difference});
+    for (int k = 0; k < 2; ++k)
+        c.lines << QCoreApplication::translate("HandArithmetic", "%1: вес × вход = %2 × %3 = %4")
+                       .arg(letterName(letters[k]), fig(weights[k], d), factor(input, d), fig(products[k], d));
     c.lines << QCoreApplication::translate("HandArithmetic", "%1 − %2: %3 − %4 = %5")
                    .arg(letterName(a.winner), letterName(a.runnerUp), fig(products[0], d), factor(products[1], d), fig(difference, d));
     for (int letter : {a.winner, a.runnerUp}) {
         const double sum = at(a.sums, std::size_t(letter - 1));
         c.lines << QCoreApplication::translate("HandArithmetic", "%1: s = сумма вкладов всех 1024 точек = %2").arg(letterName(letter), fig(sum, 4))
-                << sigmoidLine(letterName(letter) + QStringLiteral(": "), sum, at(a.outputs, std::size_t(letter - 1)));
+                << sigmoidLine(letterName(letter) + QStringLiteral(": "), sum, at(a.outputs, std::size_t(letter - 1)), 4);
     }
     return c;
 }
@@ -142,7 +143,7 @@ THandCalculation pixelWhy(const TWhyArithmetic &a, int neuron, int term)
     const int ds = decimalsFor({w1, w2, wLast});
     c.lines << QCoreApplication::translate("HandArithmetic", "s = вес 1 × вход + вес 2 × вход + … + вес 1024 × вход = %1 × %3 + %2 × %3 + … + %4 × %3 = %5")
                    .arg(fig(w1, ds), factor(w2, ds), whole(input, ds), factor(wLast, ds), fig(sum, ds));
-    c.lines << sigmoidLine(QString(), sum, at(a.outputs, std::size_t(neuron - 1)));
+    c.lines << sigmoidLine(QString(), sum, at(a.outputs, std::size_t(neuron - 1)), ds);
     return c;
 }
 
@@ -253,7 +254,12 @@ THandCalculation StepCalculation(const TStepArithmetic &a, int map, int pixel)
     const QString taught = LetterText(a.letterClass);
     c.heading = pixelKind ? QCoreApplication::translate("HandArithmetic", "%1, точка %2").arg(pixelNeuronName(neuron), place(pixel))
                           : QCoreApplication::translate("HandArithmetic", "Буква %1, точка %2").arg(LetterText(neuron), place(pixel));
-    c.lines << (target == 1.0 ? QCoreApplication::translate("HandArithmetic", "Цель 1: учили «%1»").arg(taught) : QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», а не эту букву").arg(taught));
+    if (target == 1.0)
+        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 1: учили «%1»").arg(taught);
+    else if (pixelKind)
+        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», цель 1 только у нейрона %2").arg(taught).arg(a.letterClass);
+    else
+        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», а не эту букву").arg(taught);
     if (pixelKind)
         c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1 (точка %2); выход до шага %3").arg(whole(input, 4), input == 0.0 ? QCoreApplication::translate("HandArithmetic", "пустая") : QCoreApplication::translate("HandArithmetic", "закрашена"), fig(output, 4));
     else
