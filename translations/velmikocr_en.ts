@@ -2767,12 +2767,12 @@ earlier runs: solid is the error,
         <translation>%1output = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)</translation>
     </message>
     <message>
-        <source>Нейрон %1, не буква</source>
-        <translation>Neuron %1, no letter</translation>
+        <source>Нейрон %1 (не буква)</source>
+        <translation>Neuron %1 (no letter)</translation>
     </message>
     <message>
-        <source>Нейрон %1, буква %2</source>
-        <translation>Neuron %1, letter %2</translation>
+        <source>Нейрон %1 (буква %2)</source>
+        <translation>Neuron %1 (letter %2)</translation>
     </message>
 </context>
 </TS>

@@ -65,8 +65,8 @@ QString letterName(int neuron)
 
 QString pixelNeuronName(int neuron)
 {
-    return neuron >= 1 && neuron <= LetterCount ? QCoreApplication::translate("HandArithmetic", "Нейрон %1, буква %2").arg(neuron).arg(LetterText(neuron))
-                                                : QCoreApplication::translate("HandArithmetic", "Нейрон %1, не буква").arg(neuron);
+    return neuron >= 1 && neuron <= LetterCount ? QCoreApplication::translate("HandArithmetic", "Нейрон %1 (буква %2)").arg(neuron).arg(LetterText(neuron))
+                                                : QCoreApplication::translate("HandArithmetic", "Нейрон %1 (не буква)").arg(neuron);
 }
 
 // "σ(s) = 1 / (1 + e^(−s)) = 1 / (1 + e^(−2,0000)) = 0,8808 (88,1%)".
@@ -260,11 +260,12 @@ THandCalculation StepCalculation(const TStepArithmetic &a, int map, int pixel)
         c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», цель 1 только у нейрона %2").arg(taught).arg(a.letterClass);
     else
         c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», а не эту букву").arg(taught);
-    if (pixelKind)
-        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1 (точка %2); выход до шага %3").arg(whole(input, 4), input == 0.0 ? QCoreApplication::translate("HandArithmetic", "пустая") : QCoreApplication::translate("HandArithmetic", "закрашена"), fig(output, 4));
-    else
-        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1; выход до шага = σ(%2) = %3").arg(whole(input, 4), fig(at(a.sumsBefore, std::size_t(neuron - 1)), 4), fig(output, 4));
+    // The output is printed as the change's line uses it.
     const int d = decimalsFor({target - output, change});
+    if (pixelKind)
+        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1 (точка %2); выход до шага %3").arg(whole(input, 4), input == 0.0 ? QCoreApplication::translate("HandArithmetic", "пустая") : QCoreApplication::translate("HandArithmetic", "закрашена"), fig(output, d));
+    else
+        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1; выход до шага = σ(%2) = %3").arg(whole(input, 4), fig(at(a.sumsBefore, std::size_t(neuron - 1)), 4), fig(output, d));
     const QString rate = NumberLocale().toString(a.rate, 'f', QLocale::FloatingPointShortest);
     c.lines << QCoreApplication::translate("HandArithmetic", "Δw = скорость × (цель − выход) × вход")
             << QCoreApplication::translate("HandArithmetic", "Δw = %1 × (%2 − %3) × %4 = %5").arg(rate, whole(target, d), fig(output, d), whole(input, d), fig(change, d))

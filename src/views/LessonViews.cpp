@@ -103,9 +103,12 @@ void TMapTile::paintEvent(QPaintEvent *)
                          cell_ + 3, cell_ + 3);
     }
     if (pointed_ >= 0) {
+        // Black round white, so that it shows on ink and on paper alike.
+        const QRect cell(box.left() + (pointed_ % map_.width) * cell_, box.top() + (pointed_ / map_.width) * cell_, cell_, cell_);
         painter.setPen(QPen(Qt::black, 2));
-        painter.drawRect(box.left() + (pointed_ % map_.width) * cell_ - 1, box.top() + (pointed_ / map_.width) * cell_ - 1,
-                         cell_ + 1, cell_ + 1);
+        painter.drawRect(cell.adjusted(-2, -2, 1, 1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
 }
 
