@@ -57,6 +57,8 @@ TEST(HandPanel, HoverShowsAndAClickKeepsUntilAnotherClick)
     view.SetWhy(fourMaps(), TNetKind::Whole);
     int generation = 1;
     auto source = [&generation](int map, int pixel) {
+        if (pixel < 0)
+            return THandCalculation{false, HandCalculationHint(), {}};
         THandCalculation c;
         c.available = true;
         c.heading = QStringLiteral("%1: map %2 pixel %3").arg(generation).arg(map).arg(pixel);
@@ -104,7 +106,9 @@ TEST(HandPanel, LeavingWithoutAClickShowsTheHint)
 {
     TWhyView view;
     view.SetWhy(fourMaps(), TNetKind::Whole);
-    view.Hand()->SetSource([](int, int pixel) { return THandCalculation{true, QString::number(pixel), {}}; });
+    view.Hand()->SetSource([](int, int pixel) {
+        return pixel < 0 ? THandCalculation{false, HandCalculationHint(), {}} : THandCalculation{true, QString::number(pixel), {}};
+    });
     mouse(view.Tiles()[0], QEvent::MouseMove, over(1, 0, 4));
     EXPECT_EQ(view.Hand()->Text(), QStringLiteral("1"));
     leave(view.Tiles()[0]);
@@ -182,6 +186,7 @@ TEST_F(HandPanelFormTest, DeepNetworksPagesSayThereIsNoneByHand)
     for (const auto &[name, tile, hand] : {std::tuple("why", lessons->WhyView()->Tiles()[0], lessons->WhyView()->Hand()),
                                            std::tuple("step", lessons->StepView()->Tiles()[0], lessons->StepView()->Hand())}) {
         SCOPED_TRACE(name);
+        EXPECT_TRUE(hand->Text().contains(QStringLiteral("глубокой"))) << hand->Text().toStdString();
         mouse(tile, QEvent::MouseMove, over(1, 1, 4));
         EXPECT_TRUE(hand->Text().contains(QStringLiteral("глубокой"))) << hand->Text().toStdString();
     }

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int Row = 1024;
 constexpr int Side = 32;
@@ -65,8 +66,9 @@ QString letterName(int neuron)
 
 QString pixelNeuronName(int neuron)
 {
-    return neuron >= 1 && neuron <= LetterCount ? QCoreApplication::translate("HandArithmetic", "Нейрон %1 (буква %2)").arg(neuron).arg(LetterText(neuron))
-                                                : QCoreApplication::translate("HandArithmetic", "Нейрон %1 (не буква)").arg(neuron);
+    return neuron >= 1 && neuron <= LetterCount
+               ? QCoreApplication::translate("HandArithmetic", "Нейрон %1 (буква %2)").arg(neuron).arg(LetterText(neuron))
+               : QCoreApplication::translate("HandArithmetic", "Нейрон %1 (не буква)").arg(neuron);
 }
 
 // "σ(s) = 1 / (1 + e^(−s)) = 1 / (1 + e^(−2,0000)) = 0,8808 (88,1%)".
@@ -90,7 +92,8 @@ THandCalculation unavailable(const QString &why)
 
 QString deepNote()
 {
-    return QCoreApplication::translate("HandArithmetic", "У глубокой сети расчёта по точкам нет: её страницы показывают только оценки.");
+    return QCoreApplication::translate("HandArithmetic",
+                                       "У глубокой сети расчёта по точкам нет: её страницы показывают только оценки.");
 }
 
 // Whole-glyph kind: the pixel's term in each of the two letters' sums.
@@ -99,7 +102,8 @@ THandCalculation wholeWhy(const TWhyArithmetic &a, int pixel)
     THandCalculation c;
     c.available = true;
     const double input = at(a.inputs, std::size_t(pixel));
-    c.heading = QCoreApplication::translate("HandArithmetic", "Точка %1: вход %2").arg(place(pixel), whole(input, decimalsFor({input})));
+    c.heading =
+        QCoreApplication::translate("HandArithmetic", "Точка %1: вход %2").arg(place(pixel), whole(input, decimalsFor({input})));
     const int letters[2] = {a.winner, a.runnerUp};
     double weights[2], products[2];
     for (int k = 0; k < 2; ++k) {
@@ -114,10 +118,12 @@ THandCalculation wholeWhy(const TWhyArithmetic &a, int pixel)
         c.lines << QCoreApplication::translate("HandArithmetic", "%1: вес × вход = %2 × %3 = %4")
                        .arg(letterName(letters[k]), fig(weights[k], d), factor(input, d), fig(products[k], d));
     c.lines << QCoreApplication::translate("HandArithmetic", "%1 − %2: %3 − %4 = %5")
-                   .arg(letterName(a.winner), letterName(a.runnerUp), fig(products[0], d), factor(products[1], d), fig(difference, d));
+                   .arg(letterName(a.winner), letterName(a.runnerUp), fig(products[0], d), factor(products[1], d),
+                        fig(difference, d));
     for (int letter : {a.winner, a.runnerUp}) {
         const double sum = at(a.sums, std::size_t(letter - 1));
-        c.lines << QCoreApplication::translate("HandArithmetic", "%1: s = сумма вкладов всех 1024 точек = %2").arg(letterName(letter), fig(sum, 4))
+        c.lines << QCoreApplication::translate("HandArithmetic", "%1: s = сумма вкладов всех 1024 точек = %2")
+                       .arg(letterName(letter), fig(sum, 4))
                 << sigmoidLine(letterName(letter) + QStringLiteral(": "), sum, at(a.outputs, std::size_t(letter - 1)), 4);
     }
     return c;
@@ -134,14 +140,19 @@ THandCalculation pixelWhy(const TWhyArithmetic &a, int neuron, int term)
     const double weight = at(a.weights, first + std::size_t(term));
     const double w1 = at(a.weights, first), w2 = at(a.weights, first + 1), wLast = at(a.weights, first + Row - 1);
     const double sum = at(a.sums, std::size_t(neuron - 1));
-    c.heading = QCoreApplication::translate("HandArithmetic", "%1 видит точку %2").arg(pixelNeuronName(neuron), place(neuron - 1));
+    c.heading =
+        QCoreApplication::translate("HandArithmetic", "%1 видит точку %2").arg(pixelNeuronName(neuron), place(neuron - 1));
     c.lines << (input == 0.0 ? QCoreApplication::translate("HandArithmetic", "Точка пустая: все 1024 входа нейрона = 0")
                 : input == 1.0 ? QCoreApplication::translate("HandArithmetic", "Точка закрашена: все 1024 входа нейрона = 1")
                                : QCoreApplication::translate("HandArithmetic", "Все 1024 входа нейрона = %1").arg(fig(input, 4)));
     const int d = decimalsFor({weight, weight * input});
-    c.lines << QCoreApplication::translate("HandArithmetic", "вес %1 × вход = %2 × %3 = %4").arg(term + 1).arg(fig(weight, d), whole(input, d), fig(weight * input, d));
+    c.lines << QCoreApplication::translate("HandArithmetic", "вес %1 × вход = %2 × %3 = %4")
+                   .arg(term + 1)
+                   .arg(fig(weight, d), whole(input, d), fig(weight * input, d));
     const int ds = decimalsFor({w1, w2, wLast});
-    c.lines << QCoreApplication::translate("HandArithmetic", "s = вес 1 × вход + вес 2 × вход + … + вес 1024 × вход = %1 × %3 + %2 × %3 + … + %4 × %3 = %5")
+    c.lines << QCoreApplication::translate(
+                   "HandArithmetic",
+                   "s = вес 1 × вход + вес 2 × вход + … + вес 1024 × вход = %1 × %3 + %2 × %3 + … + %4 × %3 = %5")
                    .arg(fig(w1, ds), factor(w2, ds), whole(input, ds), factor(wLast, ds), fig(sum, ds));
     c.lines << sigmoidLine(QString(), sum, at(a.outputs, std::size_t(neuron - 1)), ds);
     return c;
@@ -157,6 +168,33 @@ double neuronSum(const double *weights, const double *inputs, bool oneInput)
     return sum;
 }
 
+// What a step's neuron saw: its target, its input and its output before
+// the step, the output to decimals d.
+QStringList stepSeen(const TStepArithmetic &a, int neuron, double input, double output, int d)
+{
+    QStringList lines;
+    const bool pixelKind = a.kind == TNetKind::Pixel;
+    const QString taught = LetterText(a.letterClass);
+    if (neuron == a.letterClass)
+        lines << QCoreApplication::translate("HandArithmetic", "Цель 1: учили «%1»").arg(taught);
+    else if (pixelKind)
+        lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», цель 1 только у нейрона %2")
+                       .arg(taught)
+                       .arg(a.letterClass);
+    else
+        lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», а не эту букву").arg(taught);
+    if (pixelKind)
+        lines << QCoreApplication::translate("HandArithmetic", "Вход %1 (точка %2); выход до шага %3")
+                       .arg(whole(input, 4),
+                            input == 0.0 ? QCoreApplication::translate("HandArithmetic", "пустая")
+                                         : QCoreApplication::translate("HandArithmetic", "закрашена"),
+                            fig(output, d));
+    else
+        lines << QCoreApplication::translate("HandArithmetic", "Вход %1; выход до шага = σ(%2) = %3")
+                       .arg(whole(input, 4), fig(at(a.sumsBefore, std::size_t(neuron - 1)), 4), fig(output, d));
+    return lines;
+}
+
 } // namespace
 
 QString THandCalculation::Text() const
@@ -169,7 +207,7 @@ QString THandCalculation::Text() const
 QString HandCalculationHint()
 {
     return QCoreApplication::translate("HandArithmetic", "Наведите мышь на точку карты: здесь появится её расчёт с числами сети. "
-              "Щелчок оставляет расчёт на месте до щелчка по другой точке.");
+                                                         "Щелчок оставляет расчёт на месте до щелчка по другой точке.");
 }
 
 TWhyArithmetic WhyArithmetic(const TReasons &reasons, const TNetworkState &state, std::vector<double> weights,
@@ -213,8 +251,8 @@ TStepArithmetic StepArithmetic(const TTeachingStep &step)
 {
     TStepArithmetic a;
     const bool pixel = step.kind == TNetKind::Pixel;
-    if (step.kind == TNetKind::Deep || step.weightsAfter.size() != step.weightsBefore.size()
-        || step.inputs.size() != std::size_t(Row))
+    if (step.kind == TNetKind::Deep || step.weightsAfter.size() != step.weightsBefore.size() ||
+        step.inputs.size() != std::size_t(Row))
         return a;
     a.kind = step.kind;
     a.letterClass = step.letterClass;
@@ -251,27 +289,21 @@ THandCalculation StepCalculation(const TStepArithmetic &a, int map, int pixel)
     const double change = after - before;
     THandCalculation c;
     c.available = true;
-    const QString taught = LetterText(a.letterClass);
-    c.heading = pixelKind ? QCoreApplication::translate("HandArithmetic", "%1, точка %2").arg(pixelNeuronName(neuron), place(pixel))
-                          : QCoreApplication::translate("HandArithmetic", "Буква %1, точка %2").arg(LetterText(neuron), place(pixel));
-    if (target == 1.0)
-        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 1: учили «%1»").arg(taught);
-    else if (pixelKind)
-        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», цель 1 только у нейрона %2").arg(taught).arg(a.letterClass);
-    else
-        c.lines << QCoreApplication::translate("HandArithmetic", "Цель 0: учили «%1», а не эту букву").arg(taught);
+    c.heading = pixelKind
+                    ? QCoreApplication::translate("HandArithmetic", "%1, точка %2").arg(pixelNeuronName(neuron), place(pixel))
+                    : QCoreApplication::translate("HandArithmetic", "Буква %1, точка %2").arg(LetterText(neuron), place(pixel));
     // The output is printed as the change's line uses it.
     const int d = decimalsFor({target - output, change});
-    if (pixelKind)
-        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1 (точка %2); выход до шага %3").arg(whole(input, 4), input == 0.0 ? QCoreApplication::translate("HandArithmetic", "пустая") : QCoreApplication::translate("HandArithmetic", "закрашена"), fig(output, d));
-    else
-        c.lines << QCoreApplication::translate("HandArithmetic", "Вход %1; выход до шага = σ(%2) = %3").arg(whole(input, 4), fig(at(a.sumsBefore, std::size_t(neuron - 1)), 4), fig(output, d));
+    c.lines << stepSeen(a, neuron, input, output, d);
     const QString rate = NumberLocale().toString(a.rate, 'f', QLocale::FloatingPointShortest);
     c.lines << QCoreApplication::translate("HandArithmetic", "Δw = скорость × (цель − выход) × вход")
-            << QCoreApplication::translate("HandArithmetic", "Δw = %1 × (%2 − %3) × %4 = %5").arg(rate, whole(target, d), fig(output, d), whole(input, d), fig(change, d))
-            << QCoreApplication::translate("HandArithmetic", "вес: %1 + %2 = %3").arg(fig(before, d), factor(change, d), fig(after, d));
+            << QCoreApplication::translate("HandArithmetic", "Δw = %1 × (%2 − %3) × %4 = %5")
+                   .arg(rate, whole(target, d), fig(output, d), whole(input, d), fig(change, d))
+            << QCoreApplication::translate("HandArithmetic", "вес: %1 + %2 = %3")
+                   .arg(fig(before, d), factor(change, d), fig(after, d));
     if (pixelKind)
-        c.lines << QCoreApplication::translate("HandArithmetic", "Так сдвинулись все 1024 веса нейрона: у всех один и тот же вход.");
+        c.lines << QCoreApplication::translate("HandArithmetic",
+                                               "Так сдвинулись все 1024 веса нейрона: у всех один и тот же вход.");
     else if (input == 0.0)
         c.lines << QCoreApplication::translate("HandArithmetic", "Вход 0: вес этой точки не меняется.");
     return c;

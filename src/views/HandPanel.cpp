@@ -113,7 +113,9 @@ void THandPanel::showCalculation(int map, int pixel)
 
 void THandPanel::showHint()
 {
-    shown_ = THandCalculation{false, HandCalculationHint(), {}};
+    // The source says what a page has before a pixel is pointed at: the
+    // hint, or why there is nothing to work out.
+    shown_ = source_ ? source_(-1, -1) : THandCalculation{false, HandCalculationHint(), {}};
     label_->setText(shown_.heading.toHtmlEscaped());
     for (Watched &w : watched_)
         if (w.tile)

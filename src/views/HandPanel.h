@@ -15,7 +15,8 @@ class QLabel;
 // is clicked so that a class can read it off a projector's screen.
 class THandPanel : public QFrame {
 public:
-    // The calculation of pixel (0..) of map (the page's map number).
+    // The calculation of pixel (0..) of map (the page's map number); for
+    // pixel -1, what the panel says before a pixel is pointed at.
     using TSource = std::function<THandCalculation(int map, int pixel)>;
 
     explicit THandPanel(QWidget *parent = nullptr);
