@@ -2931,4 +2931,123 @@ earlier runs: solid is the error,
         <translation>The test folder holds no samples: %1. Choose it with "Network" → "Test on a folder…".</translation>
     </message>
 </context>
+<context>
+    <name>HandArithmetic</name>
+    <message>
+        <source>Вход 0: вес этой точки не меняется.</source>
+        <translation>Input 0: this pixel's weight does not change.</translation>
+    </message>
+    <message>
+        <source>Так сдвинулись все 1024 веса нейрона: у всех один и тот же вход.</source>
+        <translation>All 1024 weights of the neuron moved so: they all have the same input.</translation>
+    </message>
+    <message>
+        <source>вес: %1 + %2 = %3</source>
+        <translation>weight: %1 + %2 = %3</translation>
+    </message>
+    <message>
+        <source>Δw = %1 × (%2 − %3) × %4 = %5</source>
+        <translation>Δw = %1 × (%2 − %3) × %4 = %5</translation>
+    </message>
+    <message>
+        <source>Δw = скорость × (цель − выход) × вход</source>
+        <translation>Δw = rate × (target − output) × input</translation>
+    </message>
+    <message>
+        <source>Буква %1, точка %2</source>
+        <translation>Letter %1, pixel %2</translation>
+    </message>
+    <message>
+        <source>%1, точка %2</source>
+        <translation>%1, pixel %2</translation>
+    </message>
+    <message>
+        <source>Наведите мышь на точку карты: здесь появится её расчёт с числами сети. Щелчок оставляет расчёт на месте до щелчка по другой точке.</source>
+        <translation>Point at a pixel of a map: its calculation with the network's numbers appears here. A click keeps it until another pixel is clicked.</translation>
+    </message>
+    <message>
+        <source>Вход %1; выход до шага = σ(%2) = %3</source>
+        <translation>Input %1; output before the step = σ(%2) = %3</translation>
+    </message>
+    <message>
+        <source>закрашена</source>
+        <translation>inked</translation>
+    </message>
+    <message>
+        <source>пустая</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Вход %1 (точка %2); выход до шага %3</source>
+        <translation>Input %1 (pixel %2); output before the step %3</translation>
+    </message>
+    <message>
+        <source>Цель 0: учили «%1», а не эту букву</source>
+        <translation>Target 0: taught “%1”, not this letter</translation>
+    </message>
+    <message>
+        <source>Цель 0: учили «%1», цель 1 только у нейрона %2</source>
+        <translation>Target 0: taught “%1”, target 1 only for neuron %2</translation>
+    </message>
+    <message>
+        <source>Цель 1: учили «%1»</source>
+        <translation>Target 1: taught “%1”</translation>
+    </message>
+    <message>
+        <source>s = вес 1 × вход + вес 2 × вход + … + вес 1024 × вход = %1 × %3 + %2 × %3 + … + %4 × %3 = %5</source>
+        <translation>s = weight 1 × input + weight 2 × input + … + weight 1024 × input = %1 × %3 + %2 × %3 + … + %4 × %3 = %5</translation>
+    </message>
+    <message>
+        <source>вес %1 × вход = %2 × %3 = %4</source>
+        <translation>weight %1 × input = %2 × %3 = %4</translation>
+    </message>
+    <message>
+        <source>Все 1024 входа нейрона = %1</source>
+        <translation>All 1024 inputs of the neuron = %1</translation>
+    </message>
+    <message>
+        <source>Точка закрашена: все 1024 входа нейрона = 1</source>
+        <translation>The pixel is inked: all 1024 inputs of the neuron = 1</translation>
+    </message>
+    <message>
+        <source>Точка пустая: все 1024 входа нейрона = 0</source>
+        <translation>The pixel is empty: all 1024 inputs of the neuron = 0</translation>
+    </message>
+    <message>
+        <source>%1 видит точку %2</source>
+        <translation>%1 sees pixel %2</translation>
+    </message>
+    <message>
+        <source>%1: s = сумма вкладов всех 1024 точек = %2</source>
+        <translation>%1: s = sum of the contributions of all 1024 pixels = %2</translation>
+    </message>
+    <message>
+        <source>%1 − %2: %3 − %4 = %5</source>
+        <translation>%1 − %2: %3 − %4 = %5</translation>
+    </message>
+    <message>
+        <source>%1: вес × вход = %2 × %3 = %4</source>
+        <translation>%1: weight × input = %2 × %3 = %4</translation>
+    </message>
+    <message>
+        <source>Точка %1: вход %2</source>
+        <translation>Pixel %1: input %2</translation>
+    </message>
+    <message>
+        <source>У глубокой сети расчёта по точкам нет: её страницы показывают только оценки.</source>
+        <translation>The deep network has no pixel-by-pixel calculation: its pages show only estimates.</translation>
+    </message>
+    <message>
+        <source>%1выход = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)</source>
+        <translation>%1output = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Нейрон %1 (не буква)</source>
+        <translation>Neuron %1 (no letter)</translation>
+    </message>
+    <message>
+        <source>Нейрон %1 (буква %2)</source>
+        <translation>Neuron %1 (letter %2)</translation>
+    </message>
+</context>
 </TS>
