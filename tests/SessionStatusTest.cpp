@@ -1,0 +1,102 @@
+#include "LessonSessionFixture.h"
+
+#include "NetSnapshot.h"
+#include "platform/BmpCodec.h"
+
+namespace {
+
+// A lesson with a pixel network and one sample, whose status line is kept
+// as the status bar would show it; networks and files in the build folder.
+class SessionStatusTest : public LessonSessionTest {
+protected:
+    void SetUp() override
+    {
+        LessonSessionTest::SetUp();
+        QObject::connect(session.get(), &TLessonSession::statusChanged, [this](const QString &text) { status = text; });
+        TBitmap glyph(32, 32);
+        glyph.FillRect(8, 2, 16, 30, clBlack);
+        sample(QStringLiteral("Т.bmp"), glyph);
+        // A classic file of 1024 zero values.
+        writeBytes(root.filePath("zeros.net"), QByteArray(8192, '\0'));
+        session->CreateNetwork();
+    }
+    void save(const QString &name) { session->SaveNetwork(root.filePath(name)); }
+    void load(const QString &name) { session->LoadNetwork(root.filePath(name)); }
+
+    QString status;
+};
+
+// The network's name in the status bar follows its file, passes and unsaved
+// teaching; the status says what a run, a save and a load did.
+TEST_F(SessionStatusTest, TheSummaryNamesTheNetworkAndTheStatusSaysWhatLoadsAndSavesDid)
+{
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · не сохранена · проходов: 0");
+    teach();
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · не сохранена · проходов: 1");
+    EXPECT_TRUE(status.startsWith("Обучение завершено")) << status.toStdString();
+
+    save("урок.net");
+    EXPECT_EQ(status, "Сеть сохранена: урок.net (нейрон на точку).");
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · урок.net · проходов: 1");
+    teach();
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · урок.net, изменена · проходов: 2");
+
+    load("zeros.net");
+    EXPECT_EQ(status, "Сеть загружена: zeros.net (нейрон на точку).");
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · zeros.net · проходов после загрузки: 0");
+
+    session->SelectKind(TNetKind::Whole);
+    EXPECT_EQ(session->NetworkSummary(), "Сети нет");
+    session->CreateNetwork();
+    save("буквы.net");
+    EXPECT_EQ(status, "Сеть сохранена: буквы.net (нейроны букв).");
+    load("zeros.net");
+    EXPECT_EQ(session->NetworkSummary(), "Нейрон на точку · zeros.net · проходов после загрузки: 0");
+    load("буквы.net");
+    EXPECT_EQ(status, "Сеть загружена: буквы.net (нейроны букв).");
+    EXPECT_EQ(session->NetworkSummary(), "Нейроны букв · буквы.net · проходов после загрузки: 0");
+}
+
+// A missing file, or a folder, after teaching: "File not found" (the error
+// box ends it with a full stop), and the
+// kind, every weight, the status and the network's name stay.
+TEST_F(SessionStatusTest, LoadingAMissingFileSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(QDir(root.path()).mkdir("папка.net"));
+    for (TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
+        SCOPED_TRACE(NetKindName(kind).toStdString());
+        session->SelectKind(kind);
+        session->CreateNetwork();
+        teach();
+        const TNetworkState before = session->Network().State();
+        const std::vector<double> pixelWeights = session->Net.Exists() ? weightsOf(session->Net) : std::vector<double>();
+        const QString shown = status;
+        const QString network = session->NetworkSummary();
+        for (const char *name : {"нет.net", "папка.net"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(failureOf([&] { load(QString::fromUtf8(name)); }), "File not found");
+        }
+        EXPECT_EQ(session->Kind(), kind);
+        EXPECT_TRUE(sameBits(session->Network().State().letterWeights, before.letterWeights));
+        EXPECT_TRUE(sameBits(session->Net.Exists() ? weightsOf(session->Net) : std::vector<double>(), pixelWeights));
+        EXPECT_EQ(status, shown);
+        EXPECT_EQ(session->NetworkSummary(), network);
+    }
+}
+
+// A new or loaded network leaves nothing said of the old one's run in the
+// status; the answer given stays what it was.
+TEST_F(SessionStatusTest, ANewNetworkClearsTheOldRunsStatusOnly)
+{
+    teach();
+    const QString answer = session->Recognize(bar(12));
+    ASSERT_FALSE(status.isEmpty());
+    session->CreateNetwork();
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(session->Answer(), answer);
+    teach();
+    load("zeros.net");
+    EXPECT_EQ(status, "Сеть загружена: zeros.net (нейрон на точку).");
+}
+
+} // namespace
