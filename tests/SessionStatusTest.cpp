@@ -1,7 +1,10 @@
 #include "LessonSessionFixture.h"
 
 #include "NetSnapshot.h"
+#include "lessons/TeachingStep.h"
 #include "platform/BmpCodec.h"
+
+#include <functional>
 
 namespace {
 
@@ -97,6 +100,89 @@ TEST_F(SessionStatusTest, ANewNetworkClearsTheOldRunsStatusOnly)
     teach();
     load("zeros.net");
     EXPECT_EQ(status, "Сеть загружена: zeros.net (нейрон на точку).");
+}
+
+} // namespace
+
+namespace {
+
+// The record of the network held: whether discarding it would lose
+// teaching, around runs, steps, saves and loads.
+class SessionRecordTest : public SessionStatusTest {
+protected:
+    // A step of the lesson's network on the glyph of a "Т", as told to the
+    // lesson; its undo.
+    TTeachingStep step()
+    {
+        session->SetRightAnswer(QStringLiteral("Т"), TRightAnswerSource::Typed);
+        const TTeachingStep taken = TakeTeachingStep(session->Network(), bar(12), session->RightAnswer());
+        session->NetworkStepped(false);
+        return taken;
+    }
+    void undo(const TTeachingStep &taken)
+    {
+        UndoTeachingStep(session->Network(), taken);
+        session->NetworkStepped(true);
+    }
+};
+
+// Only teaching since the network was created, saved or loaded would be
+// lost: a step undone loses nothing, a save or a load forgets the teaching.
+TEST_F(SessionRecordTest, ANetworkIsUnsavedOnlyWhenTaughtSinceCreatedSavedOrLoaded)
+{
+    const struct {
+        const char *name;
+        std::function<void()> before;
+        bool unsaved;
+    } cases[] = {
+        {"untaught", [] {}, false},
+        {"taught", [this] { teach(); }, true},
+        {"stepped", [this] { step(); }, true},
+        {"stepped, then undone", [this] { undo(step()); }, false},
+        {"saved after teaching",
+         [this] {
+             teach();
+             save("taught.net");
+         },
+         false},
+        {"loaded after teaching",
+         [this] {
+             teach();
+             load("zeros.net");
+         },
+         false},
+        {"taught after a load",
+         [this] {
+             load("zeros.net");
+             teach();
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        session->SelectKind(TNetKind::Whole);
+        session->CreateNetwork();
+        c.before();
+        EXPECT_EQ(session->Record().Unsaved(), c.unsaved);
+        EXPECT_EQ(session->NetworkUnsaved(), c.unsaved);
+    }
+}
+
+// Saved between a step and its undo, the network differs from its file
+// again once the step is undone.
+TEST_F(SessionRecordTest, UndoAfterASaveLeavesTheNetworkChanged)
+{
+    session->SelectKind(TNetKind::Whole);
+    session->CreateNetwork();
+    session->Network().SetAllWeights(std::vector<double>(33 * 1024, 0.0));
+    save("урок.net");
+    EXPECT_FALSE(session->Record().Unsaved());
+    const TTeachingStep taken = step();
+    save("урок.net");
+    EXPECT_FALSE(session->Record().Unsaved());
+    undo(taken);
+    EXPECT_TRUE(session->Record().Unsaved());
+    EXPECT_EQ(session->NetworkSummary(), "Нейроны букв · урок.net, изменена · проходов: 0");
 }
 
 } // namespace
