@@ -3,12 +3,6 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/FileIO.h"
-#include "session/LessonSession.h"
-
-#include <QDir>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <utility>
@@ -42,8 +36,9 @@ TEST_F(LessonSessionTest, LoadsAFileOfEitherKind)
         EXPECT_EQ(session->LoadNetwork(c.file), c.loaded);
         EXPECT_EQ(session->Kind(), c.loaded);
         EXPECT_TRUE(session->Network().Exists());
-        if (c.loaded != c.held)
+        if (c.loaded != c.held) {
             EXPECT_FALSE(c.held == TNetKind::Pixel ? session->Net.Exists() : session->WholeNetwork().Exists());
+        }
         EXPECT_EQ(session->Record().File(), c.file);
         EXPECT_FALSE(session->Record().Unsaved());
         EXPECT_EQ(replaced.count(), 1);

@@ -63,6 +63,15 @@ TEST_F(SessionKindsTest, AnEmptyGlyphIsRefusedAndChangesNothing)
     EXPECT_EQ(session->WholeNetwork().Net().Weight(5, 500), weight);
 }
 
+// The pixel network reads a blank glyph, as the classic one does: a new
+// network's every output alike, its answer is the first letter.
+TEST_F(SessionKindsTest, ThePixelNetworkReadsABlankGlyphAsTheFirstLetter)
+{
+    session->CreateNetwork();
+    EXPECT_EQ(session->Recognize(TBitmap(32, 32)), QStringLiteral("А"));
+    EXPECT_TRUE(session->AnswerIsCurrent());
+}
+
 // The whole-glyph network taught a glyph as a letter reads it as that
 // letter, in capitals.
 TEST_F(SessionKindsTest, TheWholeGlyphNetworkLearnsALetter)
