@@ -102,6 +102,28 @@ TEST_F(SessionStatusTest, ANewNetworkClearsTheOldRunsStatusOnly)
     EXPECT_EQ(status, "Сеть загружена: zeros.net (нейрон на точку).");
 }
 
+// A run stopped during its first pass ends when the next would begin, and
+// says so with the pass it finished and the samples it taught; that pass
+// counts.
+TEST_F(SessionStatusTest, AStoppedRunSaysThePassItStoppedAt)
+{
+    sample(QStringLiteral("А.bmp"), bar(6));
+    sample(QStringLiteral("Б.bmp"), bar(20));
+    struct Stopper : TTeachingObserver {
+        std::atomic<bool> stop = false;
+        int samples = 0;
+        void SampleTaught(const TTeachingSample &, const TTaught &, int) override
+        {
+            if (++samples == 3)
+                stop = true;
+        }
+    } view;
+    EXPECT_EQ(session->Teach(4, view, view.stop), TRunEnd::Stopped);
+    EXPECT_EQ(view.samples, 3);
+    EXPECT_TRUE(status.startsWith("Обучение остановлено на проходе 1 · образцов всего 3 за ")) << status.toStdString();
+    EXPECT_EQ(session->Record().Passes(), 1);
+}
+
 } // namespace
 
 namespace {
