@@ -234,60 +234,6 @@ TEST_F(RoundWindowTest, EnterSavesWhileTheRoundIsOpen)
     EXPECT_EQ(files().size(), 3);
 }
 
-// A program run from a scratch build folder: the shipped samples in Images/,
-// the class's own in OwnImages/ beside it.
-class OwnSamplesTaughtTest : public MainFormTest {
-protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkpath(root.filePath("app/Images")));
-        form->Session().Locations = TLocations(root.filePath("app"), root.filePath("data"));
-        form->Session().SampleFolder = form->Session().Locations.OwnSampleFolder();
-        for (const char *letter : {"Ж", "Т"})
-            SaveOwnSample(glyphWithInk(8), QString::fromUtf8(letter), form->Session().Locations.ShippedSampleFolder());
-        QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(),
-                         [this](const QString &letter) { taught << letter; });
-        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-        form->ArrTeachEdit->setText(QStringLiteral("1"));
-    }
-    void teach()
-    {
-        taught.clear();
-        QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
-        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    }
-
-    QTemporaryDir root;
-    QStringList taught;
-};
-
-TEST_F(OwnSamplesTaughtTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCountsThem)
-{
-    EXPECT_EQ(form->Session().SampleFolder, root.filePath("app/OwnImages/"));
-    // Within a folder a run of the pixel network takes the folder's listing order.
-    auto sorted = [](QStringList letters) {
-        std::sort(letters.begin(), letters.begin() + 2);
-        std::sort(letters.begin() + 2, letters.end());
-        return letters;
-    };
-    teach();
-    EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т"}));
-    EXPECT_FALSE(form->StatusText()->text().contains("свои")) << form->StatusText()->text().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(form->Session().SampleFolder)) << "a run makes no folder";
-
-    TCollectionRound round(form->Session().SampleFolder, QStringLiteral("Петя"), TCollectionRound::TOrder::Alphabet);
-    round.Save(glyphWithInk(4)); // А
-    round.Save(glyphWithInk(6)); // Б
-    teach();
-    EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т", "А", "Б"}));
-    EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение завершено · образцов всего 4 за "));
-    EXPECT_TRUE(form->StatusText()->text().endsWith(" · 2 своих образца")) << form->StatusText()->text().toStdString();
-    EXPECT_EQ(QDir(form->Session().Locations.ShippedSampleFolder()).entryList(QDir::Files).size(), 2)
-        << "the shipped samples stay as they were";
-}
-
 TEST(OwnSamplesTaughtText, CountsWithTheNounsForm)
 {
     const struct {

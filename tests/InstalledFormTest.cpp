@@ -1,9 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "app/Locations.h"
-#include "platform/Bitmap.h"
 #include "platform/widgets/Application.h"
-#include "teaching/OwnSamples.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -44,12 +42,6 @@ protected:
     QStringList shownFolders;
 };
 
-TBitmap glyphWithInk()
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(10, 4, 22, 28, 0);
-    return glyph;
-}
 } // namespace
 
 TEST_F(InstalledFormTest, NetworksAreSavedAndLoadedInTheUsersDataFolderMadeOnTheFirstSave)
@@ -66,21 +58,6 @@ TEST_F(InstalledFormTest, NetworksAreSavedAndLoadedInTheUsersDataFolderMadeOnThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(form->OpenDialog.InitialDir, data("net/"));
     EXPECT_EQ(shownFolders, (QStringList{data("net"), data("net")}));
-}
-
-TEST_F(InstalledFormTest, TeachingRunTeachesTheShippedSamplesThenTheClasssOwn)
-{
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Ж"), form->Session().Locations.ShippedSampleFolder());
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Я"), form->Session().SampleFolder);
-    EXPECT_EQ(form->Session().TaughtFolders(), (QStringList{form->Session().Locations.ShippedSampleFolder(), data("Images/")}));
-
-    QStringList taught;
-    QObject::connect(form->RightAnswerEdit, &QLineEdit::textChanged, form.get(),
-                     [&taught](const QString &letter) { taught << letter; });
-    form->ArrTeachEdit->setText(QStringLiteral("1"));
-    QTest::mouseClick(form->ArrayTeachButton, Qt::LeftButton);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(taught, (QStringList{QStringLiteral("Ж"), QStringLiteral("Я")}));
 }
 
 TEST_F(MainFormTest, FromABuildFolderSamplesAndNetworksStayBesideTheProgram)

@@ -2,8 +2,6 @@
 #include "MainFormFixture.h"
 
 #include "glyph/Glyph.h"
-#include "lessons/WeightsPrint.h"
-#include "network/NetworkCopy.h"
 #include "platform/BmpCodec.h"
 #include "network/DeepNetwork.h"
 #include "views/DeepViews.h"
@@ -99,7 +97,15 @@ TEST_F(LessonFlowTest, AnAnswerForAnEarlierGlyphOrNetworkIsSaidToBeSo)
     QTest::mouseRelease(form->BigImage, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(form->AnswerNote()->isHidden());
     EXPECT_TRUE(form->Views().NetworkView()->AnswerNote()->isHidden());
+    EXPECT_EQ(form->ResultEdit->text(), form->Session().Answer());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // An empty glyph is refused in the window's box; "Результат" keeps its text.
+    form->ResultEdit->setText("Ж");
+    form->N2->trigger();
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    ASSERT_EQ(errors, QStringList{"Рисунок пуст: нарисуйте букву."});
+    EXPECT_EQ(form->ResultEdit->text(), "Ж");
 }
 
 // "Сохранить рисунок как образец" offers a letter typed for this glyph, or
@@ -374,37 +380,6 @@ TEST_F(LessonFlowTest, TheMenusOpenTakesAPngAndFitsAPictureOfAnotherSize)
     chosen = png;
     form->OpenItem->trigger();
     EXPECT_FALSE(HasInk(form->Image->picture().Canvas()));
-}
-
-// A print of the weights beside the views' heading: reading a glyph never
-// changes it, a step does, and its undo brings it back; a copy of the
-// network prints the same.
-TEST_F(LessonFlowTest, TheWeightsPrintChangesWithTeachingNotWithReading)
-{
-    wholeNetwork();
-    form->show();
-    press(10, 10);
-    form->NetworkViewItem->trigger();
-    TNetworkView *views = form->Views().NetworkView();
-    ASSERT_NE(views, nullptr);
-    form->Views().Flush();
-    const QString first = views->WeightsPrintLabel()->text();
-    EXPECT_TRUE(first.contains(WeightsPrint(form->Session().Network()))) << first.toStdString();
-    EXPECT_TRUE(views->WeightsPrintLabel()->toolTip().contains(QStringLiteral("Размер сети = ")));
-    EXPECT_EQ(WeightsPrint(*CopyOfNetwork(form->Session().Network())), WeightsPrint(form->Session().Network()));
-
-    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
-    form->Views().Flush();
-    EXPECT_EQ(views->WeightsPrintLabel()->text(), first);
-
-    form->RightAnswerEdit->setText(QStringLiteral("Т"));
-    form->Views().Lessons().TakeStep();
-    form->Views().Flush();
-    EXPECT_NE(views->WeightsPrintLabel()->text(), first);
-    form->Views().Lessons().UndoStep();
-    form->Views().Flush();
-    EXPECT_EQ(views->WeightsPrintLabel()->text(), first);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

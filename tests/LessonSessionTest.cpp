@@ -1,58 +1,13 @@
-#include "FileTestSupport.h"
+#include "LessonSessionFixture.h"
 #include "GlyphSupport.h"
 
 #include "platform/BmpCodec.h"
 #include "platform/FileIO.h"
-#include "session/LessonSession.h"
-
-#include <QDir>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <utility>
 
 namespace {
-
-// A lesson over a build folder of its own: shipped samples in Images/, the
-// class's own in OwnImages/, networks in net/.
-class LessonSessionTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        QDir().mkpath(root.filePath("app/Images"));
-        QDir().mkpath(root.filePath("app/net"));
-        session = std::make_unique<TLessonSession>(TLocations(root.filePath("app"), root.filePath("data")));
-    }
-
-    QString shipped() const { return session->Locations.ShippedSampleFolder(); }
-
-    void sample(const QString &name, const TBitmap &glyph)
-    {
-        writeBmp(shipped() + name, glyph);
-    }
-
-    // A network of kind created and saved to name in net/.
-    QString savedNetwork(TNetKind kind, const QString &name)
-    {
-        session->SelectKind(kind);
-        session->CreateNetwork();
-        return session->SaveNetwork(root.filePath("app/net/" + name));
-    }
-
-    QTemporaryDir root;
-    std::unique_ptr<TLessonSession> session;
-};
-
-TBitmap bar(int x)
-{
-    TBitmap glyph(32, 32);
-    for (int y = 4; y < 28; ++y)
-        glyph.SetPixel(x, y, clBlack);
-    return glyph;
-}
 
 // Loading takes a file of either kind into a network of its kind: the
 // network held before goes when the kind changes, the record starts from
@@ -81,8 +36,9 @@ TEST_F(LessonSessionTest, LoadsAFileOfEitherKind)
         EXPECT_EQ(session->LoadNetwork(c.file), c.loaded);
         EXPECT_EQ(session->Kind(), c.loaded);
         EXPECT_TRUE(session->Network().Exists());
-        if (c.loaded != c.held)
+        if (c.loaded != c.held) {
             EXPECT_FALSE(c.held == TNetKind::Pixel ? session->Net.Exists() : session->WholeNetwork().Exists());
+        }
         EXPECT_EQ(session->Record().File(), c.file);
         EXPECT_FALSE(session->Record().Unsaved());
         EXPECT_EQ(replaced.count(), 1);

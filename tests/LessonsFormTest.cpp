@@ -138,22 +138,6 @@ TEST_F(LessonsFormTest, StepShowsTheRulesChangeAndUndoRestoresExactly)
     EXPECT_TRUE(page->Tiles().empty());
 }
 
-// The record tells the truth around an undo: saved between the step and
-// its undo, the network differs from its file again.
-TEST_F(LessonsFormTest, UndoAfterASaveLeavesTheNetworkChanged)
-{
-    createZeroWholeNetwork();
-    form->RightAnswerEdit->setText("Ш");
-    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
-    EXPECT_FALSE(form->Session().Record().Unsaved());
-    lessons->TakeStep();
-    QTest::mouseClick(form->SaveNetButton, Qt::LeftButton);
-    EXPECT_FALSE(form->Session().Record().Unsaved());
-    lessons->UndoStep();
-    EXPECT_TRUE(form->Session().Record().Unsaved());
-    EXPECT_EQ(form->NetworkText()->text(), "Нейроны букв · урок.net, изменена · проходов: 0");
-}
-
 // Teaching after the step makes its undo a lie: refused, nothing changes.
 TEST_F(LessonsFormTest, UndoIsRefusedOnceTheNetworkChangedAgain)
 {

@@ -44,15 +44,6 @@ TEST_F(MainFormTest, CreateNetEnablesTheThirteenNetworkControlsForGood)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainFormTest, RecognizingABlankGlyphAnswersTheFirstLetter)
-{
-    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
-    form->N2->trigger();
-    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
-    EXPECT_EQ(form->ResultEdit->text(), "А");
-    EXPECT_TRUE(errors.isEmpty());
-}
-
 TEST_F(MainFormTest, StopButtonRequestsAStop)
 {
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);

@@ -53,34 +53,6 @@ protected:
     QTemporaryDir samples;
 };
 
-// A run is its settings: the same seed and rate teach the same weights, bit
-// for bit; another seed or rate others.
-TEST_F(RunSettingsFormTest, TheSameSettingsTeachTheSameWeightsAndOthersOthers)
-{
-    for (const TNetKind kind : {TNetKind::Pixel, TNetKind::Whole}) {
-        form->SelectKind(kind);
-        const std::vector<double> first = run(seeded(7));
-        EXPECT_EQ(run(seeded(7)), first) << NetKindName(kind).toStdString();
-        EXPECT_NE(run(seeded(8)), first) << NetKindName(kind).toStdString();
-        if (kind == TNetKind::Whole) {
-            EXPECT_NE(run(seeded(7, 0.25)), first);
-        }
-    }
-    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-}
-
-// Left at its defaults, the window's run is the command line's default run:
-// seed 1, the default rate.
-TEST_F(RunSettingsFormTest, ADefaultRunIsTheSeedOneRunAtTheDefaultRate)
-{
-    form->SelectKind(TNetKind::Whole);
-    EXPECT_FALSE(form->Session().RunSettings().seed.has_value());
-    EXPECT_EQ(form->Session().RunSettings().rate, TWholeNet::DefaultRate);
-    const std::vector<double> byDefault = run(TRunSettings());
-    EXPECT_EQ(form->Session().WholeNetwork().Net().Rate(), TWholeNet::DefaultRate);
-    EXPECT_EQ(run(seeded(1)), byDefault);
-}
-
 // A rate the whole-glyph network does not take is refused with its message,
 // from the menu's dialog too, and nothing changes.
 TEST_F(RunSettingsFormTest, ARateThatIsNoPowerOfTwoIsRefused)

@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "glyph/Glyph.h"
+#include "lessons/WeightsPrint.h"
 #include "letters/Alphabet.h"
 #include "network/MakeNetwork.h"
 #include "network/PixelNet.h"
@@ -13,6 +14,7 @@
 #include "teaching/SampleTeaching.h"
 #include "views/ConfusionView.h"
 #include "views/NetworkView.h"
+#include "views/LessonsController.h"
 #include "views/ViewsController.h"
 
 #include "FileTestSupport.h"
@@ -306,6 +308,10 @@ TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     views->Flush();
     EXPECT_EQ(view->MapsWidget()->Maps().maps.size(), 34u);
+    // The print of the weights beside the heading is the lesson's network's.
+    const QString first = view->WeightsPrintLabel()->text();
+    EXPECT_TRUE(first.contains(WeightsPrint(form->Session().Network()))) << first.toStdString();
+    EXPECT_TRUE(view->WeightsPrintLabel()->toolTip().contains(QStringLiteral("Размер сети = ")));
     form->Image->picture().Canvas().SetPixel(3, 3, clBlack);
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     views->Flush();
@@ -313,6 +319,16 @@ TEST_F(ViewsFormTest, NetworkViewFollowsTheNetwork)
     const TNetworkState state = form->Session().Network().State();
     EXPECT_EQ(view->MapsWidget()->Maps().maps[33].values, state.inputs);
     EXPECT_EQ(view->Bars()->TopFive().left(1), form->ResultEdit->text());
+    EXPECT_EQ(view->WeightsPrintLabel()->text(), first);
+    // A step shows in the print, and its undo brings it back.
+    form->RightAnswerEdit->setText(QStringLiteral("Т"));
+    form->Views().Lessons().TakeStep();
+    views->Flush();
+    EXPECT_NE(view->WeightsPrintLabel()->text(), first);
+    EXPECT_TRUE(view->WeightsPrintLabel()->text().contains(WeightsPrint(form->Session().Network())));
+    form->Views().Lessons().UndoStep();
+    views->Flush();
+    EXPECT_EQ(view->WeightsPrintLabel()->text(), first);
 
     form->SelectKind(TNetKind::Pixel);
     views->Flush();
