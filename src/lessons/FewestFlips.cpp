@@ -171,8 +171,9 @@ private:
     std::vector<int> grow();
     // Drops every pixel of set the target can do without.
     void shrink(std::vector<int> &set);
-    // Reads every set smaller than set, smallest first, while the limits
-    // allow: set becomes a smaller one found.
+    // Reads every set smaller than set (up to the largest allowed when set
+    // is empty), smallest first, while the limits allow: set becomes a
+    // smaller one found.
     void prove(std::vector<int> &set);
     bool exhaust(int size, std::vector<int> &found);
 
@@ -387,7 +388,8 @@ bool TSearch::exhaust(int size, std::vector<int> &found)
 
 void TSearch::prove(std::vector<int> &set)
 {
-    for (int size = result_.noneUpTo + 1; size < int(set.size()); ++size) {
+    const int most = set.empty() ? std::min(limits_.largest, pixels_) : int(set.size()) - 1;
+    for (int size = result_.noneUpTo + 1; size <= most; ++size) {
         if (combinations(pixels_, size, limits_.readings) > limits_.readings - result_.readings) {
             result_.outOfWork = true;
             return;
@@ -417,10 +419,13 @@ TFewestFlips TSearch::Run()
         return result_;
     }
     std::vector<int> set = grow();
+    if (!set.empty())
+        shrink(set);
+    // Growing a set may miss one that only several pixels together make:
+    // reading every set of each size finds it, as far as the limits go.
+    prove(set);
     if (set.empty())
         return result_;
-    shrink(set);
-    prove(set);
     result_.found = true;
     result_.pixels = set;
     result_.inked = int(std::count_if(set.begin(), set.end(), [this](int pixel) {
@@ -510,9 +515,10 @@ QString FewestFlipsText(const TFewestFlips &flips)
         lines << QCoreApplication::translate("Lessons", "Поиск остановлен, набор не найден.");
     } else {
         lines << QCoreApplication::translate("Lessons", "Небольшого набора точек, с которым сеть ответила бы %1, "
-                                                        "не нашлось: ни один набор до %2 точек не подошёл.")
+                                                        "не нашлось: не подошёл ни один набор до %2 точек, "
+                                                        "ни наборы больше, выращенные по точке.")
                      .arg(target)
-                     .arg(std::max(flips.noneUpTo, 1));
+                     .arg(flips.noneUpTo);
         lines << (flips.outOfWork ? QCoreApplication::translate("Lessons", "Отведённая поиску работа кончилась. "
                                                                            "Попробуйте букву, больше похожую на рисунок.")
                                   : QCoreApplication::translate("Lessons", "Попробуйте букву, больше похожую на рисунок."));

@@ -280,6 +280,12 @@ QString TWhyView::Text() const
     return lines_->text();
 }
 
+void TWhyView::AddPart(QWidget *part)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->count() - 1, part);
+}
+
 TStepView::TStepView(QWidget *parent)
     : QWidget(parent), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
       undoButton_(new QPushButton(QCoreApplication::translate("Lessons", "Отменить шаг"))), lines_(wrappedLabel(QStringLiteral("StepLines"))),

@@ -82,6 +82,8 @@ public:
     // The lines under the maps.
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
+    // Puts part under the lines, where it stays whatever the page shows.
+    void AddPart(QWidget *part);
 
 private:
     QLabel *heading_;
