@@ -1,6 +1,6 @@
 #include "lessons/FewestFlips.h"
 
-#include "GlyphSupport.h"
+#include "FlipSupport.h"
 #include "letters/Alphabet.h"
 #include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
@@ -87,20 +87,10 @@ TEST(FewestFlips, PixelNetworkFlipsTheSetKnownToBeLeast)
     }
 }
 
-// Four letters each counting the prepared ink of one half of the grid; every
-// other letter is against all ink.
 void setHalves(TWholeNetwork &network)
 {
     network.Create();
-    std::vector<double> weights(std::size_t(33) * 1024, -1.0);
-    for (int i = 0; i < 1024; ++i) {
-        const int x = i % 32, y = i / 32;
-        weights[std::size_t(0) * 1024 + i] = x < 16 ? 1.0 : 0.0;
-        weights[std::size_t(1) * 1024 + i] = x >= 16 ? 1.0 : 0.0;
-        weights[std::size_t(2) * 1024 + i] = y < 16 ? 1.0 : 0.0;
-        weights[std::size_t(3) * 1024 + i] = y >= 16 ? 1.0 : 0.0;
-    }
-    network.SetAllWeights(weights);
+    network.SetAllWeights(HalvesWeights());
 }
 
 // The fewest flips of a tiny glyph that give target, by reading every set

@@ -38,15 +38,13 @@ public:
     void Read(const TBitmap &glyph, TFlipReading &reading) override
     {
         reading.answer = ClassOfText(copy_->Recognize(glyph));
-        reading.scores.assign(LetterNeurons, 0.0);
-        const TGlyphInputs &inputs = whole_.Net().Presented();
-        for (int i = 0; i < Inputs; ++i) {
-            if (inputs[std::size_t(i)] == 0.0)
-                continue;
-            const double *weights = byInput_.data() + std::size_t(i) * LetterNeurons;
-            for (int k = 0; k < LetterNeurons; ++k)
-                reading.scores[std::size_t(k)] += weights[k] * inputs[std::size_t(i)];
-        }
+        sums(whole_.Net().Presented(), reading.scores);
+    }
+
+    void ReadNear(const TBitmap &glyph, TFlipReading &reading) override
+    {
+        Read(glyph, reading);
+        sums(BoxGlyph(glyph), reading.nearScores);
     }
 
     // Where the glyph's pixel lands in the prepared grid, as the ink's box is
@@ -95,6 +93,18 @@ public:
     }
 
 private:
+    void sums(const TGlyphInputs &inputs, std::vector<double> &scores) const
+    {
+        scores.assign(LetterNeurons, 0.0);
+        for (int i = 0; i < Inputs; ++i) {
+            if (inputs[std::size_t(i)] == 0.0)
+                continue;
+            const double *weights = byInput_.data() + std::size_t(i) * LetterNeurons;
+            for (int k = 0; k < LetterNeurons; ++k)
+                scores[std::size_t(k)] += weights[k] * inputs[std::size_t(i)];
+        }
+    }
+
     std::unique_ptr<TLetterNetwork> copy_;
     TWholeNetwork &whole_;
     std::vector<double> byInput_;
@@ -128,6 +138,8 @@ struct TJudged {
     double margin = -std::numeric_limits<double>::infinity();
     // The neuron (1..) with the best score but the target's.
     int rival = 0;
+    // The target's near score above the rival's, when there are any.
+    double near = 0.0;
 };
 
 // Sets of one size, one after another in flat.
@@ -161,9 +173,10 @@ private:
     bool reaches(const TJudged &judged) const { return judged.answer == target_; }
     // Reads every set of sets; false, reading none, once the limits or a
     // stop end the search.
-    bool judge(const TSets &sets, std::vector<TJudged> &judged);
+    // near: with the readers' near scores, to order sets that read alike.
+    bool judge(const TSets &sets, std::vector<TJudged> &judged, bool near = false);
     void judgeRange(TGlyphReader &reader, const TSets &sets, std::size_t first, std::size_t step,
-                    std::vector<TJudged> &judged) const;
+                    std::vector<TJudged> &judged, bool near) const;
     // The best set of sets that reaches the target, -1 for none.
     static long bestReaching(const std::vector<TJudged> &judged, int target);
     // Grows sets a pixel at a time from none; gives the first that reaches
@@ -206,6 +219,10 @@ TJudged judgedOf(const TFlipReading &reading, int target)
     const double margin = reading.scores[t] - other;
     if (!std::isnan(margin))
         judged.margin = margin;
+    if (judged.rival >= 1 && std::size_t(judged.rival) <= reading.nearScores.size() && t < reading.nearScores.size()) {
+        const double near = reading.nearScores[t] - reading.nearScores[std::size_t(judged.rival - 1)];
+        judged.near = std::isnan(near) ? 0.0 : near;
+    }
     return judged;
 }
 
@@ -216,7 +233,7 @@ void flip(TBitmap &glyph, int pixel)
 }
 
 void TSearch::judgeRange(TGlyphReader &reader, const TSets &sets, std::size_t first, std::size_t step,
-                         std::vector<TJudged> &judged) const
+                         std::vector<TJudged> &judged, bool near) const
 {
     TBitmap scratch = glyph_;
     TFlipReading reading;
@@ -225,7 +242,10 @@ void TSearch::judgeRange(TGlyphReader &reader, const TSets &sets, std::size_t fi
         for (int j = 0; j < sets.size; ++j)
             flip(scratch, set[j]);
         try {
-            reader.Read(scratch, reading);
+            if (near)
+                reader.ReadNear(scratch, reading);
+            else
+                reader.Read(scratch, reading);
             judged[i] = judgedOf(reading, target_);
         } catch (const std::exception &) {
             // A glyph the flips left unreadable (all its ink gone) answers
@@ -237,7 +257,7 @@ void TSearch::judgeRange(TGlyphReader &reader, const TSets &sets, std::size_t fi
     }
 }
 
-bool TSearch::judge(const TSets &sets, std::vector<TJudged> &judged)
+bool TSearch::judge(const TSets &sets, std::vector<TJudged> &judged, bool near)
 {
     if (stop_ && stop_->load()) {
         result_.stopped = true;
@@ -251,10 +271,9 @@ bool TSearch::judge(const TSets &sets, std::vector<TJudged> &judged)
     judged.assign(sets.Count(), TJudged());
     const std::size_t threads = std::min(readers_.size(), std::max<std::size_t>(1, sets.Count() / 64));
     std::vector<std::thread> others;
-    std::exception_ptr failure;
     for (std::size_t t = 1; t < threads; ++t)
-        others.emplace_back([&, t] { judgeRange(*readers_[t], sets, t, threads, judged); });
-    judgeRange(*readers_[0], sets, 0, threads, judged);
+        others.emplace_back([&, t] { judgeRange(*readers_[t], sets, t, threads, judged, near); });
+    judgeRange(*readers_[0], sets, 0, threads, judged, near);
     for (std::thread &other : others)
         other.join();
     result_.readings += std::int64_t(sets.Count());
@@ -298,7 +317,7 @@ std::vector<int> TSearch::grow()
                 }
             }
         }
-        if (children.Count() == 0 || !judge(children, judged))
+        if (children.Count() == 0 || !judge(children, judged, true))
             return {};
         // From the empty set, every set of this size was read.
         if (size == 1)
@@ -308,13 +327,15 @@ std::vector<int> TSearch::grow()
                 result_.noneUpTo = 0;
             return children.Set(std::size_t(best));
         }
-        // The nearest sets go on; of sets that read alike, those the
-        // leanings favour.
+        // The nearest sets go on; of sets that read alike, those nearer in
+        // the rougher view, then those the leanings favour.
         std::vector<std::size_t> order(children.Count());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return judged[a].margin != judged[b].margin ? judged[a].margin > judged[b].margin : lean[a] > lean[b];
+            if (judged[a].margin != judged[b].margin)
+                return judged[a].margin > judged[b].margin;
+            return judged[a].near != judged[b].near ? judged[a].near > judged[b].near : lean[a] > lean[b];
         });
         beam.clear();
         for (std::size_t i = 0; i < order.size() && int(beam.size()) < std::max(1, limits_.beam); ++i)
@@ -409,7 +430,7 @@ TFewestFlips TSearch::Run()
 {
     result_.target = target_;
     TFlipReading reading;
-    readers_[0]->Read(glyph_, reading);
+    readers_[0]->ReadNear(glyph_, reading);
     start_ = judgedOf(reading, target_);
     result_.answerBefore = reading.answer;
     result_.readings = 1;

@@ -20,6 +20,11 @@
 struct TFlipReading {
     int answer = 0;
     std::vector<double> scores;
+    // When asked for, the same scores of a rougher view of the glyph, which
+    // moves with nearly every pixel where the network's own view stays put
+    // (the whole-glyph kind: its ink boxed and scaled, before the strokes
+    // are thinned); empty when the reader has none.
+    std::vector<double> nearScores;
 };
 
 // Reads glyphs exactly as one network does, on one thread at a time.
@@ -29,6 +34,12 @@ public:
     // Fills reading for glyph; raises the network's message when it cannot
     // read it (an empty glyph, weights that are no numbers).
     virtual void Read(const TBitmap &glyph, TFlipReading &reading) = 0;
+    // Read, with nearScores too.
+    virtual void ReadNear(const TBitmap &glyph, TFlipReading &reading)
+    {
+        Read(glyph, reading);
+        reading.nearScores.clear();
+    }
     // For each pixel of glyph, how much its flip would lean the answer
     // from rival toward target, roughly: it only orders flips whose
     // readings tie, as those that preparation hides from the network do.
