@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы до %1 точек (ни один не даёт %2), а потом поиск остановлен.</source>
+        <translation>The set is small, but not proved the least: every set of up to %1 pixels was read (none gives %2), and then the search was stopped.</translation>
+    </message>
+    <message>
         <source>Рисунок изменился: нажмите «Найти», чтобы искать для него.</source>
         <translation>The drawing changed: press “Find” to search for it.</translation>
     </message>

@@ -170,7 +170,6 @@ public:
     TFewestFlips Run();
 
 private:
-    bool reaches(const TJudged &judged) const { return judged.answer == target_; }
     // Reads every set of sets; false, reading none, once the limits or a
     // stop end the search.
     // near: with the readers' near scores, to order sets that read alike.
@@ -252,8 +251,12 @@ void TSearch::judgeRange(TGlyphReader &reader, const TSets &sets, std::size_t fi
             // nothing.
             judged[i] = TJudged();
         }
-        for (int j = 0; j < sets.size; ++j)
-            flip(scratch, set[j]);
+        // Put back as it was: ink of any colour flips to white, but back to
+        // black.
+        for (int j = 0; j < sets.size; ++j) {
+            const int x = set[j] % glyph_.Width(), y = set[j] / glyph_.Width();
+            scratch.SetPixel(x, y, glyph_.Pixel(x, y));
+        }
     }
 }
 
@@ -524,6 +527,12 @@ QString FewestFlipsText(const TFewestFlips &flips)
         else if (flips.Least())
             lines << QCoreApplication::translate("Lessons", "Меньше нельзя: прочитаны все наборы до %1 точек, "
                                                             "ни один не даёт %2.")
+                         .arg(flips.noneUpTo)
+                         .arg(target);
+        else if (flips.stopped)
+            lines << QCoreApplication::translate("Lessons", "Набор мал, но наименьший ли он, не доказано: прочитаны все "
+                                                            "наборы до %1 точек (ни один не даёт %2), а потом поиск "
+                                                            "остановлен.")
                          .arg(flips.noneUpTo)
                          .arg(target);
         else
