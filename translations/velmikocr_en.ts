@@ -26,8 +26,8 @@
 <context>
     <name>Lessons</name>
     <message>
-        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы до %1 точек (ни один не даёт %2), а потом поиск остановлен.</source>
-        <translation>The set is small, but not proved the least: every set of up to %1 pixels was read (none gives %2), and then the search was stopped.</translation>
+        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы размером до %1 (ни один не даёт %2), а потом поиск остановлен.</source>
+        <translation>The set is small, but not proved the least: every set of size up to %1 was read (none gives %2), and then the search was stopped.</translation>
     </message>
     <message>
         <source>Рисунок изменился: нажмите «Найти», чтобы искать для него.</source>
@@ -114,20 +114,20 @@
         <translation>The work allowed for the search ran out. Try a letter more like the drawing.</translation>
     </message>
     <message>
-        <source>Небольшого набора точек, с которым сеть ответила бы %1, не нашлось: не подошёл ни один набор до %2 точек, ни наборы больше, выращенные по точке.</source>
-        <translation>No small set of pixels makes the network answer %1: no set of up to %2 pixels does, nor do the larger sets grown pixel by pixel.</translation>
+        <source>Небольшого набора точек, с которым сеть ответила бы %1, не нашлось: не подошёл ни один набор размером до %2, ни наборы больше, выращенные по точке.</source>
+        <translation>No small set of pixels makes the network answer %1: no set of size up to %2 does, nor do the larger sets grown pixel by pixel.</translation>
     </message>
     <message>
         <source>Поиск остановлен, набор не найден.</source>
         <translation>The search was stopped; no set was found.</translation>
     </message>
     <message>
-        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы до %1 точек (ни один не даёт %2), наборов больше не перебрать за отведённую работу.</source>
-        <translation>The set is small, but not proved the least: every set of up to %1 pixels was read (none gives %2); larger sets are too many for the work allowed.</translation>
+        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы размером до %1 (ни один не даёт %2), наборов больше не перебрать за отведённую работу.</source>
+        <translation>The set is small, but not proved the least: every set of size up to %1 was read (none gives %2); larger sets are too many for the work allowed.</translation>
     </message>
     <message>
-        <source>Меньше нельзя: прочитаны все наборы до %1 точек, ни один не даёт %2.</source>
-        <translation>No fewer will do: every set of up to %1 pixels was read, and none gives %2.</translation>
+        <source>Меньше нельзя: прочитаны все наборы размером до %1, ни один не даёт %2.</source>
+        <translation>No fewer will do: every set of size up to %1 was read, and none gives %2.</translation>
     </message>
     <message>
         <source>Меньше не бывает: хватает одной точки.</source>

@@ -525,19 +525,19 @@ QString FewestFlipsText(const TFewestFlips &flips)
         if (count == 1)
             lines << QCoreApplication::translate("Lessons", "Меньше не бывает: хватает одной точки.");
         else if (flips.Least())
-            lines << QCoreApplication::translate("Lessons", "Меньше нельзя: прочитаны все наборы до %1 точек, "
+            lines << QCoreApplication::translate("Lessons", "Меньше нельзя: прочитаны все наборы размером до %1, "
                                                             "ни один не даёт %2.")
                          .arg(flips.noneUpTo)
                          .arg(target);
         else if (flips.stopped)
             lines << QCoreApplication::translate("Lessons", "Набор мал, но наименьший ли он, не доказано: прочитаны все "
-                                                            "наборы до %1 точек (ни один не даёт %2), а потом поиск "
+                                                            "наборы размером до %1 (ни один не даёт %2), а потом поиск "
                                                             "остановлен.")
                          .arg(flips.noneUpTo)
                          .arg(target);
         else
             lines << QCoreApplication::translate("Lessons", "Набор мал, но наименьший ли он, не доказано: прочитаны все "
-                                                            "наборы до %1 точек (ни один не даёт %2), наборов больше "
+                                                            "наборы размером до %1 (ни один не даёт %2), наборов больше "
                                                             "не перебрать за отведённую работу.")
                          .arg(flips.noneUpTo)
                          .arg(target);
@@ -545,7 +545,7 @@ QString FewestFlipsText(const TFewestFlips &flips)
         lines << QCoreApplication::translate("Lessons", "Поиск остановлен, набор не найден.");
     } else {
         lines << QCoreApplication::translate("Lessons", "Небольшого набора точек, с которым сеть ответила бы %1, "
-                                                        "не нашлось: не подошёл ни один набор до %2 точек, "
+                                                        "не нашлось: не подошёл ни один набор размером до %2, "
                                                         "ни наборы больше, выращенные по точке.")
                      .arg(target)
                      .arg(flips.noneUpTo);

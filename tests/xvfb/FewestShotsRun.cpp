@@ -18,7 +18,8 @@
 
 // The fewest pixels that turn a quickly drawn Ш into Щ, marked and then
 // applied, grabbed from a real X server (xvfb-run with QT_QPA_PLATFORM=xcb)
-// into VELMIK_SHOTS: fewest-marked-LANG.png and fewest-applied-LANG.png.
+// into VELMIK_SHOTS: fewest-marked-LANG.png, fewest-applied-LANG.png, and
+// fewest-thick-marked-LANG.png for a Ш of thicker strokes.
 // VELMIK_NET names a whole-glyph network file to load; without it the run
 // teaches one 20 passes on the shipped samples. Not a test of its own: it
 // checks only that the lesson runs without an error.
@@ -38,14 +39,14 @@ protected:
     }
 };
 
-// A "Ш" drawn with a pen of two pixels, its right leg longer than the others.
-TBitmap drawnSha()
+// A "Ш" drawn with a pen of pen pixels, its legs of three lengths.
+TBitmap drawnSha(int pen = 2)
 {
     TBitmap glyph(32, 32);
-    glyph.FillRect(6, 6, 8, 27, clBlack);
-    glyph.FillRect(15, 9, 17, 27, clBlack);
-    glyph.FillRect(24, 7, 26, 27, clBlack);
-    glyph.FillRect(6, 25, 26, 27, clBlack);
+    glyph.FillRect(6, 6, 6 + pen, 27, clBlack);
+    glyph.FillRect(15, 9, 15 + pen, 27, clBlack);
+    glyph.FillRect(24, 7, 24 + pen, 27, clBlack);
+    glyph.FillRect(6, 27 - pen, 24 + pen, 27, clBlack);
     return glyph;
 }
 
@@ -89,8 +90,6 @@ TEST_F(FewestShots, ShaBecomesShcha)
     box->TargetBox()->setCurrentIndex(shcha);
     emit box->TargetBox()->activated(shcha);
     QTest::mouseClick(box->FindButton(), Qt::LeftButton);
-    QTest::qWait(300);
-    shoot(QStringLiteral("fewest-searching"));
     box->WaitForSearch();
     showBox(*box);
     shoot(QStringLiteral("fewest-marked"));
@@ -99,6 +98,16 @@ TEST_F(FewestShots, ShaBecomesShcha)
     form->Views().Flush();
     showBox(*box);
     shoot(QStringLiteral("fewest-applied"));
+
+    // Drawn with a pen of three pixels, one pixel no longer does: every pair
+    // is read before the set found is called the least.
+    form->Image->setPicture(drawnSha(3));
+    QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
+    form->Views().Flush();
+    QTest::mouseClick(box->FindButton(), Qt::LeftButton);
+    box->WaitForSearch();
+    showBox(*box);
+    shoot(QStringLiteral("fewest-thick-marked"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
