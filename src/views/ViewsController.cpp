@@ -10,8 +10,11 @@
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ConfusionView.h"
+#include "views/GuessField.h"
+#include "views/LearningCurvesView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
+#include "views/PaintController.h"
 #include "views/PupilsWindow.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
@@ -35,9 +39,21 @@ TViewsController::TViewsController(TViewsHost &host)
               return *networkView_;
           },
           [this] { NetworkChanged(); })),
+      paint_(new TPaintController(
+          host,
+          [this]() -> TNetworkView & {
+              ShowNetworkView();
+              return *networkView_;
+          },
+          [this] { return TestFolder(); },
+          [this] {
+              presentWindowGlyph();
+              NetworkChanged();
+          })),
       measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
+    paint_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
@@ -177,6 +193,8 @@ void TViewsController::PassStarted(int pass)
         keepRun();
     measure_.PassStarted(host_.Session().Network(), pass, host_.Session().TaughtFolders(),
                          [this](int samples) { return host_.Session().RunName(samples); });
+    if (pass == 1)
+        measure_.SetGuess(host_.Session().RunGuess());
     curveChanged_ = curveChanged_ || pass == 1;
 }
 
@@ -237,6 +255,8 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        followRunGuess(*networkView_->Curves()->GuessField());
+        paint_->Attach(*networkView_);
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
             if (showsDeepLayers())
                 NetworkChanged();
@@ -246,6 +266,20 @@ void TViewsController::ShowNetworkView()
     networkView_->SetCurve(measure_.Curve());
     curveChanged_ = false;
     refresh();
+}
+
+// The line for the next run's guess shows the session's, which a run empties
+// when it takes it; what is typed goes to the session at once, so that a
+// run begun from the main window finds it.
+void TViewsController::followRunGuess(TGuessField &field)
+{
+    TLessonSession &session = host_.Session();
+    field.Edit()->setText(session.NextRunGuess());
+    connect(field.Edit(), &QLineEdit::textChanged, this, [this](const QString &text) { host_.Session().SetNextRunGuess(text); });
+    connect(&session, &TLessonSession::nextRunGuessChanged, &field, [&field](const QString &guess) {
+        if (field.Guess() != guess)
+            field.Edit()->setText(guess);
+    });
 }
 
 void TViewsController::TestOnFolder(const QString &folder)

@@ -14,9 +14,11 @@
 #include <functional>
 
 class QMenu;
+class TGuessField;
 class TConfusionView;
 class TLessonsController;
 class TNetworkView;
+class TPaintController;
 class TPupilsWindow;
 class TRobustnessWindow;
 class TSamplesWindow;
@@ -68,6 +70,8 @@ public:
     TPupilsWindow *PupilsWindow() const { return pupilsWindow_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
+    // Painting a letter neuron and the sheet of templates, on the page "Веса".
+    TPaintController &Paint() const { return *paint_; }
 
     // Opens view at size beside window by the rule of every side window
     // (SidePlace), the main window moving aside when the rule says so.
@@ -109,6 +113,7 @@ private:
     void placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize = {});
     // The run that ends goes to the curves view's earlier runs.
     void keepRun();
+    void followRunGuess(TGuessField &field);
 
     // Pixels between the main window and a view.
     static constexpr int Gap = 8;
@@ -119,6 +124,7 @@ private:
     TSamplesWindow *samplesWindow_ = nullptr;
     TPupilsWindow *pupilsWindow_ = nullptr;
     TLessonsController *lessons_;
+    TPaintController *paint_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
     // Runs that ended before the views window was first made.
