@@ -53,6 +53,8 @@ TBitmap drawnSha(int pen = 2)
 // Scrolls the page so that the box's picture is in sight.
 void showBox(TFewestFlipsBox &box)
 {
+    // The picture was just shown: its place is known once laid out.
+    QTest::qWait(200);
     for (QWidget *up = box.parentWidget(); up; up = up->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(up)) {
             area->ensureWidgetVisible(box.Tile(), 0, 0);
@@ -93,6 +95,13 @@ TEST_F(FewestShots, ShaBecomesShcha)
     box->WaitForSearch();
     showBox(*box);
     shoot(QStringLiteral("fewest-marked"));
+    // The page whole, in a views window wide enough for it.
+    TNetworkView *views = form->Views().NetworkView();
+    const QRect place = views->geometry();
+    views->setGeometry(place.x() - 400, place.y(), place.width() + 400, place.height());
+    showBox(*box);
+    shoot(QStringLiteral("fewest-marked-wide"));
+    views->setGeometry(place);
     QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
     QTest::mouseClick(form->RecognizeButton, Qt::LeftButton);
     form->Views().Flush();
