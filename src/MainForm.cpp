@@ -238,6 +238,11 @@ void TMainForm::OpenSample(const QString &path)
     glyph_->OpenSample(path);
 }
 
+void TMainForm::FlipGlyphPixels(const std::vector<int> &pixels, const QString &step)
+{
+    editor_->FlipPixels(pixels, step);
+}
+
 const TBitmap *TMainForm::Glyph() const
 {
     return editor_->Bitmap();

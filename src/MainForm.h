@@ -103,6 +103,7 @@ public:
     QWidget &Window() override { return *this; }
     const TBitmap *Glyph() const override;
     void OpenSample(const QString &path) override;
+    void FlipGlyphPixels(const std::vector<int> &pixels, const QString &step) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -26,6 +26,142 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы размером до %1 (ни один не даёт %2), а потом поиск остановлен.</source>
+        <translation>The set is small, but not proved the least: every set of size up to %1 was read (none gives %2), and then the search was stopped.</translation>
+    </message>
+    <message>
+        <source>Рисунок изменился: нажмите «Найти», чтобы искать для него.</source>
+        <translation>The drawing changed: press “Find” to search for it.</translation>
+    </message>
+    <message>
+        <source>Точки изменены: сеть теперь отвечает «%1». Ctrl+Z («Правка» → «Отменить») вернёт их все сразу.</source>
+        <translation>Pixels changed: the network now answers “%1”. Ctrl+Z (“Edit” → “Undo”) brings them all back at once.</translation>
+    </message>
+    <message>
+        <source>после изменения</source>
+        <translation>after the change</translation>
+    </message>
+    <message>
+        <source>точки для «%1»</source>
+        <translation>pixels for “%1”</translation>
+    </message>
+    <message>
+        <source>Рисунок изменился после поиска: нажмите «Найти» снова.</source>
+        <translation>The drawing changed after the search: press “Find” again.</translation>
+    </message>
+    <message>
+        <source>Применять нечего: сначала найдите точки.</source>
+        <translation>Nothing to apply: find the pixels first.</translation>
+    </message>
+    <message>
+        <source>что изменить</source>
+        <translation>what to change</translation>
+    </message>
+    <message>
+        <source>Рисунок изменился во время поиска: нажмите «Найти» снова.</source>
+        <translation>The drawing changed during the search: press “Find” again.</translation>
+    </message>
+    <message>
+        <source>Поиск не удался: %1</source>
+        <translation>The search failed: %1</translation>
+    </message>
+    <message>
+        <source>Ищу…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>В окне нет точечного рисунка: менять нечего.</source>
+        <translation>The window holds no bitmap: there is nothing to change.</translation>
+    </message>
+    <message>
+        <source>Ищу… прочитано рисунков: %1.</source>
+        <translation>Searching… glyphs read: %1.</translation>
+    </message>
+    <message>
+        <source>Выберите букву и нажмите «Найти»: найдутся точки, после изменения которых сеть прочитает её. Поиск читает каждый изменённый рисунок заново.</source>
+        <translation>Choose a letter and press “Find”: the pixels whose change makes the network read it are found. The search reads every changed drawing afresh.</translation>
+    </message>
+    <message>
+        <source>Что изменить, чтобы стало</source>
+        <translation>What to change to make it</translation>
+    </message>
+    <message>
+        <source>Изменить эти точки в рисунке; Ctrl+Z вернёт их все сразу</source>
+        <translation>Change these pixels in the drawing; Ctrl+Z brings them all back at once</translation>
+    </message>
+    <message>
+        <source>Найти, какие точки рисунка изменить, чтобы сеть прочитала выбранную букву</source>
+        <translation>Find which pixels of the drawing to change for the network to read the chosen letter</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Попробуйте букву, больше похожую на рисунок.</source>
+        <translation>Try a letter more like the drawing.</translation>
+    </message>
+    <message>
+        <source>Отведённая поиску работа кончилась. Попробуйте букву, больше похожую на рисунок.</source>
+        <translation>The work allowed for the search ran out. Try a letter more like the drawing.</translation>
+    </message>
+    <message>
+        <source>Небольшого набора точек, с которым сеть ответила бы %1, не нашлось: не подошёл ни один набор размером до %2, ни наборы больше, выращенные по точке.</source>
+        <translation>No small set of pixels makes the network answer %1: no set of size up to %2 does, nor do the larger sets grown pixel by pixel.</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен, набор не найден.</source>
+        <translation>The search was stopped; no set was found.</translation>
+    </message>
+    <message>
+        <source>Набор мал, но наименьший ли он, не доказано: прочитаны все наборы размером до %1 (ни один не даёт %2), наборов больше не перебрать за отведённую работу.</source>
+        <translation>The set is small, but not proved the least: every set of size up to %1 was read (none gives %2); larger sets are too many for the work allowed.</translation>
+    </message>
+    <message>
+        <source>Меньше нельзя: прочитаны все наборы размером до %1, ни один не даёт %2.</source>
+        <translation>No fewer will do: every set of size up to %1 was read, and none gives %2.</translation>
+    </message>
+    <message>
+        <source>Меньше не бывает: хватает одной точки.</source>
+        <translation>There is no fewer: one pixel is enough.</translation>
+    </message>
+    <message>
+        <source>Чтобы сеть ответила %1 вместо %2, измените точек: %3 (закрасить %4, стереть %5). Они обведены на рисунке.</source>
+        <translation>For the network to answer %1 instead of %2, change pixels: %3 (ink %4, erase %5). They are outlined on the picture.</translation>
+    </message>
+    <message>
+        <source>Сеть и так отвечает %1: менять нечего.</source>
+        <translation>The network already answers %1: there is nothing to change.</translation>
+    </message>
+    <message>
+        <source>Прочитано рисунков: %1.</source>
+        <translation>Glyphs read: %1.</translation>
+    </message>
+    <message>
+        <source>ничего</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>нейрон %1 (не буква)</source>
+        <translation>neuron %1 (no letter)</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Какие точки изменить, ищется для сетей из одного слоя: у глубокой сети ответ от точки к точке точно не проследить.</source>
+        <translation>Which pixels to change is found for single-layer networks: a deep network's answer cannot be followed exactly pixel by pixel.</translation>
+    </message>
+    <message>
         <source>например: выход Ш вырастет, остальные почти не сдвинутся</source>
         <translation>for example: Ш's output rises, the others hardly move</translation>
     </message>

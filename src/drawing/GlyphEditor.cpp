@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <algorithm>
+
 TGlyphEditor::TGlyphEditor(TImage *glyph, TImage *magnified, QObject *parent)
     : QObject(parent), glyph_(glyph), magnified_(magnified),
       drawing_(new TMagnifiedDrawing(magnified, [glyph]() -> TBitmap & { return glyph->picture().Canvas(); }, this)),
@@ -58,6 +60,18 @@ void TGlyphEditor::Press(Qt::MouseButtons buttons, int x, int y)
     PressGlyphPixel(glyph, buttons.testFlag(Qt::LeftButton), buttons.testFlag(Qt::RightButton), x, y);
     glyph_->changed();
     history_->Record(tr("точку"));
+}
+
+void TGlyphEditor::FlipPixels(const std::vector<int> &pixels, const QString &name)
+{
+    TBitmap &glyph = glyph_->picture().Canvas();
+    for (int pixel : pixels) {
+        const int x = pixel % std::max(1, glyph.Width()), y = pixel / std::max(1, glyph.Width());
+        if (pixel >= 0 && y < glyph.Height())
+            glyph.SetPixel(x, y, glyph.Pixel(x, y) == clWhite ? clBlack : clWhite);
+    }
+    glyph_->changed();
+    history_->Record(name);
 }
 
 void TGlyphEditor::NewPicture()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QMenuBar;
@@ -47,6 +48,10 @@ public:
     // A press on the small glyph: the left button sets the pixel at (x, y)
     // black, the right one white, both at once leave it; the step is kept.
     void Press(Qt::MouseButtons buttons, int x, int y);
+    // Flips the glyph's pixels (n at (n % width, n / width); ink becomes
+    // white, white black) as one step of the history named name, which one
+    // undo takes back whole. Pixels outside the glyph are left.
+    void FlipPixels(const std::vector<int> &pixels, const QString &name);
     // A blank glyph of the control's size.
     void NewPicture();
     // Loads the picture at path into the glyph.

@@ -321,6 +321,12 @@ QString TWhyView::Text() const
     return lines_->text();
 }
 
+void TWhyView::AddPart(QWidget *part)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->count() - 1, part);
+}
+
 TStepView::TStepView(QWidget *parent)
     : QWidget(parent),
       guessField_(new TGuessField(QCoreApplication::translate("Lessons", "например: выход Ш вырастет, остальные почти не сдвинутся"))),

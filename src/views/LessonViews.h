@@ -90,6 +90,8 @@ public:
     // The lines under the maps.
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
+    // Puts part under the lines, where it stays whatever the page shows.
+    void AddPart(QWidget *part);
     // The pointed pixel's arithmetic, beside the maps.
     THandPanel *Hand() const { return hand_; }
 

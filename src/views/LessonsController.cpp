@@ -10,6 +10,7 @@
 #include "network/PixelNetwork.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
+#include "views/FewestFlipsBox.h"
 #include "views/HandPanel.h"
 #include "views/LessonViews.h"
 #include "views/GuessField.h"
@@ -83,6 +84,8 @@ void TLessonsController::Attach(TNetworkView &view)
 {
     view_ = &view;
     whyView_ = new TWhyView;
+    fewest_ = new TFewestFlipsBox(host_);
+    whyView_->AddPart(fewest_);
     stepView_ = new TStepView;
     whyPage_ = view.AddPage(whyView_, QCoreApplication::translate("Lessons", "Почему?"));
     stepPage_ = view.AddPage(stepView_, QCoreApplication::translate("Lessons", "Шаг"));
@@ -124,6 +127,7 @@ void TLessonsController::explain()
 {
     TLetterNetwork &network = host_.Session().Network();
     const TBitmap *glyph = host_.Glyph();
+    fewest_->GlyphShown(glyph);
     if (!network.Exists()) {
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла."));
         return;
@@ -155,6 +159,7 @@ void TLessonsController::explain()
         whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));
         return;
     }
+    fewest_->Suggest(reasons.runnerUp.neuron);
     if (reasons.kind == TNetKind::Whole) {
         whyView_->SetWhy(WhyMaps(reasons, state.inputs), reasons.kind);
         showArithmetic(WhyArithmetic(reasons, state));

@@ -13,6 +13,7 @@
 class QAction;
 class QMenu;
 class TNetworkView;
+class TFewestFlipsBox;
 class TStepView;
 class TViewsHost;
 class TWeightsExport;
@@ -52,6 +53,8 @@ public:
     void UndoStep();
 
     TWhyView *WhyView() const { return whyView_; }
+    // "Что изменить, чтобы стало …?" on the page "Почему?".
+    TFewestFlipsBox *FewestFlips() const { return fewest_; }
     TStepView *StepView() const { return stepView_; }
     TWeightsExport *Export() const { return export_; }
     QAction *WhyItem() const { return whyItem_; }
@@ -84,6 +87,7 @@ private:
     std::function<void()> refreshSoon_;
     TNetworkView *view_ = nullptr;
     TWhyView *whyView_ = nullptr;
+    TFewestFlipsBox *fewest_ = nullptr;
     TStepView *stepView_ = nullptr;
     TWeightsExport *export_ = nullptr;
     int whyPage_ = -1;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 // What the views need of the window that holds them, and nothing more: the
@@ -21,4 +23,7 @@ public:
     // Opens the sample at path into the glyph as "Открыть" does, and shows
     // the page that recognises it.
     virtual void OpenSample(const QString &path) = 0;
+    // Flips the glyph's pixels (n at (n % width, n / width)) as one step of
+    // the glyph's history named step, which one undo takes back whole.
+    virtual void FlipGlyphPixels(const std::vector<int> &pixels, const QString &step) = 0;
 };
