@@ -10,6 +10,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ConfusionView.h"
+#include "views/HiddenUnitsView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
 #include "views/PupilsWindow.h"
@@ -136,6 +137,7 @@ void TViewsController::refresh()
         presentWindowGlyph();
     TLetterNetwork &network = host_.Session().Network();
     networkView_->SetState(network.State());
+    hiddenUnits_->SetNetwork(network.Kind(), network.Exists());
     // During a run the weights change with every sample: the print waits
     // for its end, when the last refresh comes.
     if (!host_.Session().Teaching())
@@ -168,6 +170,8 @@ void TViewsController::NetworkReplaced()
     if (confusionView_)
         confusionView_->MarkOfAnotherNetwork();
     lessons_->NetworkReplaced();
+    if (hiddenUnits_)
+        hiddenUnits_->Forget();
     NetworkChanged();
 }
 
@@ -237,6 +241,8 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        hiddenUnits_ = new THiddenUnitsPage(host_, [this] { return TestFolder(); });
+        networkView_->AddPage(hiddenUnits_, QCoreApplication::translate("TViewsController", "Скрытый слой"));
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
             if (showsDeepLayers())
                 NetworkChanged();

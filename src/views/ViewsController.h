@@ -15,6 +15,7 @@
 
 class QMenu;
 class TConfusionView;
+class THiddenUnitsPage;
 class TLessonsController;
 class TNetworkView;
 class TPupilsWindow;
@@ -66,6 +67,8 @@ public:
     TRobustnessWindow *RobustnessWindow() const { return robustnessWindow_; }
     TSamplesWindow *SamplesWindow() const { return samplesWindow_; }
     TPupilsWindow *PupilsWindow() const { return pupilsWindow_; }
+    // The views window's page of the deep network's hidden units.
+    THiddenUnitsPage *HiddenUnits() const { return hiddenUnits_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
 
@@ -118,6 +121,7 @@ private:
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
     TPupilsWindow *pupilsWindow_ = nullptr;
+    THiddenUnitsPage *hiddenUnits_ = nullptr;
     TLessonsController *lessons_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
