@@ -1,6 +1,7 @@
 #include "views/HiddenUnitsView.h"
 
 #include "lessons/NetworkMaps.h"
+#include "lessons/TestFolder.h"
 #include "letters/Alphabet.h"
 #include "network/DeepNetwork.h"
 #include "network/NetworkCopy.h"
@@ -183,8 +184,10 @@ THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> te
 void THiddenUnitsPage::SetNetwork(TNetKind kind, bool exists)
 {
     const bool deep = exists && kind == TNetKind::Deep;
-    if (deep == deep_ && !note_->text().isEmpty())
+    const int said = !exists ? 0 : deep ? 1 : 2;
+    if (said == said_)
         return;
+    said_ = said;
     deep_ = deep;
     // What a hidden unit's glyphs and weights are, and what they are not,
     // is said where the class reads them.
@@ -239,7 +242,7 @@ void THiddenUnitsPage::Start()
     if (!network.Exists() || network.Kind() != TNetKind::Deep)
         fail(QCoreApplication::translate("HiddenUnits", "Скрытые нейроны есть только у глубокой сети: создайте или загрузите её."));
     const bool taught = source_->currentIndex() == 0;
-    const QString folder = taught ? QString() : testFolder_();
+    const QString folder = taught ? QString() : FolderWithSlash(testFolder_());
     if (!taught && folder.isEmpty())
         fail(QCoreApplication::translate("HiddenUnits", "Папка проверки не выбрана: выберите её в меню «Сеть»."));
     const QStringList folders = host_.Session().TaughtFolders();
@@ -291,7 +294,7 @@ void THiddenUnitsPage::ended(const QVariant &result, const QString &error)
     }
     const THiddenUnits found = result.value<THiddenUnits>();
     grid_->SetUnits(found);
-    QString line = QCoreApplication::translate("HiddenUnits", "%1: %2 рисунков; молчат %3 нейронов из %4.")
+    QString line = QCoreApplication::translate("HiddenUnits", "%1 — прочитано рисунков: %2; молчат нейронов: %3 из %4.")
                        .arg(sourceName_)
                        .arg(found.looked)
                        .arg(found.Silent())

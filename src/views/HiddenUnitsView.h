@@ -77,6 +77,9 @@ private:
     TViewsHost &host_;
     std::function<QString()> testFolder_;
     bool deep_ = false;
+    // What the note says: 0 no network, 1 the deep one, 2 one of another
+    // kind; -1 nothing yet.
+    int said_ = -1;
     QLabel *note_;
     QComboBox *source_;
     QPushButton *start_;
