@@ -377,6 +377,10 @@
 <context>
     <name>MapExport</name>
     <message>
+        <source>У глубокой сети нет карт букв: её веса ведут не от точек рисунка к буквам, а через слои. Сохраните их в таблицу CSV.</source>
+        <translation>The deep network has no letter maps: its weights lead not from the drawing's pixels to the letters but through layers. Save them as a CSV table.</translation>
+    </message>
+    <message>
         <source>Сеть не создана.</source>
         <translation>No network has been created.</translation>
     </message>
