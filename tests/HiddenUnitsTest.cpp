@@ -87,7 +87,7 @@ TEST(HiddenUnits, HandSetUnitsFindTheirGlyphsStrongestFirstAndEqualsInOrder)
     EXPECT_EQ(p.raises[2].weight, 0.5);
     EXPECT_EQ(p.lowers.letterClass, 3);
     EXPECT_EQ(p.lowers.weight, -1.0);
-    EXPECT_EQ(RaisedLettersText(p), QStringLiteral("А +2,00, Г +2,00, Б +0,50"));
+    EXPECT_EQ(RaisedLettersText(p), QStringLiteral("А\u00A0+2,00, Г\u00A0+2,00, Б\u00A0+0,50"));
 
     // A unit that never fires says so: no glyphs, nothing raised.
     const THiddenUnit &silent = found.units[3];

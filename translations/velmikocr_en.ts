@@ -2667,6 +2667,18 @@ earlier runs: solid is the error,
 <context>
     <name>HiddenUnits</name>
     <message>
+        <source>У глубокой сети 64 скрытых нейрона между слоями свёртки и 33 буквами. Для каждого — рисунки, на которые он откликается сильнее всего (из выбранных, как их видит сеть, с откликом под каждым), буквы, счёт которых он поднимает сильнее всего («за»), и буква, которую он снижает сильнее всего («против»): его веса к выходам. Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё сильнее, а буква зависит от всех нейронов вместе.</source>
+        <translation>The deep network has 64 hidden units between its convolution layers and the 33 letters. For each: the drawings it responds to most (among those chosen, as the network sees them, with the response under each), the letters whose scores it raises most ("for") and the letter it lowers most ("against"): its weights to the outputs. These are examples, not an exact answer: another drawing may excite the unit more still, and a letter depends on all the units together.</translation>
+    </message>
+    <message>
+        <source>против: %1 %2</source>
+        <translation>against: %1 %2</translation>
+    </message>
+    <message>
+        <source>за: %1</source>
+        <translation>for: %1</translation>
+    </message>
+    <message>
         <source> (остановлено)</source>
         <translation> (stopped)</translation>
     </message>
@@ -2719,10 +2731,6 @@ earlier runs: solid is the error,
         <translation>This network has no hidden layer: each of its neurons looks straight at the drawing's pixels, and what it looks for is seen on the "Weights" page. Only the deep network has hidden units.</translation>
     </message>
     <message>
-        <source>У глубокой сети 64 скрытых нейрона между слоями свёртки и 33 буквами. Для каждого — рисунки, на которые он откликается сильнее всего (из выбранных, как их видит сеть, с откликом под каждым), и буквы, счёт которых он поднимает сильнее всего (его веса к выходам). Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё сильнее, а буква зависит от всех нейронов вместе.</source>
-        <translation>The deep network has 64 hidden units between its convolution layers and the 33 letters. For each: the drawings it responds to most (among those chosen, as the network sees them, with the response under each), and the letters whose scores it raises most (its weights to the outputs). These are examples, not an exact answer: another drawing may excite the unit more still, and a letter depends on all the units together.</translation>
-    </message>
-    <message>
         <source>Рисунки:</source>
         <translation>Drawings:</translation>
     </message>
@@ -2737,14 +2745,6 @@ earlier runs: solid is the error,
     <message>
         <source>Нажмите «Найти», чтобы увидеть, на какие рисунки откликается каждый нейрон.</source>
         <translation>Press "Find" to see which drawings each unit responds to.</translation>
-    </message>
-    <message>
-        <source>сильнее всех снижает: %1 %2</source>
-        <translation>lowers most: %1 %2</translation>
-    </message>
-    <message>
-        <source>поднимает: %1</source>
-        <translation>raises: %1</translation>
     </message>
     <message>
         <source>не поднимает ни одной буквы</source>

@@ -136,6 +136,7 @@ QString RaisedLettersText(const THiddenUnit &unit)
 {
     QStringList parts;
     for (const THiddenLetter &letter : unit.raises)
-        parts << QStringLiteral("%1 %2").arg(LetterText(letter.letterClass), SumText(letter.weight));
+        // A letter and its weight stay on one line.
+        parts << QStringLiteral("%1\u00A0%2").arg(LetterText(letter.letterClass), SumText(letter.weight));
     return parts.join(QStringLiteral(", "));
 }

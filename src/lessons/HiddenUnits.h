@@ -81,5 +81,6 @@ THiddenUnits FindHiddenUnits(const TDeepNetwork &network, const std::vector<TLab
                              int topLetters, const THiddenUnitsProgress &progress = {},
                              const std::atomic<bool> *stop = nullptr);
 
-// Letters a unit raises, in words: "Д +0,41, Л +0,30"; empty without any.
+// Letters a unit raises, in words: "Д +0,41, Л +0,30", each letter joined to
+// its weight by a no-break space; empty without any.
 QString RaisedLettersText(const THiddenUnit &unit);

@@ -31,7 +31,10 @@ void fail(const QString &message)
 
 constexpr int Side = TDeepNet::Side;
 constexpr int Gap = 6;
-constexpr int LabelWidth = 86;
+constexpr int LabelWidth = 90;
+// A glyph's column: room for its caption, a letter and an output of four
+// figures.
+constexpr int Pitch = Side + 16;
 // A glyph, and its letter and the unit's output for it under it.
 constexpr int RowHeight = Side + 18;
 
@@ -82,7 +85,7 @@ QString THiddenUnitsGrid::RowText(int unit) const
 
 QSize THiddenUnitsGrid::sizeHint() const
 {
-    return QSize(LabelWidth + THiddenUnitsPage::Top * (Side + Gap) + 200,
+    return QSize(LabelWidth + THiddenUnitsPage::Top * Pitch + 160,
                  std::max(1, int(units_.units.size())) * (RowHeight + Gap));
 }
 
@@ -92,14 +95,14 @@ void THiddenUnitsGrid::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(font());
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    const int textLeft = LabelWidth + THiddenUnitsPage::Top * (Side + Gap) + Gap;
+    const int textLeft = LabelWidth + THiddenUnitsPage::Top * Pitch + Gap;
     for (std::size_t h = 0; h < units_.units.size(); ++h) {
         const THiddenUnit &unit = units_.units[h];
         const int top = int(h) * (RowHeight + Gap) + Gap / 2;
         if (h % 2 == 1)
             painter.fillRect(0, top - Gap / 2, width(), RowHeight + Gap, palette().color(QPalette::AlternateBase));
         painter.setPen(palette().color(QPalette::Text));
-        painter.setFont(font());
+        painter.setFont(small);
         painter.drawText(QRect(2, top, LabelWidth - 4, RowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                          unit.fired == 0 ? QCoreApplication::translate("HiddenUnits", "№%1\nмолчит").arg(h + 1)
                                          : QCoreApplication::translate("HiddenUnits", "№%1\n%2 из %3")
@@ -109,7 +112,7 @@ void THiddenUnitsGrid::paintEvent(QPaintEvent *)
         painter.setFont(small);
         for (std::size_t i = 0; i < unit.strongest.size(); ++i) {
             const THiddenExample &example = unit.strongest[i];
-            const int left = LabelWidth + int(i) * (Side + Gap);
+            const int left = LabelWidth + int(i) * Pitch + (Pitch - Side) / 2;
             const QImage &picture = pictures_[std::size_t(example.sample)];
             if (!picture.isNull())
                 painter.drawImage(left, top, picture);
@@ -117,19 +120,18 @@ void THiddenUnitsGrid::paintEvent(QPaintEvent *)
             painter.drawRect(left - 1, top - 1, Side + 1, Side + 1);
             painter.setPen(palette().color(QPalette::Text));
             const int letter = units_.letters[std::size_t(example.sample)];
-            painter.drawText(QRect(left - Gap / 2, top + Side, Side + Gap, RowHeight - Side), Qt::AlignCenter,
+            painter.drawText(QRect(left - (Pitch - Side) / 2, top + Side, Pitch, RowHeight - Side), Qt::AlignCenter,
                              QStringLiteral("%1 %2").arg(letter >= 1 ? LetterText(letter) : QStringLiteral("?"),
                                                          DecimalText(example.response, 2)));
         }
-        painter.setFont(font());
         QString letters;
         if (unit.raises.empty())
             letters = QCoreApplication::translate("HiddenUnits", "не поднимает ни одной буквы");
         else
-            letters = QCoreApplication::translate("HiddenUnits", "поднимает: %1").arg(RaisedLettersText(unit));
+            letters = QCoreApplication::translate("HiddenUnits", "за: %1").arg(RaisedLettersText(unit));
         if (unit.lowers.letterClass >= 1)
             letters += QStringLiteral("\n")
-                       + QCoreApplication::translate("HiddenUnits", "сильнее всех снижает: %1 %2")
+                       + QCoreApplication::translate("HiddenUnits", "против: %1 %2")
                              .arg(LetterText(unit.lowers.letterClass), SumText(unit.lowers.weight));
         painter.drawText(QRect(textLeft, top, std::max(10, width() - textLeft - 2), RowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, letters);
@@ -152,6 +154,9 @@ THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> te
     status_->setObjectName(QStringLiteral("HiddenUnitsStatus"));
     status_->setWordWrap(true);
     source_->setObjectName(QStringLiteral("HiddenUnitsSource"));
+    // A long folder's name must not widen the page beyond the window.
+    source_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    source_->setMinimumContentsLength(12);
     start_->setObjectName(QStringLiteral("HiddenUnitsStart"));
     stop_->setObjectName(QStringLiteral("HiddenUnitsStop"));
     auto *layout = new QVBoxLayout(this);
@@ -193,8 +198,8 @@ void THiddenUnitsPage::SetNetwork(TNetKind kind, bool exists)
     // is said where the class reads them.
     note_->setText(deep ? QCoreApplication::translate("HiddenUnits", "У глубокой сети 64 скрытых нейрона между слоями свёртки и 33 буквами. Для каждого — "
                                "рисунки, на которые он откликается сильнее всего (из выбранных, как их видит сеть, "
-                               "с откликом под каждым), и буквы, счёт которых он поднимает сильнее всего (его веса к "
-                               "выходам). Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё "
+                               "с откликом под каждым), буквы, счёт которых он поднимает сильнее всего («за»), и "
+                               "буква, которую он снижает сильнее всего («против»): его веса к выходам. Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё "
                                "сильнее, а буква зависит от всех нейронов вместе.")
                         : exists ? QCoreApplication::translate("HiddenUnits", "У этой сети нет скрытого слоя: каждый её нейрон смотрит прямо на точки "
                                         "рисунка, и что он ищет, видно на странице «Веса». Скрытые нейроны есть "
