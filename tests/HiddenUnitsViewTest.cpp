@@ -4,6 +4,7 @@
 #include "lessons/HiddenUnits.h"
 #include "network/DeepNetwork.h"
 #include "views/HiddenUnitsView.h"
+#include "views/LessonsController.h"
 #include "views/NetworkView.h"
 #include "views/ViewsController.h"
 
@@ -85,6 +86,18 @@ TEST_F(HiddenUnitsViewTest, TheDeepNetworksUnitsAreThoseFoundOnTheTestFolder)
     }
     EXPECT_TRUE(page->Status()->text().contains(QStringLiteral("прочитано рисунков: 3;")));
     EXPECT_TRUE(page->Status()->text().contains(QStringLiteral("молчат нейронов: %1 из 64.").arg(shown.Silent())));
+
+    // A step changes the weights the units were found with; taking it back
+    // makes them those again.
+    EXPECT_TRUE(page->StaleNote()->isHidden());
+    form->RightAnswerEdit->setText(QStringLiteral("Д"));
+    Guard([this] { form->Views().Lessons().TakeStep(); });
+    form->Views().Flush();
+    EXPECT_FALSE(page->StaleNote()->isHidden());
+    Guard([this] { form->Views().Lessons().UndoStep(); });
+    form->Views().Flush();
+    EXPECT_TRUE(page->StaleNote()->isHidden());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     // What was found belongs to the network it was found on.
     network(TNetKind::Deep);

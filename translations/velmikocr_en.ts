@@ -2667,6 +2667,10 @@ earlier runs: solid is the error,
 <context>
     <name>HiddenUnits</name>
     <message>
+        <source>Сеть с тех пор училась: это нейроны прежних весов. Нажмите «Найти», чтобы увидеть нынешние.</source>
+        <translation>The network has learned since: these are the units of its earlier weights. Press "Find" to see the present ones.</translation>
+    </message>
+    <message>
         <source>У глубокой сети 64 скрытых нейрона между слоями свёртки и 33 буквами. Для каждого — рисунки, на которые он откликается сильнее всего (из выбранных, как их видит сеть, с откликом под каждым), буквы, счёт которых он поднимает сильнее всего («за»), и буква, которую он снижает сильнее всего («против»): его веса к выходам. Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё сильнее, а буква зависит от всех нейронов вместе.</source>
         <translation>The deep network has 64 hidden units between its convolution layers and the 33 letters. For each: the drawings it responds to most (among those chosen, as the network sees them, with the response under each), the letters whose scores it raises most ("for") and the letter it lowers most ("against"): its weights to the outputs. These are examples, not an exact answer: another drawing may excite the unit more still, and a letter depends on all the units together.</translation>
     </message>

@@ -146,7 +146,7 @@ void THiddenUnitsGrid::paintEvent(QPaintEvent *)
 THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent)
     : QWidget(parent), host_(host), testFolder_(std::move(testFolder)), note_(new QLabel), source_(new QComboBox),
       start_(new QPushButton(QCoreApplication::translate("HiddenUnits", "Найти"))), stop_(new QPushButton(QCoreApplication::translate("HiddenUnits", "Остановить"))), progress_(new QProgressBar),
-      status_(new QLabel), grid_(new THiddenUnitsGrid)
+      status_(new QLabel), stale_(new QLabel), grid_(new THiddenUnitsGrid)
 {
     setObjectName(QStringLiteral("HiddenUnitsPage"));
     note_->setObjectName(QStringLiteral("HiddenUnitsNote"));
@@ -169,6 +169,15 @@ THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> te
     layout->addLayout(row);
     layout->addWidget(progress_);
     layout->addWidget(status_);
+    stale_->setObjectName(QStringLiteral("HiddenUnitsStale"));
+    stale_->setWordWrap(true);
+    stale_->setText(QCoreApplication::translate("HiddenUnits", "Сеть с тех пор училась: это нейроны прежних весов. "
+                                                               "Нажмите «Найти», чтобы увидеть нынешние."));
+    QPalette warning = stale_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x80, 0x30, 0x00));
+    stale_->setPalette(warning);
+    stale_->hide();
+    layout->addWidget(stale_);
     layout->addWidget(grid_, 1);
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -183,12 +192,16 @@ THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> te
     connect(&job_, &TBackgroundJob::ended, this, &THiddenUnitsPage::ended);
     updateSources();
     setRunning(false);
-    SetNetwork(TNetKind::Pixel, false);
+    SetNetwork(TDeepNetwork());
 }
 
-void THiddenUnitsPage::SetNetwork(TNetKind kind, bool exists)
+void THiddenUnitsPage::SetNetwork(const TLetterNetwork &network)
 {
-    const bool deep = exists && kind == TNetKind::Deep;
+    const bool exists = network.Exists();
+    const auto *deepNetwork = dynamic_cast<const TDeepNetwork *>(&network);
+    const bool deep = exists && deepNetwork;
+    // A step taken back makes the weights the same again, and the note goes.
+    stale_->setVisible(deep && !foundOn_.empty() && deepNetwork->Net().Parameters() != foundOn_);
     const int said = !exists ? 0 : deep ? 1 : 2;
     if (said == said_)
         return;
@@ -215,6 +228,8 @@ void THiddenUnitsPage::Forget()
     if (Running())
         job_.Cancel();
     grid_->SetUnits(THiddenUnits());
+    foundOn_.clear();
+    stale_->hide();
     status_->clear();
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -255,6 +270,7 @@ void THiddenUnitsPage::Start()
     // The search reads a copy of the network and loads the glyphs itself,
     // so the window answers while a folder is read.
     std::shared_ptr<TLetterNetwork> copy = CopyOfNetwork(network);
+    searched_ = static_cast<const TDeepNetwork &>(network).Net().Parameters();
     job_.Start([copy, taught, folder, folders](TJobControl &control) {
         QString reading;
         std::vector<TLabelledGlyph> glyphs;
@@ -299,6 +315,8 @@ void THiddenUnitsPage::ended(const QVariant &result, const QString &error)
     }
     const THiddenUnits found = result.value<THiddenUnits>();
     grid_->SetUnits(found);
+    foundOn_ = std::move(searched_);
+    stale_->hide();
     QString line = QCoreApplication::translate("HiddenUnits", "%1 — прочитано рисунков: %2; молчат нейронов: %3 из %4.")
                        .arg(sourceName_)
                        .arg(found.looked)

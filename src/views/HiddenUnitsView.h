@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -47,8 +48,10 @@ public:
 
     THiddenUnitsPage(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent = nullptr);
 
-    // Follows the network's kind: only the deep network is looked into.
-    void SetNetwork(TNetKind kind, bool exists);
+    // Follows the network: only the deep network is looked into, and what
+    // was found is said to be of earlier weights once the weights differ
+    // from those it was found with.
+    void SetNetwork(const TLetterNetwork &network);
     // What was found belongs to a network that is gone.
     void Forget();
     // Begins the search with the source chosen; refusals raise their message.
@@ -63,6 +66,8 @@ public:
     QPushButton *StopButton() const { return stop_; }
     QLabel *Note() const { return note_; }
     QLabel *Status() const { return status_; }
+    // Shown while what was found is of other weights than the network's.
+    QLabel *StaleNote() const { return stale_; }
     QProgressBar *Progress() const { return progress_; }
     THiddenUnitsGrid *Grid() const { return grid_; }
 
@@ -86,7 +91,10 @@ private:
     QPushButton *stop_;
     QProgressBar *progress_;
     QLabel *status_;
+    QLabel *stale_;
     THiddenUnitsGrid *grid_;
+    // The weights the search ran on, and those of the units shown.
+    std::vector<float> searched_, foundOn_;
     QString sourceName_;
     // Last, so that it stops and waits for its search before the rest goes.
     TBackgroundJob job_;

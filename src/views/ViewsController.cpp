@@ -137,7 +137,7 @@ void TViewsController::refresh()
         presentWindowGlyph();
     TLetterNetwork &network = host_.Session().Network();
     networkView_->SetState(network.State());
-    hiddenUnits_->SetNetwork(network.Kind(), network.Exists());
+    hiddenUnits_->SetNetwork(network);
     // During a run the weights change with every sample: the print waits
     // for its end, when the last refresh comes.
     if (!host_.Session().Teaching())
