@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +56,15 @@ protected:
     bool ready() const { return !folder.isEmpty() && !nets[0].isEmpty() && !nets[1].isEmpty() && !nets[2].isEmpty(); }
     QString shot(const QString &name) const { return folder + u'/' + name + u'-' + Language() + QStringLiteral(".png"); }
 
+    // Loads net as "Загрузить сеть" does, so the window shows it as loaded.
+    void load(const QString &net)
+    {
+        form->NetworkDialog.setRunner([net](QFileDialog &dialog) {
+            dialog.selectFile(net);
+            return true;
+        });
+        form->LoadNetItem->trigger();
+    }
     void press(int x, int y) { QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(x, y)); }
     void line(int x0, int y0, int x1, int y1)
     {
@@ -93,7 +103,7 @@ protected:
     }
     QImage whyPage(const QString &net)
     {
-        form->Session().LoadNetwork(net);
+        load(net);
         drawDe();
         form->Views().Lessons().ShowWhy();
         form->Views().Flush();
@@ -112,7 +122,7 @@ TEST_F(XvfbDeepShots, Screenshots)
 {
     if (!ready())
         GTEST_SKIP() << "VELMIK_SHOTS, VELMIK_PIXEL_NET, VELMIK_WHOLE_NET and VELMIK_DEEP_NET name the shots' folder and networks";
-    form->Session().LoadNetwork(nets[2]);
+    load(nets[2]);
     drawDe();
     TNetworkView *view = views();
     view->ShowPage(0);
@@ -147,7 +157,7 @@ TEST_F(XvfbDeepShots, HiddenUnits)
 {
     if (!ready())
         GTEST_SKIP() << "VELMIK_SHOTS and the three networks are not named";
-    form->Session().LoadNetwork(nets[2]);
+    load(nets[2]);
     drawDe();
     TNetworkView *view = views();
     showPageTitled(*view, QCoreApplication::translate("TViewsController", "Скрытый слой"));
@@ -168,7 +178,7 @@ TEST_F(XvfbDeepShots, ThreeKindsOnOneRobustnessPlot)
     if (!ready())
         GTEST_SKIP() << "VELMIK_SHOTS and the three networks are not named";
     for (const QString &net : std::as_const(nets)) {
-        form->Session().LoadNetwork(net);
+        load(net);
         form->Views().ShowRobustnessWindow();
         TRobustnessWindow &window = *form->Views().RobustnessWindow();
         window.SourceBox()->setCurrentIndex(0);
