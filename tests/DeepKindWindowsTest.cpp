@@ -3,6 +3,7 @@
 
 #include "network/DeepNetwork.h"
 #include "network/NetworkCopy.h"
+#include "lessons/NetworkMaps.h"
 #include "views/ConfusionView.h"
 #include "views/DeepViews.h"
 #include "views/LearningCurvesView.h"
@@ -134,6 +135,27 @@ TEST_F(DeepKindWindowsTest, TheCheckOfAFolderReadsAsTheDeepNetwork)
     const TDeepNet::TInputs shown = deep.InputsOf(*form->Glyph());
     EXPECT_EQ(form->Views().NetworkView()->DeepMaps()->Maps().input.values, std::vector<double>(shown.begin(), shown.end()))
         << "the feature maps are the window's glyph's again";
+}
+
+// The outputs page gives each letter the deep network's score before
+// softmax, where every output but the first rounds to nothing.
+TEST_F(DeepKindWindowsTest, TheOutputsPageGivesTheScoresBeforeSoftmax)
+{
+    ASSERT_NO_FATAL_FAILURE(create(TNetKind::Deep));
+    form->OpenSample(samples.filePath(QStringLiteral("Д_carlito.bmp")));
+    form->NetworkViewItem->trigger();
+    TNetworkView *views = form->Views().NetworkView();
+    views->ShowPage(1);
+    form->Views().Flush();
+    const auto &deep = dynamic_cast<const TDeepNetwork &>(form->Session().Network());
+    const TDeepNet::Activations &last = deep.Net().Last();
+    const int winner = TDeepNet::WinnerOf(last.probabilities);
+    const QStringList lines = views->Bars()->TopThree().split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("1. %1 — %2 (счёт %3)")
+                            .arg(LetterText(winner), OutputText(last.probabilities[std::size_t(winner - 1)]),
+                                 SumText(last.logits[std::size_t(winner - 1)])));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Отрыв от второй по счёту: "))) << lines[3].toStdString();
 }
 
 } // namespace

@@ -1346,6 +1346,18 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>Выходы (softmax); полоса — счёт буквы до softmax</source>
+        <translation>Outputs (softmax); the bar is the letter's score before softmax</translation>
+    </message>
+    <message>
+        <source>Отрыв от второй по счёту: %1</source>
+        <translation>Lead over the second by score: %1</translation>
+    </message>
+    <message>
+        <source> (счёт %1)</source>
+        <translation> (score %1)</translation>
+    </message>
+    <message>
         <source>веса: %1</source>
         <translation>weights: %1</translation>
     </message>
