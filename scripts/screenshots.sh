@@ -13,7 +13,10 @@
 # settings (program-at-200-percent-2560x1600.png); and a lesson on a projector's 1280x800
 # screen: a network loaded before any is created, the answer for an earlier glyph, the
 # letter offered for a sample (lesson-*.png); and the check by pupil of three pupils
-# (pupils-ru.png, pupils-window-ru.png).
+# (pupils-ru.png, pupils-window-ru.png); the class's guesses beside a robustness
+# try, a run and a step, in Russian and English (guess-*-ru.png, guess-*-en.png); and
+# the why and step pages working a pixel out by hand beside the guide, in Russian and
+# English (hand-*-ru.png, hand-*-en.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +35,12 @@ VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbLessonTest.Screenshots
 VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=PupilShots.ThreePupils
+for translations in "" "$PWD/build/app/translations"; do
+    VELMIK_TRANSLATIONS="$translations" VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=GuessShots.GuessesBesideTheirResults
+    VELMIK_TRANSLATIONS="$translations" VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=HandShots.WhyAndStepByHand
+done
 for screen in 1280x800:1 2560x1600:2; do
     VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR="${screen#*:}" xvfb-run -a -s "-screen 0 ${screen%:*}x24" \

@@ -1,28 +1,25 @@
 #pragma once
 
-#include "CollectionRoundWindow.h"
+#include "GlyphCommands.h"
 #include "LessonQuestions.h"
+#include "NetworkCommands.h"
 #include "app/Settings.h"
 #include "platform/widgets/FileDialog.h"
 #include "session/LessonSession.h"
 #include "ui_MainForm.h"
 #include "views/ViewsHost.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class TAboutForm;
 class TGlyphEditor;
-class TNetworkCommands;
 class TGlyphHistory;
 class THelpWindow;
+class TRightAnswerField;
+class TStatusLine;
 class TViewsController;
 
 // The main window: the glyph editor, the network's commands and the theory
@@ -80,18 +77,18 @@ public:
 
     // Under "Результат": whether the answer there is for an earlier glyph
     // or network.
-    QLabel *AnswerNote() const { return answerNote_; }
+    QLabel *AnswerNote() const;
     // The status bar's field for what the program has just done.
-    QLabel *StatusText() const { return status_; }
+    QLabel *StatusText() const;
     // The status bar's permanent field naming the network held.
-    QLabel *NetworkText() const { return networkText_; }
+    QLabel *NetworkText() const;
     // "Сеть" → "Глубокая сеть", the third kind.
     QAction *DeepKindItem = nullptr;
     // "Сеть" → "Настройки обучения…".
     QAction *RunSettingsItem = nullptr;
     // "Файл" → "Собрать образцы…", and the round's window while one is open.
     QAction *CollectSamplesItem = nullptr;
-    TCollectionRoundWindow *RoundWindow() const { return round_; }
+    TCollectionRoundWindow *RoundWindow() const;
 
     // Repaints the magnified view in target from the picture of source: one
     // 9 by 9 cell per pixel, over the source control's bounds. The cells are
@@ -100,7 +97,7 @@ public:
 
     // Whether "Стоп" was pressed and no run has honoured it yet. Shared by
     // every run, nested ones included.
-    bool StopRequested() const { return stopRequest_; }
+    bool StopRequested() const;
 
     // What the views see of the window.
     QWidget &Window() override { return *this; }
@@ -111,57 +108,35 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void OpenButtonClick();
+    // The classic handlers, each the command of its control.
+    void OpenButtonClick() { glyph_->Open(); }
     void FormCreate();
     void ImageMouseDown(Qt::MouseButtons shift, int x, int y);
-    void ImageClick();
-    void SaveNetButtonClick();
-    void LoadNetButtonClick();
+    void ImageClick() { ShowBigImage(Image, BigImage); }
+    void SaveNetButtonClick() { network_->Save(); }
+    void LoadNetButtonClick() { network_->LoadClassic(); }
     void RecognizeButtonClick();
-    void StopButtonClick();
-    void ArrayTeachButtonClick();
-    void CreateNetButtonClick();
+    void StopButtonClick() { network_->Stop(); }
+    void ArrayTeachButtonClick() { network_->Teach(); }
+    void CreateNetButtonClick() { network_->Create(); }
     void N2Click();
     void N4Click();
-    void GuideItemClick();
+    void NewPicture();
 
-    void OpenPictureItemClick();
-    void LoadNetworkItemClick();
+    void GuideItemClick();
     void VariationsItemClick();
-    void SaveSampleItemClick();
-    void CollectSamplesItemClick();
     void StrokeEnded();
     // Recognises the glyph when "Распознавать при рисовании" is on.
     void RecognizeWhileDrawing();
-
-    void NewPicture();
-    // Loads the picture at path into the glyph, its name's first character
-    // into the right-answer field.
-    void OpenGlyph(const QString &path);
-    // A picture from path took the glyph's place: its name's first
-    // character goes into the right-answer field, said to be the file's.
-    void GlyphOpened(const QString &path);
     void ConnectHandlers();
-    void ConnectSession();
-    // Names the network held in the status bar's permanent field.
-    void ShowNetworkText();
-    // Shows text in the status bar's own field.
-    void ShowStatus(const QString &text);
-    // Says under "Результат" whether its answer still stands.
-    void ShowAnswerState();
 
     TAboutForm *AboutForm = nullptr;
     TSettings settings_;
-    std::atomic<bool> stopRequest_ = false;
-    // The source a change of "Правильный ответ" is told to the session with.
-    TRightAnswerSource answerSource_ = TRightAnswerSource::Typed;
     TGlyphEditor *editor_ = nullptr;
+    TStatusLine *statusLine_ = nullptr;
+    std::unique_ptr<TRightAnswerField> rightAnswer_;
     std::unique_ptr<TNetworkCommands> network_;
-    QLabel *status_ = nullptr;
-    QLabel *networkText_ = nullptr;
-    QLabel *answerNote_ = nullptr;
-    QElapsedTimer statusShown_;
+    std::unique_ptr<TGlyphCommands> glyph_;
     TViewsController *views_ = nullptr;
     THelpWindow *help_ = nullptr;
-    QPointer<TCollectionRoundWindow> round_;
 };

@@ -1,8 +1,15 @@
 #include "NetworkCommands.h"
 
+#include "RightAnswerField.h"
+#include "RunView.h"
+#include "platform/SysUtils.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
 #include <QWidget>
 
 TNetworkCommands::TNetworkCommands(TLessonSession &session, const TLessonQuestions &questions, TSettings &settings,
@@ -108,4 +115,23 @@ void TNetworkCommands::LoadClassic()
     // The file tells its kind; loading one of the other kind switches to it.
     if (session_.LoadNetwork(open_.FileName) != before)
         setCaption(session_.Network().Caption());
+}
+
+void TNetworkCommands::Teach()
+{
+    stopRequest_ = false;
+    QProgressBar &bar = *controls_.bar;
+    TProgressRange range = ProgressOf(bar);
+    range.SetMin(1);
+    range.SetPosition(1);
+    SetProgress(bar, range);
+    const int passes = StrToInt(controls_.passes->text());
+    range.SetMax(passes);
+    SetProgress(bar, range);
+
+    TRunView view(*controls_.editor, controls_.rightAnswer->Edit(), bar, bar.screen()->refreshRate(),
+                  session_.Network().Kind() == TNetKind::Pixel);
+    const auto samples = controls_.rightAnswer->From(TRightAnswerSource::RunSample);
+    session_.GlyphReplaced();
+    session_.Teach(passes, view, stopRequest_);
 }

@@ -7,14 +7,20 @@
 
 #include <QList>
 
+#include <atomic>
+
 class QAction;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
 class QWidget;
+class TGlyphEditor;
+class TRightAnswerField;
 
 // The main window's commands on the network held: "Создать сеть", the
-// kinds, loading and saving. Each asks before a taught network would be
-// lost, and keeps the controls that need a network, the size caption and the
-// kind's menu item in step with the session.
+// kinds, loading, saving and teaching runs. Each asks before a taught
+// network would be lost, and keeps the controls that need a network, the
+// size caption and the kind's menu item in step with the session.
 class TNetworkCommands {
 public:
     // The controls the commands keep in step.
@@ -23,6 +29,11 @@ public:
         QList<QWidget *> needNetwork;       // the thirteen classic controls
         QList<QAction *> needNetworkItems;  // their menu items
         QAction *pixel = nullptr, *whole = nullptr, *deep = nullptr;
+        // What a run shows its samples in, and its number of passes.
+        TGlyphEditor *editor = nullptr;
+        TRightAnswerField *rightAnswer = nullptr;
+        QProgressBar *bar = nullptr;   // TeachProgressBar
+        QLineEdit *passes = nullptr;   // ArrTeachEdit
     };
     // open and save: the buttons' dialogs; network: the menu's own.
     TNetworkCommands(TLessonSession &session, const TLessonQuestions &questions, TSettings &settings,
@@ -44,6 +55,14 @@ public:
     // changed it since it was created, saved or loaded, or when the user
     // says so or saves it; false when the user cancels either.
     bool MayDiscard();
+    // "Обучение выборкой": a run of as many passes as the field says; a run
+    // started while one goes runs inside it.
+    void Teach();
+    // "Стоп": the run going ends at the start of its next pass.
+    void Stop() { stopRequest_ = true; }
+    // Whether "Стоп" was pressed and no run has honoured it yet. Shared by
+    // every run, nested ones included.
+    bool StopRequested() const { return stopRequest_; }
     // Checks the kind's menu item and keeps the kind for the next start.
     void ShowKind();
     // Enables or disables the thirteen controls that need a network.
@@ -57,4 +76,5 @@ private:
     TSettings &settings_;
     TFileDialog &open_, &save_, &network_;
     Controls controls_;
+    std::atomic<bool> stopRequest_ = false;
 };

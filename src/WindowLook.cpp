@@ -1,10 +1,14 @@
 #include "WindowLook.h"
 
+#include "network/LetterNetwork.h"
 #include "ui_MainForm.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPainter>
 #include <QStatusBar>
@@ -101,4 +105,33 @@ QLabel *AddAnswerNote(Ui::TMainForm &form)
     note->setPalette(palette);
     note->hide();
     return note;
+}
+
+QAction *AddMenuItem(QMenu &menu, QAction *before, const QString &text, const char *objectName, QObject *owner)
+{
+    auto *item = new QAction(text, owner);
+    item->setObjectName(QString::fromLatin1(objectName));
+    menu.insertAction(before, item);
+    return item;
+}
+
+QAction *AddKindItems(Ui::TMainForm &form, QObject *owner)
+{
+    form.PixelKindItem->setText(NetKindLongName(TNetKind::Pixel));
+    form.WholeKindItem->setText(NetKindLongName(TNetKind::Whole));
+    QAction *deep = AddMenuItem(*form.NetMenu, form.NetMenuSeparator, NetKindLongName(TNetKind::Deep), "DeepKindItem", owner);
+    deep->setCheckable(true);
+    auto *kinds = new QActionGroup(owner);
+    for (QAction *item : {form.PixelKindItem, form.WholeKindItem, deep})
+        kinds->addAction(item);
+    return deep;
+}
+
+QList<QAction *> ItemsWithKeys(QWidget &window)
+{
+    QList<QAction *> items;
+    for (QAction *item : window.findChildren<QAction *>())
+        if (!item->shortcuts().isEmpty())
+            items << item;
+    return items;
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QList>
+
+class QAction;
 class QLabel;
+class QMenu;
+class QObject;
+class QString;
 class QStatusBar;
 class QWidget;
 namespace Ui {
@@ -24,3 +30,14 @@ QLabel *AddAnswerNote(Ui::TMainForm &form);
 // program has just done (status), and the permanent field naming the
 // network held (network).
 void BuildStatusBar(QStatusBar &bar, QLabel *&status, QLabel *&network);
+
+// An item of ours on menu, before the item before, named objectName.
+QAction *AddMenuItem(QMenu &menu, QAction *before, const QString &text, const char *objectName, QObject *owner);
+
+// Names the kinds in "Сеть" by their long names and adds the third,
+// "Глубокая сеть", beside the two of the layout, one of them checked at a
+// time; the third's item.
+QAction *AddKindItems(Ui::TMainForm &form, QObject *owner);
+
+// The window's items that have keys, which its side windows answer too.
+QList<QAction *> ItemsWithKeys(QWidget &window);

@@ -140,7 +140,7 @@ TEST(LearningCurveTest, CellsWithoutAFigureAreEmpty)
                                           "1,3,0.1,1,\n"));
     TRunHistory runs;
     runs.SetCurrent(curve);
-    EXPECT_TRUE(runs.Csv().contains(QStringLiteral("\n1,\"\",0.4,2,,,\n"))) << runs.Csv().toStdString();
+    EXPECT_TRUE(runs.Csv().contains(QStringLiteral("\n1,\"\",0.4,2,,,,\n"))) << runs.Csv().toStdString();
 }
 
 } // namespace

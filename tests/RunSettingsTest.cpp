@@ -163,13 +163,13 @@ TEST(RunHistory, KeepsHidesAndRemovesRunsAndWritesEachKeptOne)
     EXPECT_FALSE(history.Remove(-1));
     EXPECT_EQ(history.Runs().size(), 3);
     EXPECT_EQ(history.Csv(),
-              "run,settings,pass,samples,mean_squared_error,taught_right,test_right\n"
-              "1,\"a, named again\",1,1,0.0303030303,0,\n"
-              "1,\"a, named again\",2,1,0.01515151515,1,\n"
-              "2,\"b, \"\"seed\"\" 2\",1,1,0.0303030303,0,\n"
-              "3,\"c\",1,1,0.0303030303,0,\n"
-              "3,\"c\",2,1,0.01515151515,1,\n"
-              "3,\"c\",3,1,0.0101010101,1,\n");
+              "run,settings,pass,samples,mean_squared_error,taught_right,test_right,guess\n"
+              "1,\"a, named again\",1,1,0.0303030303,0,,\n"
+              "1,\"a, named again\",2,1,0.01515151515,1,,\n"
+              "2,\"b, \"\"seed\"\" 2\",1,1,0.0303030303,0,,\n"
+              "3,\"c\",1,1,0.0303030303,0,,\n"
+              "3,\"c\",2,1,0.01515151515,1,,\n"
+              "3,\"c\",3,1,0.0101010101,1,,\n");
     EXPECT_TRUE(history.Remove(0));
     ASSERT_EQ(history.Runs().size(), 2);
     EXPECT_EQ(history.Runs()[0].curve.Name(), "b, \"seed\" 2");

@@ -26,6 +26,10 @@
 <context>
     <name>Lessons</name>
     <message>
+        <source>например: выход Ш вырастет, остальные почти не сдвинутся</source>
+        <translation>for example: Ш's output rises, the others hardly move</translation>
+    </message>
+    <message>
         <source>приближённый вклад (градиент × вход)</source>
         <translation>approximate contribution (gradient × input)</translation>
     </message>
@@ -866,6 +870,10 @@
 <context>
     <name>TLearningCurvesView</name>
     <message>
+        <source>к следующему обучению, например: к 5-му проходу верно больше 90 %</source>
+        <translation>for the next run, for example: above 90 % right by pass 5</translation>
+    </message>
+    <message>
         <source>кривые-обучения</source>
         <translation>learning-curves</translation>
     </message>
@@ -1485,6 +1493,14 @@ earlier runs: solid is the error,
 <context>
     <name>TRobustnessWindow</name>
     <message>
+        <source>№%1 — прогноз класса: «%2»</source>
+        <translation>#%1 — class's guess: “%2”</translation>
+    </message>
+    <message>
+        <source>например: ниже половины при шуме 15 %</source>
+        <translation>for example: below half at 15 % noise</translation>
+    </message>
+    <message>
         <source>Доля прочитанных верно: %1</source>
         <translation>Share read right: %1</translation>
     </message>
@@ -1997,6 +2013,42 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TLessonSession</name>
+    <message>
+        <source>Обученные веса возвращены.</source>
+        <translation>The taught weights are back.</translation>
+    </message>
+    <message>
+        <source>Мазок отменён.</source>
+        <translation>Stroke undone.</translation>
+    </message>
+    <message>
+        <source>Мазок отменён: веса снова обученные.</source>
+        <translation>Stroke undone: the weights are the taught ones again.</translation>
+    </message>
+    <message>
+        <source>Веса буквы «%1» — её средний рисунок.</source>
+        <translation>Weights of the letter "%1" are its average glyph.</translation>
+    </message>
+    <message>
+        <source>Веса буквы «%1» стёрты.</source>
+        <translation>Weights of the letter "%1" cleared.</translation>
+    </message>
+    <message>
+        <source>Веса буквы «%1» нарисованы: сеть изменена.</source>
+        <translation>Weights of the letter "%1" painted: the network is changed.</translation>
+    </message>
+    <message>
+        <source>Идёт обучение: рисовать веса можно, когда оно закончится.</source>
+        <translation>Teaching is under way: weights can be painted once it ends.</translation>
+    </message>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Рисовать веса можно только у сети «%1».</source>
+        <translation>Weights can be painted only in the network "%1".</translation>
+    </message>
     <message>
         <source>Этот ответ дала прежняя сеть. Нажмите «Распознать».</source>
         <translation>An earlier network gave this answer. Press “Recognise”.</translation>
@@ -2789,6 +2841,348 @@ silent</translation>
     <message>
         <source>№%1</source>
         <translation>#%1</translation>
+    </message>
+</context>
+<context>
+    <name>TGuessField</name>
+    <message>
+        <source>прогноз: «%1»</source>
+        <translation>guess: “%1”</translation>
+    </message>
+    <message>
+        <source>Прогноз класса: «%1»</source>
+        <translation>Class's guess: “%1”</translation>
+    </message>
+    <message>
+        <source>Прогноз класса:</source>
+        <translation>Class's guess:</translation>
+    </message>
+    <message>
+        <source>Что, по мнению класса, получится? Прогноз останется рядом с итогом; его можно не писать.</source>
+        <translation>What does the class think will happen? The guess stays beside the result; it may be left empty.</translation>
+    </message>
+</context>
+<context>
+    <name>LetterTemplates</name>
+    <message>
+        <source>%1 разность</source>
+        <translation>%1 diff.</translation>
+    </message>
+    <message>
+        <source>%1 среднее</source>
+        <translation>%1 average</translation>
+    </message>
+    <message>
+        <source>%1 веса</source>
+        <translation>%1 weights</translation>
+    </message>
+    <message>
+        <source>Образец %1 не читается: %2</source>
+        <translation>The sample %1 cannot be read: %2</translation>
+    </message>
+</context>
+<context>
+    <name>NeuronPaint</name>
+    <message>
+        <source>У буквы «%1» нет обучающих образцов: среднего рисунка нет.</source>
+        <translation>The letter "%1" has no taught samples: there is no average glyph.</translation>
+    </message>
+    <message>
+        <source>Шаблон или разность? У каждой буквы: её веса, средний рисунок её образцов (%1, подготовленных, как их видит сеть) и разность — веса минус шаблон, каждое по своей шкале. Оранжевое в разности — то, что нейрон ценит больше шаблона; синее — штрихи, общие с другими буквами, которые ничего не решают.</source>
+        <translation>Template or difference? For each letter: its weights, the average glyph of its samples (%1, prepared as the network sees them) and the difference, weights minus template, each on its own scale. Orange in the difference is what the neuron values more than the template; blue marks strokes shared with other letters, which decide nothing.</translation>
+    </message>
+    <message>
+        <source>Рядом с весами каждой буквы — средний рисунок её образцов и их разность</source>
+        <translation>Beside each letter's weights, the average glyph of its samples and the difference of the two</translation>
+    </message>
+    <message>
+        <source>Шаблон или разность?</source>
+        <translation>Template or difference?</translation>
+    </message>
+    <message>
+        <source>Рисовать нейрон</source>
+        <translation>Paint a neuron</translation>
+    </message>
+    <message>
+        <source>Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.</source>
+        <translation>No network: create one with “Create network” or load one from a file.</translation>
+    </message>
+    <message>
+        <source>Рисовать нейрон и сравнивать его с шаблоном можно только у сети «%1»: у неё каждая буква — один нейрон, и его веса — карта 32×32.</source>
+        <translation>A neuron can be painted and set against a template only in the network "%1": there each letter is one neuron, and its weights are a 32×32 map.</translation>
+    </message>
+    <message>
+        <source>сходство %1, образцов %2</source>
+        <translation>likeness %1, samples %2</translation>
+    </message>
+    <message>
+        <source>сходство —, образцов %1</source>
+        <translation>likeness —, samples %1</translation>
+    </message>
+    <message>
+        <source>Сходство весов с шаблоном: косинус угла между ними, от −1 до 1; 1 — веса и есть шаблон</source>
+        <translation>Likeness of the weights to the template: the cosine of the angle between them, from −1 to 1; 1 means the weights are the template</translation>
+    </message>
+    <message>
+        <source>вес; слева нарисованные, справа обученные</source>
+        <translation>weight; painted on the left, taught on the right</translation>
+    </message>
+    <message>
+        <source>%1 обученные</source>
+        <translation>%1 taught</translation>
+    </message>
+    <message>
+        <source>Ширина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Сила:</source>
+        <translation>Strength:</translation>
+    </message>
+    <message>
+        <source>Буква:</source>
+        <translation>Letter:</translation>
+    </message>
+    <message>
+        <source>Прочитать папку проверки нарисованной сетью и обученной</source>
+        <translation>Read the test folder with the painted network and with the taught one</translation>
+    </message>
+    <message>
+        <source>Веса буквы = сила × её средний обучающий рисунок: шаблон буквы</source>
+        <translation>The letter's weights = strength × its average taught glyph: a template of the letter</translation>
+    </message>
+    <message>
+        <source>Ширина кисти в точках</source>
+        <translation>Brush width in pixels</translation>
+    </message>
+    <message>
+        <source>Сила кисти: вес, который она ставит (со знаком кисти)</source>
+        <translation>Brush strength: the weight it sets (with the brush's sign)</translation>
+    </message>
+    <message>
+        <source>Синяя кисть: вес против буквы (правая кнопка мыши рисует другой кистью)</source>
+        <translation>Blue brush: a weight against the letter (the right mouse button paints with the other brush)</translation>
+    </message>
+    <message>
+        <source>Оранжевая кисть: вес за букву</source>
+        <translation>Orange brush: a weight for the letter</translation>
+    </message>
+    <message>
+        <source>против</source>
+        <translation>against</translation>
+    </message>
+    <message>
+        <source>за</source>
+        <translation>for</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Вернуть обученные веса</source>
+        <translation>Bring back the taught weights</translation>
+    </message>
+    <message>
+        <source>Отменить мазок</source>
+        <translation>Undo stroke</translation>
+    </message>
+    <message>
+        <source>Со среднего рисунка</source>
+        <translation>From the average glyph</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Веса буквы, которые можно рисовать</source>
+        <translation>The letter's weights, to paint</translation>
+    </message>
+</context>
+<context>
+    <name>NeuronPainting</name>
+    <message>
+        <source>Веса не рисовали: обученные веса и так на месте.</source>
+        <translation>No weights were painted: the taught weights are in place.</translation>
+    </message>
+    <message>
+        <source>Отменять нечего: веса не рисовали.</source>
+        <translation>Nothing to undo: no weights were painted.</translation>
+    </message>
+    <message>
+        <source>Кисть может быть шириной от 1 до 7 точек.</source>
+        <translation>The brush may be 1 to 7 pixels wide.</translation>
+    </message>
+    <message>
+        <source>Сила кисти должна быть от 0 до 100.</source>
+        <translation>The brush strength must be from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>Веса не подходят к сети.</source>
+        <translation>The weights do not fit the network.</translation>
+    </message>
+    <message>
+        <source>Сеть не создана.</source>
+        <translation>No network has been created.</translation>
+    </message>
+    <message>
+        <source>Такой буквы нет: рисовать можно веса одной из 33 букв.</source>
+        <translation>No such letter: the weights of one of the 33 letters can be painted.</translation>
+    </message>
+</context>
+<context>
+    <name>PaintCheck</name>
+    <message>
+        <source>Обученная сеть: верно %1. %2</source>
+        <translation>Taught network: %1 right. %2</translation>
+    </message>
+    <message>
+        <source>Нарисованная сеть: верно %1. %2</source>
+        <translation>Painted network: %1 right. %2</translation>
+    </message>
+    <message>
+        <source>Папка %1, образцов: %2.</source>
+        <translation>Folder %1, samples: %2.</translation>
+    </message>
+    <message>
+        <source>; за «%1» приняты чужих: %2</source>
+        <translation>; others taken for "%1": %2</translation>
+    </message>
+    <message>
+        <source>; прочитаны как %1</source>
+        <translation>; read as %1</translation>
+    </message>
+    <message>
+        <source>%1: верно %2 из %3</source>
+        <translation>%1: %2 of %3 right</translation>
+    </message>
+    <message>
+        <source>папка не выбрана</source>
+        <translation>no folder chosen</translation>
+    </message>
+    <message>
+        <source>В папке проверки нет образцов: %1. Выберите её: «Сеть» → «Проверить на папке…».</source>
+        <translation>The test folder holds no samples: %1. Choose it with "Network" → "Test on a folder…".</translation>
+    </message>
+</context>
+<context>
+    <name>HandArithmetic</name>
+    <message>
+        <source>Вход 0: вес этой точки не меняется.</source>
+        <translation>Input 0: this pixel's weight does not change.</translation>
+    </message>
+    <message>
+        <source>Так сдвинулись все 1024 веса нейрона: у всех один и тот же вход.</source>
+        <translation>All 1024 weights of the neuron moved so: they all have the same input.</translation>
+    </message>
+    <message>
+        <source>вес: %1 + %2 = %3</source>
+        <translation>weight: %1 + %2 = %3</translation>
+    </message>
+    <message>
+        <source>Δw = %1 × (%2 − %3) × %4 = %5</source>
+        <translation>Δw = %1 × (%2 − %3) × %4 = %5</translation>
+    </message>
+    <message>
+        <source>Δw = скорость × (цель − выход) × вход</source>
+        <translation>Δw = rate × (target − output) × input</translation>
+    </message>
+    <message>
+        <source>Буква %1, точка %2</source>
+        <translation>Letter %1, pixel %2</translation>
+    </message>
+    <message>
+        <source>%1, точка %2</source>
+        <translation>%1, pixel %2</translation>
+    </message>
+    <message>
+        <source>Наведите мышь на точку карты: здесь появится её расчёт с числами сети. Щелчок оставляет расчёт на месте до щелчка по другой точке.</source>
+        <translation>Point at a pixel of a map: its calculation with the network's numbers appears here. A click keeps it until another pixel is clicked.</translation>
+    </message>
+    <message>
+        <source>Вход %1; выход до шага = σ(%2) = %3</source>
+        <translation>Input %1; output before the step = σ(%2) = %3</translation>
+    </message>
+    <message>
+        <source>закрашена</source>
+        <translation>inked</translation>
+    </message>
+    <message>
+        <source>пустая</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Вход %1 (точка %2); выход до шага %3</source>
+        <translation>Input %1 (pixel %2); output before the step %3</translation>
+    </message>
+    <message>
+        <source>Цель 0: учили «%1», а не эту букву</source>
+        <translation>Target 0: taught “%1”, not this letter</translation>
+    </message>
+    <message>
+        <source>Цель 0: учили «%1», цель 1 только у нейрона %2</source>
+        <translation>Target 0: taught “%1”, target 1 only for neuron %2</translation>
+    </message>
+    <message>
+        <source>Цель 1: учили «%1»</source>
+        <translation>Target 1: taught “%1”</translation>
+    </message>
+    <message>
+        <source>s = вес 1 × вход + вес 2 × вход + … + вес 1024 × вход = %1 × %3 + %2 × %3 + … + %4 × %3 = %5</source>
+        <translation>s = weight 1 × input + weight 2 × input + … + weight 1024 × input = %1 × %3 + %2 × %3 + … + %4 × %3 = %5</translation>
+    </message>
+    <message>
+        <source>вес %1 × вход = %2 × %3 = %4</source>
+        <translation>weight %1 × input = %2 × %3 = %4</translation>
+    </message>
+    <message>
+        <source>Все 1024 входа нейрона = %1</source>
+        <translation>All 1024 inputs of the neuron = %1</translation>
+    </message>
+    <message>
+        <source>Точка закрашена: все 1024 входа нейрона = 1</source>
+        <translation>The pixel is inked: all 1024 inputs of the neuron = 1</translation>
+    </message>
+    <message>
+        <source>Точка пустая: все 1024 входа нейрона = 0</source>
+        <translation>The pixel is empty: all 1024 inputs of the neuron = 0</translation>
+    </message>
+    <message>
+        <source>%1 видит точку %2</source>
+        <translation>%1 sees pixel %2</translation>
+    </message>
+    <message>
+        <source>%1: s = сумма вкладов всех 1024 точек = %2</source>
+        <translation>%1: s = sum of the contributions of all 1024 pixels = %2</translation>
+    </message>
+    <message>
+        <source>%1 − %2: %3 − %4 = %5</source>
+        <translation>%1 − %2: %3 − %4 = %5</translation>
+    </message>
+    <message>
+        <source>%1: вес × вход = %2 × %3 = %4</source>
+        <translation>%1: weight × input = %2 × %3 = %4</translation>
+    </message>
+    <message>
+        <source>Точка %1: вход %2</source>
+        <translation>Pixel %1: input %2</translation>
+    </message>
+    <message>
+        <source>У глубокой сети расчёта по точкам нет: её страницы показывают только оценки.</source>
+        <translation>The deep network has no pixel-by-pixel calculation: its pages show only estimates.</translation>
+    </message>
+    <message>
+        <source>%1выход = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)</source>
+        <translation>%1output = 1 / (1 + e^(−s)) = 1 / (1 + e^(%2)) = %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Нейрон %1 (не буква)</source>
+        <translation>Neuron %1 (no letter)</translation>
+    </message>
+    <message>
+        <source>Нейрон %1 (буква %2)</source>
+        <translation>Neuron %1 (letter %2)</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,8 @@ public:
     void Reset();
 
     const TLearningCurve &Curve() const { return curve_; }
+    // The class's guess for the run the curve follows.
+    void SetGuess(const QString &guess) { curve_.SetGuess(guess); }
 
 private:
     void measureStart(TLetterNetwork &network, const QStringList &folders,

@@ -1,4 +1,5 @@
 #include "lessons/LearningCurve.h"
+#include "lessons/Guess.h"
 #include "letters/Alphabet.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@ void TLearningCurve::PassStarted(int pass, int passSamples)
     if (pass <= 1) {
         runId_ = newRunId();
         name_.clear();
+        guess_.clear();
         passes_.clear();
         start_.reset();
         inPass_.clear();
@@ -55,6 +57,11 @@ void TLearningCurve::PassStarted(int pass, int passSamples)
     errorSum_ = 0.0;
     passSamples_ = pass == 1 ? passSamples : 0;
     open_ = true;
+}
+
+void TLearningCurve::SetGuess(const QString &guess)
+{
+    guess_ = GuessText(guess);
 }
 
 void TLearningCurve::SetStart(int samples, int right, std::optional<double> testAccuracy)
@@ -157,9 +164,11 @@ bool TRunHistory::Remove(int index)
 
 QString TRunHistory::Csv() const
 {
-    QString csv = QStringLiteral("run,settings,pass,samples,mean_squared_error,taught_right,test_right\n");
-    for (const TKeptRun &run : runs_)
+    QString csv = QStringLiteral("run,settings,pass,samples,mean_squared_error,taught_right,test_right,guess\n");
+    for (const TKeptRun &run : runs_) {
+        const QString guess = run.curve.Guess().isEmpty() ? QString() : csvText(run.curve.Guess());
         for (const TCurvePoint &point : run.curve.Points())
-            csv += QStringLiteral("%1,%2,%3\n").arg(run.number).arg(csvText(run.curve.Name()), csvFigures(point));
+            csv += QStringLiteral("%1,%2,%3,%4\n").arg(run.number).arg(csvText(run.curve.Name()), csvFigures(point), guess);
+    }
     return csv;
 }

@@ -91,6 +91,10 @@ public:
     // The run's settings as RunName writes them; empty until named.
     const QString &Name() const { return name_; }
     void SetName(const QString &name) { name_ = name; }
+    // The class's guess of what the run would show, typed before it (as
+    // GuessText keeps it); empty for none, and when a new run begins.
+    const QString &Guess() const { return guess_; }
+    void SetGuess(const QString &guess);
     // One line per point under a header: where it lies in passes, samples,
     // mean squared error, share right in teaching, share right on the test
     // folder, each empty when the point has no such figure (ErrorFigure,
@@ -104,6 +108,7 @@ private:
     QList<TCurvePoint> inPass_;
     QString note_;
     QString name_;
+    QString guess_;
     quint64 runId_ = 0;
     double errorSum_ = 0.0;
     int passSamples_ = 0;
@@ -136,7 +141,8 @@ public:
     // False when nothing was removed.
     bool Remove(int index);
     // Every kept run, one line per point under a header: the run's number
-    // and name, then the columns of TLearningCurve::Csv.
+    // and name, the columns of TLearningCurve::Csv, then the class's guess
+    // (an empty cell for none).
     QString Csv() const;
 
 private:

@@ -34,6 +34,9 @@ struct TRobustness {
     // True when a stop request ended the try before its last strength; the
     // points hold the strengths finished.
     bool stopped = false;
+    // The class's guess, typed before the try (as GuessText keeps it);
+    // empty for none.
+    QString guess;
 };
 
 // Told after each glyph read: how many of all have been.

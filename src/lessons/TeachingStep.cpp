@@ -3,6 +3,8 @@
 
 #include "letters/Alphabet.h"
 #include "network/DeepNetwork.h"
+#include "network/PixelNetwork.h"
+#include "network/WholeNetwork.h"
 #include "platform/Exception.h"
 #include "platform/Refusals.h"
 
@@ -23,11 +25,12 @@ bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 // Presents glyph; gives the letter outputs, and for the whole-glyph kind
 // the letter sums, summed as TNeuron::Output sums (rounded to a double after
 // every step, in extended precision), for the deep network its scores
-// before softmax.
-std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph, std::vector<double> &sums)
+// before softmax. seen, when given, takes the state they come from.
+std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph, std::vector<double> &sums,
+                                  TNetworkState *seen = nullptr)
 {
     network.Recognize(glyph);
-    const TNetworkState state = network.State();
+    TNetworkState state = network.State();
     sums.clear();
     const std::size_t inputs = state.inputs.size();
     if (state.kind == TNetKind::Whole && inputs > 0 && state.letterWeights.size() == LetterCount * inputs)
@@ -39,7 +42,26 @@ std::vector<double> letterOutputs(TLetterNetwork &network, const TBitmap &glyph,
         }
     if (const auto *deep = dynamic_cast<const TDeepNetwork *>(&network); deep && !state.letterOutputs.empty())
         sums.assign(deep->Net().Last().logits.begin(), deep->Net().Last().logits.end());
-    return state.letterOutputs;
+    std::vector<double> outputs = state.letterOutputs;
+    if (seen)
+        *seen = std::move(state);
+    return outputs;
+}
+
+// What a single layer's step taught with: its inputs, its rate and, for the
+// pixel network, every neuron's output before the step.
+void noteArithmetic(TTeachingStep &step, TLetterNetwork &network, TNetworkState &before)
+{
+    if (auto *whole = dynamic_cast<TWholeNetwork *>(&network)) {
+        step.inputs = std::move(before.inputs);
+        step.rate = whole->Net().Rate();
+    } else if (auto *pixel = dynamic_cast<TPixelNetwork *>(&network)) {
+        const TNet &net = pixel->Net();
+        for (int n = 1; n <= TNet::Size; ++n)
+            step.inputs.push_back(net.Input(n));
+        step.rate = net.Rate(1);
+        step.neuronOutputsBefore = std::move(before.outputs);
+    }
 }
 
 // The deep network's step: what its last layer and each layer moved.
@@ -84,7 +106,9 @@ TTeachingStep TakeTeachingStep(TLetterNetwork &network, const TBitmap &glyph, co
     if (step.letterClass == 0)
         throw Exception(QCoreApplication::translate("TeachingStep", "Шаг обучения: правильный ответ должен быть одной из 33 русских букв.").toStdString());
     step.kind = network.Kind();
-    step.outputsBefore = letterOutputs(network, glyph, step.sumsBefore);
+    TNetworkState before;
+    step.outputsBefore = letterOutputs(network, glyph, step.sumsBefore, &before);
+    noteArithmetic(step, network, before);
     step.weightsBefore = network.AllWeights();
     network.TeachOnce(glyph, LetterText(step.letterClass));
     step.weightsAfter = network.AllWeights();

@@ -38,6 +38,16 @@ struct TTeachingStep {
     // nothing has changed the network since.
     std::vector<double> weightsBefore;
     std::vector<double> weightsAfter;
+    // The class's guess, typed before the step (as GuessText keeps it);
+    // empty for none.
+    QString guess;
+    // The single-layer kinds: the inputs the step taught (the prepared
+    // glyph; for the pixel network neuron n's input at n - 1), the neurons'
+    // learning rate, and for the pixel network every neuron's output before
+    // the step (outputsBefore holds only the 33 letters').
+    std::vector<double> inputs;
+    double rate = 0.0;
+    std::vector<double> neuronOutputsBefore;
 };
 
 // Teaches glyph once as a sample of the letter answerText begins with, and

@@ -53,6 +53,10 @@ public:
     void SetInputs(int i, double value);
     // TNeuron::Output of neuron i, settled first.
     double Output(int i) const;
+    // The one value on every input of neuron i, settled first.
+    double Input(int i) const { return Settled(i).GetInput(1); }
+    // The learning rate of neuron i, which never changes.
+    double Rate(int i) const { return neurons_[i - 1]->GetRate(); }
 
     // Presents values[k - 1] on every input of neuron k for k = 1 to count;
     // later neurons keep their inputs.

@@ -4,6 +4,7 @@
 #include "network/WholeNetFile.h"
 #include "network/PixelNetFile.h"
 #include "letters/Alphabet.h"
+#include "lessons/Guess.h"
 #include "platform/FileIO.h"
 #include "platform/PictureErrors.h"
 #include "platform/Random.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <utility>
 
 TLessonSession::TLessonSession(TLocations locations, QObject *parent)
     : QObject(parent), Locations(std::move(locations)), SampleFolder(Locations.OwnSampleFolder())
@@ -34,6 +37,7 @@ TLetterNetwork &TLessonSession::networkOf(TNetKind kind)
 
 void TLessonSession::renewed()
 {
+    painting_.Forget();
     ++networkRevision_;
     emit recordChanged();
     emit networkReplaced();
@@ -166,8 +170,18 @@ QString TLessonSession::RunName(int samples) const
     return ::RunName(Kind(), runPasses_, runSettings_, samples);
 }
 
+void TLessonSession::SetNextRunGuess(const QString &typed)
+{
+    const QString guess = GuessText(typed);
+    if (guess == nextRunGuess_)
+        return;
+    nextRunGuess_ = guess;
+    emit nextRunGuessChanged(nextRunGuess_);
+}
+
 void TLessonSession::NetworkStepped(bool undone)
 {
+    painting_.Forget();
     if (undone)
         record_.StepUndone();
     else
@@ -179,6 +193,62 @@ void TLessonSession::NetworkStepped(bool undone)
     emit recordChanged();
     if (wasCurrent)
         emit answerChanged();
+}
+
+TWholeNetwork &TLessonSession::paintable()
+{
+    if (Kind() != TNetKind::Whole)
+        throw Exception(tr("Рисовать веса можно только у сети «%1».").arg(NetKindLongName(TNetKind::Whole)).toStdString());
+    if (!whole_.Exists())
+        throw Exception(tr("Сеть не создана.").toStdString());
+    if (Teaching())
+        throw Exception(tr("Идёт обучение: рисовать веса можно, когда оно закончится.").toStdString());
+    return whole_;
+}
+
+void TLessonSession::painted(bool takenBack, const QString &status)
+{
+    if (takenBack)
+        record_.PaintTakenBack();
+    else
+        record_.Painted();
+    const bool wasCurrent = AnswerIsCurrent();
+    ++networkRevision_;
+    emit statusChanged(status);
+    emit recordChanged();
+    emit networkChanged();
+    if (wasCurrent)
+        emit answerChanged();
+}
+
+void TLessonSession::PaintStroke(const TPaintStroke &stroke)
+{
+    painting_.Paint(paintable(), stroke);
+    painted(false, tr("Веса буквы «%1» нарисованы: сеть изменена.").arg(LetterText(stroke.letter)));
+}
+
+void TLessonSession::ClearLetter(int letter)
+{
+    painting_.Clear(paintable(), letter);
+    painted(false, tr("Веса буквы «%1» стёрты.").arg(LetterText(letter)));
+}
+
+void TLessonSession::StartLetterFromAverage(int letter, const TGlyphInputs &average, double strength)
+{
+    painting_.StartFromAverage(paintable(), letter, average, strength);
+    painted(false, tr("Веса буквы «%1» — её средний рисунок.").arg(LetterText(letter)));
+}
+
+void TLessonSession::UndoPaint()
+{
+    const bool back = painting_.Undo(paintable());
+    painted(back, back ? tr("Мазок отменён: веса снова обученные.") : tr("Мазок отменён."));
+}
+
+void TLessonSession::RestoreTaughtWeights()
+{
+    painting_.RestoreTaught(paintable());
+    painted(true, tr("Обученные веса возвращены."));
 }
 
 // The lesson's part in a teaching run: the record, the figures of each pass
@@ -265,6 +335,7 @@ private:
     {
         const bool wasCurrent = session_.AnswerIsCurrent();
         ++session_.networkRevision_;
+        session_.painting_.Forget();
         if (!session_.record_.Unsaved()) {
             session_.record_.Taught();
             emit session_.recordChanged();
@@ -294,6 +365,10 @@ TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<b
     ++runs_;
     const auto ended = qScopeGuard([this] { --runs_; });
     runPasses_ = passes;
+    // Before the first pass, whose curve takes it.
+    runGuess_ = std::exchange(nextRunGuess_, QString());
+    if (!runGuess_.isEmpty())
+        emit nextRunGuessChanged(nextRunGuess_);
     const QStringList folders = TaughtFolders();
     Run run(*this, view, folders, Locations.OwnFolderTaught(SampleFolder) ? folders.last() : QString());
     TSampleSource samples(folders);

@@ -7,6 +7,7 @@
 #include "network/WholeNetwork.h"
 #include "platform/Bitmap.h"
 #include "session/NetworkRecord.h"
+#include "session/NeuronPainting.h"
 #include "teaching/RunSettings.h"
 #include "teaching/SampleTeaching.h"
 #include "teaching/TeachingStatus.h"
@@ -135,10 +136,29 @@ public:
     bool Teaching() const { return runs_ > 0; }
     // What the run under way (or the last one) is called beside its curve.
     QString RunName(int samples) const;
+    // The class's guess for the next teaching run, typed before it; the run
+    // takes it when it begins, which empties it. Kept as GuessText keeps it.
+    const QString &NextRunGuess() const { return nextRunGuess_; }
+    void SetNextRunGuess(const QString &typed);
+    // The guess the run under way (or the last one) took; empty for none.
+    const QString &RunGuess() const { return runGuess_; }
 
     // A teaching step changed the weights (undone false), or its undo put
     // them back bit for bit (undone true).
     void NetworkStepped(bool undone);
+
+    // The whole-glyph network's letters painted by hand: each change is
+    // undone as one, the taught weights come back with RestoreTaughtWeights,
+    // and a painted network is changed until they do. Refused, changing
+    // nothing, for another kind, without a network, or while a run teaches;
+    // teaching, a step or another network ends the painting, the painted
+    // weights staying as the network's own.
+    const TNeuronPainting &Painting() const { return painting_; }
+    void PaintStroke(const TPaintStroke &stroke);
+    void ClearLetter(int letter);
+    void StartLetterFromAverage(int letter, const TGlyphInputs &average, double strength);
+    void UndoPaint();
+    void RestoreTaughtWeights();
 
 signals:
     // Another network took the place of the last: created, loaded, of
@@ -160,22 +180,30 @@ signals:
     void sampleTaught(const TTaught &taught, const QString &letter, const TRunProgress &progress);
     // A run's pass is over.
     void passEnded();
+    // The guess for the next run changed: set, or taken by a run.
+    void nextRunGuessChanged(const QString &guess);
 
 private:
     class Run;
     TLetterNetwork &networkOf(TNetKind kind);
     void renewed();
+    // The whole-glyph network to paint, once painting is allowed.
+    TWholeNetwork &paintable();
+    // Painting changed the weights; takenBack when the taught ones are back.
+    void painted(bool takenBack, const QString &status);
 
     TPixelNetwork pixel_{Net};
     TWholeNetwork whole_;
     TDeepNetwork deep_;
     TLetterNetwork *network_ = &pixel_;
     TNetworkRecord record_;
+    TNeuronPainting painting_;
     TRunSettings runSettings_;
     // The passes of the run under way, or of the last one.
     int runPasses_ = 0;
     // Runs under way, nested ones included.
     int runs_ = 0;
+    QString nextRunGuess_, runGuess_;
     QString answer_;
     // Changes of the glyph and of the network, counted, and the counts the
     // answer was given at.

@@ -16,30 +16,51 @@ void TNetworkRecord::Loaded(const QString &path)
     unsaved_ = false;
     // Undone, a step leaves weights other than the file's.
     beforeSteps_.assign(beforeSteps_.size(), true);
+    painted_ = false;
 }
 
 void TNetworkRecord::Saved(const QString &path)
 {
     file_ = path;
     unsaved_ = false;
-    // Undone, a step leaves weights other than the file's.
+    // Undone, a step leaves weights other than the file's; so do the
+    // taught weights brought back after painting.
     beforeSteps_.assign(beforeSteps_.size(), true);
+    beforePaint_ = true;
 }
 
 void TNetworkRecord::StepTaken()
 {
     beforeSteps_.push_back(unsaved_);
     unsaved_ = true;
+    painted_ = false;
 }
 
 void TNetworkRecord::StepUndone()
 {
+    painted_ = false;
     if (beforeSteps_.empty()) {
         unsaved_ = true;
         return;
     }
     unsaved_ = beforeSteps_.back();
     beforeSteps_.pop_back();
+}
+
+void TNetworkRecord::Painted()
+{
+    if (!painted_) {
+        painted_ = true;
+        beforePaint_ = unsaved_;
+    }
+    unsaved_ = true;
+    beforeSteps_.clear();
+}
+
+void TNetworkRecord::PaintTakenBack()
+{
+    unsaved_ = painted_ ? beforePaint_ : true;
+    painted_ = false;
 }
 
 QString TNetworkRecord::Summary(TNetKind kind, bool exists) const

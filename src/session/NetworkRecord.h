@@ -28,6 +28,7 @@ public:
     void Taught()
     {
         unsaved_ = true;
+        painted_ = false;
         beforeSteps_.clear();
     }
     // A teaching pass ended.
@@ -42,6 +43,12 @@ public:
     // weights). Steps are undone last first, as many as were taken.
     void StepTaken();
     void StepUndone();
+    // Painting changed the weights: the network is changed until the taught
+    // weights come back (PaintTakenBack), when it is as changed as it was
+    // before painting began, unless it was saved in between. Teaching, a
+    // step or another network ends the painting.
+    void Painted();
+    void PaintTakenBack();
 
     bool Unsaved() const { return unsaved_; }
     // The file last saved to or loaded from; empty when there is none.
@@ -60,6 +67,10 @@ private:
     // For each step that can be undone, last on top: whether the network
     // differed from its file before it.
     std::vector<bool> beforeSteps_;
+    // While painted: whether the network differed from its file before
+    // painting began.
+    bool painted_ = false;
+    bool beforePaint_ = false;
 };
 
 // "Сеть сохранена: буквы.net (нейроны букв)."

@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/ExportPlace.h"
+#include "views/GuessField.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -97,13 +99,24 @@ CurveLines linesOf(const TLearningCurve &curve)
     return lines;
 }
 
-// A run as the list beside the chart names it.
-QString runText(const TKeptRun &run, bool current)
+// A run's number and settings.
+QString runTitle(const TKeptRun &run, bool current)
 {
     const QString name = !run.curve.Name().isEmpty() ? run.curve.Name()
                          : current                   ? QObject::tr("текущий прогон")
                                                      : QObject::tr("прогон без имени");
     return QStringLiteral("%1. %2").arg(run.number).arg(name);
+}
+
+// A run as the list beside the chart names it: its guess, when it has one,
+// on a line of its own under the name, where a long name does not push it
+// out of sight; after a dash where the run has one line.
+QString runText(const TKeptRun &run, bool current, bool oneLine = false)
+{
+    const QString text = runTitle(run, current);
+    if (run.curve.Guess().isEmpty())
+        return text;
+    return text + (oneLine ? QStringLiteral(" — ") : QStringLiteral("\n    ")) + ShortGuessCaption(run.curve.Guess());
 }
 
 const Qt::PenStyle LineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
@@ -145,7 +158,8 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       legend_(new QLabel(legendText(), this)),
       figures_(new QLabel),
       figuresArea_(new QScrollArea(this)),
-      exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this))
+      exportButton_(new QPushButton(QCoreApplication::translate("TLearningCurvesView", "Экспорт…"), this)),
+      guessField_(new TGuessField(QCoreApplication::translate("TLearningCurvesView", "к следующему обучению, например: к 5-му проходу верно больше 90 %"), this))
 {
     errorSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "ошибка"));
     taughtSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно в проходе"));
@@ -236,6 +250,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     layout->addWidget(chartView_, 3);
     layout->addWidget(legend_);
     layout->addWidget(new QLabel(QObject::tr("Прогоны:"), this));
+    layout->addWidget(guessField_);
     layout->addLayout(runsRow, 1);
     layout->addWidget(figuresArea_, 2);
     layout->addWidget(exportButton_, 0, Qt::AlignRight);
@@ -316,10 +331,10 @@ void TLearningCurvesView::fillList()
         QPixmap swatch(12, 12);
         swatch.fill(runColour(run.number));
         item->setIcon(QIcon(swatch));
-        if (current)
-            item->setToolTip(QObject::tr("Текущий прогон"));
-        else
-            item->setToolTip(runText(run, false));
+        // The whole guess under the mouse, as typed even where it looks like markup.
+        const QString title = current ? QObject::tr("Текущий прогон") : runTitle(run, false);
+        const QString guess = GuessCaption(run.curve.Guess());
+        item->setToolTip(Qt::convertFromPlainText(guess.isEmpty() ? title : title + u'\n' + guess));
     }
     removeButton_->setEnabled(false);
 }
@@ -504,7 +519,7 @@ QImage TLearningCurvesView::ExportPicture() const
         y += RowHeight;
         painter.fillRect(QRect(Margin, y + 6, 28, RowHeight - 12), runColour(run->number));
         painter.drawText(QRect(Margin + 40, y, Width - 2 * Margin - 40, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         runText(*run, run == &runs.last()));
+                         runText(*run, run == &runs.last(), true));
     }
     return picture;
 }

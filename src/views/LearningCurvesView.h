@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QValueAxis;
+class TGuessField;
 
 // A teaching run's curves, pass by pass: mean squared error, share right in
 // teaching and on the test folder, plotted and as figures beside. The curves
@@ -54,6 +55,10 @@ public:
     QCheckBox *FullScale() const { return fullScale_; }
     QValueAxis *ShareAxis() const { return shareAxis_; }
     QValueAxis *ErrorAxis() const { return errorAxis_; }
+    // The class's guess for the next run; each run in the list shows the
+    // guess it took.
+    TGuessField *GuessField() const { return guessField_; }
+    QListWidget *RunList() const { return runList_; }
 
 private:
     void ExportClick();
@@ -79,4 +84,5 @@ private:
     QLabel *figures_;
     QScrollArea *figuresArea_;
     QPushButton *exportButton_;
+    TGuessField *guessField_;
 };

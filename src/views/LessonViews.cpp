@@ -1,7 +1,10 @@
 #include "views/LessonViews.h"
 
+#include "views/HandPanel.h"
+
 #include "letters/Alphabet.h"
 #include "platform/NumberText.h"
+#include "views/GuessField.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -33,6 +36,13 @@ QLabel *wrappedLabel(const QString &name)
     return label;
 }
 
+// The hand panel follows the mouse over tile, map map of its page.
+void watch(THandPanel &hand, TMapTile *tile, int map)
+{
+    hand.Watch(tile, map, [tile](const QPoint &point) { return tile->ValueAt(point); },
+               [tile](int pointed) { tile->SetPointed(pointed); });
+}
+
 } // namespace
 
 TMapTile::TMapTile(int cell, QWidget *parent) : QWidget(parent), cell_(cell)
@@ -60,6 +70,23 @@ void TMapTile::SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<
     update();
 }
 
+int TMapTile::ValueAt(const QPoint &point) const
+{
+    const QPoint inside = point - QPoint(4, TitleHeight);
+    if (inside.x() < 0 || inside.y() < 0 || cell_ <= 0)
+        return -1;
+    const int x = inside.x() / cell_, y = inside.y() / cell_;
+    return x < map_.width && y < map_.height ? y * map_.width + x : -1;
+}
+
+void TMapTile::SetPointed(int pointed)
+{
+    if (pointed == pointed_)
+        return;
+    pointed_ = pointed;
+    update();
+}
+
 void TMapTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -75,6 +102,14 @@ void TMapTile::paintEvent(QPaintEvent *)
         painter.setPen(QPen(colour, 2));
         painter.drawRect(box.left() + (pixel % map_.width) * cell_ - 2, box.top() + (pixel / map_.width) * cell_ - 2,
                          cell_ + 3, cell_ + 3);
+    }
+    if (pointed_ >= 0) {
+        // Black round white, so that it shows on ink and on paper alike.
+        const QRect cell(box.left() + (pointed_ % map_.width) * cell_, box.top() + (pointed_ / map_.width) * cell_, cell_, cell_);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(cell.adjusted(-2, -2, 1, 1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
 }
 
@@ -206,8 +241,9 @@ void TOutputsBeforeAfter::paintEvent(QPaintEvent *)
 
 TWhyView::TWhyView(QWidget *parent)
     : QWidget(parent), heading_(wrappedLabel(QStringLiteral("WhyHeading"))), against_(new QComboBox),
-      legend_(new TScaleLegend), lines_(wrappedLabel(QStringLiteral("WhyLines")))
+      legend_(new TScaleLegend), lines_(wrappedLabel(QStringLiteral("WhyLines"))), hand_(new THandPanel)
 {
+    hand_->setObjectName(QStringLiteral("WhyHand"));
     setObjectName(QStringLiteral("WhyView"));
     against_->setObjectName(QStringLiteral("WhyAgainst"));
     against_->addItem(QCoreApplication::translate("Lessons", "вторым ответом"), 0);
@@ -227,8 +263,10 @@ TWhyView::TWhyView(QWidget *parent)
         tiles_.push_back(new TMapTile(4));
         tiles_.back()->setObjectName(QStringLiteral("WhyMap%1").arg(i));
         grid->addWidget(tiles_.back(), i / 2, i % 2);
+        watch(*hand_, tiles_.back(), i);
     }
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(hand_, 0, 2, 2, 1);
+    grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
     layout->addWidget(legend_);
     layout->addWidget(lines_);
@@ -259,6 +297,7 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
         }
         tiles_[i]->SetMap(why.maps[i], kind != TNetKind::Pixel && i > 0, std::move(marks));
     }
+    hand_->show();
     legend_->setVisible(true);
     legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)")
                                  : kind == TNetKind::Deep ? QCoreApplication::translate("Lessons", "приближённый вклад (градиент × вход)")
@@ -271,6 +310,8 @@ void TWhyView::SetMessage(const QString &message)
     heading_->setText(message);
     for (TMapTile *tile : tiles_)
         tile->hide();
+    hand_->SetSource(nullptr);
+    hand_->hide();
     legend_->hide();
     lines_->clear();
 }
@@ -281,11 +322,17 @@ QString TWhyView::Text() const
 }
 
 TStepView::TStepView(QWidget *parent)
-    : QWidget(parent), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
+    : QWidget(parent),
+      guessField_(new TGuessField(QCoreApplication::translate("Lessons", "например: выход Ш вырастет, остальные почти не сдвинутся"))),
+      guessLine_(new TElidedLine), stepButton_(new QPushButton(QCoreApplication::translate("Lessons", "Шаг обучения"))),
       undoButton_(new QPushButton(QCoreApplication::translate("Lessons", "Отменить шаг"))), lines_(wrappedLabel(QStringLiteral("StepLines"))),
-      tilesBox_(new QWidget), grid_(new QGridLayout(tilesBox_)), legend_(new TScaleLegend), outputs_(new TOutputsBeforeAfter)
+      tilesBox_(new QWidget), grid_(new QGridLayout(tilesBox_)), legend_(new TScaleLegend), outputs_(new TOutputsBeforeAfter),
+      hand_(new THandPanel)
 {
+    hand_->setObjectName(QStringLiteral("StepHand"));
     setObjectName(QStringLiteral("StepView"));
+    guessField_->setObjectName(QStringLiteral("StepGuessField"));
+    guessLine_->setObjectName(QStringLiteral("StepGuess"));
     stepButton_->setObjectName(QStringLiteral("StepButton"));
     undoButton_->setObjectName(QStringLiteral("UndoStepButton"));
     stepButton_->setToolTip(QCoreApplication::translate("Lessons", "Выучить рисунок один раз как букву из поля «Правильный ответ»"));
@@ -296,9 +343,17 @@ TStepView::TStepView(QWidget *parent)
     buttons->addWidget(stepButton_);
     buttons->addWidget(undoButton_);
     buttons->addStretch(1);
+    layout->addWidget(guessField_);
     layout->addLayout(buttons);
+    // Over the lines that give the taught letter's output before and after,
+    // in sight however many maps follow.
+    layout->addWidget(guessLine_);
     layout->addWidget(lines_);
-    layout->addWidget(tilesBox_);
+    auto *beside = new QHBoxLayout;
+    beside->addWidget(tilesBox_, 0, Qt::AlignTop);
+    beside->addWidget(hand_, 0, Qt::AlignTop);
+    beside->addStretch(1);
+    layout->addLayout(beside);
     layout->addWidget(legend_);
     layout->addWidget(outputs_);
     layout->addStretch(1);
@@ -311,6 +366,7 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         delete tile;
     tiles_.clear();
     undoButton_->setEnabled(step != nullptr);
+    guessLine_->SetText(step ? GuessCaption(step->guess) : QString());
     if (!step) {
         lines_->setText(note.isEmpty() ? QCoreApplication::translate("Lessons", "Нарисуйте букву, впишите её в поле «Правильный ответ» и нажмите "
                                                      "«Шаг обучения»: здесь появится, как изменились веса.")
@@ -318,6 +374,8 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         legend_->hide();
         outputs_->SetOutputs({}, {}, 0);
         outputs_->hide();
+        hand_->SetSource(nullptr);
+        hand_->hide();
         return;
     }
     TStepMaps maps = StepMaps(*step);
@@ -342,8 +400,11 @@ void TStepView::SetStep(const TTeachingStep *step, const QString &note)
         tile->setObjectName(QStringLiteral("StepMap%1").arg(i));
         tile->SetMap(maps.maps[i], true);
         grid_->addWidget(tile, int(i) / columns, int(i) % columns);
+        watch(*hand_, tile, int(i));
         tiles_.push_back(tile);
     }
+    hand_->SetSource([arithmetic = StepArithmetic(*step)](int map, int pixel) { return StepCalculation(arithmetic, map, pixel); });
+    hand_->show();
     QStringList lines = maps.lines;
     if (!note.isEmpty())
         lines.prepend(note);

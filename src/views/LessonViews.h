@@ -7,9 +7,12 @@
 #include <vector>
 
 class QComboBox;
+class THandPanel;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class TElidedLine;
+class TGuessField;
 
 // One 32 × 32 map under its title, each value a square of cell pixels, with
 // pixels outlined on request. Its tooltip and accessible description give
@@ -21,6 +24,10 @@ public:
     void SetMap(const TValueMap &map, bool withSum, std::vector<std::pair<int, QColor>> marks = {});
     const TValueMap &Map() const { return map_; }
     QSize sizeHint() const override;
+    // The value (0..) under point, -1 off the map.
+    int ValueAt(const QPoint &point) const;
+    // Outlines value pointed (-1 for none), the one worked out beside the map.
+    void SetPointed(int pointed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +37,7 @@ private:
     TValueMap map_;
     QImage image_;
     std::vector<std::pair<int, QColor>> marks_;
+    int pointed_ = -1;
 };
 
 // The blue–orange scale from -scale to +scale, named.
@@ -82,6 +90,8 @@ public:
     // The lines under the maps.
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
+    // The pointed pixel's arithmetic, beside the maps.
+    THandPanel *Hand() const { return hand_; }
 
 private:
     QLabel *heading_;
@@ -89,6 +99,7 @@ private:
     std::vector<TMapTile *> tiles_;
     TScaleLegend *legend_;
     QLabel *lines_;
+    THandPanel *hand_;
 };
 
 // The page "Шаг обучения": its two buttons, then the last step's change of
@@ -103,8 +114,14 @@ public:
     QString Text() const;
     const std::vector<TMapTile *> &Tiles() const { return tiles_; }
     TOutputsBeforeAfter *Outputs() const { return outputs_; }
+    // The class's guess for the next step, and the one the step shown took.
+    TGuessField *GuessField() const { return guessField_; }
+    TElidedLine *GuessLine() const { return guessLine_; }
+    THandPanel *Hand() const { return hand_; }
 
 private:
+    TGuessField *guessField_;
+    TElidedLine *guessLine_;
     QPushButton *stepButton_;
     QPushButton *undoButton_;
     QLabel *lines_;
@@ -113,4 +130,5 @@ private:
     std::vector<TMapTile *> tiles_;
     TScaleLegend *legend_;
     TOutputsBeforeAfter *outputs_;
+    THandPanel *hand_;
 };

@@ -3,12 +3,16 @@
 
 #include "lessons/DeepMaps.h"
 #include "lessons/Explanation.h"
+#include "lessons/HandArithmetic.h"
 #include "lessons/LessonMaps.h"
 #include "lessons/NetworkMaps.h"
 #include "network/DeepNetwork.h"
+#include "network/PixelNetwork.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
+#include "views/HandPanel.h"
 #include "views/LessonViews.h"
+#include "views/GuessField.h"
 #include "views/NetworkView.h"
 #include "views/ViewsHost.h"
 #include "views/WeightsExport.h"
@@ -22,6 +26,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -142,6 +147,7 @@ void TLessonsController::explain()
             whyView_->SetMessage(QCoreApplication::translate("Lessons", "Выходы сети не вычисляются: в весах есть не числа."));
         else
             whyView_->SetWhy(DeepWhyMaps(reasons, state.inputs), TNetKind::Deep);
+        whyView_->Hand()->SetSource([](int map, int pixel) { return WhyCalculation(TWhyArithmetic(), map, pixel); });
         return;
     }
     const TReasons reasons = ExplainAnswer(state, *glyph, whyView_->Against()->currentData().toInt());
@@ -151,12 +157,25 @@ void TLessonsController::explain()
     }
     if (reasons.kind == TNetKind::Whole) {
         whyView_->SetWhy(WhyMaps(reasons, state.inputs), reasons.kind);
+        showArithmetic(WhyArithmetic(reasons, state));
         return;
     }
-    const std::vector<double> weights = network.AllWeights();
+    std::vector<double> weights = network.AllWeights();
     whyView_->SetWhy(WhyMaps(reasons, GlyphInk(*glyph), neuronWeights(weights, reasons.winner.neuron),
                              neuronWeights(weights, reasons.runnerUp.neuron)),
                      reasons.kind);
+    std::vector<double> inputs;
+    if (auto *pixel = dynamic_cast<TPixelNetwork *>(&network))
+        for (int n = 1; n <= TNet::Size; ++n)
+            inputs.push_back(pixel->Net().Input(n));
+    showArithmetic(WhyArithmetic(reasons, state, std::move(weights), std::move(inputs)));
+}
+
+void TLessonsController::showArithmetic(TWhyArithmetic arithmetic)
+{
+    whyView_->Hand()->SetSource([held = std::make_shared<const TWhyArithmetic>(std::move(arithmetic))](int map, int pixel) {
+        return WhyCalculation(*held, map, pixel);
+    });
 }
 
 void TLessonsController::openAt(const int TLessonsController::*page)
@@ -191,6 +210,10 @@ void TLessonsController::TakeStep()
             showStep(QString());
         }
         throw;
+    }
+    if (stepView_) {
+        step.guess = stepView_->GuessField()->Guess();
+        stepView_->GuessField()->Clear();
     }
     keep(std::move(step));
     host_.Session().NetworkStepped(false);

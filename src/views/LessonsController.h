@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessons/HandArithmetic.h"
 #include "lessons/TeachingStep.h"
 
 #include <QObject>
@@ -65,6 +66,8 @@ public:
 
 private:
     void explain();
+    // Lets the why page work its pixels out by hand from arithmetic.
+    void showArithmetic(TWhyArithmetic arithmetic);
     void showStep(const QString &note);
     // Shows the views window at the page that member holds.
     void openAt(const int TLessonsController::*page);

@@ -330,10 +330,10 @@ TNetworkView::TNetworkView(QWidget *parent)
     mapsLayout->addLayout(mapsTools_);
     // One of the two shows, as the network's kind asks.
     auto *mapsBox = new QWidget;
-    auto *mapsBoxLayout = new QVBoxLayout(mapsBox);
-    mapsBoxLayout->setContentsMargins(0, 0, 0, 0);
-    mapsBoxLayout->addWidget(maps_);
-    mapsBoxLayout->addWidget(deepMaps_);
+    mapsBox_ = new QVBoxLayout(mapsBox);
+    mapsBox_->setContentsMargins(0, 0, 0, 0);
+    mapsBox_->addWidget(maps_);
+    mapsBox_->addWidget(deepMaps_);
     deepMaps_->hide();
     mapsLayout->addWidget(scrolled(mapsBox, QStringLiteral("MapsArea")), 1);
     pages_->addTab(mapsPage, QCoreApplication::translate("TNetworkView", "Веса"));
@@ -371,6 +371,11 @@ int TNetworkView::AddPage(QWidget *page, const QString &title)
 void TNetworkView::AddMapsTool(QWidget *tool)
 {
     mapsTools_->addWidget(tool);
+}
+
+void TNetworkView::AddMapsPanel(QWidget *panel)
+{
+    mapsBox_->insertWidget(0, panel);
 }
 
 void TNetworkView::ShowPage(int page)

@@ -12,6 +12,7 @@
 class QChartView;
 class QCheckBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -117,6 +118,8 @@ public:
     QTabWidget *Pages() const { return pages_; }
     // Places tool on the maps page, beside the choice of scale.
     void AddMapsTool(QWidget *tool);
+    // Places panel on the maps page above the maps, scrolling with them.
+    void AddMapsPanel(QWidget *panel);
 
 private:
     TMapsWidget *maps_;
@@ -129,4 +132,5 @@ private:
     QLabel *answerNote_;
     QLabel *print_;
     QHBoxLayout *mapsTools_;
+    QVBoxLayout *mapsBox_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
+#include "views/GuessField.h"
 #include "views/ViewsHost.h"
 
 #include <QChart>
@@ -88,10 +89,11 @@ QString DistortionUnit(TDistortion kind)
 TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> testFolder, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), testFolder_(std::move(testFolder)), source_(new QComboBox(this)),
       distortion_(new QComboBox(this)), strengths_(new QLineEdit(this)), seed_(new QSpinBox(this)),
+      guessField_(new TGuessField(tr("например: ниже половины при шуме 15 %"), this)),
       start_(new QPushButton(tr("Испытать"), this)), stop_(new QPushButton(tr("Остановить"), this)),
       clear_(new QPushButton(tr("Убрать линии"), this)), progress_(new QProgressBar(this)), status_(new QLabel(this)),
       chartView_(new QChartView(this)), strengthAxis_(new QValueAxis(this)), accuracyAxis_(new QValueAxis(this)),
-      table_(new QTableWidget(this))
+      table_(new QTableWidget(this)), guesses_(new QWidget(this)), guessRows_(new QVBoxLayout(guesses_))
 {
     setObjectName(QStringLiteral("robustnessWindow"));
     setWindowTitle(tr("Испытание на искажениях"));
@@ -100,6 +102,10 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     strengths_->setObjectName(QStringLiteral("RobustnessStrengths"));
     seed_->setObjectName(QStringLiteral("RobustnessSeed"));
     table_->setObjectName(QStringLiteral("RobustnessTable"));
+    guessField_->setObjectName(QStringLiteral("RobustnessGuessField"));
+    guesses_->setObjectName(QStringLiteral("RobustnessGuesses"));
+    guessRows_->setContentsMargins(0, 0, 0, 0);
+    guessRows_->setSpacing(2);
     for (const TDistortion kind : AllDistortions())
         distortion_->addItem(DistortionTitle(kind), int(kind));
     seed_->setRange(0, INT_MAX);
@@ -172,6 +178,7 @@ void TRobustnessWindow::layOut()
     form->addRow(tr("Искажение:"), distortion_);
     form->addRow(tr("Силы:"), strengths_);
     form->addRow(tr("Зерно:"), seed_);
+    form->addRow(guessField_);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(start_);
     buttons->addWidget(stop_);
@@ -195,6 +202,9 @@ void TRobustnessWindow::layOut()
     layout->addWidget(progress_);
     layout->addWidget(status_);
     layout->addWidget(splitter, 1);
+    // Under the plot and the table, as wide as the window: the plot alone
+    // leaves a guess too little room beside a projector's main window.
+    layout->addWidget(guesses_);
 }
 
 QSize TRobustnessWindow::OpeningSize(const QSize &available)
@@ -288,6 +298,7 @@ void TRobustnessWindow::Start()
                                    ? tr("папке проверки")
                                    : QDir(where).dirName();
     trySource_ = tr("%1 (%2)").arg(folder ? folderName : where).arg(glyphs.size());
+    tryGuess_ = guessField_->Guess();
     const int total = int(strengths.size() * glyphs.size());
 
     // The try reads a copy of the network and glyphs of its own.
@@ -299,6 +310,7 @@ void TRobustnessWindow::Start()
     progress_->setRange(0, total);
     progress_->setValue(0);
     status_->setText(tr("Испытывается: %1 на %2").arg(tryName_, trySource_));
+    guessField_->Clear();
     setRunning(true);
 }
 
@@ -329,6 +341,7 @@ void TRobustnessWindow::tryEnded(const TRobustness &result, const QString &error
         name += tr(" (остановлено)");
     if (!result.points.empty()) {
         tries_.push_back(result);
+        tries_.back().guess = tryGuess_;
         names_ << name;
         addLine(result, name);
         showLetters(result);
@@ -366,6 +379,32 @@ void TRobustnessWindow::showDistortion(TDistortion kind)
     chart->setTitle(tr("Доля прочитанных верно: %1").arg(DistortionTitle(kind)));
     strengthAxis_->setTitleText(DistortionUnit(kind));
     fitAxes();
+    showGuesses();
+}
+
+void TRobustnessWindow::showGuesses()
+{
+    while (QLayoutItem *row = guessRows_->takeAt(0)) {
+        delete row->widget();
+        delete row;
+    }
+    for (std::size_t i = 0; i < tries_.size(); ++i)
+        if (tries_[i].kind == shown_ && !tries_[i].guess.isEmpty()) {
+            auto *line = new TElidedLine(guesses_);
+            line->setObjectName(QStringLiteral("RobustnessGuess%1").arg(i));
+            line->SetText(tr("№%1 — прогноз класса: «%2»").arg(i + 1).arg(tries_[i].guess), lines_[i]->color());
+            guessRows_->addWidget(line);
+        }
+    guesses_->setVisible(guessRows_->count() > 0);
+}
+
+QList<TElidedLine *> TRobustnessWindow::GuessLines() const
+{
+    QList<TElidedLine *> shown;
+    for (int i = 0; i < guessRows_->count(); ++i)
+        if (auto *line = dynamic_cast<TElidedLine *>(guessRows_->itemAt(i)->widget()))
+            shown << line;
+    return shown;
 }
 
 QList<QLineSeries *> TRobustnessWindow::ShownLines() const

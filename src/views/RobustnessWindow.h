@@ -23,6 +23,9 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QValueAxis;
+class QVBoxLayout;
+class TElidedLine;
+class TGuessField;
 class TViewsHost;
 
 // The distortion's name and unit as the window shows them.
@@ -71,6 +74,10 @@ public:
     QList<QLineSeries *> ShownLines() const;
     QLabel *Status() const { return status_; }
     QPushButton *ClearButton() const { return clear_; }
+    // The class's guess for the next try, and under the plot the guesses of
+    // the tries it shows, each by its line's colour.
+    TGuessField *GuessField() const { return guessField_; }
+    QList<TElidedLine *> GuessLines() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,6 +93,7 @@ private:
     void showLetters(const TRobustness &result);
     // Plots the tries of kind, its strength's unit on the axis.
     void showDistortion(TDistortion kind);
+    void showGuesses();
     void fitAxes();
     void clearLines();
     void updateSources();
@@ -97,6 +105,7 @@ private:
     QComboBox *distortion_;
     QLineEdit *strengths_;
     QSpinBox *seed_;
+    TGuessField *guessField_;
     QPushButton *start_;
     QPushButton *stop_;
     QPushButton *clear_;
@@ -106,6 +115,8 @@ private:
     QValueAxis *strengthAxis_;
     QValueAxis *accuracyAxis_;
     QTableWidget *table_;
+    QWidget *guesses_;
+    QVBoxLayout *guessRows_;
     std::vector<TRobustness> tries_;
     // Each try's line, kept while another distortion is plotted.
     std::vector<QLineSeries *> lines_;
@@ -114,6 +125,7 @@ private:
     // The running try's name and the glyphs it reads, as the window tells them.
     QString tryName_;
     QString trySource_;
+    QString tryGuess_;
     // Last, so that it stops and waits for its try before the rest goes.
     TBackgroundJob try_;
 };

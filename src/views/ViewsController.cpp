@@ -10,9 +10,12 @@
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ConfusionView.h"
+#include "views/GuessField.h"
 #include "views/HiddenUnitsView.h"
+#include "views/LearningCurvesView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
+#include "views/PaintController.h"
 #include "views/PupilsWindow.h"
 #include "views/RobustnessWindow.h"
 #include "views/SamplesWindow.h"
@@ -23,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
@@ -36,9 +40,21 @@ TViewsController::TViewsController(TViewsHost &host)
               return *networkView_;
           },
           [this] { NetworkChanged(); })),
+      paint_(new TPaintController(
+          host,
+          [this]() -> TNetworkView & {
+              ShowNetworkView();
+              return *networkView_;
+          },
+          [this] { return TestFolder(); },
+          [this] {
+              presentWindowGlyph();
+              NetworkChanged();
+          })),
       measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
+    paint_->setParent(this);
     AskFolder = [this](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(&host_.Window(), title, start);
     };
@@ -181,6 +197,8 @@ void TViewsController::PassStarted(int pass)
         keepRun();
     measure_.PassStarted(host_.Session().Network(), pass, host_.Session().TaughtFolders(),
                          [this](int samples) { return host_.Session().RunName(samples); });
+    if (pass == 1)
+        measure_.SetGuess(host_.Session().RunGuess());
     curveChanged_ = curveChanged_ || pass == 1;
 }
 
@@ -241,6 +259,8 @@ void TViewsController::ShowNetworkView()
             networkView_->SetCurve(ended);
         endedRuns_.clear();
         lessons_->Attach(*networkView_);
+        followRunGuess(*networkView_->Curves()->GuessField());
+        paint_->Attach(*networkView_);
         hiddenUnits_ = new THiddenUnitsPage(host_, [this] { return TestFolder(); });
         networkView_->AddPage(hiddenUnits_, QCoreApplication::translate("TViewsController", "Скрытый слой"));
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
@@ -252,6 +272,20 @@ void TViewsController::ShowNetworkView()
     networkView_->SetCurve(measure_.Curve());
     curveChanged_ = false;
     refresh();
+}
+
+// The line for the next run's guess shows the session's, which a run empties
+// when it takes it; what is typed goes to the session at once, so that a
+// run begun from the main window finds it.
+void TViewsController::followRunGuess(TGuessField &field)
+{
+    TLessonSession &session = host_.Session();
+    field.Edit()->setText(session.NextRunGuess());
+    connect(field.Edit(), &QLineEdit::textChanged, this, [this](const QString &text) { host_.Session().SetNextRunGuess(text); });
+    connect(&session, &TLessonSession::nextRunGuessChanged, &field, [&field](const QString &guess) {
+        if (field.Guess() != guess)
+            field.Edit()->setText(guess);
+    });
 }
 
 void TViewsController::TestOnFolder(const QString &folder)

@@ -14,10 +14,12 @@
 #include <functional>
 
 class QMenu;
+class TGuessField;
 class TConfusionView;
 class THiddenUnitsPage;
 class TLessonsController;
 class TNetworkView;
+class TPaintController;
 class TPupilsWindow;
 class TRobustnessWindow;
 class TSamplesWindow;
@@ -71,6 +73,8 @@ public:
     THiddenUnitsPage *HiddenUnits() const { return hiddenUnits_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
+    // Painting a letter neuron and the sheet of templates, on the page "Веса".
+    TPaintController &Paint() const { return *paint_; }
 
     // Opens view at size beside window by the rule of every side window
     // (SidePlace), the main window moving aside when the rule says so.
@@ -112,6 +116,7 @@ private:
     void placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize = {});
     // The run that ends goes to the curves view's earlier runs.
     void keepRun();
+    void followRunGuess(TGuessField &field);
 
     // Pixels between the main window and a view.
     static constexpr int Gap = 8;
@@ -123,6 +128,7 @@ private:
     TPupilsWindow *pupilsWindow_ = nullptr;
     THiddenUnitsPage *hiddenUnits_ = nullptr;
     TLessonsController *lessons_;
+    TPaintController *paint_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
     // Runs that ended before the views window was first made.

@@ -1,0 +1,195 @@
+#include "MainFormFixture.h"
+#include "PrintedFigures.h"
+
+#include "GlyphSupport.h"
+#include "letters/Alphabet.h"
+#include "network/PixelNetwork.h"
+#include "views/HandPanel.h"
+#include "views/LessonViews.h"
+#include "views/LessonsController.h"
+#include "views/ViewsController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// Where the mouse stands over pixel (x, y) of a tile of cell pixels a value.
+QPoint over(int x, int y, int cell)
+{
+    return QPoint(4 + x * cell + cell / 2, 16 + y * cell + cell / 2);
+}
+
+void mouse(QWidget *tile, QEvent::Type type, const QPoint &at)
+{
+    QMouseEvent event(type, QPointF(at), tile->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &event);
+}
+
+void leave(QWidget *tile)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(tile, &event);
+}
+
+TWhyMaps fourMaps()
+{
+    TWhyMaps why;
+    for (int i = 0; i < 4; ++i) {
+        TValueMap map;
+        map.title = QStringLiteral("карта %1").arg(i);
+        map.values.assign(1024, 0.25 * i);
+        why.maps.push_back(map);
+    }
+    return why;
+}
+
+// A hover shows the pixel under the mouse; a click keeps its pixel through
+// every hover and leave until another pixel is clicked; a new source works
+// the kept pixel out afresh.
+TEST(HandPanel, HoverShowsAndAClickKeepsUntilAnotherClick)
+{
+    TWhyView view;
+    view.SetWhy(fourMaps(), TNetKind::Whole);
+    int generation = 1;
+    auto source = [&generation](int map, int pixel) {
+        if (pixel < 0)
+            return THandCalculation{false, HandCalculationHint(), {}};
+        THandCalculation c;
+        c.available = true;
+        c.heading = QStringLiteral("%1: map %2 pixel %3").arg(generation).arg(map).arg(pixel);
+        return c;
+    };
+    view.Hand()->SetSource(source);
+    const std::vector<TMapTile *> &tiles = view.Tiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(view.Hand()->Text(), HandCalculationHint());
+
+    struct Step {
+        const char *name;
+        int tile;
+        QEvent::Type type;
+        int x, y;
+        const char *shows;
+    };
+    const Step steps[] = {
+        {"hover", 1, QEvent::MouseMove, 3, 2, "1: map 1 pixel 67"},
+        {"another hover", 3, QEvent::MouseMove, 31, 31, "1: map 3 pixel 1023"},
+        {"click", 2, QEvent::MouseButtonPress, 5, 0, "1: map 2 pixel 5"},
+        {"hover after the click", 1, QEvent::MouseMove, 0, 0, "1: map 2 pixel 5"},
+        {"leave after the click", 1, QEvent::Leave, 0, 0, "1: map 2 pixel 5"},
+        {"above the map", 0, QEvent::MouseButtonPress, 3, -3, "1: map 2 pixel 5"},
+        {"another click", 0, QEvent::MouseButtonPress, 0, 31, "1: map 0 pixel 992"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.type == QEvent::Leave)
+            leave(tiles[std::size_t(step.tile)]);
+        else
+            mouse(tiles[std::size_t(step.tile)], step.type, over(step.x, step.y, 4));
+        EXPECT_EQ(view.Hand()->Text(), QString::fromLatin1(step.shows));
+    }
+    generation = 2;
+    view.Hand()->SetSource(source);
+    EXPECT_EQ(view.Hand()->Text(), QStringLiteral("2: map 0 pixel 992"));
+    // A page with nothing to explain has nothing to work out.
+    view.SetMessage(QStringLiteral("Сети нет."));
+    EXPECT_TRUE(view.Hand()->isHidden());
+}
+
+// A hover before any click goes back to the hint when the mouse leaves.
+TEST(HandPanel, LeavingWithoutAClickShowsTheHint)
+{
+    TWhyView view;
+    view.SetWhy(fourMaps(), TNetKind::Whole);
+    view.Hand()->SetSource([](int, int pixel) {
+        return pixel < 0 ? THandCalculation{false, HandCalculationHint(), {}} : THandCalculation{true, QString::number(pixel), {}};
+    });
+    mouse(view.Tiles()[0], QEvent::MouseMove, over(1, 0, 4));
+    EXPECT_EQ(view.Hand()->Text(), QStringLiteral("1"));
+    leave(view.Tiles()[0]);
+    EXPECT_EQ(view.Hand()->Text(), HandCalculationHint());
+    EXPECT_EQ(view.Hand()->KeptPixel(), -1);
+}
+
+// The main window's views: the pixel network's why and step pages work out
+// the pixel pointed at with the network's own numbers, and the deep
+// network's say there is nothing to work out.
+class HandPanelFormTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        lessons = &form->Views().Lessons();
+        form->Image->setPicture(DrawnTe());
+    }
+    TLessonsController *lessons = nullptr;
+};
+
+TEST_F(HandPanelFormTest, PixelNetworksPagesWorkOutItsOwnNumbers)
+{
+    form->SelectKind(TNetKind::Pixel);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    TLetterNetwork &network = form->Session().Network();
+    std::vector<double> weights(1024 * 1024);
+    for (std::size_t n = 0; n < weights.size(); ++n)
+        weights[n] = double(int(n % 17) - 8) / 24.0;
+    network.SetAllWeights(weights);
+    lessons->WhyItem()->trigger();
+    form->Views().Flush();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+    // Pixel (12, 4) of "Т" is ink: its neuron's sum is that of its weights.
+    const int p = 4 * 32 + 12;
+    ASSERT_EQ(DrawnTe().Pixel(12, 4), clBlack);
+    network.Recognize(DrawnTe());
+    const double output = network.State().outputs[std::size_t(p)];
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 1024; ++i)
+        sum += weights[std::size_t(p) * 1024 + i];
+    THandPanel *why = lessons->WhyView()->Hand();
+    mouse(lessons->WhyView()->Tiles()[0], QEvent::MouseButtonPress, over(12, 4, 4));
+    QStringList lines = why->Text().split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << why->Text().toStdString();
+    EXPECT_EQ(figures(lines[0])[0].value, p + 1);
+    EXPECT_TRUE(Agrees(last(lines[3], 1)[0], sum)) << lines[3].toStdString();
+    EXPECT_TRUE(Agrees(last(lines[4], 3)[1], output)) << lines[4].toStdString();
+
+    form->RightAnswerEdit->setText(QStringLiteral("Т"));
+    lessons->StepItem()->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const std::vector<double> after = network.AllWeights();
+    THandPanel *step = lessons->StepView()->Hand();
+    ASSERT_EQ(lessons->StepView()->Tiles().size(), 1u);
+    mouse(lessons->StepView()->Tiles()[0], QEvent::MouseMove, over(12, 4, 6));
+    lines = step->Text().split(u'\n');
+    ASSERT_GE(lines.size(), 5) << step->Text().toStdString();
+    const std::vector<TPrinted> delta = last(lines[4], 5);
+    EXPECT_TRUE(Agrees(delta[2], output));
+    EXPECT_TRUE(Agrees(delta[4], after[std::size_t(p) * 1024] - weights[std::size_t(p) * 1024])) << lines[4].toStdString();
+    EXPECT_NE(delta[4].value, 0.0);
+}
+
+TEST_F(HandPanelFormTest, DeepNetworksPagesSayThereIsNoneByHand)
+{
+    form->SelectKind(TNetKind::Deep);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    lessons->WhyItem()->trigger();
+    form->Views().Flush();
+    form->RightAnswerEdit->setText(QStringLiteral("Т"));
+    lessons->StepItem()->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    for (const auto &[name, tile, hand] : {std::tuple("why", lessons->WhyView()->Tiles()[0], lessons->WhyView()->Hand()),
+                                           std::tuple("step", lessons->StepView()->Tiles()[0], lessons->StepView()->Hand())}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(hand->Text().contains(QStringLiteral("глубокой"))) << hand->Text().toStdString();
+        mouse(tile, QEvent::MouseMove, over(1, 1, 4));
+        EXPECT_TRUE(hand->Text().contains(QStringLiteral("глубокой"))) << hand->Text().toStdString();
+    }
+}
+
+} // namespace
