@@ -191,7 +191,7 @@ TEST_P(RobustnessAsTheCommandLineTest, FiguresAreTheCommandLines)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RobustnessAsTheCommandLineTest,
                          testing::Values(CliKindCase{TNetKind::Pixel, "noise"}, CliKindCase{TNetKind::Whole, "noise"},
-                                         CliKindCase{TNetKind::Whole, "rotation"}),
+                                         CliKindCase{TNetKind::Whole, "rotation"}, CliKindCase{TNetKind::Deep, "shift"}),
                          [](const testing::TestParamInfo<CliKindCase> &info) {
                              return NetKindName(info.param.kind).toStdString() + "_" + info.param.distortion;
                          });

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class LetterScaleViewTest : public testing::Test {
@@ -51,7 +53,8 @@ TEST_F(LetterScaleViewTest, CheckBoxPicksTheScaleAndIsRemembered)
 
 // Outputs as percentages with one decimal comma, the first three named, and
 // the lead of the first: in points of percentage, or for the whole-glyph
-// network in its sums, which do not saturate as outputs do.
+// network in its sums and for the deep one in its scores before softmax,
+// which do not saturate as outputs do.
 TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
 {
     std::vector<double> pixel(33, 0.0);
@@ -64,21 +67,35 @@ TEST(LetterOutputsTest, TopThreeReadAsPercentagesWithTheLead)
     sums[2] = -6.9;
     for (std::size_t k = 0; k < 33; ++k)
         whole[k] = TNeuron::Sigmoid(sums[k]);
+    // The deep network's scores before softmax, and its outputs.
+    std::vector<double> scores(33, 0.0), deep(33);
+    scores[0] = 12.5;
+    scores[1] = 4.25;
+    scores[2] = 3.0;
+    double total = 0.0;
+    for (const double score : scores)
+        total += std::exp(score);
+    for (std::size_t k = 0; k < 33; ++k)
+        deep[k] = std::exp(scores[k]) / total;
     const struct {
         const char *name;
+        TNetKind kind;
         std::vector<double> outputs, sums;
         const char *topThree, *topFive;
     } rows[] = {
-        {"pixel", pixel, {}, "1. А — 91,2%\n2. Б — 30,1%\n3. В — 0,0%\nОтрыв от второй: 61,1 п. п.",
+        {"pixel", TNetKind::Pixel, pixel, {}, "1. А — 91,2%\n2. Б — 30,1%\n3. В — 0,0%\nОтрыв от второй: 61,1 п. п.",
          "А 91,2%, Б 30,1%, В 0,0%, Г 0,0%, Д 0,0%"},
-        {"whole", whole, sums,
+        {"whole", TNetKind::Whole, whole, sums,
          "1. А — 99,9% (сумма +7,12)\n2. Б — 0,4% (сумма -5,40)\n3. В — 0,1% (сумма -6,90)\nОтрыв от второй по сумме: 12,52",
          "А 99,9%, Б 0,4%, В 0,1%, Г 0,0%, Д 0,0%"},
-        {"none", {}, {}, "", ""},
+        {"deep", TNetKind::Deep, deep, scores,
+         "1. А — 100,0% (счёт +12,50)\n2. Б — 0,0% (счёт +4,25)\n3. В — 0,0% (счёт +3,00)\nОтрыв от второй по счёту: 8,25",
+         "А 100,0%, Б 0,0%, В 0,0%, Г 0,0%, Д 0,0%"},
+        {"none", TNetKind::Whole, {}, {}, "", ""},
     };
     for (const auto &row : rows) {
         TLetterBars bars;
-        bars.SetOutputs(row.outputs, row.sums);
+        bars.SetOutputs(row.outputs, row.sums, row.kind);
         EXPECT_EQ(bars.TopThree(), QString::fromUtf8(row.topThree)) << row.name;
         EXPECT_EQ(bars.TopFive(), QString::fromUtf8(row.topFive)) << row.name;
         // A screen reader hears every letter's output, the first five as shown.

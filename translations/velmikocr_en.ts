@@ -517,6 +517,10 @@
 <context>
     <name>MapExport</name>
     <message>
+        <source>У глубокой сети нет карт букв: её веса ведут не от точек рисунка к буквам, а через слои. Сохраните их в таблицу CSV.</source>
+        <translation>The deep network has no letter maps: its weights lead not from the drawing's pixels to the letters but through layers. Save them as a CSV table.</translation>
+    </message>
+    <message>
         <source>Сеть не создана.</source>
         <translation>No network has been created.</translation>
     </message>
@@ -1486,6 +1490,18 @@ earlier runs: solid is the error,
 <context>
     <name>TNetworkView</name>
     <message>
+        <source>Выходы (softmax); полоса — счёт буквы до softmax</source>
+        <translation>Outputs (softmax); the bar is the letter's score before softmax</translation>
+    </message>
+    <message>
+        <source>Отрыв от второй по счёту: %1</source>
+        <translation>Lead over the second by score: %1</translation>
+    </message>
+    <message>
+        <source> (счёт %1)</source>
+        <translation> (score %1)</translation>
+    </message>
+    <message>
         <source>веса: %1</source>
         <translation>weights: %1</translation>
     </message>
@@ -1948,6 +1964,10 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TViewsController</name>
+    <message>
+        <source>Скрытый слой</source>
+        <translation>Hidden layer</translation>
+    </message>
     <message>
         <source>Проверить по ученикам…</source>
         <translation>Check by pupil…</translation>
@@ -2842,6 +2862,121 @@ earlier runs: solid is the error,
     <message>
         <source>Проверить</source>
         <translation>Check</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenUnits</name>
+    <message>
+        <source>Сеть с тех пор училась: это нейроны прежних весов. Нажмите «Найти», чтобы увидеть нынешние.</source>
+        <translation>The network has learned since: these are the units of its earlier weights. Press "Find" to see the present ones.</translation>
+    </message>
+    <message>
+        <source>У глубокой сети 64 скрытых нейрона между слоями свёртки и 33 буквами. Для каждого — рисунки, на которые он откликается сильнее всего (из выбранных, как их видит сеть, с откликом под каждым), буквы, счёт которых он поднимает сильнее всего («за»), и буква, которую он снижает сильнее всего («против»): его веса к выходам. Это примеры, а не точный ответ: другой рисунок может возбудить нейрон ещё сильнее, а буква зависит от всех нейронов вместе.</source>
+        <translation>The deep network has 64 hidden units between its convolution layers and the 33 letters. For each: the drawings it responds to most (among those chosen, as the network sees them, with the response under each), the letters whose scores it raises most ("for") and the letter it lowers most ("against"): its weights to the outputs. These are examples, not an exact answer: another drawing may excite the unit more still, and a letter depends on all the units together.</translation>
+    </message>
+    <message>
+        <source>против: %1 %2</source>
+        <translation>against: %1 %2</translation>
+    </message>
+    <message>
+        <source>за: %1</source>
+        <translation>for: %1</translation>
+    </message>
+    <message>
+        <source> (остановлено)</source>
+        <translation> (stopped)</translation>
+    </message>
+    <message>
+        <source>%1 — прочитано рисунков: %2; молчат нейронов: %3 из %4.</source>
+        <translation>%1 — drawings read: %2; units silent: %3 of %4.</translation>
+    </message>
+    <message>
+        <source>Не удалось: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>Ищется на: %1</source>
+        <translation>Searching: %1</translation>
+    </message>
+    <message>
+        <source>В «%1» нет образцов букв.</source>
+        <translation>There are no letter samples in "%1".</translation>
+    </message>
+    <message>
+        <source>Не читается %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Папка проверки не выбрана: выберите её в меню «Сеть».</source>
+        <translation>No test folder is chosen: choose one in the "Network" menu.</translation>
+    </message>
+    <message>
+        <source>Скрытые нейроны есть только у глубокой сети: создайте или загрузите её.</source>
+        <translation>Only the deep network has hidden units: create or load one.</translation>
+    </message>
+    <message>
+        <source>папка проверки: %1</source>
+        <translation>test folder: %1</translation>
+    </message>
+    <message>
+        <source>папка проверки (не выбрана)</source>
+        <translation>test folder (none chosen)</translation>
+    </message>
+    <message>
+        <source>обучающие образцы</source>
+        <translation>the taught samples</translation>
+    </message>
+    <message>
+        <source>Сети нет: создайте или загрузите глубокую сеть.</source>
+        <translation>There is no network: create or load a deep network.</translation>
+    </message>
+    <message>
+        <source>У этой сети нет скрытого слоя: каждый её нейрон смотрит прямо на точки рисунка, и что он ищет, видно на странице «Веса». Скрытые нейроны есть только у глубокой сети.</source>
+        <translation>This network has no hidden layer: each of its neurons looks straight at the drawing's pixels, and what it looks for is seen on the "Weights" page. Only the deep network has hidden units.</translation>
+    </message>
+    <message>
+        <source>Рисунки:</source>
+        <translation>Drawings:</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Нажмите «Найти», чтобы увидеть, на какие рисунки откликается каждый нейрон.</source>
+        <translation>Press "Find" to see which drawings each unit responds to.</translation>
+    </message>
+    <message>
+        <source>не поднимает ни одной буквы</source>
+        <translation>raises no letter</translation>
+    </message>
+    <message>
+        <source>№%1
+%2 из %3</source>
+        <translation>#%1
+%2 of %3</translation>
+    </message>
+    <message>
+        <source>№%1
+молчит</source>
+        <translation>#%1
+silent</translation>
+    </message>
+    <message>
+        <source>%1: откликается на %2 из %3</source>
+        <translation>%1: responds to %2 of %3</translation>
+    </message>
+    <message>
+        <source>%1: не откликнулся ни на один рисунок</source>
+        <translation>%1: responded to no drawing</translation>
+    </message>
+    <message>
+        <source>№%1</source>
+        <translation>#%1</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,8 @@ std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &let
 
 std::vector<double> LetterSums(const TNetworkState &state)
 {
+    if (state.kind == TNetKind::Deep)
+        return state.letterScores.size() == state.letterOutputs.size() ? state.letterScores : std::vector<double>();
     std::vector<double> sums;
     const std::size_t inputs = state.inputs.size();
     if (state.kind != TNetKind::Whole || state.letterOutputs.empty() || inputs == 0

@@ -71,6 +71,6 @@ void SetLetterScale(TNetworkMaps &maps, TMapScale letterScale);
 std::vector<std::pair<int, double>> RankedOutputs(const std::vector<double> &letterOutputs);
 
 // Whole-glyph kind: each letter neuron's sum of inputs times weights, before
-// the sigmoid, summed as the neuron sums them; empty for the other kind or
-// without outputs.
+// the sigmoid, summed as the neuron sums them; deep kind: each letter's score
+// before softmax; empty for the pixel kind or without outputs.
 std::vector<double> LetterSums(const TNetworkState &state);

@@ -223,8 +223,10 @@ TNetworkState TDeepNetwork::State()
         return state;
     state.inputs.assign(presented_.begin(), presented_.end());
     const TDeepNet::TOutputs &outputs = net_.Read(presented_);
-    if (std::all_of(outputs.begin(), outputs.end(), [](float p) { return std::isfinite(p); }))
+    if (std::all_of(outputs.begin(), outputs.end(), [](float p) { return std::isfinite(p); })) {
         state.letterOutputs.assign(outputs.begin(), outputs.end());
+        state.letterScores.assign(net_.Last().logits.begin(), net_.Last().logits.end());
+    }
     return state;
 }
 

@@ -48,6 +48,9 @@ struct TNetworkState {
     // reads it, given last).
     std::vector<double> letterWeights;
     std::vector<double> inputs;
+    // Deep kind: each letter's score before softmax for the inputs presented
+    // last, letter k at k - 1; empty when the outputs are.
+    std::vector<double> letterScores;
     // Pixel kind: the sum of each neuron's weights, and every neuron's output
     // for the inputs presented last (empty when they fail), 1024 each.
     std::vector<double> weightSums;

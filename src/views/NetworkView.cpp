@@ -181,8 +181,9 @@ QSize TLetterBars::sizeHint() const
     return QSize(300, RowsTop + LetterCount * RowHeight + 4);
 }
 
-void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums)
+void TLetterBars::SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums, TNetKind kind)
 {
+    scores_ = kind == TNetKind::Deep;
     ranked_ = RankedOutputs(letterOutputs);
     sums_ = letterSums.size() == letterOutputs.size() ? letterSums : std::vector<double>();
     // The bars as a table a screen reader can read: every letter, the
@@ -215,7 +216,9 @@ QString TLetterBars::TopThree() const
     for (std::size_t i = 0; i < ranked_.size() && i < 3; ++i) {
         QString line = QStringLiteral("%1. %2 — %3").arg(i + 1).arg(letter(ranked_[i].first), OutputText(ranked_[i].second));
         if (!sums_.empty())
-            line += QCoreApplication::translate("TNetworkView", " (сумма %1)").arg(SumText(sumAt(i)));
+            line += (scores_ ? QCoreApplication::translate("TNetworkView", " (счёт %1)")
+                             : QCoreApplication::translate("TNetworkView", " (сумма %1)"))
+                        .arg(SumText(sumAt(i)));
         lines << line;
     }
     if (ranked_.size() > 1) {
@@ -223,7 +226,9 @@ QString TLetterBars::TopThree() const
         lines << (sums_.empty()
                       ? QCoreApplication::translate("TNetworkView", "Отрыв от второй: %1 п. п.")
                             .arg(DecimalText(100.0 * (ranked_[0].second - ranked_[1].second), 1))
-                      : QCoreApplication::translate("TNetworkView", "Отрыв от второй по сумме: %1").arg(DecimalText(sumAt(0) - sumAt(1), 2)));
+                      : (scores_ ? QCoreApplication::translate("TNetworkView", "Отрыв от второй по счёту: %1")
+                                 : QCoreApplication::translate("TNetworkView", "Отрыв от второй по сумме: %1"))
+                            .arg(DecimalText(sumAt(0) - sumAt(1), 2)));
     }
     return lines.join(u'\n');
 }
@@ -233,6 +238,7 @@ void TLetterBars::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawText(QRect(4, 0, width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      sums_.empty() ? QCoreApplication::translate("TNetworkView", "Выходы нейронов букв")
+                     : scores_     ? QCoreApplication::translate("TNetworkView", "Выходы (softmax); полоса — счёт буквы до softmax")
                                    : QCoreApplication::translate("TNetworkView", "Выходы нейронов букв; полоса — сумма до сигмоиды"));
     if (ranked_.empty()) {
         painter.drawText(QRect(4, 24, width() - 8, 18), Qt::AlignLeft, QCoreApplication::translate("TNetworkView", "нет ответа"));
@@ -412,7 +418,7 @@ void TNetworkView::SetState(const TNetworkState &state)
     }
     if (!deep)
         deepMaps_->SetMaps(TDeepLayerMaps());
-    bars_->SetOutputs(state.letterOutputs, LetterSums(state));
+    bars_->SetOutputs(state.letterOutputs, LetterSums(state), state.kind);
     // Set only when it changes: a new text lays the whole window out again.
     const QString heading = !state.exists ? QCoreApplication::translate("TNetworkView", "Сети нет.")
                             : state.kind == TNetKind::Deep

@@ -54,8 +54,10 @@ private:
 class TLetterBars : public QWidget {
 public:
     explicit TLetterBars(QWidget *parent = nullptr);
-    // letterSums empty when the network gives none.
-    void SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums = {});
+    // letterSums empty when the network gives none; for the deep kind they
+    // are its scores before softmax, and are called so.
+    void SetOutputs(const std::vector<double> &letterOutputs, const std::vector<double> &letterSums = {},
+                    TNetKind kind = TNetKind::Whole);
     // "А 91,2%, Л 30,1%, ..." for the first five, empty without outputs.
     QString TopFive() const;
     // The first three, one a line, then the lead of the first over the
@@ -71,6 +73,7 @@ private:
     double sumAt(std::size_t i) const;
     std::vector<std::pair<int, double>> ranked_;
     std::vector<double> sums_;
+    bool scores_ = false;
 };
 
 // The window "Что видит сеть": the maps, the letter outputs and the learning

@@ -11,6 +11,7 @@
 #include "teaching/Evaluation.h"
 #include "views/ConfusionView.h"
 #include "views/GuessField.h"
+#include "views/HiddenUnitsView.h"
 #include "views/LearningCurvesView.h"
 #include "views/LessonsController.h"
 #include "views/NetworkView.h"
@@ -152,6 +153,7 @@ void TViewsController::refresh()
         presentWindowGlyph();
     TLetterNetwork &network = host_.Session().Network();
     networkView_->SetState(network.State());
+    hiddenUnits_->SetNetwork(network);
     // During a run the weights change with every sample: the print waits
     // for its end, when the last refresh comes.
     if (!host_.Session().Teaching())
@@ -184,6 +186,8 @@ void TViewsController::NetworkReplaced()
     if (confusionView_)
         confusionView_->MarkOfAnotherNetwork();
     lessons_->NetworkReplaced();
+    if (hiddenUnits_)
+        hiddenUnits_->Forget();
     NetworkChanged();
 }
 
@@ -257,6 +261,8 @@ void TViewsController::ShowNetworkView()
         lessons_->Attach(*networkView_);
         followRunGuess(*networkView_->Curves()->GuessField());
         paint_->Attach(*networkView_);
+        hiddenUnits_ = new THiddenUnitsPage(host_, [this] { return TestFolder(); });
+        networkView_->AddPage(hiddenUnits_, QCoreApplication::translate("TViewsController", "Скрытый слой"));
         connect(networkView_->Pages(), &QTabWidget::currentChanged, this, [this] {
             if (showsDeepLayers())
                 NetworkChanged();

@@ -16,6 +16,7 @@
 class QMenu;
 class TGuessField;
 class TConfusionView;
+class THiddenUnitsPage;
 class TLessonsController;
 class TNetworkView;
 class TPaintController;
@@ -68,6 +69,8 @@ public:
     TRobustnessWindow *RobustnessWindow() const { return robustnessWindow_; }
     TSamplesWindow *SamplesWindow() const { return samplesWindow_; }
     TPupilsWindow *PupilsWindow() const { return pupilsWindow_; }
+    // The views window's page of the deep network's hidden units.
+    THiddenUnitsPage *HiddenUnits() const { return hiddenUnits_; }
     // "Почему эта буква?", the teaching step and the export of the weights.
     TLessonsController &Lessons() const { return *lessons_; }
     // Painting a letter neuron and the sheet of templates, on the page "Веса".
@@ -123,6 +126,7 @@ private:
     TRobustnessWindow *robustnessWindow_ = nullptr;
     TSamplesWindow *samplesWindow_ = nullptr;
     TPupilsWindow *pupilsWindow_ = nullptr;
+    THiddenUnitsPage *hiddenUnits_ = nullptr;
     TLessonsController *lessons_;
     TPaintController *paint_;
     // The current run's curve, its test folder included.

@@ -1,6 +1,7 @@
 #include "views/WeightsExport.h"
 
 #include "letters/Alphabet.h"
+#include "lessons/DeepExport.h"
 #include "lessons/ExportFile.h"
 #include "lessons/MapExport.h"
 #include "platform/Exception.h"
@@ -52,6 +53,13 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
     add(QCoreApplication::translate("Lessons", "Карта буквы в PNG…"), "ExportLetterMapItem", &TWeightsExport::ExportLetterMap);
     add(QCoreApplication::translate("Lessons", "Все 33 карты на одном листе PNG…"), "ExportSheetItem", &TWeightsExport::ExportSheet);
     add(QCoreApplication::translate("Lessons", "Веса в таблицу CSV…"), "ExportCsvItem", &TWeightsExport::ExportCsv);
+    // The maps of letters are offered only where a network has them.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const bool letterMaps = source_().first != TNetKind::Deep;
+        for (QAction *item : menu->actions())
+            if (item->objectName() != QLatin1String("ExportCsvItem"))
+                item->setEnabled(letterMaps);
+    });
     button_->setMenu(menu);
     button_->setToolTip(QCoreApplication::translate("Lessons", "Сохранить карты весов как рисунки или все веса как таблицу"));
 }
@@ -59,6 +67,12 @@ TWeightsExport::TWeightsExport(QWidget *parent, Source source)
 std::vector<TValueMap> TWeightsExport::maps() const
 {
     const auto [kind, weights] = source_();
+    // The deep network's weights belong to no letter's pixels: its first
+    // layer's filters are what the page shows of it.
+    if (kind == TNetKind::Deep && !weights.empty())
+        throw Exception(QCoreApplication::translate("MapExport", "У глубокой сети нет карт букв: её веса ведут не от точек "
+                                                                 "рисунка к буквам, а через слои. Сохраните их в таблицу CSV.")
+                            .toStdString());
     std::vector<TValueMap> result = LetterWeightMaps(kind, weights);
     if (result.empty())
         throw Exception(QCoreApplication::translate("MapExport", "Сеть не создана.").toStdString());
@@ -103,10 +117,10 @@ void TWeightsExport::ExportSheet()
 
 void TWeightsExport::ExportCsv()
 {
-    const std::vector<double> weights = source_().second;
+    const auto [kind, weights] = source_();
     if (weights.empty())
         throw Exception(QCoreApplication::translate("MapExport", "Сеть не создана.").toStdString());
     const QString file = askFile(CsvDialog, QCoreApplication::translate("Lessons", "веса"), QStringLiteral("csv"));
     if (!file.isEmpty())
-        write(file, WeightsCsv(weights).toUtf8());
+        write(file, (kind == TNetKind::Deep ? DeepWeightsCsv(weights) : WeightsCsv(weights)).toUtf8());
 }

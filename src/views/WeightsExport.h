@@ -35,7 +35,9 @@ public:
     // nothing when cancelled. Tests replace it.
     std::function<std::optional<int>()> AskLetter;
 
-    // The menu's three commands; each refuses when there is no network.
+    // The menu's three commands; each refuses when there is no network, and
+    // the two maps a network without letter maps (the deep one), whose CSV
+    // lists its parameters layer by layer.
     void ExportLetterMap();
     void ExportSheet();
     void ExportCsv();
