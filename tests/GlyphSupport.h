@@ -10,6 +10,16 @@ inline TBitmap MagnifyGlyph(const TBitmap &glyph, int width, int height, int vie
     return view;
 }
 
+// A white 32×32 glyph with the black box from (left, top) to (right, bottom),
+// the corner past it left out.
+inline TBitmap BoxGlyph(int left, int top, int right, int bottom)
+{
+    TBitmap glyph(32, 32);
+    glyph.FillRect(0, 0, 32, 32, clWhite);
+    glyph.FillRect(left, top, right, bottom, clBlack);
+    return glyph;
+}
+
 // A "Т" drawn with a pen of three pixels on a 32×32 glyph.
 inline TBitmap DrawnTe()
 {

@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "GlyphSupport.h"
 
 #include "glyph/Prepare.h"
 #include "lessons/LetterTemplates.h"
@@ -12,14 +13,6 @@
 
 namespace {
 
-TBitmap box(int left, int top, int right, int bottom)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(left, top, right, bottom, clBlack);
-    return glyph;
-}
-
 // A letter's average is the mean of its samples as prepared, each once; a
 // sample without ink is left out and counted, a file of no letter ignored.
 TEST(LetterTemplates, AveragesATinyFolderByLetter)
@@ -27,11 +20,11 @@ TEST(LetterTemplates, AveragesATinyFolderByLetter)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + "/";
-    const TBitmap wide = box(2, 12, 30, 18), tall = box(12, 2, 18, 30);
+    const TBitmap wide = BoxGlyph(2, 12, 30, 18), tall = BoxGlyph(12, 2, 18, 30);
     writeBmp(folder + "Ш_wide.bmp", wide);
     writeBmp(folder + "Ш_tall.bmp", tall);
     writeBmp(folder + "Щ_tall.bmp", tall);
-    writeBmp(folder + "Щ_white.bmp", box(0, 0, 0, 0));
+    writeBmp(folder + "Щ_white.bmp", BoxGlyph(0, 0, 0, 0));
     writeBmp(folder + "1_digit.bmp", wide);
 
     const TGlyphAverages averages = AverageTaughtGlyphs({folder});

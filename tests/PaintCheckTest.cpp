@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "GlyphSupport.h"
 
 #include "lessons/PaintCheck.h"
 #include "network/WholeNetwork.h"
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace {
-
-TBitmap box(int left, int top, int right, int bottom)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(left, top, right, bottom, clBlack);
-    return glyph;
-}
 
 // А weighs the arms of a wide bar for it, Б those of a tall one: prepared
 // (fitted and centred), a wide bar reads А and a tall one Б. With Б's map
@@ -47,7 +40,7 @@ protected:
 
     QTemporaryDir dir;
     QString folder;
-    const TBitmap wide = box(2, 13, 30, 19), tall = box(13, 2, 19, 30);
+    const TBitmap wide = BoxGlyph(2, 13, 30, 19), tall = BoxGlyph(13, 2, 19, 30);
     TWholeNetwork network;
     std::vector<double> taught;
 };

@@ -1,7 +1,7 @@
 #include "FileTestSupport.h"
+#include "GlyphSupport.h"
 #include "MainFormFixture.h"
 
-#include "GlyphSupport.h"
 #include "letters/Alphabet.h"
 #include "views/LessonViews.h"
 #include "views/NetworkView.h"
@@ -22,14 +22,6 @@
 
 namespace {
 
-TBitmap box(int left, int top, int right, int bottom)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(left, top, right, bottom, clBlack);
-    return glyph;
-}
-
 // The main window over a folder of its own: two taught samples of "Ш", a
 // test folder of one, and a whole-glyph network whose every weight is 0.
 class PaintViewTest : public MainFormTest {
@@ -42,9 +34,9 @@ protected:
         QDir().mkpath(root.filePath("test"));
         form->Session().Locations = TLocations(root.filePath("app"), root.filePath("data"));
         form->Session().SampleFolder = root.filePath("own/");
-        writeBmp(root.filePath("app/Images/Ш_1.bmp"), box(2, 12, 30, 18));
-        writeBmp(root.filePath("app/Images/Ш_2.bmp"), box(12, 2, 18, 30));
-        writeBmp(root.filePath("test/Ш_1.bmp"), box(2, 12, 30, 18));
+        writeBmp(root.filePath("app/Images/Ш_1.bmp"), BoxGlyph(2, 12, 30, 18));
+        writeBmp(root.filePath("app/Images/Ш_2.bmp"), BoxGlyph(12, 2, 18, 30));
+        writeBmp(root.filePath("test/Ш_1.bmp"), BoxGlyph(2, 12, 30, 18));
         form->Views().SetTestFolder(root.filePath("test/"));
         paint = &form->Views().Paint();
         form->SelectKind(TNetKind::Whole);
