@@ -167,7 +167,8 @@ TEST_F(EnglishInterfaceTest, StatusTextsAndNumbersAreEnglish)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     EXPECT_EQ(form->CreateNetLabel->text(), "Network size = 16785408 bytes.");
     EXPECT_EQ(form->NetworkText()->text(), "A neuron per pixel · not saved · passes: 0");
-    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 1551, 2.5, 0.986), "Teaching finished · 1551 samples in all in 2.5 s · right in the last pass 98.6%");
+    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 1551, 2.5, TPassRight{0.986, 1551}),
+              "Teaching finished · 1551 samples in all in 2.5 s · right in the last pass 98.6% of 1551");
     EXPECT_EQ(CountText(1, "file", "files", "files"), "1 file");
     EXPECT_EQ(CountText(2, "file", "files", "files"), "2 files");
 }

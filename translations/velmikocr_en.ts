@@ -862,6 +862,14 @@
 <context>
     <name>TLearningCurvesView</name>
     <message>
+        <source>из %1</source>
+        <translation>of %1</translation>
+    </message>
+    <message>
+        <source>верно в первом проходе, из пройденных</source>
+        <translation>right in the first pass, of those taught</translation>
+    </message>
+    <message>
         <source>кривые-обучения</source>
         <translation>learning-curves</translation>
     </message>
@@ -878,8 +886,10 @@
         <translation>Scale 0–100 %</translation>
     </message>
     <message>
-        <source>━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)</source>
-        <translation>━━ error (scale on the right)   ╌╌ right in the pass   ┈┈ right in the test (scale on the left, %)</translation>
+        <source>━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)
+○ первый проход: верно из образцов, пройденных к этой точке (из N)</source>
+        <translation>━━ error (scale on the right)   ╌╌ right in the pass   ┈┈ right in the test (scale on the left, %)
+○ first pass: right of the samples taught up to that point (of N)</translation>
     </message>
     <message>
         <source>Экспорт…</source>
@@ -919,20 +929,24 @@
     </message>
     <message>
         <source>ошибка: среднее (U − A)²
-верно в проходе: до обучения;
-  в проходе 0 — до начала обучения
+в проходе: верно до обучения образцу
+  из образцов, пройденных к точке (из);
+  0,1…0,9 — части первого прохода,
+  0 — до начала обучения
 прежние прогоны: сплошная — ошибка,
   штрихи — в проходе, точки — проверка
 
-проход  ошибка  в проходе  проверка
+проход  ошибка  в проходе      из  проверка
 </source>
         <translation>error: mean of (U − A)²
-right in the pass: before teaching;
-  at pass 0 before teaching starts
+this pass: right before being taught,
+  of the samples taught up to it (of);
+  0.1…0.9 are parts of the first pass,
+  0 is before teaching starts
 earlier runs: solid is the error,
   dashes the pass, dots the test
 
-  pass   error  this pass      test
+  pass   error  this pass      of      test
 </translation>
     </message>
 </context>
@@ -1828,8 +1842,8 @@ earlier runs: solid is the error,
         <translation>Pass %1 of %2 · samples: %3 in this pass, %4 in all</translation>
     </message>
     <message>
-        <source> · верно в прошлом проходе %1</source>
-        <translation> · right in the previous pass %1</translation>
+        <source> · верно в прошлом проходе %1 из %2</source>
+        <translation> · right in the previous pass %1 of %2</translation>
     </message>
     <message>
         <source>Обучение завершено · образцы не найдены</source>
@@ -1852,8 +1866,8 @@ earlier runs: solid is the error,
         <translation> · %1 samples in all in %2 s</translation>
     </message>
     <message>
-        <source> · верно в последнем проходе %1</source>
-        <translation> · right in the last pass %1</translation>
+        <source> · верно в последнем проходе %1 из %2</source>
+        <translation> · right in the last pass %1 of %2</translation>
     </message>
 </context>
 <context>
