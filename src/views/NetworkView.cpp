@@ -333,7 +333,18 @@ TNetworkView::TNetworkView(QWidget *parent)
     pages_->addTab(mapsPage, QCoreApplication::translate("TNetworkView", "Веса"));
     pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QCoreApplication::translate("TNetworkView", "Выходы"));
     pages_->addTab(curves_, QCoreApplication::translate("TNetworkView", "Обучение"));
-    auto *layout = new QVBoxLayout(this);
+    // The whole window scrolls, so that it can be as narrow as the room
+    // beside the main window on a small screen, never over its controls.
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("NetworkViewArea"));
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(area);
     layout->addWidget(heading_);
     answerNote_->setObjectName(QStringLiteral("NetworkViewAnswerNote"));
     answerNote_->setWordWrap(true);

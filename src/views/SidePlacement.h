@@ -22,15 +22,23 @@ struct TSidePlace {
 // on the screen. A place over the main window moves the main window aside
 // when both fit side by side (a remembered place that allows no such
 // arrangement gives way to a fresh one); when they cannot, the side window narrows
-// towards narrowest at the screen's left edge and the main window goes to
-// the right edge, so that the side window covers only the main window's left
-// part, never its "Действия" column. While other side windows are open the
-// main window stays where they left it, and the new one takes the side with
-// more room, narrowed towards narrowest. A place all but that of a window in
+// to the room left at the screen's left edge and the main window goes to the
+// right edge, so that a side window that can be that narrow (the views on a
+// 1024-pixel screen) covers none of it. One that cannot, or a room under 220
+// pixels, narrows to whole (the narrowest that shows a scrolling window's
+// content whole), narrowest or 220 and covers only the main window's left
+// part, never its "Действия" column. While other side windows
+// are open the main window stays where they left it, and the new one takes
+// the side with more room, narrowed likewise. A place all but that of a window in
 // open (their top left corners less than 24 pixels apart) is moved on, so
 // that no window hides another.
 TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
-                     const QList<QRect> &open);
+                     const QList<QRect> &open, int whole = 0);
+
+// The narrowest side shows its content at without scrolling, when all of it
+// lies in one scroll area that lets the window be narrower (the views); 0
+// otherwise, the window's minimum being that width.
+int SideContentWidth(const QWidget &side);
 
 // The settings key a side window's place is remembered under on a screen of
 // that size: a place chosen on a large monitor is not the one for a projector.
