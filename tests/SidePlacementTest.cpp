@@ -83,10 +83,10 @@ TEST(SidePlacementTest, ASideWindowOpensOnTheScreenBesideTheMainWindow)
 TEST_F(MainFormTest, TheViewsWindowLeavesTheMainWindowsControlsClearOnEachScreen)
 {
     form->NetworkViewItem->trigger();
-    QWidget *views = form->Views().NetworkView();
+    TNetworkView *views = form->Views().NetworkView();
     ASSERT_TRUE(views);
     const int narrowest = views->minimumSizeHint().width();
-    const int whole = SideContentWidth(*views);
+    const int whole = views->WholeWidth();
     EXPECT_GT(whole, narrowest) << "its pages scroll rather than widen it";
     const struct {
         const char *name;

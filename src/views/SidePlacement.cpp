@@ -91,20 +91,6 @@ QRect rectOfText(const QByteArray &text)
     return rect.width() > 0 && rect.height() > 0 ? rect : QRect();
 }
 
-} // namespace
-
-int SideContentWidth(const QWidget &side)
-{
-    const QLayout *layout = side.layout();
-    auto *area = layout && layout->count() == 1 ? qobject_cast<QScrollArea *>(layout->itemAt(0)->widget()) : nullptr;
-    if (!area || !area->widget())
-        return 0;
-    const QMargins margins = layout->contentsMargins();
-    return area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width() + margins.left()
-           + margins.right() + 2 * area->frameWidth();
-}
-
-namespace {
 
 QRect freeArea(const QWidget &main)
 {
@@ -183,17 +169,23 @@ QString SidePlaceKey(const QString &window, const QSize &screen)
     return QStringLiteral("%1@%2x%3").arg(window).arg(screen.width()).arg(screen.height());
 }
 
-void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size)
+void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole)
 {
     const QRect screen = freeArea(main);
-    const QRect remembered = rectOfText(TSettings().ViewGeometry(SidePlaceKey(windowName(side), screen.size())));
+    // The rule places frames: the side window's is taken to be as the main
+    // window's, title bar and borders, so that all of it is on the screen.
+    const QSize frame = (main.frameGeometry().size() - main.size()).expandedTo(QSize(0, 0));
+    QRect remembered = rectOfText(TSettings().ViewGeometry(SidePlaceKey(windowName(side), screen.size())));
+    if (remembered.isValid())
+        remembered.setSize(remembered.size() + frame);
     QList<QRect> open;
     for (QWidget *other : main.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (other != &side && other->isWindow() && other->isVisible())
-            open << QRect(other->pos(), other->size());
+            open << other->frameGeometry();
     const int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
-    const TSidePlace place = SidePlace(screen, main.frameGeometry(), size, narrowest, remembered, open, SideContentWidth(side));
-    side.resize(place.view.size());
+    const TSidePlace place = SidePlace(screen, main.frameGeometry(), size + frame, narrowest + frame.width(), remembered,
+                                       open, whole > 0 ? whole + frame.width() : 0);
+    side.resize(place.view.size() - frame);
     side.move(place.view.topLeft());
     if (place.main != main.pos())
         main.move(place.main);

@@ -35,11 +35,6 @@ struct TSidePlace {
 TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
                      const QList<QRect> &open, int whole = 0);
 
-// The narrowest side shows its content at without scrolling, when all of it
-// lies in one scroll area that lets the window be narrower (the views); 0
-// otherwise, the window's minimum being that width.
-int SideContentWidth(const QWidget &side);
-
 // The settings key a side window's place is remembered under on a screen of
 // that size: a place chosen on a large monitor is not the one for a projector.
 QString SidePlaceKey(const QString &window, const QSize &screen);
@@ -47,7 +42,10 @@ QString SidePlaceKey(const QString &window, const QSize &screen);
 // Places side (not yet shown) by SidePlace beside main at size, the main
 // window moving when the rule says so, and from then on remembers where side
 // is moved or resized to, under its object name and the screen's size.
-void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size);
+// whole: the narrowest side shows its content at without scrolling, when
+// it can be narrower (the views, whose pages scroll); 0 when its minimum is
+// that width.
+void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole = 0);
 
 // Shows window, restored when minimised, raised and active.
 void BringForward(QWidget &window);
