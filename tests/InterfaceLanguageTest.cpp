@@ -1,3 +1,4 @@
+#include "LanguageSupport.h"
 #include "MainFormFixture.h"
 
 #include "SampleLetterDialog.h"
@@ -172,3 +173,32 @@ TEST_F(EnglishInterfaceTest, StatusTextsAndNumbersAreEnglish)
     EXPECT_EQ(CountText(1, "file", "files", "files"), "1 file");
     EXPECT_EQ(CountText(2, "file", "files", "files"), "2 files");
 }
+
+namespace {
+
+// The English catalogue removed while the main window and its side windows
+// are open, as a run that speaks English ends: each window takes the change
+// of language it is sent and goes afterwards; the interface, numbers
+// included, speaks Russian again.
+TEST_F(MainFormTest, WindowsOpenWhenTheEnglishCatalogueGoesSurviveIt)
+{
+    {
+        const TSpokenLanguage english(QStringLiteral("en"));
+        ASSERT_EQ(InterfaceLanguage(), "en");
+        form->show();
+        form->NetworkViewItem->trigger();
+        form->GuideItem->trigger();
+        ASSERT_TRUE(form->Views().NetworkView());
+        ASSERT_TRUE(form->HelpWindow());
+        QCoreApplication::sendPostedEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(InterfaceLanguage(), "ru");
+    EXPECT_EQ(DecimalText(0.5, 1), "0,5");
+    form.reset();
+    about.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+} // namespace
