@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,6 +92,29 @@ QRect rectOfText(const QByteArray &text)
     return rect.width() > 0 && rect.height() > 0 ? rect : QRect();
 }
 
+
+// Puts side's content, laid out, into a scroll area of its own, so that the
+// window can be narrower than its content; gives the area, or none for a
+// window without a layout.
+QScrollArea *scrollContent(QWidget &side)
+{
+    QLayout *layout = side.layout();
+    if (!layout)
+        return nullptr;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("SideWindowContent"));
+    // Takes the layout and the widgets in it from side.
+    content->setLayout(layout);
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("SideWindowArea"));
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *window = new QVBoxLayout(&side);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(area);
+    return area;
+}
 
 QRect freeArea(const QWidget &main)
 {
@@ -182,7 +206,19 @@ void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole)
     for (QWidget *other : main.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (other != &side && other->isWindow() && other->isVisible())
             open << other->frameGeometry();
-    const int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
+    int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
+    // A window too wide for the room beside the main window on this screen,
+    // now or once it is filled, scrolls instead, rather than cover the main
+    // window's controls.
+    const int room = screen.width() - main.frameGeometry().width() - Gap - frame.width();
+    auto *area = side.findChild<QScrollArea *>(QStringLiteral("SideWindowArea"), Qt::FindDirectChildrenOnly);
+    const bool fixedWidth = side.minimumWidth() == side.maximumWidth();
+    if (whole == 0 && !area && !fixedWidth && std::max(narrowest, size.width()) > room && room >= Readable)
+        area = scrollContent(side);
+    if (whole == 0 && area) {
+        whole = area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width();
+        narrowest = side.minimumSizeHint().width();
+    }
     const TSidePlace place = SidePlace(screen, main.frameGeometry(), size + frame, narrowest + frame.width(), remembered,
                                        open, whole > 0 ? whole + frame.width() : 0);
     side.resize(place.view.size() - frame);

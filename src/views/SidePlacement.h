@@ -44,7 +44,9 @@ QString SidePlaceKey(const QString &window, const QSize &screen);
 // is moved or resized to, under its object name and the screen's size.
 // whole: the narrowest side shows its content at without scrolling, when
 // it can be narrower (the views, whose pages scroll); 0 when its minimum is
-// that width.
+// that width. A window whose minimum is wider than the room beside the main
+// window on this screen, where that room is of use, is given a scroll area
+// round its content, once, so that it narrows to the room.
 void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole = 0);
 
 // Shows window, restored when minimised, raised and active.
