@@ -1,3 +1,4 @@
+#include "LanguageSupport.h"
 #include "MainFormFixture.h"
 
 #include "glyph/Strokes.h"
@@ -199,18 +200,35 @@ TEST(OwnSampleTest, RefusalsWriteNothing)
     }
 }
 
+// Every share right says how many samples it is of, during a run and at
+// its end, in either language.
 TEST(TeachingStatusTest, TextsOfARun)
 {
-    TRunProgress progress{3, 20, 41, {}, 833};
-    EXPECT_EQ(RunProgressText(progress), "Проход 3 из 20 · образцов в этом проходе 41, всего 833");
-    progress.lastPassRight = 0.875;
-    EXPECT_EQ(RunProgressText(progress),
-              "Проход 3 из 20 · образцов в этом проходе 41, всего 833 · верно в прошлом проходе 87,5%");
-    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 7920, 3.21, 0.99),
-              "Обучение завершено · образцов всего 7920 за 3,2 с · верно в последнем проходе 99,0%");
-    EXPECT_EQ(RunEndText(TRunEnd::Stopped, 4, 1584, 0.5),
-              "Обучение остановлено на проходе 4 · образцов всего 1584 за 0,5 с");
-    EXPECT_EQ(RunEndText(TRunEnd::Failed, 1, 0, 0.0), "Обучение прервано на проходе 1 · образцов всего 0 за 0,0 с");
+    const struct {
+        const char *language, *starting, *passed, *completed, *stopped, *failed;
+    } rows[] = {
+        {"ru", "Проход 3 из 20 · образцов в этом проходе 41, всего 833",
+         "Проход 3 из 20 · образцов в этом проходе 41, всего 833 · верно в прошлом проходе 87,5% из 392",
+         "Обучение завершено · образцов всего 7920 за 3,2 с · верно в последнем проходе 99,0% из 396",
+         "Обучение остановлено на проходе 4 · образцов всего 1584 за 0,5 с",
+         "Обучение прервано на проходе 1 · образцов всего 0 за 0,0 с"},
+        {"en", "Pass 3 of 20 · samples: 41 in this pass, 833 in all",
+         "Pass 3 of 20 · samples: 41 in this pass, 833 in all · right in the previous pass 87.5% of 392",
+         "Teaching finished · 7920 samples in all in 3.2 s · right in the last pass 99.0% of 396",
+         "Teaching stopped at pass 4 · 1584 samples in all in 0.5 s",
+         "Teaching interrupted at pass 1 · 0 samples in all in 0.0 s"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        const TSpokenLanguage spoken(QString::fromLatin1(row.language));
+        TRunProgress progress{3, 20, 41, {}, 833};
+        EXPECT_EQ(RunProgressText(progress), row.starting);
+        progress.lastPassRight = TPassRight{0.875, 392};
+        EXPECT_EQ(RunProgressText(progress), row.passed);
+        EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 7920, 3.21, TPassRight{0.99, 396}), row.completed);
+        EXPECT_EQ(RunEndText(TRunEnd::Stopped, 4, 1584, 0.5), row.stopped);
+        EXPECT_EQ(RunEndText(TRunEnd::Failed, 1, 0, 0.0), row.failed);
+    }
 }
 
 // A run that found no sample teaches nothing, as the classic run does, and

@@ -1,3 +1,4 @@
+#include "LanguageSupport.h"
 #include "MainFormFixture.h"
 
 #include "SampleLetterDialog.h"
@@ -167,7 +168,37 @@ TEST_F(EnglishInterfaceTest, StatusTextsAndNumbersAreEnglish)
     QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
     EXPECT_EQ(form->CreateNetLabel->text(), "Network size = 16785408 bytes.");
     EXPECT_EQ(form->NetworkText()->text(), "A neuron per pixel · not saved · passes: 0");
-    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 1551, 2.5, 0.986), "Teaching finished · 1551 samples in all in 2.5 s · right in the last pass 98.6%");
+    EXPECT_EQ(RunEndText(TRunEnd::Completed, 20, 1551, 2.5, TPassRight{0.986, 1551}),
+              "Teaching finished · 1551 samples in all in 2.5 s · right in the last pass 98.6% of 1551");
     EXPECT_EQ(CountText(1, "file", "files", "files"), "1 file");
     EXPECT_EQ(CountText(2, "file", "files", "files"), "2 files");
 }
+
+namespace {
+
+// The English catalogue removed while the main window and its side windows
+// are open, as a run that speaks English ends: each window takes the change
+// of language it is sent and goes afterwards; the interface, numbers
+// included, speaks Russian again.
+TEST_F(MainFormTest, WindowsOpenWhenTheEnglishCatalogueGoesSurviveIt)
+{
+    {
+        const TSpokenLanguage english(QStringLiteral("en"));
+        ASSERT_EQ(InterfaceLanguage(), "en");
+        form->show();
+        form->NetworkViewItem->trigger();
+        form->GuideItem->trigger();
+        ASSERT_TRUE(form->Views().NetworkView());
+        ASSERT_TRUE(form->HelpWindow());
+        QCoreApplication::sendPostedEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(InterfaceLanguage(), "ru");
+    EXPECT_EQ(DecimalText(0.5, 1), "0,5");
+    form.reset();
+    about.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+} // namespace

@@ -5,9 +5,12 @@
 #include "network/Neuron.h"
 #include "views/LearningCurvesView.h"
 
+#include "LanguageSupport.h"
 #include "MapSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScatterSeries>
 
 #include <gtest/gtest.h>
 
@@ -127,13 +130,61 @@ TEST(LearningCurvesViewTest, DashesStandWhereTheCsvHasNoFigure)
     for (int i = 0; i < int(points.size()); ++i) {
         const QStringList cells = rows[i].split(u',');
         const QStringList shown = TLearningCurvesView::FiguresLine(points[i]).split(u' ', Qt::SkipEmptyParts);
-        ASSERT_EQ(shown.size(), 4) << i;
-        for (int column = 1; column < 4; ++column) {
-            EXPECT_EQ(shown[column].trimmed() == "—", cells[column + 1].isEmpty()) << i << ' ' << column;
+        ASSERT_EQ(shown.size(), 5) << i;
+        // The count a share right is of stands after it, and is never a dash.
+        EXPECT_EQ(shown[3].trimmed(), QString::number(points[i].figures.known)) << i;
+        for (const auto &[column, cell] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{4, 4}}) {
+            EXPECT_EQ(shown[column].trimmed() == "—", cells[cell].isEmpty()) << i << ' ' << column;
             dashes += shown[column].trimmed() == "—";
         }
     }
     EXPECT_GT(dashes, 0);
+}
+
+// A share right of the first few samples of the first pass can be 100 % for
+// a network that knows nothing: its points are drawn apart, hollow, and say
+// what they are of while the chart shows the first pass, in either
+// language; once the chart spans later passes the counts give way.
+TEST(LearningCurvesViewTest, FirstPassPointsSayHowManySamplesTheyAreOf)
+{
+    TTaught right;
+    right.known = true;
+    right.squaredError = 0.5;
+    right.answerBefore = 1;
+    TLearningCurve curve;
+    curve.PassStarted(1, 20);
+    curve.SetStart(20, 0, std::nullopt);
+    for (int i = 0; i < 4; ++i)
+        curve.SampleTaught(right, 1);
+    const struct {
+        const char *language;
+        QStringList labels;
+        const char *legend;
+    } rows[] = {
+        {"ru", {"из 2", "из 4"}, "○ первый проход: верно из образцов, пройденных к этой точке (из N)"},
+        {"en", {"of 2", "of 4"}, "○ first pass: right of the samples taught up to that point (of N)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        const TSpokenLanguage spoken(QString::fromLatin1(row.language));
+        TLearningCurvesView view;
+        view.resize(490, 700);
+        view.SetCurve(curve);
+        EXPECT_EQ(view.FirstPassPoints()->points(), (QList<QPointF>{{0.1, 100.0}, {0.2, 100.0}}));
+        EXPECT_EQ(view.FirstPassPoints()->brush().color(), QColor(Qt::white));
+        EXPECT_EQ(view.FirstPassLabels(), row.labels);
+        EXPECT_TRUE(view.findChild<QLabel *>("CurveLegend")->text().contains(row.legend));
+
+        TLearningCurve later = curve;
+        for (int i = 0; i < 16; ++i)
+            later.SampleTaught(right, 1);
+        later.PassEnded(std::nullopt);
+        later.PassStarted(2);
+        later.SampleTaught(right, 1);
+        view.SetCurve(later);
+        EXPECT_EQ(view.FirstPassPoints()->points().size(), 9);
+        EXPECT_EQ(view.FirstPassLabels(), QStringList());
+    }
 }
 
 } // namespace

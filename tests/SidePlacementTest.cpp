@@ -75,6 +75,52 @@ TEST(SidePlacementTest, ASideWindowOpensOnTheScreenBesideTheMainWindow)
     }
 }
 
+// The views window as the program makes it, on the screens a lesson meets,
+// the main window where it first opens (centred): beside the main window
+// whenever the room left is of use, narrowed to it on a 1024-pixel screen, so
+// that none of the main window's controls is covered; where no room is left,
+// as wide as shows its pages whole, clear of the "Действия" column.
+TEST_F(MainFormTest, TheViewsWindowLeavesTheMainWindowsControlsClearOnEachScreen)
+{
+    form->NetworkViewItem->trigger();
+    TNetworkView *views = form->Views().NetworkView();
+    ASSERT_TRUE(views);
+    const int narrowest = views->minimumSizeHint().width();
+    const int whole = views->WholeWidth();
+    EXPECT_GT(whole, narrowest) << "its pages scroll rather than widen it";
+    const struct {
+        const char *name;
+        QRect screen, main;
+        QRect view;
+        QPoint main2;
+        bool covers;
+    } rows[] = {
+        {"1024x768", {0, 0, 1024, 768}, {123, 63, 777, 642}, {0, 48, 239, 720}, {247, 63}, false},
+        {"1280x800", {0, 0, 1280, 800}, {251, 79, 777, 642}, {790, 79, 490, 720}, {5, 79}, false},
+        {"1920x1080", {0, 0, 1920, 1080}, {571, 219, 777, 642}, {1356, 219, 490, 720}, {571, 219}, false},
+        {"800x600", {0, 0, 800, 600}, {11, 0, 777, 600}, {0, 0, std::max(whole, 220), 600}, {23, 0}, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TSidePlace place =
+            SidePlace(row.screen, row.main, TNetworkView::OpeningSize(row.screen.size()), narrowest, {}, {}, whole);
+        EXPECT_EQ(place.view, row.view);
+        EXPECT_EQ(place.main, row.main2);
+        const QRect mainNow(place.main, row.main.size());
+        EXPECT_TRUE(row.screen.contains(place.view));
+        EXPECT_TRUE(row.screen.contains(mainNow));
+        EXPECT_EQ(place.view.intersects(mainNow), row.covers);
+        // The "Действия" column begins 520 pixels into the main window.
+        if (row.covers)
+            EXPECT_LT(place.view.right(), mainNow.left() + 520);
+        EXPECT_GE(place.view.width(), narrowest);
+    }
+    // The window takes the narrow place as given.
+    views->hide();
+    views->resize(239, 700);
+    EXPECT_EQ(views->width(), 239);
+}
+
 // A place is remembered for the screen it was chosen on; another screen's
 // size starts afresh, and two windows never open on each other.
 TEST(SidePlacementTest, PlacesAreRememberedPerScreenSize)

@@ -1,3 +1,4 @@
+#include "LanguageSupport.h"
 #include "MainFormFixture.h"
 #include "NetSnapshot.h"
 
@@ -8,6 +9,9 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/BitBtn.h"
 #include "teaching/SampleTeaching.h"
+#include "views/LearningCurvesView.h"
+#include "views/NetworkView.h"
+#include "views/ViewsController.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +19,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -175,6 +182,57 @@ TEST_F(TeachingFormTest, StatusBarSaysWhatTheRunIsDoingAndHowItEnded)
     EXPECT_TRUE(form->StatusText()->text().startsWith("Обучение остановлено на проходе 1 · образцов всего 3 за "))
         << form->StatusText()->text().toStdString();
 }
+
+// Each share right a run shows says how many samples it is of, in the status
+// bar during and after the run and at the chart's first-pass points, in
+// either language.
+class RunTextsTest : public TeachingFormTest, public testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        spoken.emplace(QString::fromLatin1(GetParam()));
+        TeachingFormTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TeachingFormTest::TearDown();
+        form.reset();
+        spoken.reset();
+    }
+    std::optional<TSpokenLanguage> spoken;
+};
+
+TEST_P(RunTextsTest, SharesRightSayWhatTheyAreOf)
+{
+    const bool english = QString::fromLatin1(GetParam()) == "en";
+    addSamples("АБВ");
+    form->NetworkViewItem->trigger();
+    TLearningCurvesView *curves = form->Views().NetworkView()->Curves();
+    QStringList firstPass;
+    QString during;
+    at(2, [&] {
+        form->Views().Flush();
+        firstPass = curves->FirstPassLabels();
+    });
+    at(5, [&] { during = form->StatusText()->text(); });
+    teach("3");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const QString one = english ? "of 1" : "из 1", two = english ? "of 2" : "из 2";
+    EXPECT_EQ(firstPass, (QStringList{one, one, one, two, two, two}));
+    const QRegularExpression duringText(english ? R"(^Pass 2 of 3 · samples: \d in this pass, \d in all · right in the previous pass \d+\.\d% of 3$)"
+                                                : R"(^Проход 2 из 3 · образцов в этом проходе \d, всего \d · верно в прошлом проходе \d+,\d% из 3$)");
+    EXPECT_TRUE(duringText.match(during).hasMatch()) << during.toStdString();
+    const QRegularExpression endText(english ? R"(^Teaching finished · 9 samples in all in \d+\.\d s · right in the last pass \d+\.\d% of 3( · .*)?$)"
+                                             : R"(^Обучение завершено · образцов всего 9 за \d+,\d с · верно в последнем проходе \d+,\d% из 3( · .*)?$)");
+    const QString end = form->StatusText()->text();
+    EXPECT_TRUE(endText.match(end).hasMatch()) << end.toStdString();
+    // Past the first pass the points stay hollow, their counts in the figures.
+    form->Views().Flush();
+    EXPECT_EQ(curves->FirstPassPoints()->points().size(), 9);
+    EXPECT_EQ(curves->FirstPassLabels(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RunTextsTest, testing::Values("ru", "en"));
 
 TEST_F(TeachingFormTest, StopInASinglePassRunIsClearedByTheNextRun)
 {

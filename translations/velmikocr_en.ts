@@ -1006,6 +1006,42 @@
 <context>
     <name>TLearningCurvesView</name>
     <message>
+        <source>ошибка: среднее (U − A)²
+в проходе: верно до обучения образцу
+  из образцов, пройденных к точке (из);
+  0,1…0,9 — части первого прохода,
+  0 — до начала обучения
+прежние прогоны: сплошная — ошибка,
+  штрихи — в проходе, точки — проверка
+
+проход  ошибка  в проходе      из  проверка
+</source>
+        <translation>error: mean of (U − A)²
+this pass: right before being taught,
+  of the samples taught up to it (of);
+  0.1…0.9 are parts of the first pass,
+  0 is before teaching starts
+earlier runs: solid is the error,
+  dashes the pass, dots the test
+
+  pass   error  this pass      of      test
+</translation>
+    </message>
+    <message>
+        <source>из %1</source>
+        <translation>of %1</translation>
+    </message>
+    <message>
+        <source>верно в первом проходе, из пройденных</source>
+        <translation>right in the first pass, of those taught</translation>
+    </message>
+    <message>
+        <source>━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)
+○ первый проход: верно из образцов, пройденных к этой точке (из N)</source>
+        <translation>━━ error (scale on the right)   ╌╌ right in the pass   ┈┈ right in the test (scale on the left, %)
+○ first pass: right of the samples taught up to that point (of N)</translation>
+    </message>
+    <message>
         <source>к следующему обучению, например: к 5-му проходу верно больше 90 %</source>
         <translation>for the next run, for example: above 90 % right by pass 5</translation>
     </message>
@@ -1995,6 +2031,14 @@ earlier runs: solid is the error,
 </context>
 <context>
     <name>TeachingStatus</name>
+    <message>
+        <source> · верно в последнем проходе %1 из %2</source>
+        <translation> · right in the last pass %1 of %2</translation>
+    </message>
+    <message>
+        <source> · верно в прошлом проходе %1 из %2</source>
+        <translation> · right in the previous pass %1 of %2</translation>
+    </message>
     <message>
         <source>Проход %1 из %2 · образцов в этом проходе %3, всего %4</source>
         <translation>Pass %1 of %2 · samples: %3 in this pass, %4 in all</translation>

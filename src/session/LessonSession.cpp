@@ -311,7 +311,7 @@ public:
         session_.record_.PassTaught();
         emit session_.recordChanged();
         if (known_ > 0)
-            progress_.lastPassRight = double(right_) / known_;
+            progress_.lastPassRight = TPassRight{double(right_) / known_, known_};
         emit session_.passEnded();
         view_.PassEnded(pass);
     }

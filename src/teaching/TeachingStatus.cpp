@@ -13,11 +13,13 @@ QString RunProgressText(const TRunProgress &progress)
                        .arg(progress.samples)
                        .arg(progress.total);
     if (progress.lastPassRight)
-        text += QCoreApplication::translate("TeachingStatus", " · верно в прошлом проходе %1").arg(PercentText(*progress.lastPassRight));
+        text += QCoreApplication::translate("TeachingStatus", " · верно в прошлом проходе %1 из %2")
+                    .arg(PercentText(progress.lastPassRight->share))
+                    .arg(progress.lastPassRight->outOf);
     return text;
 }
 
-QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::optional<double> lastPassRight)
+QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::optional<TPassRight> lastPassRight)
 {
     // A run over folders that hold no sample teaches nothing, as the classic
     // run does, but says so.
@@ -37,6 +39,8 @@ QString RunEndText(TRunEnd end, int pass, int samples, double seconds, std::opti
     }
     text += QCoreApplication::translate("TeachingStatus", " · образцов всего %1 за %2 с").arg(samples).arg(DecimalText(seconds, 1));
     if (lastPassRight)
-        text += QCoreApplication::translate("TeachingStatus", " · верно в последнем проходе %1").arg(PercentText(*lastPassRight));
+        text += QCoreApplication::translate("TeachingStatus", " · верно в последнем проходе %1 из %2")
+                    .arg(PercentText(lastPassRight->share))
+                    .arg(lastPassRight->outOf);
     return text;
 }

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -24,6 +25,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -134,11 +136,13 @@ double roundUp(double value)
     return 10.0 * power;
 }
 
-// The legend's words: which line is which, on which axis.
+// The legend's words: which line is which, on which axis, and what the
+// first pass's shares are of.
 QString legendText()
 {
     return QCoreApplication::translate("TLearningCurvesView",
-                                       "━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)");
+                                       "━━ ошибка (шкала справа)   ╌╌ верно в проходе   ┈┈ верно на проверке (шкала слева, %)\n"
+                                       "○ первый проход: верно из образцов, пройденных к этой точке (из N)");
 }
 
 } // namespace
@@ -149,6 +153,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       errorSeries_(new QLineSeries),
       taughtSeries_(new QLineSeries),
       testSeries_(new QLineSeries),
+      firstPassPoints_(new QScatterSeries),
       passAxis_(new QValueAxis),
       errorAxis_(new QValueAxis),
       shareAxis_(new QValueAxis),
@@ -164,12 +169,17 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     errorSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "ошибка"));
     taughtSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно в проходе"));
     testSeries_->setName(QCoreApplication::translate("TLearningCurvesView", "верно на проверке"));
+    firstPassPoints_->setName(QCoreApplication::translate("TLearningCurvesView", "верно в первом проходе, из пройденных"));
+    firstPassPoints_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    firstPassPoints_->setMarkerSize(10.0);
+    firstPassPoints_->setBrush(Qt::white);
     QChart *chart = chartView_->chart();
     chart->setTitle(QCoreApplication::translate("TLearningCurvesView", "Обучение по проходам"));
     chart->setLocale(NumberLocale());
     chart->setLocalizeNumbers(true);
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_})
         chart->addSeries(series);
+    chart->addSeries(firstPassPoints_);
     passAxis_->setTitleText(QCoreApplication::translate("TLearningCurvesView", "проход"));
     passAxis_->setTickType(QValueAxis::TicksDynamic);
     passAxis_->setTickAnchor(0.0);
@@ -187,6 +197,9 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     errorSeries_->attachAxis(errorAxis_);
     taughtSeries_->attachAxis(shareAxis_);
     testSeries_->attachAxis(shareAxis_);
+    firstPassPoints_->attachAxis(shareAxis_);
+    firstPassPoints_->attachAxis(passAxis_);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeFirstPassLabels(); });
     for (QLineSeries *series : {errorSeries_, taughtSeries_, testSeries_}) {
         series->attachAxis(passAxis_);
         series->setPointsVisible(true);
@@ -388,8 +401,14 @@ void TLearningCurvesView::showRuns()
     passAxis_->setRange(0.0, end);
     passAxis_->setTickInterval(end <= 1.0 ? 0.1 : std::ceil(end / 10.0));
     passAxis_->setLabelFormat(end <= 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
-    if (fullScale_->isChecked() || seen.low > seen.high) {
-        errorAxis_->setRange(0.0, std::max(1.0, seen.top));
+    fitShareAxis(seen.low, seen.high, seen.top);
+    showFirstPass(shown);
+}
+
+void TLearningCurvesView::fitShareAxis(double low, double high, double top)
+{
+    if (fullScale_->isChecked() || low > high) {
+        errorAxis_->setRange(0.0, std::max(1.0, top));
         shareAxis_->setRange(0.0, 100.0);
         shareAxis_->setTickInterval(20.0);
         shareAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -398,29 +417,89 @@ void TLearningCurvesView::showRuns()
     // Fitted to the lines shown, so that runs that differ by a few percent
     // stand apart: shares in whole fives (tenths when they span less), the
     // error from 0 to a round figure above its greatest.
-    errorAxis_->setRange(0.0, roundUp(seen.top));
-    const double step = seen.high - seen.low < 2.0 ? 0.5 : 5.0;
-    double low = std::max(0.0, std::floor(seen.low / step) * step);
-    double high = std::min(100.0, std::ceil(seen.high / step) * step);
-    if (high - low < step) {
-        high = std::min(100.0, low + step);
-        low = std::max(0.0, high - step);
+    errorAxis_->setRange(0.0, roundUp(top));
+    const double step = high - low < 2.0 ? 0.5 : 5.0;
+    double from = std::max(0.0, std::floor(low / step) * step);
+    double to = std::min(100.0, std::ceil(high / step) * step);
+    if (to - from < step) {
+        to = std::min(100.0, from + step);
+        from = std::max(0.0, to - step);
     }
-    shareAxis_->setRange(low, high);
+    shareAxis_->setRange(from, to);
     // Ticks at round figures, so that each label is its tick's value.
-    const double span = high - low;
+    const double span = to - from;
     const double interval = span <= 2.0 ? 0.5 : span <= 10.0 ? 2.0 : span <= 30.0 ? 5.0 : span <= 60.0 ? 10.0 : 20.0;
     shareAxis_->setTickInterval(interval);
     shareAxis_->setLabelFormat(interval < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 
+void TLearningCurvesView::showFirstPass(bool shown)
+{
+    // A share of the first few samples can be 100 % for a network that has
+    // learnt nothing: each tenth's point is hollow and, while the chart
+    // spans the first pass alone, says how many samples it is of.
+    QList<QPointF> points;
+    QStringList counts;
+    if (shown)
+        for (const TCurvePoint &point : curve_.InPassPoints())
+            if (const std::optional<double> accuracy = point.figures.AccuracyFigure()) {
+                points.append(QPointF(point.at, 100.0 * *accuracy));
+                counts << QCoreApplication::translate("TLearningCurvesView", "из %1").arg(point.figures.known);
+            }
+    firstPassPoints_->replace(points);
+    firstPassPoints_->setPen(QPen(runColour(runs_.Runs().last().number), 2.0));
+    while (firstPassLabels_.size() > counts.size())
+        delete firstPassLabels_.takeLast();
+    QFont font = chartView_->font();
+    font.setPixelSize(10);
+    while (firstPassLabels_.size() < counts.size()) {
+        auto *label = new QGraphicsSimpleTextItem(chartView_->chart());
+        label->setFont(font);
+        label->setZValue(10.0);
+        firstPassLabels_.append(label);
+    }
+    const bool labelled = passAxis_->max() <= 1.0;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        firstPassLabels_[i]->setText(counts[i]);
+        firstPassLabels_[i]->setBrush(runColour(runs_.Runs().last().number).darker(130));
+        firstPassLabels_[i]->setVisible(labelled);
+    }
+    placeFirstPassLabels();
+}
+
+void TLearningCurvesView::placeFirstPassLabels()
+{
+    // Above and below their points by turns, so that neighbours' counts do
+    // not run into each other on a narrow plot.
+    const QList<QPointF> points = firstPassPoints_->points();
+    QChart *chart = chartView_->chart();
+    for (qsizetype i = 0; i < firstPassLabels_.size() && i < points.size(); ++i) {
+        QGraphicsSimpleTextItem *label = firstPassLabels_[i];
+        const QPointF at = chart->mapToPosition(points[i], firstPassPoints_);
+        const QRectF box = label->boundingRect();
+        const double y = i % 2 == 0 ? at.y() - box.height() - 6.0 : at.y() + 6.0;
+        label->setPos(at.x() - box.width() / 2.0, y);
+    }
+}
+
+QStringList TLearningCurvesView::FirstPassLabels() const
+{
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem *label : firstPassLabels_)
+        if (label->isVisible())
+            texts << label->text();
+    return texts;
+}
+
 QString TLearningCurvesView::FiguresHeader()
 {
-    // The last line heads the columns of FiguresLine: 6, 6, 9 and 8 wide.
+    // The last line heads the columns of FiguresLine: 6, 6, 9, 6 and 8 wide.
     return QCoreApplication::translate("TLearningCurvesView",
-                                       "ошибка: среднее (U − A)²\nверно в проходе: до обучения;\n  в проходе 0 — до начала обучения\n"
+                                       "ошибка: среднее (U − A)²\nв проходе: верно до обучения образцу\n"
+                                       "  из образцов, пройденных к точке (из);\n  0,1…0,9 — части первого прохода,\n"
+                                       "  0 — до начала обучения\n"
                                        "прежние прогоны: сплошная — ошибка,\n  штрихи — в проходе, точки — проверка\n\n"
-                                       "проход  ошибка  в проходе  проверка\n");
+                                       "проход  ошибка  в проходе      из  проверка\n");
 }
 
 QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
@@ -428,10 +507,11 @@ QString TLearningCurvesView::FiguresLine(const TCurvePoint &point)
     const TPassFigures &figures = point.figures;
     // Each figure ends under the end of its heading.
     const bool whole = point.at == std::floor(point.at);
-    return QStringLiteral("%1  %2  %3  %4\n")
+    return QStringLiteral("%1  %2  %3  %4  %5\n")
         .arg(whole ? QString::number(qint64(point.at)) : DecimalText(point.at, 1), 6)
         .arg(figures.ErrorFigure() ? DecimalText(*figures.ErrorFigure(), 4) : QStringLiteral("—"), 6)
         .arg(figures.AccuracyFigure() ? PercentText(*figures.AccuracyFigure()) : QStringLiteral("—"), 9)
+        .arg(figures.known, 6)
         .arg(figures.testAccuracy ? PercentText(*figures.testAccuracy) : QStringLiteral("—"), 8);
 }
 
@@ -467,7 +547,8 @@ QImage TLearningCurvesView::ExportPicture() const
     for (const TKeptRun &run : runs)
         if (run.shown)
             shown << &run;
-    QImage picture(Width, ChartHeight + Margin + RowHeight * (int(shown.size()) + 1) + Margin, QImage::Format_RGB32);
+    const int legendRows = int(legendText().count(u'\n')) + 1;
+    QImage picture(Width, ChartHeight + Margin + RowHeight * (int(shown.size()) + legendRows) + Margin, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -494,10 +575,19 @@ QImage TLearningCurvesView::ExportPicture() const
             axes.insert(axis, to);
         }
         for (QAbstractSeries *series : chart->series()) {
-            auto *from = static_cast<QLineSeries *>(series);
-            auto *to = new QLineSeries;
+            auto *from = static_cast<QXYSeries *>(series);
+            QXYSeries *to = nullptr;
+            if (auto *points = qobject_cast<QScatterSeries *>(series)) {
+                auto *scatter = new QScatterSeries;
+                scatter->setMarkerShape(points->markerShape());
+                scatter->setMarkerSize(points->markerSize());
+                to = scatter;
+            } else {
+                to = new QLineSeries;
+            }
             to->replace(from->points());
             to->setPen(from->pen());
+            to->setBrush(from->brush());
             to->setPointsVisible(from->pointsVisible());
             copy->addSeries(to);
             for (QAbstractAxis *axis : from->attachedAxes())
@@ -514,7 +604,8 @@ QImage TLearningCurvesView::ExportPicture() const
     painter.setFont(font);
     painter.setPen(Qt::black);
     int y = ChartHeight + Margin;
-    painter.drawText(QRect(Margin, y, Width - 2 * Margin, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, legendText());
+    painter.drawText(QRect(Margin, y, Width - 2 * Margin, RowHeight * legendRows), Qt::AlignLeft | Qt::AlignVCenter, legendText());
+    y += RowHeight * (legendRows - 1);
     for (const TKeptRun *run : std::as_const(shown)) {
         y += RowHeight;
         painter.fillRect(QRect(Margin, y + 6, 28, RowHeight - 12), runColour(run->number));

@@ -10,11 +10,13 @@
 
 class QChartView;
 class QCheckBox;
+class QGraphicsSimpleTextItem;
 class QImage;
 class QLabel;
 class QLineSeries;
 class QListWidget;
 class QPushButton;
+class QScatterSeries;
 class QScrollArea;
 class QValueAxis;
 class TGuessField;
@@ -59,12 +61,23 @@ public:
     // guess it took.
     TGuessField *GuessField() const { return guessField_; }
     QListWidget *RunList() const { return runList_; }
+    // The current run's shares right at the tenths of its first pass, drawn
+    // hollow: each is of the samples taught up to it, few at first.
+    QScatterSeries *FirstPassPoints() const { return firstPassPoints_; }
+    // The counts written beside those points ("из 229"), while the chart
+    // spans the first pass alone; empty otherwise.
+    QStringList FirstPassLabels() const;
 
 private:
     void ExportClick();
     // The chart and the list again, from runs_.
     void showRuns();
     void fillList();
+    // The share axis fitted to the lines seen, or the whole scale.
+    void fitShareAxis(double low, double high, double top);
+    // The first pass's points and their counts, at their places on the plot.
+    void showFirstPass(bool shown);
+    void placeFirstPassLabels();
     TLearningCurve curve_;
     TRunHistory runs_;
     QChartView *chartView_;
@@ -73,6 +86,9 @@ private:
     QLineSeries *testSeries_;
     // Three for each earlier run shown: error, right in teaching, on the test.
     QList<QLineSeries *> earlierSeries_;
+    QScatterSeries *firstPassPoints_;
+    // One for each of firstPassPoints_, in order.
+    QList<QGraphicsSimpleTextItem *> firstPassLabels_;
     QValueAxis *passAxis_;
     QValueAxis *errorAxis_;
     // The shares right, in percent.

@@ -25,6 +25,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QHBoxLayout>
@@ -336,9 +337,11 @@ TNetworkView::TNetworkView(QWidget *parent)
     mapsBox_->addWidget(deepMaps_);
     deepMaps_->hide();
     mapsLayout->addWidget(scrolled(mapsBox, QStringLiteral("MapsArea")), 1);
-    pages_->addTab(mapsPage, QCoreApplication::translate("TNetworkView", "Веса"));
+    // Every page scrolls, so that the window can be as narrow as the room
+    // beside the main window on a small screen, never over its controls.
+    pages_->addTab(scrolled(mapsPage, QStringLiteral("WeightsPageArea")), QCoreApplication::translate("TNetworkView", "Веса"));
     pages_->addTab(scrolled(bars_, QStringLiteral("BarsArea")), QCoreApplication::translate("TNetworkView", "Выходы"));
-    pages_->addTab(curves_, QCoreApplication::translate("TNetworkView", "Обучение"));
+    pages_->addTab(scrolled(curves_, QStringLiteral("CurvesArea")), QCoreApplication::translate("TNetworkView", "Обучение"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     answerNote_->setObjectName(QStringLiteral("NetworkViewAnswerNote"));
@@ -381,6 +384,19 @@ void TNetworkView::AddMapsPanel(QWidget *panel)
 void TNetworkView::ShowPage(int page)
 {
     pages_->setCurrentIndex(page);
+}
+
+int TNetworkView::WholeWidth() const
+{
+    int widest = 0;
+    for (int i = 0; i < pages_->count(); ++i) {
+        const auto *area = qobject_cast<const QScrollArea *>(pages_->widget(i));
+        const QWidget *page = area && area->widget() ? area->widget() : pages_->widget(i);
+        widest = std::max(widest, page->minimumSizeHint().width() + (area ? area->verticalScrollBar()->sizeHint().width() : 0));
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_);
+    return widest + frame + margins.left() + margins.right();
 }
 
 QSize TNetworkView::OpeningSize(const QSize &available)

@@ -110,6 +110,9 @@ public:
     void ShowPage(int page);
     // The size the window opens at, at most available (a screen's free area).
     static QSize OpeningSize(const QSize &available);
+    // The narrowest the window shows its widest page at without scrolling;
+    // it can be narrower, its pages scrolling.
+    int WholeWidth() const;
     // "Своя шкала у каждой буквы": the letter maps' scale, kept in the settings.
     QCheckBox *LetterScales() const { return letterScales_; }
     // Adds page under title after the others, scrolling rather than growing;

@@ -4,7 +4,11 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +20,20 @@ namespace {
 // window is moved off another's place.
 constexpr int Gap = 8;
 constexpr int Step = 24;
+// A side window narrower than this shows too little to be of use beside the
+// main window, whatever its own minimum: on a screen with less room it
+// keeps this width and covers the main window's left part instead.
+constexpr int Readable = 220;
+
+// A side window's width in room pixels, wanted at most: the room when the
+// window can be that narrow and that is of use, else as narrow as shows it
+// whole (whole), covering what it must.
+int narrowedWidth(int wanted, int room, int narrowest, int whole)
+{
+    if (room >= std::max(narrowest, Readable))
+        return std::min(wanted, room);
+    return std::min(wanted, std::max({room, narrowest, whole, Readable}));
+}
 
 QRect onScreen(const QRect &screen, const QRect &place)
 {
@@ -74,6 +92,30 @@ QRect rectOfText(const QByteArray &text)
     return rect.width() > 0 && rect.height() > 0 ? rect : QRect();
 }
 
+
+// Puts side's content, laid out, into a scroll area of its own, so that the
+// window can be narrower than its content; gives the area, or none for a
+// window without a layout.
+QScrollArea *scrollContent(QWidget &side)
+{
+    QLayout *layout = side.layout();
+    if (!layout)
+        return nullptr;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("SideWindowContent"));
+    // Takes the layout and the widgets in it from side.
+    content->setLayout(layout);
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("SideWindowArea"));
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *window = new QVBoxLayout(&side);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(area);
+    return area;
+}
+
 QRect freeArea(const QWidget &main)
 {
     return main.screen() ? main.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
@@ -112,7 +154,7 @@ private:
 } // namespace
 
 TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, int narrowest, const QRect &remembered,
-                     const QList<QRect> &open)
+                     const QList<QRect> &open, int whole)
 {
     // Fresh, to the main window's right, or against the screen's right edge.
     QRect place = onScreen(screen, remembered.isValid() ? remembered : QRect(main.right() + 1 + Gap, main.top(), size.width(), size.height()));
@@ -120,14 +162,13 @@ TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, 
     if (!place.intersects(main))
         return {apart(screen, main, place, open), mainAt};
     if (remembered.isValid() && !open.isEmpty())
-        return SidePlace(screen, main, size, narrowest, QRect(), open);
-    const int least = std::max(1, narrowest);
+        return SidePlace(screen, main, size, narrowest, QRect(), open, whole);
     if (!open.isEmpty()) {
         // The main window stays where the windows already open left it: the
         // new one goes to the side with more room, as narrow as it may be.
         const int right = screen.right() - main.right() - Gap;
         const int left = main.left() - Gap - screen.left();
-        const int width = std::min(place.width(), std::max(std::max(left, right), least));
+        const int width = narrowedWidth(place.width(), std::max(left, right), narrowest, whole);
         const int x = right >= left ? main.right() + 1 + Gap : main.left() - Gap - width;
         place = onScreen(screen, QRect(x, place.top(), width, place.height()));
     } else if (place.left() - Gap - main.width() >= screen.left()) {
@@ -137,10 +178,10 @@ TSidePlace SidePlace(const QRect &screen, const QRect &main, const QSize &size, 
     } else if (remembered.isValid()) {
         // A remembered place no arrangement side by side keeps gives way
         // to a fresh one.
-        return SidePlace(screen, main, size, narrowest, QRect(), open);
+        return SidePlace(screen, main, size, narrowest, QRect(), open, whole);
     } else {
         const int room = screen.width() - main.width() - Gap;
-        const int width = std::min(place.width(), std::max(room, least));
+        const int width = narrowedWidth(place.width(), room, narrowest, whole);
         place = onScreen(screen, QRect(screen.left(), place.top(), width, place.height()));
         mainAt.setX(std::max(screen.left(), screen.right() + 1 - main.width()));
     }
@@ -152,17 +193,35 @@ QString SidePlaceKey(const QString &window, const QSize &screen)
     return QStringLiteral("%1@%2x%3").arg(window).arg(screen.width()).arg(screen.height());
 }
 
-void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size)
+void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole)
 {
     const QRect screen = freeArea(main);
-    const QRect remembered = rectOfText(TSettings().ViewGeometry(SidePlaceKey(windowName(side), screen.size())));
+    // The rule places frames: the side window's is taken to be as the main
+    // window's, title bar and borders, so that all of it is on the screen.
+    const QSize frame = (main.frameGeometry().size() - main.size()).expandedTo(QSize(0, 0));
+    QRect remembered = rectOfText(TSettings().ViewGeometry(SidePlaceKey(windowName(side), screen.size())));
+    if (remembered.isValid())
+        remembered.setSize(remembered.size() + frame);
     QList<QRect> open;
     for (QWidget *other : main.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (other != &side && other->isWindow() && other->isVisible())
-            open << QRect(other->pos(), other->size());
-    const int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
-    const TSidePlace place = SidePlace(screen, main.frameGeometry(), size, narrowest, remembered, open);
-    side.resize(place.view.size());
+            open << other->frameGeometry();
+    int narrowest = side.minimumSizeHint().isValid() ? side.minimumSizeHint().width() : 0;
+    // A window too wide for the room beside the main window on this screen,
+    // now or once it is filled, scrolls instead, rather than cover the main
+    // window's controls.
+    const int room = screen.width() - main.frameGeometry().width() - Gap - frame.width();
+    auto *area = side.findChild<QScrollArea *>(QStringLiteral("SideWindowArea"), Qt::FindDirectChildrenOnly);
+    const bool fixedWidth = side.minimumWidth() == side.maximumWidth();
+    if (whole == 0 && !area && !fixedWidth && std::max(narrowest, size.width()) > room && room >= Readable)
+        area = scrollContent(side);
+    if (whole == 0 && area) {
+        whole = area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width();
+        narrowest = side.minimumSizeHint().width();
+    }
+    const TSidePlace place = SidePlace(screen, main.frameGeometry(), size + frame, narrowest + frame.width(), remembered,
+                                       open, whole > 0 ? whole + frame.width() : 0);
+    side.resize(place.view.size() - frame);
     side.move(place.view.topLeft());
     if (place.main != main.pos())
         main.move(place.main);

@@ -360,7 +360,7 @@ void TViewsController::placeBeside(QWidget *view, std::function<QSize(const QSiz
     if (!view->isVisible()) {
         QWidget &window = host_.Window();
         const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-        PlaceSideWindow(window, *view, openingSize(screen.size()));
+        PlaceSideWindow(window, *view, openingSize(screen.size()), view == networkView_ ? networkView_->WholeWidth() : 0);
     }
     BringForward(*view);
 }

@@ -31,7 +31,15 @@ protected:
     void TearDown() override
     {
         MainFormTest::TearDown();
+        if (english.isEmpty())
+            return;
+        // The windows go before the catalogues they speak by, and the run
+        // speaks Russian again, as every other test expects.
+        form.reset();
+        about.reset();
         qDeleteAll(english);
+        english.clear();
+        qDeleteAll(InstallTranslations(QCoreApplication::instance(), QStringLiteral("ru"), QString()));
     }
     // "en" or "ru", as the run speaks.
     QString Language() const { return english.isEmpty() ? QStringLiteral("ru") : QStringLiteral("en"); }
