@@ -7,18 +7,17 @@
 #include "lessons/Robustness.h"
 #include "letters/Alphabet.h"
 #include "network/LetterNetwork.h"
-#include "network/MakeNetwork.h"
 #include "network/PixelNet.h"
 #include "network/PixelNetFile.h"
 #include "network/SampleFolders.h"
 #include "network/WholeNetFile.h"
-#include "network/DeepNetwork.h"
 #include "network/WholeNetwork.h"
 #include "platform/DirListing.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIO.h"
 #include "platform/PathText.h"
-#include "platform/Random.h"
+#include "session/LessonSession.h"
+#include "session/RunErrors.h"
 #include "teaching/Evaluation.h"
 #include "teaching/OwnSamples.h"
 #include "teaching/RunSettings.h"
@@ -119,6 +118,15 @@ struct Failure : std::runtime_error {
     if (dynamic_cast<const Failure *>(&error))
         throw;
     fail(file, PlainReason(error));
+}
+
+[[noreturn]] void failOn(const QString &file, const std::exception_ptr &cause)
+{
+    try {
+        std::rethrow_exception(cause);
+    } catch (const std::exception &e) {
+        failOn(file, e);
+    }
 }
 
 // Standard output took no more: exit code 1, as coreutils do.
@@ -234,20 +242,23 @@ TNetKind kindOf(const QString &text)
     usage(QStringLiteral("--kind takes pixel, whole or deep, not '%1'").arg(text));
 }
 
-// A new network of the kind and settings the options ask for.
-std::unique_ptr<TLetterNetwork> newNetwork(const QCommandLineParser &parser, const Options &o, const QString &command)
+quint32 seedOf(const QCommandLineParser &parser, const Options &o)
+{
+    return quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
+}
+
+// Chooses in session the kind of network, its variations and the run
+// settings the options ask for; the network waits for CreateNetwork.
+void chooseNetwork(TLessonSession &session, const QCommandLineParser &parser, const Options &o, const QString &command)
 {
     const TNetKind kind = kindOf(required(parser, o.kind, command));
-    auto network = MakeNetwork(kind);
+    std::optional<int> variations;
     if (parser.isSet(o.variations)) {
-        const int count = number(parser.value(o.variations), QStringLiteral("variations"), 0);
+        variations = number(parser.value(o.variations), QStringLiteral("variations"), 0);
         if (kind == TNetKind::Pixel)
             usage(QStringLiteral("--variations is for --kind whole or deep"));
-        if (kind == TNetKind::Deep)
-            static_cast<TDeepNetwork &>(*network).SetVariations(count);
-        else
-            static_cast<TWholeNetwork &>(*network).SetVariations(count);
     }
+    TRunSettings settings;
     if (parser.isSet(o.rate)) {
         if (kind == TNetKind::Pixel)
             usage(QStringLiteral("--rate is for --kind whole: the pixel network keeps its rate of 1/2"));
@@ -257,15 +268,13 @@ std::unique_ptr<TLetterNetwork> newNetwork(const QCommandLineParser &parser, con
         if (!ParseRate(parser.value(o.rate), rate) || !TWholeNetwork::RateAllowed(rate))
             usage(QStringLiteral("--rate takes a power of two from 1 down to 1/65536, as 1/8 or 0.125, not '%1'")
                       .arg(parser.value(o.rate)));
-        static_cast<TWholeNetwork &>(*network).SetRate(rate);
+        settings.rate = rate;
     }
-    RandSeed(std::uint32_t(number(parser.value(o.seed), QStringLiteral("seed"), 0)));
-    return network;
-}
-
-quint32 seedOf(const QCommandLineParser &parser, const Options &o)
-{
-    return quint32(number(parser.value(o.seed), QStringLiteral("seed"), 0));
+    settings.seed = seedOf(parser, o);
+    session.SelectKind(kind);
+    if (variations)
+        session.SetVariations(*variations);
+    session.SetRunSettings(settings);
 }
 
 QString folderPath(const QString &folder)
@@ -437,14 +446,16 @@ void requireTestSamples(const QString &folder)
         failNoSamples(folder);
 }
 
-// A run on the command line: a progress bar on a terminal, redrawn when the
-// pass changes; after the first pass, the entries left out, and the end of a
-// run that found no sample; and the learning curve, when one is measured.
+// A run of the session on the command line: a progress bar on a terminal,
+// redrawn when the pass changes; after the first pass, the entries left out,
+// and the end of a run that found no sample; and the learning curve, when one
+// is measured. What the run's samples were when it ended stays for the
+// report.
 class CliRun : public TTeachingObserver {
 public:
-    CliRun(QTextStream &err, bool progress, bool verbose, const QString &folder, const TSampleSource &source,
-           TLetterNetwork &network, TCurveMeasure *curve)
-        : err_(err), progress_(progress), verbose_(verbose), folder_(folder), source_(source), network_(network),
+    CliRun(QTextStream &err, bool progress, bool verbose, const QString &folder, const QStringList &folders,
+           TLessonSession &session, TCurveMeasure *curve)
+        : err_(err), progress_(progress), verbose_(verbose), folder_(folder), folders_(folders), session_(session),
           curve_(curve)
     {
     }
@@ -452,14 +463,14 @@ public:
     {
         passes_ = passes;
         if (curve_)
-            curve_->PassStarted(network_, pass, KindSampleFolders(network_.Kind(), folder_));
+            curve_->PassStarted(session_.Network(), pass, folders_);
     }
     // The curve's figures need how the network read each sample.
     bool ReadsAnswers() const override { return curve_ != nullptr; }
     void SampleTaught(const TTeachingSample &sample, const TTaught &taught, int pass) override
     {
         if (curve_)
-            curve_->SampleTaught(network_, taught, sample.letter);
+            curve_->SampleTaught(session_.Network(), taught, sample.letter);
         if (!progress_ || pass == drawn_)
             return;
         drawn_ = pass;
@@ -472,14 +483,29 @@ public:
     {
         if (pass == 1) {
             erase();
-            reportLeftOut(err_, folder_, source_.LeftOut(), verbose_);
-            if (source_.Samples() == 0)
+            const TSampleSource &source = *session_.RunSamples();
+            reportLeftOut(err_, folder_, source.LeftOut(), verbose_);
+            if (source.Samples() == 0)
                 failNoSamples(folder_);
         }
         if (curve_)
-            curve_->PassEnded(network_);
+            curve_->PassEnded(session_.Network());
     }
-    void RunEnded(TRunEnd, int) override { erase(); }
+    void RunEnded(TRunEnd, int) override
+    {
+        erase();
+        const TSampleSource &source = *session_.RunSamples();
+        samples_ = source.Samples();
+        leftOut_ = source.LeftOut();
+        lastPath_ = source.CurrentPath();
+    }
+
+    // The sample files of the run's last pass.
+    int Samples() const { return samples_; }
+    // The entries the run's last pass left out.
+    const QList<TLeftOut> &LeftOut() const { return leftOut_; }
+    // The path of the sample the run took up last; empty for none.
+    const QString &LastPath() const { return lastPath_; }
 
 private:
     void erase()
@@ -492,11 +518,14 @@ private:
     const bool progress_;
     const bool verbose_;
     const QString folder_;
-    const TSampleSource &source_;
-    TLetterNetwork &network_;
+    const QStringList folders_;
+    TLessonSession &session_;
     TCurveMeasure *curve_;
     int passes_ = 1;
     int drawn_ = 0;
+    int samples_ = 0;
+    QList<TLeftOut> leftOut_;
+    QString lastPath_;
 };
 
 struct Taught {
@@ -504,29 +533,34 @@ struct Taught {
     double seconds = 0.0;
 };
 
-// Teaches network passes times over the samples of folder by the window's
-// teaching loop, by the letter rule for names; a folder that cannot be
-// listed or holds no sample fails, and so does a sample, named. curve, when
-// given, follows the run.
-Taught teach(TLetterNetwork &network, const QString &folder, int passes, quint32 seed, QTextStream &err,
-             bool progress, bool verbose, TCurveMeasure *curve = nullptr)
+// Creates the session's network and teaches it passes times over the
+// samples of folder (and the folders its kind teaches with it) by the
+// letter rule for names; a folder that cannot be listed or holds no sample
+// fails, and so does a sample, named. curve, when given, follows the run.
+Taught teach(TLessonSession &session, const QString &folder, int passes, QTextStream &err, bool progress,
+             bool verbose, TCurveMeasure *curve = nullptr)
 {
     requireFolder(folder);
     QElapsedTimer time;
     time.start();
-    network.Create();
-    TSampleSource samples(KindSampleFolders(network.Kind(), folder), TSampleNames::Letters, true);
-    samples.SetSeed(seed);
-    CliRun run(err, progress, verbose, folder, samples, network, curve);
+    session.CreateNetwork();
+    const TTaughtSamples samples{KindSampleFolders(session.Kind(), folder), TSampleNames::Letters, true, QString()};
+    CliRun run(err, progress, verbose, folder, samples.folders, session, curve);
     std::atomic<bool> stop = false;
     try {
-        TeachSamples(samples, passes, [&network]() -> TLetterNetwork & { return network; }, run, stop);
+        session.Teach(samples, passes, run, stop);
     } catch (const EFolderNotListed &e) {
         fail(folder, PlainReason(e));
+    } catch (const ENoSamplesFound &e) {
+        if (e.Pass() == 1)
+            reportLeftOut(err, folder, run.LeftOut(), verbose);
+        failNoSamples(folder);
+    } catch (const ESampleUnreadable &e) {
+        failOn(e.Path(), e.Cause());
     } catch (const std::exception &e) {
-        failOn(samples.CurrentPath().isEmpty() ? folder : samples.CurrentPath(), e);
+        failOn(run.LastPath().isEmpty() ? folder : run.LastPath(), e);
     }
-    return {samples.Samples(), time.elapsed() / 1000.0};
+    return {run.Samples(), time.elapsed() / 1000.0};
 }
 
 QString letter(int letterClass)
@@ -588,8 +622,8 @@ std::optional<TCurveMeasure> curveMeasure(const QCommandLineParser &parser, cons
     return curve;
 }
 
-int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
-                 bool progress)
+int teachCommand(TLessonSession &session, const QCommandLineParser &parser, const Options &o, QTextStream &out,
+                 QTextStream &err, bool progress)
 {
     const QString command = QStringLiteral("teach");
     requireOnly(parser, o, command,
@@ -597,7 +631,7 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
                  &o.test, &o.force});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("teach takes no pictures or folders beside its options"));
-    auto network = newNetwork(parser, o, command);
+    chooseNetwork(session, parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
     const QString samples = required(parser, o.samples, command);
     const QString file = required(parser, o.out, command);
@@ -606,10 +640,9 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     std::optional<TCurveMeasure> curve = curveMeasure(parser, o, file, err, verbose);
     requireWritable(file);
     requireReplaceable(file, samples, parser.isSet(o.force));
-    const Taught taught =
-        teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose, curve ? &*curve : nullptr);
+    const Taught taught = teach(session, samples, passes, err, progress, verbose, curve ? &*curve : nullptr);
     try {
-        network->Save(file);
+        session.SaveNetworkTo(file);
     } catch (const std::exception &e) {
         failOn(file, e);
     }
@@ -630,8 +663,8 @@ int teachCommand(const QCommandLineParser &parser, const Options &o, QTextStream
     return ExitOk;
 }
 
-// The network saved in file, of the kind the file holds.
-std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
+// Loads into session the network saved in file, of the kind the file holds.
+void loadNetwork(TLessonSession &session, const QString &file)
 {
     struct stat info;
     if (::stat(PathBytes(file).constData(), &info) != 0)
@@ -639,12 +672,7 @@ std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
     if (S_ISDIR(info.st_mode))
         fail(file, SystemErrorText(EISDIR));
     try {
-        std::unique_ptr<TLetterNetwork> network;
-        LoadNetworkFile(file, [&network](TNetKind kind) -> TLetterNetwork & {
-            network = MakeNetwork(kind);
-            return *network;
-        });
-        return network;
+        session.LoadNetwork(file);
     } catch (const std::exception &e) {
         failOn(file, e);
     }
@@ -652,7 +680,8 @@ std::unique_ptr<TLetterNetwork> loadNetwork(const QString &file)
 
 // Reads every picture, in turn: one that fails is told on err with its name
 // and the rest are still read; exit code 1 when any failed.
-int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err)
+int recogniseCommand(TLessonSession &session, const QCommandLineParser &parser, const Options &o, QTextStream &out,
+                     QTextStream &err)
 {
     const QString command = QStringLiteral("recognise");
     requireOnly(parser, o, command, {&o.net});
@@ -660,12 +689,12 @@ int recogniseCommand(const QCommandLineParser &parser, const Options &o, QTextSt
     const QStringList pictures = parser.positionalArguments().mid(1);
     if (pictures.isEmpty())
         usage(QStringLiteral("recognise needs at least one picture"));
-    auto network = loadNetwork(file);
+    loadNetwork(session, file);
     bool failed = false;
     for (const QString &picture : pictures) {
         QString answer;
         try {
-            answer = network->Recognize(LoadSampleBitmap(picture));
+            answer = session.Recognize(LoadSampleBitmap(picture));
         } catch (const std::exception &e) {
             err << Name << ": " << ShownPath(picture) << ": " << PlainReason(e) << Qt::endl;
             failed = true;
@@ -715,15 +744,15 @@ void printPupil(QTextStream &out, const TPupilShare &pupil)
 }
 
 // evaluate --by-author: each pupil of the own folder left out in turn.
-int evaluateByAuthor(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
-                     bool progress)
+int evaluateByAuthor(TLessonSession &session, const QCommandLineParser &parser, const Options &o, QTextStream &out,
+                     QTextStream &err, bool progress)
 {
     const QString command = QStringLiteral("evaluate --by-author");
     requireOnly(parser, o, command,
                 {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.rate, &o.verbose, &o.byAuthor});
     if (!parser.positionalArguments().mid(1).isEmpty())
         usage(QStringLiteral("evaluate --by-author takes no test folders: it tests each pupil on their own samples"));
-    auto network = newNetwork(parser, o, command);
+    chooseNetwork(session, parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
     const QString samples = required(parser, o.samples, command);
     const QString own = parser.value(o.byAuthor);
@@ -744,8 +773,6 @@ int evaluateByAuthor(const QCommandLineParser &parser, const Options &o, QTextSt
     } catch (const std::exception &e) {
         failOn(reading.isEmpty() ? own : reading, e);
     }
-    network->Create();
-    const quint32 seed = seedOf(parser, o);
     int drawn = -1;
     const auto shown = [&](int done, int total) {
         if (!progress)
@@ -761,8 +788,8 @@ int evaluateByAuthor(const QCommandLineParser &parser, const Options &o, QTextSt
     TPupilCheck check;
     reading.clear();
     try {
-        check = CheckByPupil(*network, KindSampleFolders(network->Kind(), samples), folderPath(own), pupils, passes,
-                             seed, shown, nullptr, &reading);
+        check = session.CheckByPupil(KindSampleFolders(session.Kind(), samples), folderPath(own), pupils, passes, shown,
+                                     nullptr, &reading);
     } catch (const std::exception &e) {
         if (drawn >= 0)
             err << "\r" << QString(60, u' ') << "\r" << Qt::flush;
@@ -776,21 +803,21 @@ int evaluateByAuthor(const QCommandLineParser &parser, const Options &o, QTextSt
                        .arg(check.pupilCount)
                        .arg(ShownPath(samples), NetKindName(check.kind))
                        .arg(passes)
-                       .arg(seed));
+                       .arg(check.seed));
     for (const TPupilShare &pupil : check.pupils)
         printPupil(out, pupil);
     return ExitOk;
 }
 
-int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err,
-                    bool progress)
+int evaluateCommand(TLessonSession &session, const QCommandLineParser &parser, const Options &o, QTextStream &out,
+                    QTextStream &err, bool progress)
 {
     const QString command = QStringLiteral("evaluate");
     if (parser.isSet(o.byAuthor))
-        return evaluateByAuthor(parser, o, out, err, progress);
+        return evaluateByAuthor(session, parser, o, out, err, progress);
     requireOnly(parser, o, command, {&o.kind, &o.passes, &o.samples, &o.variations, &o.seed, &o.rate, &o.verbose});
     const QStringList tests = parser.positionalArguments().mid(1);
-    auto network = newNetwork(parser, o, command);
+    chooseNetwork(session, parser, o, command);
     const int passes = number(required(parser, o.passes, command), QStringLiteral("passes"), 1);
     const QString samples = required(parser, o.samples, command);
     if (tests.isEmpty())
@@ -800,12 +827,12 @@ int evaluateCommand(const QCommandLineParser &parser, const Options &o, QTextStr
         requireTestSamples(test);
     }
     const bool verbose = parser.isSet(o.verbose);
-    teach(*network, samples, passes, seedOf(parser, o), err, progress, verbose);
+    teach(session, samples, passes, err, progress, verbose);
     for (const QString &test : tests) {
         QString reading = test;
         TEvaluation result;
         try {
-            result = EvaluateFolder(*network, test, &reading);
+            result = EvaluateFolder(session.Network(), test, &reading);
         } catch (const std::exception &e) {
             failOn(reading, e);
         }
@@ -840,7 +867,8 @@ QString strengthUnit(TDistortion kind)
     return {};
 }
 
-int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextStream &out, QTextStream &err)
+int robustnessCommand(TLessonSession &session, const QCommandLineParser &parser, const Options &o, QTextStream &out,
+                      QTextStream &err)
 {
     const QString command = QStringLiteral("robustness");
     requireOnly(parser, o, command, {&o.net, &o.seed, &o.distortion, &o.verbose});
@@ -861,7 +889,7 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
         requireFolder(test);
         requireTestSamples(test);
     }
-    auto network = loadNetwork(file);
+    loadNetwork(session, file);
     for (const QString &test : tests) {
         QString reading = test;
         QList<TLeftOut> leftOut;
@@ -880,7 +908,7 @@ int robustnessCommand(const QCommandLineParser &parser, const Options &o, QTextS
             TRobustness result;
             QString sample = file;
             try {
-                result = TryDistortion(*network, glyphs, kind, DefaultStrengths(kind), seed, {}, nullptr, &sample);
+                result = TryDistortion(session.Network(), glyphs, kind, DefaultStrengths(kind), seed, {}, nullptr, &sample);
             } catch (const std::exception &e) {
                 failOn(sample, e);
             }
@@ -912,8 +940,18 @@ int importCommand(const QCommandLineParser &parser, const Options &o, QTextStrea
 
 } // namespace
 
-int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool progress)
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool progress, TLessonSession *lesson)
 {
+    // Made only for a command that needs one: the lesson holds a network of
+    // every kind.
+    std::unique_ptr<TLessonSession> own;
+    const auto session = [&]() -> TLessonSession & {
+        if (!lesson) {
+            own = std::make_unique<TLessonSession>(TLocations::Current());
+            lesson = own.get();
+        }
+        return *lesson;
+    };
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(Description);
@@ -937,13 +975,13 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err, bool pro
             usage(QStringLiteral("no command: teach, recognise, evaluate, robustness or import"));
         const QString command = positional.first();
         if (command == u"teach")
-            return teachCommand(parser, o, out, err, progress);
+            return teachCommand(session(), parser, o, out, err, progress);
         if (command == u"recognise" || command == u"recognize")
-            return recogniseCommand(parser, o, out, err);
+            return recogniseCommand(session(), parser, o, out, err);
         if (command == u"evaluate")
-            return evaluateCommand(parser, o, out, err, progress);
+            return evaluateCommand(session(), parser, o, out, err, progress);
         if (command == u"robustness")
-            return robustnessCommand(parser, o, out, err);
+            return robustnessCommand(session(), parser, o, out, err);
         if (command == u"import")
             return importCommand(parser, o, out, err);
         usage(QStringLiteral("unknown command '%1': teach, recognise, evaluate, robustness or import").arg(command));

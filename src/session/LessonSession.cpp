@@ -1,5 +1,7 @@
 #include "session/LessonSession.h"
 
+#include "session/RunErrors.h"
+
 #include "network/MakeNetwork.h"
 #include "network/WholeNetFile.h"
 #include "network/PixelNetFile.h"
@@ -90,11 +92,25 @@ QString TLessonSession::SaveNetwork(const QString &chosen)
     // applying: there the rule looks at the file's own name.
     const QFileInfo file(chosen);
     const QString path = Locations.Installed() ? file.dir().filePath(NetFileName(file.fileName())) : NetFileName(chosen);
+    SaveNetworkTo(path);
+    return path;
+}
+
+void TLessonSession::SaveNetworkTo(const QString &path)
+{
     network_->Save(path);
     record_.Saved(path);
     emit statusChanged(NetSavedText(Kind(), path));
     emit recordChanged();
-    return path;
+}
+
+TTaughtSamples TLessonSession::TaughtSamples() const
+{
+    TTaughtSamples samples;
+    samples.folders = TaughtFolders();
+    if (Locations.OwnFolderTaught(SampleFolder))
+        samples.ownFolder = samples.folders.last();
+    return samples;
 }
 
 QString TLessonSession::Recognize(const TBitmap &glyph)
@@ -163,6 +179,32 @@ void TLessonSession::SetRunSettings(const TRunSettings &settings)
 {
     whole_.SetRate(settings.rate);
     runSettings_ = settings;
+}
+
+void TLessonSession::SetVariations(int count)
+{
+    whole_.SetVariations(count);
+    deep_.SetVariations(count);
+}
+
+std::unique_ptr<TLetterNetwork> TLessonSession::StartNetwork() const
+{
+    std::optional<int> variations;
+    if (Kind() == TNetKind::Whole)
+        variations = whole_.Variations();
+    else if (Kind() == TNetKind::Deep)
+        variations = deep_.Variations();
+    return NewStartNetwork(Kind(), runSettings_, variations);
+}
+
+TPupilCheck TLessonSession::CheckByPupil(const QStringList &shippedFolders, const QString &ownFolder,
+                                         const std::vector<TPupilSamples> &pupils, int passes,
+                                         const TPupilCheckProgress &progress, const std::atomic<bool> *stop,
+                                         QString *reading) const
+{
+    const std::unique_ptr<TLetterNetwork> start = StartNetwork();
+    return ::CheckByPupil(*start, shippedFolders, ownFolder, pupils, passes, OrderSeed(runSettings_), progress, stop,
+                          reading);
 }
 
 QString TLessonSession::RunName(int samples) const
@@ -255,12 +297,14 @@ void TLessonSession::RestoreTaughtWeights()
 // and the status, between the run and the window that shows it.
 class TLessonSession::Run : public TTeachingObserver {
 public:
-    // ownFolder: the taught folder of the class's own samples, counted apart.
-    Run(TLessonSession &session, TTeachingObserver &view, const QStringList &folders, const QString &ownFolder)
-        : session_(session), view_(view), folders_(folders), ownFolder_(ownFolder)
+    Run(TLessonSession &session, TTeachingObserver &view, const TTaughtSamples &samples)
+        : session_(session), view_(view), folders_(samples.folders), ownFolder_(samples.ownFolder)
     {
         time_.start();
     }
+
+    // The run's figures do without the answers when its view does.
+    bool ReadsAnswers() const override { return view_.ReadsAnswers(); }
 
     void PassStarted(int pass, int passes) override
     {
@@ -303,10 +347,11 @@ public:
         // no sample; the other kinds stop at the pass that found none (the
         // folder gone, or emptied), which teaches nothing and is not counted.
         if (progress_.samples == 0 && session_.Kind() != TNetKind::Pixel)
-            throw Exception(TLessonSession::tr("Проход %1: образцы не найдены (%2). Обучение остановлено, этот проход не засчитан.")
-                                .arg(pass)
-                                .arg(folders_.join(QStringLiteral(", ")))
-                                .toStdString());
+            throw ENoSamplesFound(pass, folders_,
+                                  TLessonSession::tr("Проход %1: образцы не найдены (%2). Обучение остановлено, этот проход не засчитан.")
+                                      .arg(pass)
+                                      .arg(folders_.join(QStringLiteral(", ")))
+                                      .toStdString());
         passEnded_ = pass;
         session_.record_.PassTaught();
         emit session_.recordChanged();
@@ -360,19 +405,23 @@ private:
     int known_ = 0;
 };
 
-TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop)
+TRunEnd TLessonSession::Teach(const TTaughtSamples &taught, int passes, TTeachingObserver &view,
+                              std::atomic<bool> &stop)
 {
+    TSampleSource samples(taught.folders, taught.names, taught.unlistedFails);
+    samples.SetSeed(OrderSeed(runSettings_));
     ++runs_;
-    const auto ended = qScopeGuard([this] { --runs_; });
+    const TSampleSource *outer = std::exchange(runSamples_, &samples);
+    const auto ended = qScopeGuard([this, outer] {
+        --runs_;
+        runSamples_ = outer;
+    });
     runPasses_ = passes;
     // Before the first pass, whose curve takes it.
     runGuess_ = std::exchange(nextRunGuess_, QString());
     if (!runGuess_.isEmpty())
         emit nextRunGuessChanged(nextRunGuess_);
-    const QStringList folders = TaughtFolders();
-    Run run(*this, view, folders, Locations.OwnFolderTaught(SampleFolder) ? folders.last() : QString());
-    TSampleSource samples(folders);
-    samples.SetSeed(OrderSeed(runSettings_));
+    Run run(*this, view, taught);
     const TNetKind kind = Kind();
     try {
         return TeachSamples(samples, passes, [this]() -> TLetterNetwork & { return *network_; }, run, stop);
@@ -384,6 +433,7 @@ TRunEnd TLessonSession::Teach(int passes, TTeachingObserver &view, std::atomic<b
                              || dynamic_cast<const EReadError *>(&error);
         if (kind == TNetKind::Pixel || !picture)
             throw;
-        throw Exception(tr("Образец %1 не читается: %2").arg(samples.CurrentPath(), QString::fromUtf8(error.what())).toStdString());
+        throw ESampleUnreadable(samples.CurrentPath(), std::current_exception(),
+                                tr("Образец %1 не читается: %2").arg(samples.CurrentPath(), QString::fromUtf8(error.what())).toStdString());
     }
 }

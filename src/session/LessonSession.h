@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Locations.h"
+#include "lessons/PupilCheck.h"
 #include "network/PixelNet.h"
 #include "network/DeepNetwork.h"
 #include "network/PixelNetwork.h"
@@ -18,6 +19,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Where the letter in "Правильный ответ" came from.
 enum class TRightAnswerSource {
@@ -35,6 +38,18 @@ enum class TAnswerState {
     Current,        // given for the glyph and the network as they stand
     EarlierGlyph,   // the glyph changed since
     EarlierNetwork, // the network changed (taught, stepped, replaced) since
+};
+
+// The samples a teaching run takes: its folders in order, the rule for the
+// names of their entries, whether a folder that cannot be listed fails the
+// run (else it is taught as an empty one), and the folder among them that
+// holds the class's own samples, counted apart in the run's last words
+// (empty for none).
+struct TTaughtSamples {
+    QStringList folders;
+    TSampleNames names = TSampleNames::ByKind;
+    bool unlistedFails = false;
+    QString ownFolder;
 };
 
 // One lesson: the network held (of the chosen kind, with its record), the
@@ -71,6 +86,9 @@ public:
     // shipped samples (and their handwriting for the whole-glyph network),
     // then SampleFolder.
     QStringList TaughtFolders() const { return Locations.TaughtFolders(SampleFolder, Kind()); }
+    // What a run of the window teaches: TaughtFolders by the kind's rule for
+    // names, SampleFolder counted apart when it is taught.
+    TTaughtSamples TaughtSamples() const;
 
     // Whether discarding the network held would lose teaching: it exists and
     // was taught since it was created, saved or loaded.
@@ -91,6 +109,8 @@ public:
     // the classic rule, installed to the file's own name only); gives the
     // path written.
     QString SaveNetwork(const QString &chosen);
+    // Saves the network held to path exactly as given.
+    void SaveNetworkTo(const QString &path);
 
     // Recognises glyph with the network held; the answer stands until the
     // glyph or the network changes.
@@ -125,13 +145,38 @@ public:
     // Sets them; a rate the whole-glyph network does not take is refused
     // with its message and nothing changes.
     void SetRunSettings(const TRunSettings &settings);
+    // The variations the whole-glyph and deep networks teach beside each
+    // sample (0 and up), for the runs and checks from now on.
+    void SetVariations(int count);
+
+    // A new network of the chosen kind as CreateNetwork would make it, for a
+    // check to teach copies of; the network held is not touched.
+    std::unique_ptr<TLetterNetwork> StartNetwork() const;
+    // Leaves each pupil of ownFolder out in turn of a network of the chosen
+    // kind taught passes over shippedFolders and the other pupils' samples,
+    // started and ordered by the run settings (see ::CheckByPupil).
+    TPupilCheck CheckByPupil(const QStringList &shippedFolders, const QString &ownFolder,
+                             const std::vector<TPupilSamples> &pupils, int passes,
+                             const TPupilCheckProgress &progress = {}, const std::atomic<bool> *stop = nullptr,
+                             QString *reading = nullptr) const;
 
     // One teaching run of passes over the taught folders, shown by view (the
     // samples in the glyph, the window's events let through). The record,
     // the run's figures and the status follow; a run may nest in another
     // between two samples, and a network created or loaded meanwhile is the
     // one the run goes on with.
-    TRunEnd Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop);
+    TRunEnd Teach(int passes, TTeachingObserver &view, std::atomic<bool> &stop)
+    {
+        return Teach(TaughtSamples(), passes, view, stop);
+    }
+    // The same run over samples. A pass of the whole-glyph or deep network
+    // that finds no sample raises ENoSamplesFound, a sample it cannot read
+    // ESampleUnreadable; the pixel network's run raises what the picture
+    // loader raised.
+    TRunEnd Teach(const TTaughtSamples &samples, int passes, TTeachingObserver &view, std::atomic<bool> &stop);
+    // The samples of the innermost run under way (its left-out entries, the
+    // path taken up last); null between runs.
+    const TSampleSource *RunSamples() const { return runSamples_; }
     // Whether a teaching run is under way.
     bool Teaching() const { return runs_ > 0; }
     // What the run under way (or the last one) is called beside its curve.
@@ -203,6 +248,7 @@ private:
     int runPasses_ = 0;
     // Runs under way, nested ones included.
     int runs_ = 0;
+    const TSampleSource *runSamples_ = nullptr;
     QString nextRunGuess_, runGuess_;
     QString answer_;
     // Changes of the glyph and of the network, counted, and the counts the
