@@ -6,6 +6,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/OwnSamples.h"
+#include "views/SidePlacement.h"
 #include "views/ViewsController.h"
 
 #include <QAction>
@@ -14,12 +15,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -79,7 +82,8 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     : QWidget(&main, Qt::Tool), round_(std::move(round)), access_(std::move(access)), enterOwner_(&enterOwner),
       prompt_(new QLabel(this)), progress_(new QLabel(this)), note_(new QLabel(this)),
       next_(new QPushButton(tr("Дальше"), this)), skip_(new QPushButton(tr("Пропустить"), this)),
-      back_(new QPushButton(tr("Назад"), this)), finish_(new QPushButton(tr("Закончить"), this))
+      back_(new QPushButton(tr("Назад"), this)), finish_(new QPushButton(tr("Закончить"), this)),
+      buttons_(new QGridLayout)
 {
     setObjectName(QStringLiteral("CollectionRoundWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -106,14 +110,12 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     back_->setObjectName(QStringLiteral("RoundBackButton"));
     finish_->setObjectName(QStringLiteral("RoundFinishButton"));
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {back_, skip_, next_, finish_})
-        buttons->addWidget(button);
+    arrangeButtons(4);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(prompt_);
     layout->addWidget(progress_);
     layout->addWidget(note_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
 
     auto guarded = [this](void (TCollectionRoundWindow::*handler)()) {
         return [this, handler] { Guard([this, handler] { (this->*handler)(); }); };
@@ -147,9 +149,41 @@ TCollectionRoundWindow::TCollectionRoundWindow(std::unique_ptr<TCollectionRound>
     // One size for the whole round, whatever it says: its buttons never move
     // under the pupil's mouse. Room for the widest prompt and the buttons.
     prompt_->setText(tr("Нарисуйте букву %1").arg(LetterText(LetterToClass(U'Ж'))));
-    const int width = std::max({sizeHint().width(), layout->sizeHint().width(), 400});
+    fixWidth(std::max({sizeHint().width(), layout->sizeHint().width(), 400}));
+}
+
+void TCollectionRoundWindow::arrangeButtons(int perRow)
+{
+    QPushButton *const order[] = {back_, skip_, next_, finish_};
+    for (int i = 0; i < 4; ++i) {
+        buttons_->removeWidget(order[i]);
+        buttons_->addWidget(order[i], i / perRow, i % perRow);
+    }
+}
+
+void TCollectionRoundWindow::fixWidth(int width)
+{
+    // Measured with the widest prompt, whatever the round asks now.
+    const QString asked = prompt_->text();
+    prompt_->setText(tr("Нарисуйте букву %1").arg(LetterText(LetterToClass(U'Ж'))));
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    prompt_->setText(asked);
     showState();
-    setFixedSize(width, sizeHint().height());
+    setFixedSize(width, std::max(height, layout()->totalMinimumSize().height()));
+}
+
+void TCollectionRoundWindow::FitWidth(int room)
+{
+    if (room >= width())
+        return;
+    arrangeButtons(2);
+    layout()->activate();
+    // The widest word of the prompt and two buttons side by side.
+    const int narrowest = layout()->totalMinimumSize().width();
+    fixWidth(std::max(room, narrowest));
 }
 
 TCollectionRoundWindow *TCollectionRoundWindow::Open(const TRoundStart &start, const QString &folder,
@@ -160,6 +194,11 @@ TCollectionRoundWindow *TCollectionRoundWindow::Open(const TRoundStart &start, c
     auto round = std::make_unique<TCollectionRound>(folder, start.pupil, start.order,
                                                     QRandomGenerator::global()->generate());
     auto *window = new TCollectionRoundWindow(std::move(round), std::move(access), main, enterOwner);
+    // Where the room beside the main window is narrower than the window, it
+    // narrows to it rather than cover the main window's menus and glyph.
+    const QRect screen = main.screen() ? main.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int frame = std::max(0, main.frameGeometry().width() - main.width());
+    window->FitWidth(screen.width() - main.frameGeometry().width() - SideGap - frame);
     TViewsController::PlaceBeside(main, *window, window->size());
     return window;
 }

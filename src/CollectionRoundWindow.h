@@ -16,6 +16,7 @@
 
 class QAction;
 class QDialogButtonBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,12 @@ public:
     static TCollectionRoundWindow *Open(const TRoundStart &start, const QString &folder, TGlyphAccess access,
                                         QWidget &main, QAction &enterOwner);
 
+    // Gives the window the narrowest width that shows it whole when that is
+    // under room (the width beside the main window on a small screen), its
+    // buttons then two by two, else its usual width; the size stays fixed
+    // for the whole round either way.
+    void FitWidth(int room);
+
     const TCollectionRound &Round() const { return *round_; }
     // True once the round has been finished, by its last letter or "Закончить".
     bool Ended() const { return ended_; }
@@ -99,6 +106,11 @@ private:
     void finish();
     // Shows the letter asked and the progress, or the end and what was saved.
     void showState();
+    // Lays the buttons out in rows of perRow.
+    void arrangeButtons(int perRow);
+    // Fixes the window at width, as tall as its content at that width with
+    // the widest prompt of the round.
+    void fixWidth(int width);
 
     std::unique_ptr<TCollectionRound> round_;
     TGlyphAccess access_;
@@ -113,4 +125,5 @@ private:
     QPushButton *skip_;
     QPushButton *back_;
     QPushButton *finish_;
+    QGridLayout *buttons_;
 };

@@ -280,4 +280,51 @@ TEST_F(RoundWindowTest, TheWindowKeepsItsSize)
     EXPECT_EQ(round->Note()->toolTip(), round->Note()->text());
 }
 
+// On a 1024-pixel screen the room beside the main window is about 233
+// pixels: the window narrows to it rather than cover the main window's menus
+// and glyph, every button whole and clear of the others, the prompt whole,
+// and that size holds through the round. Where there is room it stays as it is.
+TEST_F(RoundWindowTest, NarrowsToTheRoomBesideTheMainWindow)
+{
+    TCollectionRoundWindow *round = open();
+    ASSERT_NE(round, nullptr);
+    const QSize usual = round->size();
+    round->FitWidth(usual.width() + 100);
+    EXPECT_EQ(round->size(), usual);
+
+    const int room = 233;
+    round->FitWidth(room);
+    QApplication::processEvents();
+    EXPECT_LE(round->width(), room);
+    EXPECT_EQ(round->minimumSize(), round->maximumSize());
+    auto check = [&](const char *what) {
+        SCOPED_TRACE(what);
+        QApplication::processEvents();
+        EXPECT_LE(round->width(), room);
+        QList<QRect> placed;
+        for (QPushButton *button : {round->BackButton(), round->SkipButton(), round->NextButton(), round->FinishButton()}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QRect place(button->mapTo(round, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(round->rect().contains(place));
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            for (const QRect &other : placed)
+                EXPECT_FALSE(place.intersects(other));
+            placed << place;
+        }
+        QLabel *prompt = round->Prompt();
+        EXPECT_GE(prompt->width(), prompt->minimumSizeHint().width());
+        EXPECT_LE(prompt->heightForWidth(prompt->width()), prompt->height());
+        EXPECT_TRUE(round->rect().contains(QRect(prompt->mapTo(round, QPoint(0, 0)), prompt->size())));
+    };
+    check("a letter asked");
+    const QSize narrow = round->size();
+    round->Prompt()->setText(QStringLiteral("Нарисуйте букву Ж"));
+    check("the widest prompt");
+    round->SkipButton()->click();
+    check("the next letter");
+    round->FinishButton()->click();
+    check("ended");
+    EXPECT_EQ(round->size(), narrow);
+}
+
 } // namespace

@@ -55,6 +55,8 @@ TEST(SidePlacementTest, ASideWindowOpensOnTheScreenBesideTheMainWindow)
          {680, 640}, {}, {{790, 80, 490, 720}}, {790, 55, 490, 640}, {5, 79}},
         {"1280, remembered over the main window while another is open", {0, 0, 1280, 800}, {5, 79, 777, 642},
          {680, 640}, {300, 100, 680, 640}, {{790, 80, 490, 720}}, {790, 55, 490, 640}, {5, 79}},
+        {"1024, a window of fixed width narrowed to the room: both side by side", {0, 0, 1024, 768},
+         {123, 63, 777, 642}, {239, 180}, {}, {}, {785, 63, 239, 180}, {0, 63}},
         {"800, no room", {0, 0, 800, 600}, {11, 0, 777, 600}, {490, 600}, {}, {}, {0, 0, 400, 600}, {23, 0}},
     };
     for (const auto &row : rows) {

@@ -16,9 +16,8 @@
 
 namespace {
 
-// Pixels between the main window and a side window, and the step by which a
-// window is moved off another's place.
-constexpr int Gap = 8;
+// The step by which a window is moved off another's place.
+constexpr int Gap = SideGap;
 constexpr int Step = 24;
 // A side window narrower than this shows too little to be of use beside the
 // main window, whatever its own minimum: on a screen with less room it

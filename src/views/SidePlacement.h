@@ -8,6 +8,9 @@
 
 class QWidget;
 
+// Pixels between the main window's frame and a side window's.
+constexpr int SideGap = 8;
+
 // Where a side window opens, and where the main window goes to make room.
 struct TSidePlace {
     QRect view;
