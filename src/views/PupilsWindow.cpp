@@ -190,12 +190,9 @@ void TPupilsWindow::Start()
         throw Exception(tr("Не читается %1: %2").arg(reading, QString::fromUtf8(error.what())).toStdString());
     }
     const TRunSettings &settings = session.RunSettings();
-    std::optional<int> variations;
-    if (kind == TNetKind::Whole)
-        variations = session.WholeNetwork().Variations();
     // Made here: the pixel and deep networks draw their start from the
     // program's one generator, which only this thread uses.
-    std::shared_ptr<TLetterNetwork> start = NewStartNetwork(kind, settings, variations);
+    std::shared_ptr<TLetterNetwork> start = session.StartNetwork();
     const QStringList shipped = KindSampleFolders(kind, session.Locations.ShippedSampleFolder());
     const QString own = session.SampleFolder;
     const int passes = passes_->value();
