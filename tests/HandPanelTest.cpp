@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -114,6 +115,52 @@ TEST(HandPanel, LeavingWithoutAClickShowsTheHint)
     leave(view.Tiles()[0]);
     EXPECT_EQ(view.Hand()->Text(), HandCalculationHint());
     EXPECT_EQ(view.Hand()->KeptPixel(), -1);
+}
+
+// On the whole-glyph kind's why page every map is of the glyph's places: the
+// pixel worked out is outlined on all four; the pixel network's maps are of
+// different things, and only the map under the mouse is outlined.
+TEST(HandPanel, TheWholeGlyphKindOutlinesThePixelOnEveryMap)
+{
+    struct Case {
+        const char *name;
+        TNetKind kind;
+        std::array<int, 4> hovered, clicked, left;
+    };
+    const Case cases[] = {
+        {"whole glyph", TNetKind::Whole, {67, 67, 67, 67}, {5, 5, 5, 5}, {5, 5, 5, 5}},
+        {"pixel", TNetKind::Pixel, {-1, 67, -1, -1}, {-1, -1, 5, -1}, {-1, -1, 5, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWhyView view;
+        view.SetWhy(fourMaps(), c.kind);
+        view.Hand()->SetSource([](int, int pixel) {
+            return pixel < 0 ? THandCalculation{false, HandCalculationHint(), {}} : THandCalculation{true, QString::number(pixel), {}};
+        });
+        const std::vector<TMapTile *> &tiles = view.Tiles();
+        auto pointed = [&tiles] {
+            std::array<int, 4> on{};
+            for (std::size_t i = 0; i < on.size(); ++i)
+                on[i] = tiles[i]->Pointed();
+            return on;
+        };
+        mouse(tiles[1], QEvent::MouseMove, over(3, 2, 4));
+        EXPECT_EQ(pointed(), c.hovered);
+        mouse(tiles[2], QEvent::MouseButtonPress, over(5, 0, 4));
+        EXPECT_EQ(pointed(), c.clicked);
+        leave(tiles[2]);
+        mouse(tiles[0], QEvent::MouseMove, over(9, 9, 4));
+        EXPECT_EQ(pointed(), c.left) << "the click keeps its pixel";
+    }
+    // Shown again for the pixel network, the kept pixel stays on its map only.
+    TWhyView view;
+    view.SetWhy(fourMaps(), TNetKind::Whole);
+    view.Hand()->SetSource([](int, int pixel) { return THandCalculation{pixel >= 0, QString::number(pixel), {}}; });
+    mouse(view.Tiles()[3], QEvent::MouseButtonPress, over(1, 0, 4));
+    view.SetWhy(fourMaps(), TNetKind::Pixel);
+    EXPECT_EQ(view.Tiles()[0]->Pointed(), -1);
+    EXPECT_EQ(view.Tiles()[3]->Pointed(), 1);
 }
 
 // The main window's views: the pixel network's why and step pages work out

@@ -27,6 +27,9 @@ public:
     // pixel under a point of tile (-1 for none), outline marks the pixel
     // worked out (-1 for none). A tile destroyed is forgotten.
     void Watch(QWidget *tile, int map, std::function<int(const QPoint &)> valueAt, std::function<void(int)> outline);
+    // Whether pixel p is the same place on every map watched (the whole-glyph
+    // kind's why page): the pixel worked out is then outlined on all of them.
+    void SetSamePlaces(bool same);
     // What the mouse does over map's pixel: a hover shows it unless a
     // click keeps another; a click keeps it.
     void Point(int map, int pixel, bool click);
@@ -49,6 +52,8 @@ private:
     void showCalculation(int map, int pixel);
     void showHint();
     Watched *find(const QObject *tile);
+    // Outlines on every map watched the pixel of map worked out (-1: none).
+    void outline(int map, int pixel);
 
     QLabel *label_;
     TSource source_;
@@ -56,4 +61,5 @@ private:
     THandCalculation shown_;
     int keptMap_ = -1;
     int keptPixel_ = -1;
+    bool samePlaces_ = false;
 };

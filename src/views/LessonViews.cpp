@@ -297,6 +297,8 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
         }
         tiles_[i]->SetMap(why.maps[i], kind != TNetKind::Pixel && i > 0, std::move(marks));
     }
+    // The whole-glyph kind's maps are all of one glyph's places.
+    hand_->SetSamePlaces(kind == TNetKind::Whole);
     hand_->show();
     legend_->setVisible(true);
     legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)")
