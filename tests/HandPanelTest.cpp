@@ -4,14 +4,19 @@
 #include "GlyphSupport.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNetwork.h"
+#include "app/QtTranslations.h"
 #include "views/HandPanel.h"
 #include "views/LessonViews.h"
 #include "views/LessonsController.h"
+#include "views/NetworkView.h"
 #include "views/ViewsController.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTranslator>
 
 #include <array>
 #include <cmath>
@@ -219,6 +224,47 @@ TEST_F(HandPanelFormTest, PixelNetworksPagesWorkOutItsOwnNumbers)
     EXPECT_TRUE(Agrees(delta[2], output));
     EXPECT_TRUE(Agrees(delta[4], after[std::size_t(p) * 1024] - weights[std::size_t(p) * 1024])) << lines[4].toStdString();
     EXPECT_NE(delta[4].value, 0.0);
+}
+
+// The why page of the whole-glyph kind, a pixel worked out and the search of
+// the fewest pixels under it, fits the views window as narrow as it opens on
+// a screen 1024 wide beside the main window (its narrowest), in both
+// languages: nothing scrolls sideways, so no line is cut at the right.
+TEST_F(HandPanelFormTest, WhyPageFitsANarrowViewsWindow)
+{
+    for (const char *language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        QList<QTranslator *> translators =
+            InstallTranslations(QCoreApplication::instance(), QString::fromLatin1(language), QStringLiteral(VELMIK_TRANSLATIONS_DIR));
+        {
+            TMainForm window;
+            answerQuestions(window);
+            window.SelectKind(TNetKind::Whole);
+            QTest::mouseClick(window.CreateNetButton, Qt::LeftButton);
+            window.Image->setPicture(DrawnTe());
+            QTest::mouseClick(window.RecognizeButton, Qt::LeftButton);
+            TLessonsController &whyLessons = window.Views().Lessons();
+            whyLessons.WhyItem()->trigger();
+            window.Views().Flush();
+            TWhyView *why = whyLessons.WhyView();
+            mouse(why->Tiles()[1], QEvent::MouseButtonPress, over(15, 8, 4));
+            ASSERT_TRUE(why->Hand()->Text().contains(u'×')) << why->Hand()->Text().toStdString();
+            TNetworkView *views = window.Views().NetworkView();
+            const int narrowest = views->minimumSizeHint().width();
+            EXPECT_LE(narrowest, TNetworkView::OpeningSize(QSize(1280, 800)).width());
+            views->resize(narrowest, 720);
+            QCoreApplication::processEvents();
+            QScrollArea *area = nullptr;
+            for (QWidget *up = why->parentWidget(); up && !area; up = up->parentWidget())
+                area = qobject_cast<QScrollArea *>(up);
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page " << why->minimumSizeHint().width() << " wide";
+            EXPECT_LE(why->Hand()->geometry().right(), area->viewport()->width());
+        }
+        qDeleteAll(translators);
+        qDeleteAll(InstallTranslations(QCoreApplication::instance(), QStringLiteral("ru"), QString()));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(HandPanelFormTest, DeepNetworksPagesSayThereIsNoneByHand)

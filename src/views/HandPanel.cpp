@@ -35,6 +35,13 @@ THandPanel::THandPanel(QWidget *parent) : QFrame(parent), label_(new QLabel)
     showHint();
 }
 
+void THandPanel::FillWidth()
+{
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
 void THandPanel::SetSource(TSource source)
 {
     source_ = std::move(source);

@@ -20,6 +20,9 @@ public:
     using TSource = std::function<THandCalculation(int map, int pixel)>;
 
     explicit THandPanel(QWidget *parent = nullptr);
+    // Under a page's maps instead of beside them: as wide as the page, its
+    // lines wrapped to it, rather than of the fixed width beside them.
+    void FillWidth();
     // Works pixels out with source from now on (null: nothing to work out);
     // the pixel kept by a click is worked out afresh.
     void SetSource(TSource source);

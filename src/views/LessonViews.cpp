@@ -265,10 +265,13 @@ TWhyView::TWhyView(QWidget *parent)
         grid->addWidget(tiles_.back(), i / 2, i % 2);
         watch(*hand_, tiles_.back(), i);
     }
-    grid->addWidget(hand_, 0, 2, 2, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
     layout->addWidget(legend_);
+    // Under the maps: beside them the page would be wider than the views
+    // window beside the main one.
+    hand_->FillWidth();
+    layout->addWidget(hand_);
     layout->addWidget(lines_);
     layout->addStretch(1);
     SetMessage(QString());
