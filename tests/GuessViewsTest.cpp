@@ -14,11 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLegend>
+#include <QChart>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -292,6 +295,37 @@ TEST_F(GuessViewsTest, TheRunListFitsItsWidthAndAFewRuns)
     views->resize(views->minimumSizeHint().width(), views->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The tries' names stand under the plot, each by its line's colour, whole
+// at the width the window has beside the main window on a screen 1280
+// wide; the plot's own legend, which cut them, is hidden.
+TEST_F(GuessViewsTest, TheTriesNamesReadWholeUnderThePlot)
+{
+    TRobustnessWindow &window = robustness();
+    window.StrengthsEdit()->setText("0 30");
+    window.resize(1280 - TMainForm::ClientWidth - 8, window.height());
+    ASSERT_NO_FATAL_FAILURE(tryWith(window, ""));
+    window.SeedBox()->setValue(2);
+    ASSERT_NO_FATAL_FAILURE(tryWith(window, "зерно не важно"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.Chart()->legend()->isVisible());
+    const QList<TElidedLine *> names = window.NameLines();
+    ASSERT_EQ(names.size(), 2);
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(names[i]->Text(), window.TryNames()[i]);
+        EXPECT_EQ(names[i]->ShownText(), names[i]->Text());
+        EXPECT_EQ(names[i]->Swatch(), window.ShownLines()[i]->color());
+    }
+    // Another distortion's plot names its own tries only, and none yet.
+    window.DistortionBox()->setCurrentIndex(1);
+    EXPECT_TRUE(window.NameLines().isEmpty());
+    window.DistortionBox()->setCurrentIndex(0);
+    EXPECT_EQ(window.NameLines().size(), 2);
+    QTest::mouseClick(window.ClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.NameLines().isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
