@@ -188,6 +188,10 @@ TEST_F(PaintViewTest, AveragesAndTheCheckAreReadWhileTheViewsAnswer)
     paint->WaitForWork();
     EXPECT_EQ(view->CheckLines()->text(), "");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    // The window goes while a check reads: nothing of it is delivered.
+    QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(paint->Working());
+    form.reset();
 }
 
 // A folder that cannot be read ends the reading with its message and
@@ -246,8 +250,16 @@ TEST_F(PaintViewTest, CtrlZUndoesTheLastStroke)
     QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(inked()) << "nothing left to undo on the page";
 
-    // Without the paint tools, Ctrl+Z is the glyph's again.
+    // Without the paint tools, Ctrl+Z is the glyph's again; and so it is
+    // where the tools say they cannot paint the network held.
     paint->PaintButton()->setChecked(false);
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(inked());
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(inked());
+    form->SelectKind(TNetKind::Pixel);
+    paint->PaintButton()->setChecked(true);
+    ASSERT_TRUE(view->isVisible());
     QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(inked());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();

@@ -175,7 +175,8 @@ bool TPaintController::eventFilter(QObject *watched, QEvent *event)
 
 QAction *TPaintController::PageUndo(const QWidget *window) const
 {
-    if (view_ && window == view_ && paint_->isVisible())
+    // Tools that say they cannot paint this kind leave Ctrl+Z to the glyph.
+    if (view_ && window == view_ && paint_->isVisible() && host_.Session().Kind() == TNetKind::Whole)
         return undoItem_;
     return nullptr;
 }
