@@ -16,7 +16,9 @@
 # (pupils-ru.png, pupils-window-ru.png); the class's guesses beside a robustness
 # try, a run and a step, in Russian and English (guess-*-ru.png, guess-*-en.png); and
 # the why and step pages working a pixel out by hand beside the guide, in Russian and
-# English (hand-*-ru.png, hand-*-en.png).
+# English (hand-*-ru.png, hand-*-en.png); and a painted letter neuron and the sheet
+# of templates and differences of a whole-glyph network taught for them, in Russian
+# and English (paint-neuron-*.png, template-or-difference-*.png).
 # Usage: bash scripts/screenshots.sh [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +26,9 @@ out="$(realpath -m "${1:-screenshots}")"
 bash scripts/setup.sh screenshots
 bash scripts/build.sh
 mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+build/app/velmikocr-cli teach --kind whole --passes 20 --samples Images --out "$work/whole.net"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/screenshots-session.sh "$out"
 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/velmikocr-xvfb-tests --gtest_filter=XvfbViewsTest.Screenshots
@@ -40,6 +45,8 @@ for translations in "" "$PWD/build/app/translations"; do
         xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=GuessShots.GuessesBesideTheirResults
     VELMIK_TRANSLATIONS="$translations" VELMIK_SHOTS="$out" QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=HandShots.WhyAndStepByHand
+    VELMIK_TRANSLATIONS="$translations" VELMIK_SHOTS="$out" VELMIK_WHOLE_NET="$work/whole.net" QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x800x24" build/tests/velmikocr-xvfb-tests --gtest_filter=PaintShots.PaintedNeuronAndTemplates
 done
 for screen in 1280x800:1 2560x1600:2; do
     VELMIK_PASSES=3 VELMIK_SHOTS="$out" VELMIK_HELD_OUT="$PWD/Images/проверка" QT_QPA_PLATFORM=xcb \

@@ -101,7 +101,7 @@ TMainForm::TMainForm(QWidget *parent)
     views_->Paint().InstallItems(*ViewMenu, ScaleMenu->menuAction());
     new TScaleMenu(*this, *ScaleMenu, {Scale100Item, Scale125Item, Scale150Item, Scale200Item}, *ScaleNoteItem);
     ConnectHandlers();
-    new TLessonKeys(*this, ItemsWithKeys(*this), [this](QWidget *window) { return views_->Lessons().PageUndo(window); });
+    new TLessonKeys(*this, ItemsWithKeys(*this), [this](QWidget *window) { return views_->PageUndo(window); });
     Guard([this] { FormCreate(); });
 }
 

@@ -14,12 +14,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLegend>
+#include <QChart>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -256,6 +261,71 @@ TEST_F(GuessViewsTest, ARunKeepsItsGuessInTheListAndTheExport)
     view.RemoveRun(0);
     EXPECT_FALSE(view.Runs().Csv().contains("больше половины"));
     EXPECT_FALSE(list->item(0)->text().contains("прогноз"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// At the views window's opening width, a few runs with long guesses read in
+// the list without a sideways scroll: each line ends elided within the list,
+// the whole guess under the mouse, and three runs with their guesses are in
+// sight without scrolling.
+TEST_F(GuessViewsTest, TheRunListFitsItsWidthAndAFewRuns)
+{
+    TLearningCurvesView &view = curves();
+    TNetworkView *views = form->Views().NetworkView();
+    views->resize(TNetworkView::OpeningSize(QSize(1280, 800)));
+    const QString guess = "к концу прохода больше половины букв, а Ш и Щ всё ещё путаются между собой";
+    for (int run = 0; run < 3; ++run) {
+        view.GuessField()->Edit()->setText(guess + QString::number(run));
+        ASSERT_NO_FATAL_FAILURE(teach());
+    }
+    QListWidget *list = view.RunList();
+    ASSERT_EQ(list->count(), 3);
+    QCoreApplication::processEvents();
+    ASSERT_GT(QFontMetrics(list->font()).horizontalAdvance(list->item(2)->text().section(u'\n', 1)), list->viewport()->width())
+        << "a guess too long for the list";
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "three runs in sight";
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_LE(list->visualItemRect(list->item(row)).right(), list->viewport()->width());
+        const QString tip = QTextDocumentFragment::fromHtml(list->item(row)->toolTip()).toPlainText();
+        EXPECT_TRUE(tip.contains(guess + QString::number(row))) << tip.toStdString();
+    }
+    // Narrower still, the list follows.
+    views->resize(views->minimumSizeHint().width(), views->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The tries' names stand under the plot, each by its line's colour, whole
+// at the width the window has beside the main window on a screen 1280
+// wide; the plot's own legend, which cut them, is hidden.
+TEST_F(GuessViewsTest, TheTriesNamesReadWholeUnderThePlot)
+{
+    TRobustnessWindow &window = robustness();
+    window.StrengthsEdit()->setText("0 30");
+    window.resize(1280 - TMainForm::ClientWidth - 8, window.height());
+    ASSERT_NO_FATAL_FAILURE(tryWith(window, ""));
+    window.SeedBox()->setValue(2);
+    ASSERT_NO_FATAL_FAILURE(tryWith(window, "зерно не важно"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.Chart()->legend()->isVisible());
+    const QList<TElidedLine *> names = window.NameLines();
+    ASSERT_EQ(names.size(), 2);
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(names[i]->Text(), window.TryNames()[i]);
+        EXPECT_EQ(names[i]->ShownText(), names[i]->Text());
+        EXPECT_EQ(names[i]->Swatch(), window.ShownLines()[i]->color());
+    }
+    // Another distortion's plot names its own tries only, and none yet.
+    window.DistortionBox()->setCurrentIndex(1);
+    EXPECT_TRUE(window.NameLines().isEmpty());
+    window.DistortionBox()->setCurrentIndex(0);
+    EXPECT_EQ(window.NameLines().size(), 2);
+    QTest::mouseClick(window.ClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.NameLines().isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

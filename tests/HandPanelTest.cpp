@@ -4,15 +4,21 @@
 #include "GlyphSupport.h"
 #include "letters/Alphabet.h"
 #include "network/PixelNetwork.h"
+#include "app/QtTranslations.h"
 #include "views/HandPanel.h"
 #include "views/LessonViews.h"
 #include "views/LessonsController.h"
+#include "views/NetworkView.h"
 #include "views/ViewsController.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTranslator>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -116,6 +122,52 @@ TEST(HandPanel, LeavingWithoutAClickShowsTheHint)
     EXPECT_EQ(view.Hand()->KeptPixel(), -1);
 }
 
+// On the whole-glyph kind's why page every map is of the glyph's places: the
+// pixel worked out is outlined on all four; the pixel network's maps are of
+// different things, and only the map under the mouse is outlined.
+TEST(HandPanel, TheWholeGlyphKindOutlinesThePixelOnEveryMap)
+{
+    struct Case {
+        const char *name;
+        TNetKind kind;
+        std::array<int, 4> hovered, clicked, left;
+    };
+    const Case cases[] = {
+        {"whole glyph", TNetKind::Whole, {67, 67, 67, 67}, {5, 5, 5, 5}, {5, 5, 5, 5}},
+        {"pixel", TNetKind::Pixel, {-1, 67, -1, -1}, {-1, -1, 5, -1}, {-1, -1, 5, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWhyView view;
+        view.SetWhy(fourMaps(), c.kind);
+        view.Hand()->SetSource([](int, int pixel) {
+            return pixel < 0 ? THandCalculation{false, HandCalculationHint(), {}} : THandCalculation{true, QString::number(pixel), {}};
+        });
+        const std::vector<TMapTile *> &tiles = view.Tiles();
+        auto pointed = [&tiles] {
+            std::array<int, 4> on{};
+            for (std::size_t i = 0; i < on.size(); ++i)
+                on[i] = tiles[i]->Pointed();
+            return on;
+        };
+        mouse(tiles[1], QEvent::MouseMove, over(3, 2, 4));
+        EXPECT_EQ(pointed(), c.hovered);
+        mouse(tiles[2], QEvent::MouseButtonPress, over(5, 0, 4));
+        EXPECT_EQ(pointed(), c.clicked);
+        leave(tiles[2]);
+        mouse(tiles[0], QEvent::MouseMove, over(9, 9, 4));
+        EXPECT_EQ(pointed(), c.left) << "the click keeps its pixel";
+    }
+    // Shown again for the pixel network, the kept pixel stays on its map only.
+    TWhyView view;
+    view.SetWhy(fourMaps(), TNetKind::Whole);
+    view.Hand()->SetSource([](int, int pixel) { return THandCalculation{pixel >= 0, QString::number(pixel), {}}; });
+    mouse(view.Tiles()[3], QEvent::MouseButtonPress, over(1, 0, 4));
+    view.SetWhy(fourMaps(), TNetKind::Pixel);
+    EXPECT_EQ(view.Tiles()[0]->Pointed(), -1);
+    EXPECT_EQ(view.Tiles()[3]->Pointed(), 1);
+}
+
 // The main window's views: the pixel network's why and step pages work out
 // the pixel pointed at with the network's own numbers, and the deep
 // network's say there is nothing to work out.
@@ -172,6 +224,47 @@ TEST_F(HandPanelFormTest, PixelNetworksPagesWorkOutItsOwnNumbers)
     EXPECT_TRUE(Agrees(delta[2], output));
     EXPECT_TRUE(Agrees(delta[4], after[std::size_t(p) * 1024] - weights[std::size_t(p) * 1024])) << lines[4].toStdString();
     EXPECT_NE(delta[4].value, 0.0);
+}
+
+// The why page of the whole-glyph kind, a pixel worked out and the search of
+// the fewest pixels under it, fits the views window as narrow as it opens on
+// a screen 1024 wide beside the main window (its narrowest), in both
+// languages: nothing scrolls sideways, so no line is cut at the right.
+TEST_F(HandPanelFormTest, WhyPageFitsANarrowViewsWindow)
+{
+    for (const char *language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        QList<QTranslator *> translators =
+            InstallTranslations(QCoreApplication::instance(), QString::fromLatin1(language), QStringLiteral(VELMIK_TRANSLATIONS_DIR));
+        {
+            TMainForm window;
+            answerQuestions(window);
+            window.SelectKind(TNetKind::Whole);
+            QTest::mouseClick(window.CreateNetButton, Qt::LeftButton);
+            window.Image->setPicture(DrawnTe());
+            QTest::mouseClick(window.RecognizeButton, Qt::LeftButton);
+            TLessonsController &whyLessons = window.Views().Lessons();
+            whyLessons.WhyItem()->trigger();
+            window.Views().Flush();
+            TWhyView *why = whyLessons.WhyView();
+            mouse(why->Tiles()[1], QEvent::MouseButtonPress, over(15, 8, 4));
+            ASSERT_TRUE(why->Hand()->Text().contains(u'×')) << why->Hand()->Text().toStdString();
+            TNetworkView *views = window.Views().NetworkView();
+            const int narrowest = views->minimumSizeHint().width();
+            EXPECT_LE(narrowest, TNetworkView::OpeningSize(QSize(1280, 800)).width());
+            views->resize(narrowest, 720);
+            QCoreApplication::processEvents();
+            QScrollArea *area = nullptr;
+            for (QWidget *up = why->parentWidget(); up && !area; up = up->parentWidget())
+                area = qobject_cast<QScrollArea *>(up);
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page " << why->minimumSizeHint().width() << " wide";
+            EXPECT_LE(why->Hand()->geometry().right(), area->viewport()->width());
+        }
+        qDeleteAll(translators);
+        qDeleteAll(InstallTranslations(QCoreApplication::instance(), QStringLiteral("ru"), QString()));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(HandPanelFormTest, DeepNetworksPagesSayThereIsNoneByHand)

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,7 @@ TEST_F(PaintViewTest, TemplateCheckedAgainstTheTaughtWeights)
 {
     view->StrengthChoice()->setValue(4.0);
     QTest::mouseClick(view->AverageButton(), Qt::LeftButton);
+    paint->WaitForWork();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     double most = 0.0;
     for (int i = 0; i < 1024; ++i)
@@ -123,6 +125,7 @@ TEST_F(PaintViewTest, TemplateCheckedAgainstTheTaughtWeights)
     EXPECT_EQ(most, 4.0) << "where both samples have ink";
 
     QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    paint->WaitForWork();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     const QString lines = view->CheckLines()->text();
     EXPECT_TRUE(lines.contains("Нарисованная сеть: верно 100,0%. Ш: верно 1 из 1")) << lines.toStdString();
@@ -135,6 +138,123 @@ TEST_F(PaintViewTest, TemplateCheckedAgainstTheTaughtWeights)
     EXPECT_FALSE(form->Views().NetworkView()->MapsWidget()->isVisible()) << "the sheet stands in for the maps";
     EXPECT_EQ(sheet->LikenessText(LetterToClass(u'Ш')), "сходство 1,00, образцов 2");
     EXPECT_EQ(sheet->LikenessText(1), "сходство —, образцов 0");
+}
+
+// The averages and "Проверить" read their folders on the job: the press
+// returns at once with the tools saying what is read, a second press while
+// it reads starts nothing, and the end lands once, however the views were
+// closed meanwhile.
+TEST_F(PaintViewTest, AveragesAndTheCheckAreReadWhileTheViewsAnswer)
+{
+    const std::vector<double> zero(33 * 1024, 0.0);
+    view->StrengthChoice()->setValue(4.0);
+    QTest::mouseClick(view->AverageButton(), Qt::LeftButton);
+    ASSERT_TRUE(paint->Working());
+    EXPECT_EQ(form->Session().Network().AllWeights(), zero) << "painted only once the averages are read";
+    EXPECT_FALSE(view->AverageButton()->isEnabled());
+    EXPECT_FALSE(view->CheckButton()->isEnabled());
+    EXPECT_TRUE(view->CheckLines()->text().startsWith("Читаются обучающие образцы")) << view->CheckLines()->text().toStdString();
+    view->StrengthChoice()->setValue(1.0);
+    paint->StartFromAverage();
+    paint->Check();
+    paint->WaitForWork();
+    EXPECT_FALSE(paint->Working());
+    EXPECT_TRUE(view->CheckButton()->isEnabled());
+    EXPECT_EQ(view->CheckLines()->text(), "");
+    double most = 0.0;
+    for (int i = 0; i < 1024; ++i)
+        most = std::max(most, weight(i % 32, i / 32));
+    EXPECT_EQ(most, 4.0) << "the strength of the first press, applied once";
+    EXPECT_EQ(form->Session().Painting().Changes(), 1);
+
+    // Closed while it reads, the views get the check's lines all the same.
+    QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->CheckLines()->text().startsWith("Читается папка проверки")) << view->CheckLines()->text().toStdString();
+    form->Views().NetworkView()->close();
+    paint->WaitForWork();
+    EXPECT_TRUE(view->CheckLines()->text().contains("Нарисованная сеть: верно 100,0%")) << view->CheckLines()->text().toStdString();
+
+    // A check of a network thrown away since says nothing of the new one.
+    QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    paint->WaitForWork();
+    EXPECT_EQ(view->CheckLines()->text(), "");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    // The window goes while a check reads: nothing of it is delivered.
+    QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(paint->Working());
+    form.reset();
+}
+
+// A folder that cannot be read ends the reading with its message and
+// changes no weight; the tools work again afterwards.
+TEST_F(PaintViewTest, FailedReadingIsToldAndChangesNothing)
+{
+    const std::vector<double> zero(33 * 1024, 0.0);
+    form->Views().SetTestFolder(root.filePath("none/"));
+    QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    paint->WaitForWork();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("В папке проверки нет образцов")) << errors[0].toStdString();
+    EXPECT_EQ(view->CheckLines()->text(), "");
+    EXPECT_TRUE(view->CheckButton()->isEnabled());
+
+    QFile broken(root.filePath("app/Images/Ш_3.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BM not a picture");
+    broken.close();
+    QTest::mouseClick(view->AverageButton(), Qt::LeftButton);
+    paint->WaitForWork();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].startsWith("Образец ") && errors[1].contains("Ш_3.bmp")) << errors[1].toStdString();
+    EXPECT_EQ(form->Session().Network().AllWeights(), zero);
+    EXPECT_FALSE(form->Session().NetworkUnsaved());
+    // The sheet says why it is empty; a stroke does not read the folder again.
+    paint->SheetItem()->trigger();
+    paint->WaitForWork();
+    ASSERT_EQ(errors.size(), 3);
+    drag(Qt::LeftButton, 1, 1, 1);
+    EXPECT_FALSE(paint->Working());
+    EXPECT_EQ(errors.size(), 3);
+}
+
+// Ctrl+Z in the views window, with the paint tools in sight, takes back the
+// last stroke, not the glyph's change; with no stroke left it does nothing.
+TEST_F(PaintViewTest, CtrlZUndoesTheLastStroke)
+{
+    form->show();
+    TNetworkView *views = form->Views().NetworkView();
+    views->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(views));
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(4, 4));
+    auto inked = [this] { return form->Image->picture().Canvas().Pixel(4, 4) != clWhite; };
+    ASSERT_TRUE(inked());
+    view->WidthChoice()->setCurrentIndex(0);
+    drag(Qt::LeftButton, 2, 3, 5);
+    drag(Qt::RightButton, 3, 3, 5);
+    ASSERT_LT(weight(3, 5), 0.0);
+
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_GT(weight(3, 5), 0.0);
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(weight(2, 5), 0.0);
+    EXPECT_FALSE(form->Session().Painting().Painting());
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(inked()) << "nothing left to undo on the page";
+
+    // Without the paint tools, Ctrl+Z is the glyph's again; and so it is
+    // where the tools say they cannot paint the network held.
+    paint->PaintButton()->setChecked(false);
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(inked());
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(inked());
+    form->SelectKind(TNetKind::Pixel);
+    paint->PaintButton()->setChecked(true);
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(views, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(inked());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 // The pixel and the deep networks have no letter maps to paint: the tools

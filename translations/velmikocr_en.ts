@@ -3064,6 +3064,18 @@ silent</translation>
 <context>
     <name>NeuronPaint</name>
     <message>
+        <source>Читается папка проверки: %1…</source>
+        <translation>Reading the test folder: %1…</translation>
+    </message>
+    <message>
+        <source>Читаются обучающие образцы, чтобы найти средние рисунки букв…</source>
+        <translation>Reading the training samples to find the letters' average glyphs…</translation>
+    </message>
+    <message>
+        <source>Отменить мазок</source>
+        <translation>Undo stroke</translation>
+    </message>
+    <message>
         <source>У буквы «%1» нет обучающих образцов: среднего рисунка нет.</source>
         <translation>The letter "%1" has no taught samples: there is no average glyph.</translation>
     </message>

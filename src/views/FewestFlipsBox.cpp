@@ -58,10 +58,15 @@ TFewestFlipsBox::TFewestFlipsBox(TViewsHost &host, QWidget *parent)
     row->addWidget(label);
     row->addWidget(target_);
     row->addWidget(new QLabel(QStringLiteral("?")));
-    row->addWidget(find_);
-    row->addWidget(apply_);
     row->addStretch(1);
     layout->addLayout(row);
+    // The buttons under the question: in one row they make the page wider
+    // than the views window opens beside the main one.
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(find_);
+    buttons->addWidget(apply_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     layout->addWidget(progress_);
     auto *result = new QHBoxLayout;
     result->addWidget(tile_, 0, Qt::AlignTop);

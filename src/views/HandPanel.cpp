@@ -35,6 +35,13 @@ THandPanel::THandPanel(QWidget *parent) : QFrame(parent), label_(new QLabel)
     showHint();
 }
 
+void THandPanel::FillWidth()
+{
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
 void THandPanel::SetSource(TSource source)
 {
     source_ = std::move(source);
@@ -50,7 +57,13 @@ void THandPanel::Watch(QWidget *tile, int map, std::function<int(const QPoint &)
     watched_.push_back({tile, map, std::move(valueAt), std::move(outline)});
     tile->setMouseTracking(true);
     tile->installEventFilter(this);
-    watched_.back().outline(map == keptMap_ ? keptPixel_ : -1);
+    watched_.back().outline(map == keptMap_ || (samePlaces_ && keptPixel_ >= 0) ? keptPixel_ : -1);
+}
+
+void THandPanel::SetSamePlaces(bool same)
+{
+    samePlaces_ = same;
+    outline(keptMap_, keptPixel_);
 }
 
 void THandPanel::Point(int map, int pixel, bool click)
@@ -106,9 +119,14 @@ void THandPanel::showCalculation(int map, int pixel)
     for (const QString &line : shown_.lines)
         html += QStringLiteral("<br>") + line.toHtmlEscaped();
     label_->setText(html);
+    outline(map, pixel);
+}
+
+void THandPanel::outline(int map, int pixel)
+{
     for (Watched &w : watched_)
         if (w.tile)
-            w.outline(w.map == map ? pixel : -1);
+            w.outline(w.map == map || samePlaces_ ? pixel : -1);
 }
 
 void THandPanel::showHint()
@@ -117,7 +135,5 @@ void THandPanel::showHint()
     // hint, or why there is nothing to work out.
     shown_ = source_ ? source_(-1, -1) : THandCalculation{false, HandCalculationHint(), {}};
     label_->setText(shown_.heading.toHtmlEscaped());
-    for (Watched &w : watched_)
-        if (w.tile)
-            w.outline(keptPixel_ >= 0 && w.map == keptMap_ ? keptPixel_ : -1);
+    outline(keptMap_, keptPixel_);
 }

@@ -20,6 +20,9 @@ public:
     using TSource = std::function<THandCalculation(int map, int pixel)>;
 
     explicit THandPanel(QWidget *parent = nullptr);
+    // Under a page's maps instead of beside them: as wide as the page, its
+    // lines wrapped to it, rather than of the fixed width beside them.
+    void FillWidth();
     // Works pixels out with source from now on (null: nothing to work out);
     // the pixel kept by a click is worked out afresh.
     void SetSource(TSource source);
@@ -27,6 +30,9 @@ public:
     // pixel under a point of tile (-1 for none), outline marks the pixel
     // worked out (-1 for none). A tile destroyed is forgotten.
     void Watch(QWidget *tile, int map, std::function<int(const QPoint &)> valueAt, std::function<void(int)> outline);
+    // Whether pixel p is the same place on every map watched (the whole-glyph
+    // kind's why page): the pixel worked out is then outlined on all of them.
+    void SetSamePlaces(bool same);
     // What the mouse does over map's pixel: a hover shows it unless a
     // click keeps another; a click keeps it.
     void Point(int map, int pixel, bool click);
@@ -49,6 +55,8 @@ private:
     void showCalculation(int map, int pixel);
     void showHint();
     Watched *find(const QObject *tile);
+    // Outlines on every map watched the pixel of map worked out (-1: none).
+    void outline(int map, int pixel);
 
     QLabel *label_;
     TSource source_;
@@ -56,4 +64,5 @@ private:
     THandCalculation shown_;
     int keptMap_ = -1;
     int keptPixel_ = -1;
+    bool samePlaces_ = false;
 };

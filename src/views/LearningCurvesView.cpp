@@ -5,6 +5,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "views/ExportPlace.h"
 #include "views/GuessField.h"
+#include "views/RunList.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -157,7 +158,7 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
       passAxis_(new QValueAxis),
       errorAxis_(new QValueAxis),
       shareAxis_(new QValueAxis),
-      runList_(new QListWidget(this)),
+      runList_(new TRunList(this)),
       removeButton_(new QPushButton(QObject::tr("Убрать"), this)),
       fullScale_(new QCheckBox(QCoreApplication::translate("TLearningCurvesView", "Шкала 0–100 %"), this)),
       legend_(new QLabel(legendText(), this)),
@@ -240,15 +241,10 @@ TLearningCurvesView::TLearningCurvesView(QWidget *parent)
     figuresArea_->setMinimumWidth(figures_->minimumWidth() + figuresArea_->verticalScrollBar()->sizeHint().width());
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     runList_->setObjectName(QStringLiteral("CurveRuns"));
-    // Each run on a line of its own, whole; a name wider than the list scrolls.
-    runList_->setWordWrap(false);
-    runList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    runList_->setTextElideMode(Qt::ElideNone);
     runList_->setToolTip(QObject::tr("Прогоны этого сеанса: галочка показывает прогон на графике."));
     removeButton_->setObjectName(QStringLiteral("RemoveRunButton"));
     removeButton_->setToolTip(QObject::tr("Убрать выбранный прежний прогон"));
     // The runs under the chart, as wide as it, so that their names read whole.
-    runList_->setMinimumHeight(4 * runList_->fontMetrics().height() + 8);
     auto *runTools = new QVBoxLayout;
     runTools->addWidget(fullScale_);
     runTools->addWidget(removeButton_);

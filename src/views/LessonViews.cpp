@@ -265,10 +265,13 @@ TWhyView::TWhyView(QWidget *parent)
         grid->addWidget(tiles_.back(), i / 2, i % 2);
         watch(*hand_, tiles_.back(), i);
     }
-    grid->addWidget(hand_, 0, 2, 2, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
     layout->addWidget(legend_);
+    // Under the maps: beside them the page would be wider than the views
+    // window beside the main one.
+    hand_->FillWidth();
+    layout->addWidget(hand_);
     layout->addWidget(lines_);
     layout->addStretch(1);
     SetMessage(QString());
@@ -297,6 +300,8 @@ void TWhyView::SetWhy(const TWhyMaps &why, TNetKind kind)
         }
         tiles_[i]->SetMap(why.maps[i], kind != TNetKind::Pixel && i > 0, std::move(marks));
     }
+    // The whole-glyph kind's maps are all of one glyph's places.
+    hand_->SetSamePlaces(kind == TNetKind::Whole);
     hand_->show();
     legend_->setVisible(true);
     legend_->SetScale(why.scale, kind == TNetKind::Whole ? QCoreApplication::translate("Lessons", "вклад (вес × вход)")

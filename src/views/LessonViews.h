@@ -28,6 +28,7 @@ public:
     int ValueAt(const QPoint &point) const;
     // Outlines value pointed (-1 for none), the one worked out beside the map.
     void SetPointed(int pointed);
+    int Pointed() const { return pointed_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #include "views/PaintController.h"
 
 #include "lessons/PaintCheck.h"
+#include "network/NetworkCopy.h"
 #include "platform/Exception.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/NetworkView.h"
@@ -8,8 +9,8 @@
 #include "views/ViewsHost.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -33,26 +34,29 @@ QString noNetwork()
     return QCoreApplication::translate("NeuronPaint", "Сети нет: создайте её кнопкой «Создать сеть» или загрузите из файла.");
 }
 
-// Runs work under the wait cursor, which goes however it ends.
-template <typename Work>
-auto waiting(Work work)
+QString readingAverages()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    return work();
+    return QCoreApplication::translate("NeuronPaint", "Читаются обучающие образцы, чтобы найти средние рисунки букв…");
 }
 
 } // namespace
 
 TPaintController::TPaintController(TViewsHost &host, std::function<TNetworkView &()> openView,
-                                   std::function<QString()> testFolder, std::function<void()> tested)
-    : host_(host), openView_(std::move(openView)), testFolder_(std::move(testFolder)), tested_(std::move(tested))
+                                   std::function<QString()> testFolder)
+    : host_(host), openView_(std::move(openView)), testFolder_(std::move(testFolder))
 {
+    undoItem_ = new QAction(QCoreApplication::translate("NeuronPaint", "Отменить мазок"), this);
+    undoItem_->setObjectName(QStringLiteral("PaintUndoItem"));
+    undoItem_->setEnabled(false);
+    connect(undoItem_, &QAction::triggered, this, [this] { Guard([this] { Undo(); }); });
+    connect(&job_, &TBackgroundJob::ended, this, &TPaintController::ended);
     TLessonSession &session = host_.Session();
     // Every change of the weights changes the record too: painting,
     // teaching, a step; another network is a network replaced.
     connect(&session, &TLessonSession::recordChanged, this, [this] { follow(); });
     connect(&session, &TLessonSession::networkReplaced, this, [this] {
+        ++network_;
+        startPending_.reset();
         if (paint_)
             paint_->SetCheckLines({});
         follow();
@@ -151,8 +155,12 @@ void TPaintController::ShowTemplates(bool on)
     sheet_->setVisible(on);
     // The sheet stands in for the maps, whose weights it shows.
     view_->MapsWidget()->setVisible(!on && host_.Session().Kind() != TNetKind::Deep);
-    if (on)
-        showSheet();
+    if (!on)
+        return;
+    // Asked again, averages that failed are read again.
+    if (!job_.Running())
+        failure_.clear();
+    showSheet();
 }
 
 bool TPaintController::eventFilter(QObject *watched, QEvent *event)
@@ -165,8 +173,18 @@ bool TPaintController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QAction *TPaintController::PageUndo(const QWidget *window) const
+{
+    // Tools that say they cannot paint this kind leave Ctrl+Z to the glyph.
+    if (view_ && window == view_ && paint_->isVisible() && host_.Session().Kind() == TNetKind::Whole)
+        return undoItem_;
+    return nullptr;
+}
+
 void TPaintController::follow()
 {
+    const TLessonSession &session = host_.Session();
+    undoItem_->setEnabled(session.Kind() == TNetKind::Whole && session.Painting().Changes() > 0);
     if (!view_)
         return;
     if (paint_->isVisible())
@@ -215,7 +233,13 @@ void TPaintController::showSheet()
     // for the pass's end.
     if (session.Teaching() && averages_)
         return;
-    const TGlyphAverages &glyphs = averages();
+    const TGlyphAverages *read = averages();
+    if (!read) {
+        readAverages(false);
+        sheet_->SetMessage(working_ == TWork::Averages || working_ == TWork::Check ? readingAverages() : failure_);
+        return;
+    }
+    const TGlyphAverages &glyphs = *read;
     std::vector<TTemplateRow> rows;
     for (int k = 1; k <= LetterCount; ++k)
         rows.push_back(TemplateRow(k, TNeuronPainting::LetterWeights(session.WholeNetwork(), k), glyphs));
@@ -227,14 +251,21 @@ void TPaintController::showSheet()
                               .arg(glyphs.Total()));
 }
 
-const TGlyphAverages &TPaintController::averages()
+const TGlyphAverages *TPaintController::averages() const
+{
+    return averages_ && averagedFolders_ == host_.Session().TaughtFolders() ? &*averages_ : nullptr;
+}
+
+void TPaintController::readAverages(bool again)
 {
     const QStringList folders = host_.Session().TaughtFolders();
-    if (!averages_ || folders != averagedFolders_) {
-        averages_ = waiting([&folders] { return AverageTaughtGlyphs(folders); });
-        averagedFolders_ = folders;
-    }
-    return *averages_;
+    if (job_.Running() || (!again && !failure_.isEmpty() && folders == readingFolders_))
+        return;
+    failure_.clear();
+    readingFolders_ = folders;
+    job_.Start([folders](TJobControl &) { return QVariant::fromValue(AverageTaughtGlyphs(folders)); });
+    working_ = TWork::Averages;
+    setWorking(true);
 }
 
 void TPaintController::Check()
@@ -244,12 +275,70 @@ void TPaintController::Check()
         throw Exception(wholeOnly().toStdString());
     if (!session.Network().Exists())
         throw Exception(noNetwork().toStdString());
+    if (job_.Running())
+        return;
+    // The job reads copies: painting and teaching go on meanwhile.
+    std::shared_ptr<TLetterNetwork> painted = CopyOfNetwork(session.Network());
+    const std::vector<double> taught = session.Painting().TaughtWeights();
+    const QString folder = testFolder_();
     const int letter = paint_->Letter();
-    const TPaintCheck check = waiting([&] {
-        const auto back = qScopeGuard([this] { tested_(); });
-        return CheckPainting(session.Network(), session.Painting().TaughtWeights(), testFolder_(), letter);
+    job_.Start([painted, taught, folder, letter](TJobControl &) {
+        return QVariant::fromValue(CheckPainting(*painted, taught, folder, letter));
     });
-    paint_->SetCheckLines(PaintCheckLines(check));
+    working_ = TWork::Check;
+    checked_ = network_;
+    paint_->SetCheckLines({QCoreApplication::translate("NeuronPaint", "Читается папка проверки: %1…").arg(folder)});
+    setWorking(true);
+}
+
+void TPaintController::setWorking(bool working)
+{
+    if (!paint_)
+        return;
+    paint_->CheckButton()->setEnabled(!working);
+    paint_->AverageButton()->setEnabled(!working);
+}
+
+void TPaintController::ended(const QVariant &result, const QString &error)
+{
+    const TWork work = std::exchange(working_, TWork::None);
+    setWorking(false);
+    if (work == TWork::Averages)
+        averagesEnded(result, error);
+    else if (work == TWork::Check)
+        checkEnded(result, error);
+    // The sheet may have waited for the job.
+    follow();
+}
+
+void TPaintController::averagesEnded(const QVariant &result, const QString &error)
+{
+    const std::optional<std::pair<int, double>> start = std::exchange(startPending_, std::nullopt);
+    if (!error.isEmpty()) {
+        failure_ = error;
+        if (start || (sheet_ && sheet_->isVisible()))
+            ShowErrorBox(error);
+        return;
+    }
+    averages_ = result.value<TGlyphAverages>();
+    averagedFolders_ = readingFolders_;
+    if (start && paint_)
+        paint_->SetCheckLines({});
+    // Asked for while the views were open; closed since, it is not wanted.
+    if (start && paint_ && paint_->isVisible() && averages())
+        Guard([this, &start] { startFrom(start->first, start->second, *averages_); });
+}
+
+void TPaintController::checkEnded(const QVariant &result, const QString &error)
+{
+    if (checked_ != network_ || !paint_)
+        return;
+    if (!error.isEmpty()) {
+        paint_->SetCheckLines({});
+        ShowErrorBox(error);
+        return;
+    }
+    paint_->SetCheckLines(PaintCheckLines(result.value<TPaintCheck>()));
 }
 
 void TPaintController::ClearLetter()
@@ -263,12 +352,24 @@ void TPaintController::StartFromAverage()
     if (session.Kind() != TNetKind::Whole)
         throw Exception(wholeOnly().toStdString());
     const int letter = paint_->Letter();
-    const TGlyphAverages &glyphs = averages();
+    if (const TGlyphAverages *glyphs = averages()) {
+        startFrom(letter, paint_->Strength(), *glyphs);
+        return;
+    }
+    if (job_.Running())
+        return;
+    startPending_.emplace(letter, paint_->Strength());
+    readAverages(true);
+    paint_->SetCheckLines({readingAverages()});
+}
+
+void TPaintController::startFrom(int letter, double strength, const TGlyphAverages &glyphs)
+{
     if (glyphs.counts[std::size_t(letter - 1)] == 0)
         throw Exception(QCoreApplication::translate("NeuronPaint", "У буквы «%1» нет обучающих образцов: среднего рисунка нет.")
                             .arg(LetterText(letter))
                             .toStdString());
-    session.StartLetterFromAverage(letter, glyphs.averages[std::size_t(letter - 1)], paint_->Strength());
+    host_.Session().StartLetterFromAverage(letter, glyphs.averages[std::size_t(letter - 1)], strength);
 }
 
 void TPaintController::Undo()

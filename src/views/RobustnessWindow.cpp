@@ -93,7 +93,8 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
       start_(new QPushButton(tr("Испытать"), this)), stop_(new QPushButton(tr("Остановить"), this)),
       clear_(new QPushButton(tr("Убрать линии"), this)), progress_(new QProgressBar(this)), status_(new QLabel(this)),
       chartView_(new QChartView(this)), strengthAxis_(new QValueAxis(this)), accuracyAxis_(new QValueAxis(this)),
-      table_(new QTableWidget(this)), guesses_(new QWidget(this)), guessRows_(new QVBoxLayout(guesses_))
+      table_(new QTableWidget(this)), namesBox_(new QWidget(this)), nameRows_(new QVBoxLayout(namesBox_)),
+      guesses_(new QWidget(this)), guessRows_(new QVBoxLayout(guesses_))
 {
     setObjectName(QStringLiteral("robustnessWindow"));
     setWindowTitle(tr("Испытание на искажениях"));
@@ -104,8 +105,11 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     table_->setObjectName(QStringLiteral("RobustnessTable"));
     guessField_->setObjectName(QStringLiteral("RobustnessGuessField"));
     guesses_->setObjectName(QStringLiteral("RobustnessGuesses"));
-    guessRows_->setContentsMargins(0, 0, 0, 0);
-    guessRows_->setSpacing(2);
+    namesBox_->setObjectName(QStringLiteral("RobustnessNames"));
+    for (QVBoxLayout *rows : {nameRows_, guessRows_}) {
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+    }
     for (const TDistortion kind : AllDistortions())
         distortion_->addItem(DistortionTitle(kind), int(kind));
     seed_->setRange(0, INT_MAX);
@@ -162,10 +166,8 @@ void TRobustnessWindow::buildChart()
     accuracyAxis_->setLabelFormat(QStringLiteral("%.0f"));
     accuracyAxis_->setTickCount(6);
     strengthAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    QFont legendFont = chart->legend()->font();
-    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
-    chart->legend()->setFont(legendFont);
+    // The tries' names are under the plot, as wide as the window.
+    chart->legend()->hide();
     chartView_->setRenderHint(QPainter::Antialiasing);
     // Narrow enough, with the table, for the room beside the main window.
     chartView_->setMinimumSize(280, 300);
@@ -202,6 +204,7 @@ void TRobustnessWindow::layOut()
     layout->addWidget(progress_);
     layout->addWidget(status_);
     layout->addWidget(splitter, 1);
+    layout->addWidget(namesBox_);
     // Under the plot and the table, as wide as the window: the plot alone
     // leaves a guess too little room beside a projector's main window.
     layout->addWidget(guesses_);
@@ -382,29 +385,55 @@ void TRobustnessWindow::showDistortion(TDistortion kind)
     showGuesses();
 }
 
-void TRobustnessWindow::showGuesses()
+namespace {
+
+// Replaces the lines of rows, in box, with one line of text(i) for each try
+// i that show(i) accepts, by the colour of its line.
+void fillLines(QWidget &box, QVBoxLayout &rows, const QString &name, const std::vector<QLineSeries *> &lines,
+               const std::function<bool(std::size_t)> &show, const std::function<QString(std::size_t)> &text)
 {
-    while (QLayoutItem *row = guessRows_->takeAt(0)) {
+    while (QLayoutItem *row = rows.takeAt(0)) {
         delete row->widget();
         delete row;
     }
-    for (std::size_t i = 0; i < tries_.size(); ++i)
-        if (tries_[i].kind == shown_ && !tries_[i].guess.isEmpty()) {
-            auto *line = new TElidedLine(guesses_);
-            line->setObjectName(QStringLiteral("RobustnessGuess%1").arg(i));
-            line->SetText(tr("№%1 — прогноз класса: «%2»").arg(i + 1).arg(tries_[i].guess), lines_[i]->color());
-            guessRows_->addWidget(line);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (show(i)) {
+            auto *line = new TElidedLine(&box);
+            line->setObjectName(name.arg(i));
+            line->SetText(text(i), lines[i]->color());
+            rows.addWidget(line);
         }
-    guesses_->setVisible(guessRows_->count() > 0);
+    box.setVisible(rows.count() > 0);
+}
+
+QList<TElidedLine *> linesOf(const QVBoxLayout &rows)
+{
+    QList<TElidedLine *> shown;
+    for (int i = 0; i < rows.count(); ++i)
+        if (auto *line = dynamic_cast<TElidedLine *>(rows.itemAt(i)->widget()))
+            shown << line;
+    return shown;
+}
+
+} // namespace
+
+void TRobustnessWindow::showGuesses()
+{
+    fillLines(*namesBox_, *nameRows_, QStringLiteral("RobustnessName%1"), lines_,
+              [this](std::size_t i) { return tries_[i].kind == shown_; }, [this](std::size_t i) { return names_[qsizetype(i)]; });
+    fillLines(*guesses_, *guessRows_, QStringLiteral("RobustnessGuess%1"), lines_,
+              [this](std::size_t i) { return tries_[i].kind == shown_ && !tries_[i].guess.isEmpty(); },
+              [this](std::size_t i) { return tr("№%1 — прогноз класса: «%2»").arg(i + 1).arg(tries_[i].guess); });
 }
 
 QList<TElidedLine *> TRobustnessWindow::GuessLines() const
 {
-    QList<TElidedLine *> shown;
-    for (int i = 0; i < guessRows_->count(); ++i)
-        if (auto *line = dynamic_cast<TElidedLine *>(guessRows_->itemAt(i)->widget()))
-            shown << line;
-    return shown;
+    return linesOf(*guessRows_);
+}
+
+QList<TElidedLine *> TRobustnessWindow::NameLines() const
+{
+    return linesOf(*nameRows_);
 }
 
 QList<QLineSeries *> TRobustnessWindow::ShownLines() const

@@ -78,6 +78,9 @@ public:
     // the tries it shows, each by its line's colour.
     TGuessField *GuessField() const { return guessField_; }
     QList<TElidedLine *> GuessLines() const;
+    // Under the plot, the names of the tries it shows, each by its line's
+    // colour: the plot's own legend would cut them at the window's width.
+    QList<TElidedLine *> NameLines() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,6 +118,8 @@ private:
     QValueAxis *strengthAxis_;
     QValueAxis *accuracyAxis_;
     QTableWidget *table_;
+    QWidget *namesBox_;
+    QVBoxLayout *nameRows_;
     QWidget *guesses_;
     QVBoxLayout *guessRows_;
     std::vector<TRobustness> tries_;

@@ -46,11 +46,7 @@ TViewsController::TViewsController(TViewsHost &host)
               ShowNetworkView();
               return *networkView_;
           },
-          [this] { return TestFolder(); },
-          [this] {
-              presentWindowGlyph();
-              NetworkChanged();
-          })),
+          [this] { return TestFolder(); })),
       measure_([this] { presentWindowGlyph(); })
 {
     lessons_->setParent(this);
@@ -79,6 +75,13 @@ TViewsController::TViewsController(TViewsHost &host)
 }
 
 TViewsController::~TViewsController() = default;
+
+QAction *TViewsController::PageUndo(const QWidget *window) const
+{
+    if (QAction *step = lessons_->PageUndo(window))
+        return step;
+    return paint_->PageUndo(window);
+}
 
 void TViewsController::SetTestFolder(const QString &folder)
 {

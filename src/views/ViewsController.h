@@ -19,6 +19,7 @@ class TConfusionView;
 class THiddenUnitsPage;
 class TLessonsController;
 class TNetworkView;
+class QAction;
 class TPaintController;
 class TPupilsWindow;
 class TRobustnessWindow;
@@ -75,6 +76,9 @@ public:
     TLessonsController &Lessons() const { return *lessons_; }
     // Painting a letter neuron and the sheet of templates, on the page "Веса".
     TPaintController &Paint() const { return *paint_; }
+    // The undo of the page in sight in window (a step, a stroke); null
+    // where the page has none.
+    QAction *PageUndo(const QWidget *window) const;
 
     // Opens view at size beside window by the rule of every side window
     // (SidePlace), the main window moving aside when the rule says so.

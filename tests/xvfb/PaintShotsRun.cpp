@@ -47,6 +47,7 @@ TEST_F(PaintShots, PaintedNeuronAndTemplates)
     view->LetterChoice()->setCurrentIndex(LetterToClass(u'Ш') - 1);
     view->StrengthChoice()->setValue(0.5);
     QTest::mouseClick(view->AverageButton(), Qt::LeftButton);
+    paint.WaitForWork();
     // Against the letter where "Щ" has its tail, below the right leg.
     TPaintStroke tail;
     tail.letter = LetterToClass(u'Ш');
@@ -57,6 +58,7 @@ TEST_F(PaintShots, PaintedNeuronAndTemplates)
         tail.points.emplace_back(x, 29);
     form->Session().PaintStroke(tail);
     QTest::mouseClick(view->CheckButton(), Qt::LeftButton);
+    paint.WaitForWork();
     form->Views().Flush();
     QTest::qWait(500);
     views->grab().save(folder + QStringLiteral("/paint-neuron-%1.png").arg(Language()));
@@ -64,6 +66,7 @@ TEST_F(PaintShots, PaintedNeuronAndTemplates)
     paint.ShowPainting(false);
     form->Session().RestoreTaughtWeights();
     paint.SheetItem()->trigger();
+    paint.WaitForWork();
     form->Views().Flush();
     QTest::qWait(300);
     // The rows of "Ш" and "Щ", which differ only in the tail.
