@@ -273,6 +273,8 @@ TEST_F(GuessViewsTest, TheRunListFitsItsWidthAndAFewRuns)
     TLearningCurvesView &view = curves();
     TNetworkView *views = form->Views().NetworkView();
     views->resize(TNetworkView::OpeningSize(QSize(1280, 800)));
+    // A page that is not shown is laid out only when it is.
+    views->ShowPage(2);
     const QString guess = "к концу прохода больше половины букв, а Ш и Щ всё ещё путаются между собой";
     for (int run = 0; run < 3; ++run) {
         view.GuessField()->Edit()->setText(guess + QString::number(run));
