@@ -77,3 +77,18 @@ std::vector<int> ParseStrengths(const QString &text)
                             .toStdString());
     return strengths;
 }
+
+QString DistortionTitle(TDistortion kind)
+{
+    switch (kind) {
+    case TDistortion::Noise:
+        return QCoreApplication::translate("TRobustnessWindow", "шум");
+    case TDistortion::Shift:
+        return QCoreApplication::translate("TRobustnessWindow", "сдвиг");
+    case TDistortion::Rotation:
+        return QCoreApplication::translate("TRobustnessWindow", "поворот");
+    case TDistortion::Pen:
+        return QCoreApplication::translate("TRobustnessWindow", "толщина пера");
+    }
+    return {};
+}

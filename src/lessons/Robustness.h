@@ -64,3 +64,6 @@ quint32 GlyphDistortionSeed(quint32 seed, int n);
 // or semicolons, in the order typed; raises the robustness window's message
 // for anything else or for none.
 std::vector<int> ParseStrengths(const QString &text);
+
+// The distortion's name as the robustness window and its plots show it.
+QString DistortionTitle(TDistortion kind);

@@ -206,3 +206,12 @@ QList<TConfusion> TopConfusions(const TEvaluation &evaluation, int count)
     std::stable_sort(all.begin(), all.end(), [](const TConfusion &a, const TConfusion &b) { return a.count > b.count; });
     return all.mid(0, count);
 }
+
+QStringList CellSamples(const TEvaluation &evaluation, int right, int answer)
+{
+    QStringList paths;
+    for (const TEvaluatedSample &sample : evaluation.samples)
+        if (sample.rightClass == right && sample.answerClass == answer)
+            paths << sample.path;
+    return paths;
+}

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -94,3 +95,7 @@ TEvaluation EvaluationUnder(const TEvaluation &evaluation, const QString &prefix
 // The count most frequent confusions, the most frequent first, ties in the
 // order of the right letter and then of the answer.
 QList<TConfusion> TopConfusions(const TEvaluation &evaluation, int count);
+
+// The paths of the samples of letter class right that the test read as
+// class answer (both 1..33), in the test's order.
+QStringList CellSamples(const TEvaluation &evaluation, int right, int answer);

@@ -122,3 +122,17 @@ std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSam
         read.resize(std::size_t(count));
     return read;
 }
+
+std::array<bool, LetterCount> FewSamples(const std::array<int, LetterCount> &countOf)
+{
+    std::vector<int> some;
+    for (const int count : countOf)
+        if (count > 0)
+            some.push_back(count);
+    std::sort(some.begin(), some.end());
+    const int middle = some.empty() ? 0 : some[some.size() / 2];
+    std::array<bool, LetterCount> few{};
+    for (int k = 0; k < LetterCount; ++k)
+        few[k] = countOf[k] == 0 || 2 * countOf[k] < middle;
+    return few;
+}

@@ -76,3 +76,7 @@ struct TDoubtfulSample {
 // with the samples read so far.
 std::vector<TDoubtfulSample> DoubtfulSamples(TLetterNetwork &network, const TSampleSurvey &survey, int count,
                                              const std::atomic<bool> *stop = nullptr);
+
+// The letters with few samples: none, or fewer than half as many as the
+// letter in the middle of those that have any.
+std::array<bool, LetterCount> FewSamples(const std::array<int, LetterCount> &countOf);

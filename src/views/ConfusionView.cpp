@@ -40,15 +40,6 @@ QColor cellColour(int count, int most, bool diagonal)
 
 } // namespace
 
-QStringList CellSamples(const TEvaluation &evaluation, int right, int answer)
-{
-    QStringList paths;
-    for (const TEvaluatedSample &sample : evaluation.samples)
-        if (sample.rightClass == right && sample.answerClass == answer)
-            paths << sample.path;
-    return paths;
-}
-
 TConfusionMap::TConfusionMap(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);

@@ -9,9 +9,6 @@
 class QLabel;
 class QListWidget;
 
-// The paths of the samples of letter class right that the test read as
-// class answer (both 1..33), in the test's order.
-QStringList CellSamples(const TEvaluation &evaluation, int right, int answer);
 
 // The 33 by 33 confusion counts as a heat map: rows the right letter,
 // columns the answer, labelled with letters. A click on a cell reports it.

@@ -55,21 +55,6 @@ QColor shareColour(double share)
 
 } // namespace
 
-QString DistortionTitle(TDistortion kind)
-{
-    switch (kind) {
-    case TDistortion::Noise:
-        return QCoreApplication::translate("TRobustnessWindow", "шум");
-    case TDistortion::Shift:
-        return QCoreApplication::translate("TRobustnessWindow", "сдвиг");
-    case TDistortion::Rotation:
-        return QCoreApplication::translate("TRobustnessWindow", "поворот");
-    case TDistortion::Pen:
-        return QCoreApplication::translate("TRobustnessWindow", "толщина пера");
-    }
-    return {};
-}
-
 QString DistortionUnit(TDistortion kind)
 {
     switch (kind) {

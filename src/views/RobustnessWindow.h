@@ -28,8 +28,6 @@ class TElidedLine;
 class TGuessField;
 class TViewsHost;
 
-// The distortion's name and unit as the window shows them.
-QString DistortionTitle(TDistortion kind);
 QString DistortionUnit(TDistortion kind);
 
 // "Испытание на искажениях": glyphs of the test folder or of the taught

@@ -15,9 +15,6 @@ class QTableWidget;
 class QTreeWidget;
 class TViewsHost;
 
-// The letters with few samples: none, or fewer than half as many as the
-// letter in the middle of those that have any.
-std::array<bool, LetterCount> FewSamples(const std::array<int, LetterCount> &countOf);
 
 // The count of samples of each letter as bars, the letters with few of them
 // standing out.
