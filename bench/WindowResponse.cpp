@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,22 +150,19 @@ bool probeRun(TNetKind kind, bool views, const QString &folder, int passes)
 
     QElapsedTimer clock;
     clock.start();
+    // The timer's gaps, and the longest: where it ended and in which pass.
     std::vector<double> gaps, passStarts;
     qint64 last = 0;
-    int pass = 0;
-    struct {
-        double ms = 0, endedAt = 0;
-        int pass = 0;
-    } longest;
+    int pass = 0, longestPass = 0;
+    double longestEnd = 0;
+    const auto gap = [&](qint64 now) {
+        gaps.push_back((now - std::exchange(last, now)) / 1e6);
+        if (gaps.back() >= *std::max_element(gaps.begin(), gaps.end()))
+            longestEnd = now / 1e6, longestPass = pass;
+    };
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back((now - last) / 1e6);
-        if (gaps.back() > longest.ms)
-            longest = {gaps.back(), now / 1e6, pass};
-        last = now;
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { gap(clock.nsecsElapsed()); });
     KeyProbe keys(form, clock);
     QObject::connect(&form.Session(), &TLessonSession::passStarted, [&](int started) {
         pass = started;
@@ -175,10 +173,7 @@ bool probeRun(TNetKind kind, bool views, const QString &folder, int passes)
     last = clock.nsecsElapsed();
     form.ArrayTeachButton->click();
     // The run's end, until the window's events run again.
-    const qint64 end = clock.nsecsElapsed();
-    gaps.push_back((end - last) / 1e6);
-    if (gaps.back() > longest.ms)
-        longest = {gaps.back(), end / 1e6, pass};
+    gap(clock.nsecsElapsed());
     tick.stop();
     keys.Stop();
     const double seconds = clock.elapsed() / 1000.0;
@@ -191,9 +186,11 @@ bool probeRun(TNetKind kind, bool views, const QString &folder, int passes)
     const QByteArray label = (views ? name + QStringLiteral(" + views") : name).toUtf8();
     std::printf("%s: %d passes in %.1f s\n", label.constData(), passes, seconds);
     const bool timerWithin = report(label.constData(), "timer", gaps);
-    std::printf("%-13s longest gap ended %.0f ms into the run, %s %d (which began at %.0f ms)\n", label.constData(),
-                longest.endedAt, longest.pass == 0 ? "before pass" : "in pass", std::max(1, longest.pass),
-                passStarts.empty() ? 0.0 : passStarts[std::size_t(std::max(1, longest.pass) - 1)]);
+    // A pass is told here after the views, which measure the network before
+    // the first pass.
+    if (longestPass > 0)
+        std::printf("%-13s longest gap ended at %.0f ms, in pass %d, told here (after the views) at %.0f ms\n",
+                    label.constData(), longestEnd, longestPass, passStarts[std::size_t(longestPass - 1)]);
     return report(label.constData(), "key", keys.Latencies()) && timerWithin;
 }
 
