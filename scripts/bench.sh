@@ -23,6 +23,11 @@
 # Then the deep network: its teaching step and recognition beside the numpy
 # float32 yardstick on one processor, and a 20-pass `teach --kind deep` over
 # the shipped samples on two (goal: within 60 s); BENCH_PART=deep only these.
+#
+# Last, how fast the main window answers during a run of each kind, with and
+# without the views window, on Qt's offscreen platform (bench/WindowResponse.cpp;
+# goal: every probe within 100 ms), on all processors and then on two;
+# BENCH_PART=window only these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
@@ -32,7 +37,7 @@ run_cost="${BUILD_DIR:-build}/bench/velmikocr-run-cost"
 rounds="${BENCH_ROUNDS:-5}"
 [[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_ROUNDS must be a positive number" >&2; exit 2; }
 part="${BENCH_PART:-all}"
-[[ "$part" =~ ^(all|runs|kernels|deep)$ ]] || { echo "BENCH_PART must be all, runs, kernels or deep" >&2; exit 2; }
+[[ "$part" =~ ^(all|runs|kernels|deep|window)$ ]] || { echo "BENCH_PART must be all, runs, kernels, deep or window" >&2; exit 2; }
 runs() {
     echo "Runs of 20 passes over Images/, each against its arithmetic alone:"
     for kind in whole pixel; do
@@ -53,6 +58,19 @@ deep() {
         --out "$net" --force
     rm -f "$glyphs" "$net"
 }
+window() {
+    local response="${BUILD_DIR:-build}/bench/velmikocr-window-response" cpus
+    echo "The window's answers during a run, on processors $(taskset -c -p $$ | sed 's/.*: //'); $(uptime | sed 's/.*load/load/'):"
+    QT_QPA_PLATFORM=offscreen "$response" Images
+    cpus="$(taskset -c -p $$ | sed 's/.*: //' | tr ',' '\n' |
+        awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c}' | head -2 | paste -sd,)"
+    echo "The same on processors $cpus:"
+    QT_QPA_PLATFORM=offscreen taskset -c "$cpus" "$response" Images
+}
+if [[ "$part" == window ]]; then
+    window
+    exit 0
+fi
 if [[ "$part" == runs ]]; then
     runs
     exit 0
@@ -109,4 +127,6 @@ if [[ "$part" == all ]]; then
     runs
     echo
     deep "$@"
+    echo
+    window
 fi

@@ -4,10 +4,14 @@
 #include "network/FastNet.h"
 #include "network/MakeNetwork.h"
 #include "network/WholeNetwork.h"
+#include "network/DeepNetwork.h"
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
 #include "platform/Random.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -311,6 +315,49 @@ TEST(WholeNetworkTest, ReadyingGlyphsTeachesTheSameAsPreparingThemAtTheirTeach)
             EXPECT_TRUE(sameBits(teach(&row), unreadied)) << row.name;
         }
     }
+}
+
+// The deep network readies a large pass step by step, saying how far it has
+// gone after each step (the window's events run then), and what it readied
+// teaches as the same glyphs prepared at their Teach would, to the bit.
+TEST(DeepNetworkReadyTest, ReadyingALargePassReportsEachStepAndTeachesTheSame)
+{
+    // More than two steps of 32 glyphs per thread.
+    const int count = std::max(1, QThread::idealThreadCount()) * 32 * 2 + 5;
+    std::vector<TBitmap> glyphs;
+    for (int n = 0; n < count; ++n) {
+        TBitmap glyph(32, 32);
+        glyph.FillRect(0, 0, 32, 32, clWhite);
+        const int x = 2 + n % 28, length = 4 + n / 28 % 24, top = 1 + n / (28 * 24) % 4;
+        for (int y = top; y < top + length; ++y)
+            glyph.SetPixel(x, y, clBlack);
+        glyphs.push_back(glyph);
+    }
+    std::vector<const TBitmap *> pass;
+    for (const TBitmap &glyph : glyphs)
+        pass.push_back(&glyph);
+    QTemporaryDir files;
+    const auto teach = [&](bool ready, const QString &name) {
+        std::unique_ptr<TLetterNetwork> network = MakeNetwork(TNetKind::Deep);
+        RandSeed(7);
+        network->Create();
+        std::vector<std::pair<int, int>> told;
+        if (ready)
+            network->ReadyToTeach(pass, [&told](int done, int total) { told.push_back({done, total}); });
+        for (int n = 0; n < count; n += count / 12)
+            network->Teach(glyphs[std::size_t(n)], LetterText(1 + n % 33));
+        network->Save(files.filePath(name));
+        return told;
+    };
+    const std::vector<std::pair<int, int>> told = teach(true, "readied.net");
+    teach(false, "plain.net");
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told.back(), std::make_pair(count, count));
+    for (std::size_t n = 1; n < told.size(); ++n)
+        EXPECT_LT(told[n - 1].first, told[n].first);
+    QFile readied(files.filePath("readied.net")), plain(files.filePath("plain.net"));
+    ASSERT_TRUE(readied.open(QIODevice::ReadOnly) && plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readied.readAll(), plain.readAll());
 }
 
 // Readying says how far it has gone, and keeps the versions of the glyphs

@@ -12,6 +12,7 @@
 #include "platform/TsanAnnotations.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,8 @@ TGlyphInputs prepared(const TBitmap &glyph, TDeepInputs inputs, const TVariation
 // again.
 constexpr int RememberedGlyphs = 65536;
 constexpr int ReadyBatch = 8;
+// Glyphs readied per thread between two reports of progress.
+constexpr int ReadyReport = 32;
 
 // Every output as a number, or the arithmetic's failure: a network whose
 // weights ran off to infinity gives no answer.
@@ -305,21 +308,29 @@ void TDeepNetwork::ReadyGlyphs(const std::vector<const TBitmap *> &glyphs, const
     }
     const int total = int(unready.size());
     std::vector<Versions> versions(unready.size());
-    std::vector<int> batches;
-    for (int b = 0; b < total; b += ReadyBatch)
-        batches.push_back(b);
-    tsan::BlockingMap(batches, [&](int first) {
-        for (int j = first; j < std::min(total, first + ReadyBatch); ++j)
-            versions[j] = prepare(*unready[j], seeds[j]);
-    });
-    for (int j = 0; j < total; ++j) {
-        const std::size_t bytes = versions[j].Bytes();
-        if (kept_.size() >= RememberedGlyphs || keptBytes_ + bytes > DefaultPreparedBudget)
-            break;
-        if (!kept_.contains(seeds[j])) {
-            keptBytes_ += bytes;
-            kept_.insert(seeds[j], std::move(versions[j]));
+    // Progress is told after each step, a few batches per thread, so that
+    // the window's events run while a large pass is readied.
+    const int step = std::max(1, QThread::idealThreadCount()) * ReadyReport;
+    bool room = true;
+    for (int from = 0; from < total && room; from += step) {
+        const int to = std::min(total, from + step);
+        std::vector<int> batches;
+        for (int b = from; b < to; b += ReadyBatch)
+            batches.push_back(b);
+        tsan::BlockingMap(batches, [&](int first) {
+            for (int j = first; j < std::min(to, first + ReadyBatch); ++j)
+                versions[j] = prepare(*unready[j], seeds[j]);
+        });
+        for (int j = from; j < to && room; ++j) {
+            const std::size_t bytes = versions[j].Bytes();
+            room = kept_.size() < RememberedGlyphs && keptBytes_ + bytes <= DefaultPreparedBudget;
+            if (room && !kept_.contains(seeds[j])) {
+                keptBytes_ += bytes;
+                kept_.insert(seeds[j], std::move(versions[j]));
+            }
         }
+        if (progress && to < total)
+            progress(to, total);
     }
     if (progress)
         progress(total, total);
