@@ -5,10 +5,34 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <exception>
 #include <functional>
 #include <optional>
+
+// What a run's first pass reads before teaching, and where its figures go.
+struct TStartRequest {
+    // The curve the figures belong to (TLearningCurve::RunId).
+    quint64 runId = 0;
+    QStringList folders;
+    // Empty when no test folder is read.
+    QString testFolder;
+};
+
+// The figures read before teaching: the taught samples as given (each once)
+// and the test folder.
+struct TStartReading {
+    quint64 runId = 0;
+    int samples = 0;
+    int right = 0;
+    // Set when the taught samples could not be read; nothing else is then.
+    QString taughtError;
+    std::optional<double> testAccuracy;
+    // The test folder read, and what it failed with when it could not be read.
+    QString testFolder;
+    std::exception_ptr testFailure;
+};
 
 // Follows teaching runs into their learning curve: before the first pass it
 // reads the taught samples as given and the test folder, at the end of each
@@ -35,6 +59,21 @@ public:
     // (each counted once) when given, and reads the network as it stands.
     void PassStarted(TLetterNetwork &network, int pass, const QStringList &folders,
                      const std::function<QString(int samples)> &runName = {});
+    // The same as PassStarted for pass 1, but the network is read apart:
+    // the curve begins now, its tenths counted from the taught samples as
+    // listed, and the request says what ReadStart is to read for StartRead.
+    TStartRequest PassOneStarted(const TLetterNetwork &network, const QStringList &folders,
+                                 const std::function<QString(int samples)> &runName = {});
+    // Reads what request asks of network on any thread; touches nothing of
+    // a measure. Failures are told in the reading, never raised.
+    static TStartReading ReadStart(TLetterNetwork &network, const TStartRequest &request);
+    // Puts the reading into the curve, as PassStarted would have had it;
+    // false, changing nothing, when the curve is of another run by now or
+    // already has its start.
+    bool StartRead(const TStartReading &reading);
+    // True between PassOneStarted and the StartRead of its reading.
+    bool StartAwaited() const { return awaited_ != 0 && awaited_ == curve_.RunId(); }
+
     // A sample of the first letter of letter was taught with these figures.
     // True when that ended a tenth of the first pass, whose point then holds
     // the test folder's figure too.
@@ -50,8 +89,16 @@ public:
     void SetGuess(const QString &guess) { curve_.SetGuess(guess); }
 
 private:
-    void measureStart(TLetterNetwork &network, const QStringList &folders,
-                      const std::function<QString(int)> &runName);
+    // Begins the curve of a new run of passSamples in its first pass, named
+    // for samples when runName is given.
+    void openRun(int passSamples, int samples, const std::function<QString(int)> &runName);
+    // The start as reading has it; a failure of the test folder is told
+    // unless one was told in the run already.
+    void setStart(const TStartReading &reading);
+    static QString startFailedNote(const QString &error);
+    // folder failed with failure, an Exception: the note says so, and the
+    // folder is not tested again in the run.
+    void testFailedWith(const QString &folder, const std::exception_ptr &failure);
     // The test folder's share read right by network as it stands, when one
     // is set and can be read.
     std::optional<double> testNow(TLetterNetwork &network);
@@ -63,4 +110,7 @@ private:
     QString testFolder_;
     bool testFailed_ = false;
     bool read_ = false;
+    // The run whose start PassOneStarted left to StartRead, and its name.
+    quint64 awaited_ = 0;
+    std::function<QString(int)> awaitedName_;
 };

@@ -100,6 +100,12 @@ bool TLearningCurve::SampleTaught(const TTaught &taught, int rightClass)
     return ended;
 }
 
+void TLearningCurve::ForgetParts()
+{
+    inPass_.clear();
+    passSamples_ = 0;
+}
+
 void TLearningCurve::SetInPassTest(std::optional<double> testAccuracy)
 {
     for (qsizetype i = inPass_.size() - 1; i >= 0 && inPass_[i].figures.samples == inPass_.last().figures.samples; --i)

@@ -68,6 +68,9 @@ public:
     // ended a tenth (or, in a pass of fewer than ten samples, several) of the
     // first pass, whose points InPassPoints() then ends with.
     bool SampleTaught(const TTaught &taught, int rightClass);
+    // The first pass turned out to have no count of samples known: its
+    // tenths go, and no more come.
+    void ForgetParts();
     // The test folder's share read right at the points the last sample ended.
     void SetInPassTest(std::optional<double> testAccuracy);
     // The pass is over; testAccuracy is the test folder's share read right.

@@ -169,6 +169,11 @@ TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &fo
     return evaluateFound(network, taughtSamplesIn(folders), nullptr);
 }
 
+int CountTaughtSamples(const QStringList &folders)
+{
+    return int(taughtSamplesIn(folders).size());
+}
+
 std::vector<TLabelledGlyph> LoadTestSamples(const QString &folder, QList<TLeftOut> *leftOut, QString *reading,
                                             QStringList *tooDeep)
 {

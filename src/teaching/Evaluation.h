@@ -77,6 +77,10 @@ int CountTestSamples(const QString &folder);
 // their paths. The first failure ends the test.
 TEvaluation EvaluateTaughtSamples(TLetterNetwork &network, const QStringList &folders);
 
+// The samples EvaluateTaughtSamples would read in folders, counted without
+// reading them.
+int CountTaughtSamples(const QStringList &folders);
+
 // The samples of folder that EvaluateFolder reads, in its order, loaded;
 // the other files go to leftOut, the folders passed over as too deep to
 // tooDeep. The first picture that fails to load ends the listing; reading

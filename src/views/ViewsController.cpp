@@ -1,9 +1,11 @@
 #include "views/ViewsController.h"
 
+#include "jobs/BackgroundJob.h"
 #include "lessons/DeepMaps.h"
 #include "lessons/TestFolder.h"
 #include "lessons/WeightsPrint.h"
 #include "network/DeepNetwork.h"
+#include "network/NetworkCopy.h"
 #include "network/PixelNet.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
@@ -74,7 +76,12 @@ TViewsController::TViewsController(TViewsHost &host)
     });
 }
 
-TViewsController::~TViewsController() = default;
+TViewsController::~TViewsController()
+{
+    // Each reading still under way stops and is waited for here, before
+    // the measure its end would go to is gone.
+    qDeleteAll(findChildren<TBackgroundJob *>(Qt::FindDirectChildrenOnly));
+}
 
 QAction *TViewsController::PageUndo(const QWidget *window) const
 {
@@ -184,6 +191,8 @@ bool TViewsController::showsDeepLayers() const
 void TViewsController::NetworkReplaced()
 {
     keepRun();
+    // The reading under way, if any, ends on its own and is dropped.
+    startJob_ = nullptr;
     measure_.Reset();
     curveChanged_ = true;
     if (confusionView_)
@@ -196,13 +205,56 @@ void TViewsController::NetworkReplaced()
 
 void TViewsController::PassStarted(int pass)
 {
-    if (pass == 1)
-        keepRun();
-    measure_.PassStarted(host_.Session().Network(), pass, host_.Session().TaughtFolders(),
-                         [this](int samples) { return host_.Session().RunName(samples); });
-    if (pass == 1)
-        measure_.SetGuess(host_.Session().RunGuess());
-    curveChanged_ = curveChanged_ || pass == 1;
+    TLetterNetwork &network = host_.Session().Network();
+    if (pass != 1) {
+        measure_.PassStarted(network, pass, host_.Session().TaughtFolders());
+        return;
+    }
+    keepRun();
+    startJob_ = nullptr;
+    // Without a network there is nothing to copy, and the reading fails at once.
+    if (network.Exists())
+        readStartApart(network);
+    else
+        measure_.PassStarted(network, pass, host_.Session().TaughtFolders(),
+                             [this](int samples) { return host_.Session().RunName(samples); });
+    measure_.SetGuess(host_.Session().RunGuess());
+    curveChanged_ = true;
+}
+
+void TViewsController::readStartApart(TLetterNetwork &network)
+{
+    // The copy is the network before the run's first sample: the reading
+    // sees what a reading before the pass would, however far the run gets.
+    std::shared_ptr<TLetterNetwork> copy = CopyOfNetwork(network);
+    const TStartRequest request = measure_.PassOneStarted(network, host_.Session().TaughtFolders(),
+                                                          [this](int samples) { return host_.Session().RunName(samples); });
+    // A job of its own for each run: a nested run, or one begun after the
+    // network was replaced, need not wait for the reading of the last.
+    auto *job = new TBackgroundJob(this);
+    connect(job, &TBackgroundJob::ended, this, [this, job, runId = request.runId](const QVariant &result, const QString &error) {
+        if (startJob_ == job)
+            startJob_ = nullptr;
+        job->deleteLater();
+        Guard([&] { startRead(result, error, runId); });
+    });
+    job->Start([copy, request](TJobControl &) { return QVariant::fromValue(TCurveMeasure::ReadStart(*copy, request)); });
+    startJob_ = job;
+}
+
+void TViewsController::startRead(const QVariant &result, const QString &error, quint64 runId)
+{
+    TStartReading reading;
+    if (error.isEmpty()) {
+        reading = result.value<TStartReading>();
+    } else {
+        reading.runId = runId;
+        reading.taughtError = error;
+    }
+    if (!measure_.StartRead(reading))
+        return;
+    curveChanged_ = true;
+    NetworkChanged();
 }
 
 // A closed view still keeps the run that ends; one not yet made is given the
@@ -230,6 +282,10 @@ void TViewsController::SampleTaught(const TTaught &taught, const QString &answer
 
 void TViewsController::PassEnded()
 {
+    // The pass's point comes after the start's: a run of a few samples
+    // may end before its reading does.
+    if (startJob_ && measure_.StartAwaited())
+        startJob_->Wait();
     measure_.PassEnded(host_.Session().Network());
     curveChanged_ = !networkView_ || !networkView_->isVisible();
     if (!curveChanged_)

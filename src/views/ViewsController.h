@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMenu;
+class TBackgroundJob;
 class TGuessField;
 class TConfusionView;
 class THiddenUnitsPage;
@@ -49,7 +50,11 @@ public:
     // The window's glyph changed: the page that explains it follows.
     void GlyphChanged();
     // A teaching run begins pass (1..). Before the first, the network is
-    // measured as it stands: the taught samples as given, and the test folder.
+    // measured as it stands: the taught samples as given, and the test
+    // folder, read on a copy of it on a thread of its own, so that the
+    // window answers meanwhile; the figures join the curve when they come,
+    // at the latest when the first pass ends, unless another run or network
+    // took the curve's place.
     void PassStarted(int pass);
     // A sample of the first letter of answerText was taught with these
     // figures; at the end of each tenth of the first pass the test folder is
@@ -120,6 +125,10 @@ private:
     void placeBeside(QWidget *view, std::function<QSize(const QSize &)> openingSize = {});
     // The run that ends goes to the curves view's earlier runs.
     void keepRun();
+    // Reads the start of the run whose first pass begins on a copy of the
+    // network, apart from the window's thread.
+    void readStartApart(TLetterNetwork &network);
+    void startRead(const QVariant &result, const QString &error, quint64 runId);
     void followRunGuess(TGuessField &field);
 
     // Pixels between the main window and a view.
@@ -135,6 +144,9 @@ private:
     TPaintController *paint_;
     // The current run's curve, its test folder included.
     TCurveMeasure measure_;
+    // The reading of the current run's start, while it has not come; the
+    // readings of earlier runs end on their own and are dropped.
+    TBackgroundJob *startJob_ = nullptr;
     // Runs that ended before the views window was first made.
     QList<TLearningCurve> endedRuns_;
     TSettings settings_;
