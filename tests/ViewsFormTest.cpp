@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "glyph/Glyph.h"
+#include "jobs/BackgroundJob.h"
 #include "lessons/WeightsPrint.h"
 #include "letters/Alphabet.h"
 #include "network/MakeNetwork.h"
@@ -436,6 +437,43 @@ TEST_F(ViewsFormTest, CurveHasAPointBeforeTeachingAndAtEachTenthOfTheFirstPass)
         }
         EXPECT_EQ(points[10].figures.samples, passSamples);
     }
+}
+
+// The point before teaching is read while the window answers: what it
+// reads of a network replaced before it comes is dropped, and the window
+// closes safely while it is still read.
+TEST_F(ViewsFormTest, AStartPointOfAReplacedNetworkIsDropped)
+{
+    addSamples(samples, "АБВГДЕЖЗИК");
+    addSamples(tests, "АБВГДЕЖЗИК", 1);
+    views->SetTestFolder(tests.path());
+    form->SelectKind(TNetKind::Whole);
+    QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    int replaced = 0;
+    // Connected after the views: the network goes before any event could
+    // bring the reading of its start.
+    QObject::connect(&form->Session(), &TLessonSession::passStarted, form.get(), [&](int pass) {
+        if (pass != 1)
+            return;
+        EXPECT_TRUE(views->Curve().Passes().size() == 1 && !views->Curve().Start());
+        ++replaced;
+        QTest::mouseClick(form->CreateNetButton, Qt::LeftButton);
+    });
+    teach("1");
+    ASSERT_EQ(replaced, 1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    for (int turns = 0; turns < 10000 && !views->findChildren<TBackgroundJob *>().isEmpty(); ++turns) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(views->findChildren<TBackgroundJob *>().isEmpty());
+    EXPECT_TRUE(views->Curve().IsEmpty());
+
+    teach("1");
+    ASSERT_EQ(replaced, 2);
+    // Closed at once: the reading may still be under way.
+    form.reset();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 // Measuring the curve only reads the network: taught in the window with the
