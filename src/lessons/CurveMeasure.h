@@ -65,7 +65,8 @@ public:
     TStartRequest PassOneStarted(const TLetterNetwork &network, const QStringList &folders,
                                  const std::function<QString(int samples)> &runName = {});
     // Reads what request asks of network on any thread; touches nothing of
-    // a measure. Failures are told in the reading, never raised.
+    // a measure. A failure the program reports (Exception) is told in the
+    // reading rather than raised.
     static TStartReading ReadStart(TLetterNetwork &network, const TStartRequest &request);
     // Puts the reading into the curve, as PassStarted would have had it;
     // false, changing nothing, when the curve is of another run by now or
