@@ -9,6 +9,7 @@
 // ThreadSanitizer, each of these is the plain Qt call or nothing.
 
 #include <QFuture>
+#include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -109,6 +110,11 @@ class SeenCall final : public QtConcurrent::StoredFunctionCall<Function> {
 
 public:
     explicit SeenCall(Function function) : Base(std::make_tuple(std::move(function))) {}
+    // The last of the task and its futures to go clears the result store;
+    // which is last is told by a count in Qt's library. The caller's thread
+    // takes the result under the store's lock, so taking that lock here
+    // tells that whatever the caller did to the store came before.
+    ~SeenCall() override { QMutexLocker lock(&this->promise.mutex()); }
     void run() override
     {
         Acquired(this);
