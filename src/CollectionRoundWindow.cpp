@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -196,9 +195,7 @@ TCollectionRoundWindow *TCollectionRoundWindow::Open(const TRoundStart &start, c
     auto *window = new TCollectionRoundWindow(std::move(round), std::move(access), main, enterOwner);
     // Where the room beside the main window is narrower than the window, it
     // narrows to it rather than cover the main window's menus and glyph.
-    const QRect screen = main.screen() ? main.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    const int frame = std::max(0, main.frameGeometry().width() - main.width());
-    window->FitWidth(screen.width() - main.frameGeometry().width() - SideGap - frame);
+    window->FitWidth(SideRoom(main));
     TViewsController::PlaceBeside(main, *window, window->size());
     return window;
 }

@@ -192,6 +192,12 @@ QString SidePlaceKey(const QString &window, const QSize &screen)
     return QStringLiteral("%1@%2x%3").arg(window).arg(screen.width()).arg(screen.height());
 }
 
+int SideRoom(const QWidget &main)
+{
+    const int frame = std::max(0, main.frameGeometry().width() - main.width());
+    return freeArea(main).width() - main.frameGeometry().width() - Gap - frame;
+}
+
 void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole)
 {
     const QRect screen = freeArea(main);
@@ -209,7 +215,7 @@ void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole)
     // A window too wide for the room beside the main window on this screen,
     // now or once it is filled, scrolls instead, rather than cover the main
     // window's controls.
-    const int room = screen.width() - main.frameGeometry().width() - Gap - frame.width();
+    const int room = SideRoom(main);
     auto *area = side.findChild<QScrollArea *>(QStringLiteral("SideWindowArea"), Qt::FindDirectChildrenOnly);
     const bool fixedWidth = side.minimumWidth() == side.maximumWidth();
     if (whole == 0 && !area && !fixedWidth && std::max(narrowest, size.width()) > room && room >= Readable)

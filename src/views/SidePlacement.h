@@ -52,5 +52,9 @@ QString SidePlaceKey(const QString &window, const QSize &screen);
 // round its content, once, so that it narrows to the room.
 void PlaceSideWindow(QWidget &main, QWidget &side, const QSize &size, int whole = 0);
 
+// The width left for a side window's own area (its frame apart) beside
+// main's frame on main's screen.
+int SideRoom(const QWidget &main);
+
 // Shows window, restored when minimised, raised and active.
 void BringForward(QWidget &window);
