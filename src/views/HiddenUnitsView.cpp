@@ -10,6 +10,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "teaching/Evaluation.h"
 #include "views/ViewsHost.h"
+#include "views/JobProgress.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -183,12 +184,7 @@ THiddenUnitsPage::THiddenUnitsPage(TViewsHost &host, std::function<QString()> te
     progress_->setValue(0);
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
-    connect(&job_, &TBackgroundJob::progressed, this, [this](int done, int total) {
-        if (total > 0) {
-            progress_->setRange(0, total);
-            progress_->setValue(done);
-        }
-    });
+    FollowJobProgress(job_, *progress_);
     connect(&job_, &TBackgroundJob::ended, this, &THiddenUnitsPage::ended);
     updateSources();
     setRunning(false);

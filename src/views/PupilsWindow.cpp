@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ErrorBox.h"
 #include "views/ViewsHost.h"
+#include "views/JobProgress.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -71,12 +72,7 @@ TPupilsWindow::TPupilsWindow(TViewsHost &host, QWidget *parent)
 
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
-    connect(&check_, &TBackgroundJob::progressed, this, [this](int done, int total) {
-        if (total > 0) {
-            progress_->setRange(0, total);
-            progress_->setValue(done);
-        }
-    });
+    FollowJobProgress(check_, *progress_);
     connect(&check_, &TBackgroundJob::ended, this, [this](const QVariant &result, const QString &error) {
         checkEnded(result.value<TPupilCheck>(), error);
     });

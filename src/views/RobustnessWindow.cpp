@@ -9,6 +9,7 @@
 #include "teaching/Evaluation.h"
 #include "views/GuessField.h"
 #include "views/ViewsHost.h"
+#include "views/JobProgress.h"
 
 #include <QChart>
 #include <QCoreApplication>
@@ -125,12 +126,7 @@ TRobustnessWindow::TRobustnessWindow(TViewsHost &host, std::function<QString()> 
     connect(start_, &QPushButton::clicked, this, [this] { Guard([this] { Start(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
     connect(clear_, &QPushButton::clicked, this, [this] { clearLines(); });
-    connect(&try_, &TBackgroundJob::progressed, this, [this](int done, int total) {
-        if (total > 0) {
-            progress_->setRange(0, total);
-            progress_->setValue(done);
-        }
-    });
+    FollowJobProgress(try_, *progress_);
     connect(&try_, &TBackgroundJob::ended, this, [this](const QVariant &result, const QString &error) {
         tryEnded(result.value<TRobustness>(), error);
     });
