@@ -7,12 +7,14 @@
 #include "glyph/Prepare.h"
 #include "glyph/StrayInk.h"
 #include "platform/Exception.h"
+#include "platform/TsanAnnotations.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -273,12 +275,10 @@ bool TSearch::judge(const TSets &sets, std::vector<TJudged> &judged, bool near)
     }
     judged.assign(sets.Count(), TJudged());
     const std::size_t threads = std::min(readers_.size(), std::max<std::size_t>(1, sets.Count() / 64));
-    std::vector<std::thread> others;
-    for (std::size_t t = 1; t < threads; ++t)
-        others.emplace_back([&, t] { judgeRange(*readers_[t], sets, t, threads, judged, near); });
-    judgeRange(*readers_[0], sets, 0, threads, judged, near);
-    for (std::thread &other : others)
-        other.join();
+    // Each stripe of the sets has a reader of its own: readers are not shared.
+    std::vector<std::size_t> stripes(threads);
+    std::iota(stripes.begin(), stripes.end(), std::size_t(0));
+    tsan::BlockingMap(stripes, [&](std::size_t t) { judgeRange(*readers_[t], sets, t, threads, judged, near); });
     result_.readings += std::int64_t(sets.Count());
     if (progress_)
         progress_(result_.readings, limits_.readings);

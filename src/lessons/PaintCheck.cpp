@@ -35,15 +35,17 @@ TPaintCheck CheckPainting(TLetterNetwork &network, const std::vector<double> &ta
 {
     TPaintCheck check;
     check.folder = folder;
-    if (folder.isEmpty() || CountTestSamples(folder) == 0)
+    // Read once, then recognised by both networks.
+    const std::vector<TLabelledGlyph> samples = folder.isEmpty() ? std::vector<TLabelledGlyph>() : LoadTestSamples(folder);
+    if (samples.empty())
         throw Exception(QCoreApplication::translate("PaintCheck", "В папке проверки нет образцов: %1. Выберите её: «Сеть» → «Проверить на папке…».")
                             .arg(folder.isEmpty() ? QCoreApplication::translate("PaintCheck", "папка не выбрана") : folder)
                             .toStdString());
     const std::unique_ptr<TLetterNetwork> taught = CopyOfNetwork(network);
     if (!taughtWeights.empty())
         taught->SetAllWeights(taughtWeights);
-    const TEvaluation painted = EvaluateFolder(network, folder);
-    const TEvaluation before = EvaluateFolder(*taught, folder);
+    const TEvaluation painted = EvaluateSamples(network, samples);
+    const TEvaluation before = EvaluateSamples(*taught, samples);
     check.total = painted.Total();
     check.paintedShare = painted.Accuracy();
     check.taughtShare = before.Accuracy();

@@ -52,23 +52,6 @@ private:
     const int total_;
 };
 
-// Reads samples with network, without teaching.
-TEvaluation readSamples(TLetterNetwork &network, const std::vector<TLabelledGlyph> &samples, QString *reading)
-{
-    TEvaluation result;
-    for (const TLabelledGlyph &glyph : samples) {
-        if (reading)
-            *reading = glyph.path;
-        TEvaluatedSample sample{glyph.path, glyph.letterClass, LetterToClass(FirstLetter(network.Recognize(glyph.glyph)))};
-        if (sample.answerClass == sample.rightClass)
-            ++result.right;
-        if (sample.answerClass != 0)
-            ++result.confusion[sample.rightClass - 1][sample.answerClass - 1];
-        result.samples.append(sample);
-    }
-    return result;
-}
-
 } // namespace
 
 QString SampleAuthor(const QString &name)
@@ -233,12 +216,12 @@ TPupilCheck CheckByPupil(const TLetterNetwork &start, const QStringList &shipped
         std::unique_ptr<TLetterNetwork> all = taught(-1);
         std::vector<TEvaluation> with;
         for (const TPupilSamples &pupil : pupils)
-            with.push_back(readSamples(*all, pupil.samples, reading));
+            with.push_back(EvaluateSamples(*all, pupil.samples, reading));
         all.reset();
         for (int p = 0; p < check.pupilCount; ++p) {
             std::unique_ptr<TLetterNetwork> network = taught(p);
             const TPupilSamples &pupil = pupils[std::size_t(p)];
-            check.pupils.append({pupil.author, readSamples(*network, pupil.samples, reading), with[std::size_t(p)]});
+            check.pupils.append({pupil.author, EvaluateSamples(*network, pupil.samples, reading), with[std::size_t(p)]});
         }
     } catch (const Stopped &) {
         check.stopped = true;

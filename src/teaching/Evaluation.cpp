@@ -157,6 +157,17 @@ TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QStri
     return result;
 }
 
+TEvaluation EvaluateSamples(TLetterNetwork &network, const std::vector<TLabelledGlyph> &samples, QString *reading)
+{
+    TEvaluation result;
+    for (const TLabelledGlyph &glyph : samples) {
+        if (reading)
+            *reading = glyph.path;
+        count(result, {glyph.path, glyph.letterClass, LetterToClass(FirstLetter(network.Recognize(glyph.glyph)))});
+    }
+    return result;
+}
+
 int CountTestSamples(const QString &folder)
 {
     QList<TLeftOut> leftOut;

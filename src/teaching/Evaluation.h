@@ -67,6 +67,11 @@ TBitmap LoadSampleBitmap(const QByteArray &path);
 // the sample that failed.
 TEvaluation EvaluateFolder(TLetterNetwork &network, const QString &folder, QString *reading = nullptr);
 
+// Recognises samples, loaded already, in their order and without teaching;
+// the first failure ends the test, reading then naming the sample.
+TEvaluation EvaluateSamples(TLetterNetwork &network, const std::vector<TLabelledGlyph> &samples,
+                            QString *reading = nullptr);
+
 // The samples EvaluateFolder would read in folder, counted without reading
 // them.
 int CountTestSamples(const QString &folder);
