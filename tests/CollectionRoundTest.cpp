@@ -1,3 +1,5 @@
+#include "GlyphSupport.h"
+
 #include "lessons/CollectionRound.h"
 
 #include "letters/Alphabet.h"
@@ -18,14 +20,6 @@
 #include <set>
 
 namespace {
-
-TBitmap glyphWithInk(int x)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(x, 4, x + 3, 28, clBlack);
-    return glyph;
-}
 
 TBitmap emptyGlyph()
 {
@@ -51,10 +45,10 @@ TEST_F(CollectionRoundTest, SavesEachLetterAskedUnderThePupilsName)
     EXPECT_EQ(round.Pupil(), QStringLiteral("Маша-Петрова"));
     EXPECT_EQ(round.Count(), 33);
     EXPECT_EQ(round.Letter(), LetterToClass(U'А'));
-    const QString first = round.Save(glyphWithInk(4));
+    const QString first = round.Save(InkBarGlyph(4));
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("А_Маша-Петрова_1.bmp"));
     EXPECT_EQ(round.Letter(), LetterToClass(U'Б'));
-    round.Save(glyphWithInk(10));
+    round.Save(InkBarGlyph(10));
     EXPECT_EQ(filesIn(folder), (QStringList{"А_Маша-Петрова_1.bmp", "Б_Маша-Петрова_1.bmp"}));
     const TPicture saved = LoadPictureFromFile(first.toStdString());
     ASSERT_TRUE(saved.IsBitmap());
@@ -66,12 +60,12 @@ TEST_F(CollectionRoundTest, SkipsAndGoesBackDeletingOnlyWhatItWrote)
 {
     // A file of the same pupil's from an earlier round is there already.
     ASSERT_TRUE(QDir().mkpath(folder));
-    SaveOwnSample(glyphWithInk(4), QStringLiteral("В"), folder, QStringLiteral("Петя"));
+    SaveOwnSample(InkBarGlyph(4), QStringLiteral("В"), folder, QStringLiteral("Петя"));
     TCollectionRound round(folder, QStringLiteral("Петя"), TCollectionRound::TOrder::Alphabet);
     EXPECT_FALSE(round.Back());
     round.Skip(); // А
     round.Skip(); // Б
-    const QString written = round.Save(glyphWithInk(8)); // В, beside the earlier one
+    const QString written = round.Save(InkBarGlyph(8)); // В, beside the earlier one
     EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("В_Петя_2.bmp"));
     EXPECT_EQ(round.Letter(), LetterToClass(U'Г'));
 
@@ -82,7 +76,7 @@ TEST_F(CollectionRoundTest, SkipsAndGoesBackDeletingOnlyWhatItWrote)
     ASSERT_TRUE(round.Back()); // over a skipped letter: nothing to delete
     EXPECT_EQ(round.Letter(), LetterToClass(U'Б'));
     EXPECT_EQ(filesIn(folder), (QStringList{"В_Петя_1.bmp"}));
-    round.Save(glyphWithInk(12));
+    round.Save(InkBarGlyph(12));
     EXPECT_EQ(round.Written(), QStringList{QDir(folder).filePath("Б_Петя_1.bmp")});
 }
 
@@ -114,7 +108,7 @@ TEST_F(CollectionRoundTest, EndsAfterTheLastLetterAndAShuffleAsksEachOnce)
     EXPECT_EQ(*asked.rbegin(), 33);
     EXPECT_NE(order.front(), 1); // seed 9 does not begin with "А"
     EXPECT_EQ(round.Letter(), 0);
-    EXPECT_THROW(round.Save(glyphWithInk(4)), Exception);
+    EXPECT_THROW(round.Save(InkBarGlyph(4)), Exception);
     TCollectionRound again(folder, QStringLiteral("Коля"), TCollectionRound::TOrder::Shuffled, 9);
     EXPECT_EQ(again.Letter(), order.front());
 }
@@ -127,7 +121,7 @@ TEST_F(CollectionRoundTest, ItsFilesAreSamplesOfTheirLettersForTeachingAndChecki
     for (const char *pupil : {"Маша", "Zoë 2", "Ёлка-Ели", "bmp", "Ъ"}) {
         TCollectionRound round(folder, QString::fromUtf8(pupil), TCollectionRound::TOrder::Shuffled, 3);
         while (!round.Finished())
-            round.Save(glyphWithInk(4 + round.Position() % 20));
+            round.Save(InkBarGlyph(4 + round.Position() % 20));
     }
     const QStringList files = filesIn(folder);
     ASSERT_EQ(files.size(), 5 * 33);
@@ -173,7 +167,7 @@ TEST(CollectionRound, NamesAreCleanedForFileNames)
     QTemporaryDir dir;
     EXPECT_THROW(TCollectionRound(dir.path(), QStringLiteral("?!"), TCollectionRound::TOrder::Alphabet), Exception);
     // A name that would reach another folder is refused by the save itself.
-    EXPECT_THROW(SaveOwnSample(glyphWithInk(4), QStringLiteral("Ж"), dir.path(), QStringLiteral("../x")), Exception);
+    EXPECT_THROW(SaveOwnSample(InkBarGlyph(4), QStringLiteral("Ж"), dir.path(), QStringLiteral("../x")), Exception);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "GlyphSupport.h"
 #include "MainFormFixture.h"
 
 #include "CollectionRoundWindow.h"
@@ -20,14 +21,6 @@
 
 namespace {
 
-TBitmap glyphWithInk(int x = 10)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(x, 4, x + 3, 28, clBlack);
-    return glyph;
-}
-
 // The main window with its own samples in a fresh folder, and a collection
 // round for "Маша" in the alphabet's order one menu click away.
 class RoundWindowTest : public MainFormTest {
@@ -48,7 +41,7 @@ protected:
         form->CollectSamplesItem->trigger();
         return form->RoundWindow();
     }
-    void draw(int x = 10) { form->Image->setPicture(glyphWithInk(x)); }
+    void draw(int x = 10) { form->Image->setPicture(InkBarGlyph(x)); }
     QStringList files() const { return QDir(form->Session().SampleFolder).entryList(QDir::Files, QDir::Name); }
     bool glyphIsBlank() const { return !HasInk(*form->Glyph()); }
     // The letter the window asks for, as its prompt names it.
@@ -110,7 +103,7 @@ TEST_F(RoundWindowTest, AnEmptyDrawingIsNotSavedAndTheLetterIsAskedAgain)
 TEST_F(RoundWindowTest, SkipAndBackDeleteOnlyTheFilesThisRoundWrote)
 {
     // Another round of the same pupil left a "Б" before.
-    SaveOwnSample(glyphWithInk(4), QStringLiteral("Б"), form->Session().SampleFolder, QStringLiteral("Маша"));
+    SaveOwnSample(InkBarGlyph(4), QStringLiteral("Б"), form->Session().SampleFolder, QStringLiteral("Маша"));
     TCollectionRoundWindow *round = open();
     ASSERT_NE(round, nullptr);
     draw();

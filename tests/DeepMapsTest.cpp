@@ -1,3 +1,5 @@
+#include "DeepNetSupport.h"
+
 #include "lessons/DeepMaps.h"
 
 #include "network/DeepNet.h"
@@ -8,18 +10,7 @@
 
 namespace {
 
-using Net = TDeepNet;
-
-// Pixel (x, y) of the glyph as an index among the inputs.
-constexpr int at(int x, int y) { return y * Net::Side + x; }
-// Two pixels in different 4 × 4 blocks, so that they reach different features.
-constexpr int P = at(9, 6), Q = at(21, 25);
-
-// The feature (after both poolings) that pixel n of channel 0 reaches.
-int featureOf(int n)
-{
-    return ((n / Net::Side / 4) * Net::Pooled2 + n % Net::Side / 4) * Net::Channels2;
-}
+using namespace DeepNetSupport;
 
 // A network without biases whose channel 0 passes each pixel unchanged
 // through both convolutions; hidden unit 0 sees P's feature and gives "А" 2

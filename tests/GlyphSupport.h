@@ -20,6 +20,10 @@ inline TBitmap BoxGlyph(int left, int top, int right, int bottom)
     return glyph;
 }
 
+// A white 32×32 glyph with a bar of ink three pixels wide from column x,
+// rows 4 to 27.
+inline TBitmap InkBarGlyph(int x = 10) { return BoxGlyph(x, 4, x + 3, 28); }
+
 // A "Т" drawn with a pen of three pixels on a 32×32 glyph.
 inline TBitmap DrawnTe()
 {

@@ -57,6 +57,25 @@ void handSetPixel(TPixelNetwork &network)
             network.Net().SetWeight(n, i, double((n * 7 + i * 13) % 23 - 11) / 21.0 + (n % 5 - 2) / 300.0);
 }
 
+// A step on glyph towards "Т" after recognising it, with what the network
+// held either side of it and the step's arithmetic.
+struct TakenStep {
+    TNetworkState before;
+    std::vector<double> weightsBefore;
+    std::vector<double> weightsAfter;
+    TStepArithmetic arithmetic;
+};
+
+template <typename Network> TakenStep takeStepTowardsTe(Network &network, const TBitmap &glyph)
+{
+    network.Recognize(glyph);
+    TNetworkState before = network.State();
+    std::vector<double> weightsBefore = network.AllWeights();
+    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
+    std::vector<double> weightsAfter = network.AllWeights();
+    return {std::move(before), std::move(weightsBefore), std::move(weightsAfter), StepArithmetic(step)};
+}
+
 double plainSum(const std::vector<double> &weights, std::size_t first, const std::vector<double> &inputs, bool oneInput,
                 std::size_t neuron)
 {
@@ -192,12 +211,11 @@ TEST(HandArithmetic, StepFiguresAreTheWholeGlyphNetworksOwn)
     TWholeNetwork network;
     handSetWhole(network);
     const TBitmap glyph = DrawnTe();
-    network.Recognize(glyph);
-    const TNetworkState before = network.State();
-    const std::vector<double> weightsBefore = network.AllWeights();
-    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
-    const std::vector<double> weightsAfter = network.AllWeights();
-    const TStepArithmetic arithmetic = StepArithmetic(step);
+    const TakenStep taken = takeStepTowardsTe(network, glyph);
+    const TNetworkState &before = taken.before;
+    const std::vector<double> &weightsBefore = taken.weightsBefore;
+    const std::vector<double> &weightsAfter = taken.weightsAfter;
+    const TStepArithmetic &arithmetic = taken.arithmetic;
     const double rate = network.Net().Rate();
     const int te = LetterToClass(U'Т');
     int moved = 0;
@@ -248,12 +266,11 @@ TEST(HandArithmetic, StepFiguresAreThePixelNetworksOwn)
     TPixelNetwork network;
     handSetPixel(network);
     const TBitmap glyph = DrawnTe();
-    network.Recognize(glyph);
-    const TNetworkState before = network.State();
-    const std::vector<double> weightsBefore = network.AllWeights();
-    const TTeachingStep step = TakeTeachingStep(network, glyph, QStringLiteral("Т"));
-    const std::vector<double> weightsAfter = network.AllWeights();
-    const TStepArithmetic arithmetic = StepArithmetic(step);
+    const TakenStep taken = takeStepTowardsTe(network, glyph);
+    const TNetworkState &before = taken.before;
+    const std::vector<double> &weightsBefore = taken.weightsBefore;
+    const std::vector<double> &weightsAfter = taken.weightsAfter;
+    const TStepArithmetic &arithmetic = taken.arithmetic;
     const int te = LetterToClass(U'Т');
     int moved = 0;
     for (int p = 0; p < 1024; ++p) {

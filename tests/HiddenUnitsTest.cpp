@@ -1,3 +1,5 @@
+#include "DeepNetSupport.h"
+
 #include "lessons/HiddenUnits.h"
 
 #include "network/DeepNetwork.h"
@@ -10,16 +12,7 @@
 
 namespace {
 
-using Net = TDeepNet;
-
-constexpr int at(int x, int y) { return y * Net::Side + x; }
-// Two pixels in different 4 × 4 blocks, so that they reach different features.
-constexpr int P = at(9, 6), Q = at(21, 25);
-
-int featureOf(int n)
-{
-    return ((n / Net::Side / 4) * Net::Pooled2 + n % Net::Side / 4) * Net::Channels2;
-}
+using namespace DeepNetSupport;
 
 // Channel 0 passes each pixel unchanged through both convolutions, so hidden
 // unit 0's output is the ink at P and unit 1's the ink at Q; unit 2 has only

@@ -1,11 +1,7 @@
+#include "LessonSessionFixture.h"
+
 #include "letters/Alphabet.h"
 #include "platform/Exception.h"
-#include "session/LessonSession.h"
-
-#include <QDir>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -105,14 +101,11 @@ TEST(PaintOnto, RefusesWhatNoBrushPaintsAndChangesNothing)
 // A lesson holding a whole-glyph network whose weights are set by hand:
 // every weight distinct, with a -0.0 and a weight that is no number among
 // them, so that only a bit-for-bit copy brings them back.
-class NeuronPaintingTest : public testing::Test {
+class NeuronPaintingTest : public LessonSessionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        QDir().mkpath(root.filePath("app/Images"));
-        QDir().mkpath(root.filePath("app/net"));
-        session = std::make_unique<TLessonSession>(TLocations(root.filePath("app"), root.filePath("data")));
+        LessonSessionTest::SetUp();
         session->SelectKind(TNetKind::Whole);
         session->CreateNetwork();
         taught.resize(std::size_t(LetterCount) * Row);
@@ -143,8 +136,6 @@ protected:
         EXPECT_EQ(session->Painting().Changes(), changes);
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<TLessonSession> session;
     std::vector<double> taught;
 };
 

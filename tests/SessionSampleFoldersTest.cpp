@@ -1,3 +1,4 @@
+#include "GlyphSupport.h"
 #include "LessonSessionFixture.h"
 
 #include "lessons/CollectionRound.h"
@@ -8,14 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-TBitmap glyphWithInk(int x = 10)
-{
-    TBitmap glyph(32, 32);
-    glyph.FillRect(0, 0, 32, 32, clWhite);
-    glyph.FillRect(x, 4, x + 3, 28, clBlack);
-    return glyph;
-}
 
 // The folders a lesson's runs teach: the shipped samples, then the class's
 // own; the letters a run taught are kept in the order it taught them, and
@@ -45,7 +38,7 @@ protected:
 TEST_F(SessionSampleFoldersTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCountsThem)
 {
     for (const char *letter : {"Ж", "Т"})
-        SaveOwnSample(glyphWithInk(8), QString::fromUtf8(letter), shipped());
+        SaveOwnSample(InkBarGlyph(8), QString::fromUtf8(letter), shipped());
     session->CreateNetwork();
     EXPECT_EQ(session->SampleFolder, root.filePath("app/OwnImages/"));
     // Within a folder a run of the pixel network takes the folder's listing order.
@@ -60,8 +53,8 @@ TEST_F(SessionSampleFoldersTest, AfterARoundTheRunTeachesTheOwnSamplesLastAndCou
     EXPECT_FALSE(QFileInfo::exists(session->SampleFolder)) << "a run makes no folder";
 
     TCollectionRound round(session->SampleFolder, QStringLiteral("Петя"), TCollectionRound::TOrder::Alphabet);
-    round.Save(glyphWithInk(4)); // А
-    round.Save(glyphWithInk(6)); // Б
+    round.Save(InkBarGlyph(4)); // А
+    round.Save(InkBarGlyph(6)); // Б
     run();
     EXPECT_EQ(sorted(taught), (QStringList{"Ж", "Т", "А", "Б"}));
     EXPECT_TRUE(status.startsWith("Обучение завершено · образцов всего 4 за ")) << status.toStdString();
@@ -82,8 +75,8 @@ TEST_F(SessionSampleFoldersTest, InstalledARunTeachesTheShippedSamplesThenTheCla
     session->SampleFolder = session->Locations.OwnSampleFolder();
     session->CreateNetwork();
 
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Ж"), session->Locations.ShippedSampleFolder());
-    SaveOwnSample(glyphWithInk(), QStringLiteral("Я"), session->SampleFolder);
+    SaveOwnSample(InkBarGlyph(), QStringLiteral("Ж"), session->Locations.ShippedSampleFolder());
+    SaveOwnSample(InkBarGlyph(), QStringLiteral("Я"), session->SampleFolder);
     EXPECT_EQ(session->TaughtFolders(), (QStringList{session->Locations.ShippedSampleFolder(), data + "Images/"}));
     run();
     EXPECT_EQ(taught, (QStringList{QStringLiteral("Ж"), QStringLiteral("Я")}));

@@ -28,15 +28,7 @@ namespace {
 
 class FewestShots : public TranslatedShots {
 protected:
-    void shoot(const QString &name)
-    {
-        QTest::qWait(400);
-        const QString folder = ShotsEnv("VELMIK_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png").arg(folder, name, Language()));
-    }
+    void shoot(const QString &name) { ShootScreen(name + "-" + Language()); }
 };
 
 // A "Ш" drawn with a pen of pen pixels, its legs of three lengths.

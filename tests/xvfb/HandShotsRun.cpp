@@ -22,15 +22,7 @@
 
 namespace {
 
-void shoot(const QString &name, const QString &language)
-{
-    QTest::qWait(400);
-    const QString folder = ShotsEnv("VELMIK_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png").arg(folder, name, language));
-}
+void shoot(const QString &name, const QString &language) { ShootScreen(name + "-" + language); }
 
 // Where a click falls on pixel (x, y) of tile.
 QPoint over(const TMapTile &tile, int x, int y)

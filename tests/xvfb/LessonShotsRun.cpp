@@ -38,13 +38,7 @@ namespace {
 
 void shoot(const QString &name)
 {
-    QTest::qWait(400);
-    const QString folder = ShotsEnv("VELMIK_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(screen->geometry().width()));
+    ShootScreen(name + "-" + QString::number(QGuiApplication::primaryScreen()->geometry().width()));
 }
 
 // Runs act on the modal dialog that the next call opens, once it is shown.

@@ -5,8 +5,13 @@
 #include "app/QtTranslations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QList>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -15,6 +20,18 @@
 inline QString ShotsEnv(const char *name)
 {
     return QString::fromLocal8Bit(std::getenv(name));
+}
+
+// The whole screen, once it has settled, saved as VELMIK_SHOTS/<name>.png;
+// nothing is saved when VELMIK_SHOTS is not set.
+inline void ShootScreen(const QString &name)
+{
+    QTest::qWait(400);
+    const QString folder = ShotsEnv("VELMIK_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
 }
 
 // The main window for screenshots on a real X server, speaking English when
